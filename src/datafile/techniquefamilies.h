@@ -28,6 +28,13 @@ constexpr bool KeepsElectrode2(int t)
     return t == DPA || t == TPA;
 }
 
+/// The runs that read "E On": those that keep electrode 2, and surface patterned conditioning,
+/// whose every pixel then returns a substrate reading beside the probe's.
+constexpr bool ReadsElectrode2On(int t)
+{
+    return KeepsElectrode2(t) || t == SPC;
+}
+
 /// The runs that record the substrate current as a second channel when i2 is on: the
 /// scanning-probe images, scan curves and approach curves. No other run records a second current.
 constexpr bool RecordsSecondCurrent(int t)

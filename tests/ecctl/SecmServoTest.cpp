@@ -1,5 +1,6 @@
 // ecctl secm spc and secm zccc against the virtual instrument with its stage: the pattern file
-// loaded into the document, the pulses it gives, and the Z-probe run's refusal and its curves.
+// loaded into the document, the pulses it gives, the substrate readings of "E On", and the Z-probe
+// run's refusal and its curves.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -39,6 +40,18 @@ TEST(EcctlSecmServo, PatternFromAGridFile)
     // Line y, pixel x: the grid's row x, column y.
     const std::vector<int> expected = { 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2 };
     EXPECT_EQ(pulses, expected);
+
+    // "E On": read mode 1, a substrate reading beside the probe's at every pixel.
+    const auto substrate = ectest::RunEcctl("secm spc --port 1 --model 2220 --pattern " + grid
+                                            + " --set m_fXDist=4,m_fYDist=3,m_fIncrDist=1,m_bE2On=1");
+    ASSERT_EQ(substrate.status, 0) << substrate.out;
+    const auto lines = ectest::FrameWords(vi, 80);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0][4], 0);
+    EXPECT_EQ(lines[3][4], 1);
+    const auto status = nlohmann::json::parse(substrate.out, nullptr, false)["status"];
+    ASSERT_FALSE(status.empty()) << substrate.out;
+    EXPECT_NE(status[0].get<std::string>().find("i2="), std::string::npos) << status[0];
 
     EXPECT_EQ(ectest::RunEcctl("secm spc --port 1 --set m_fXDist=4").status, 2);
     EXPECT_EQ(ectest::RunEcctl("secm zccc --port 1 --pattern " + grid).status, 2);

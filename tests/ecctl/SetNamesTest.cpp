@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -235,15 +236,18 @@ TEST(EcctlSetNamesSlow, EveryNameReachesTheRunOrIsRefused)
     }
 }
 
-// The electrode-2 options and the second current by technique: the runs that keep them take
+// The electrode-2 options and the second current by technique: the runs that read them take
 // them, every other run refuses them set on (0 is what it does anyway); the displacement
 // transducer samples at its period and refuses a sample interval.
 TEST(EcctlSetNames, TakenByTheTechniquesThatUseThem)
 {
     ectest::TempHome home;
+    const std::string pattern = home.Path() + "/pattern.csv";
+    std::ofstream(pattern) << "X\\Y,0,1\n0,0,1\n1,1,0\n";
+    const std::string spc = "secm spc --model 2220 --pattern " + pattern;
     struct TechniqueCase
     {
-        const char* command;
+        std::string command;
         const char* set;
         const char* refused; ///< the reason, nullptr when taken
     };
@@ -257,14 +261,17 @@ TEST(EcctlSetNames, TakenByTheTechniquesThatUseThem)
         { "run --tech dpa --second", "m_bE2DiffScan=1", "DPA runs switch electrode 2 off and record one channel" },
         { "secm approach", "m_bI2On=1", nullptr },
         { "secm approach", "m_bE2On=1", "PAC runs switch electrode 2 off and record one channel" },
+        { spc, "m_bE2On=1", nullptr },
+        { spc, "m_bI2On=1", "SPC runs record no second current" },
+        { "secm zccc", "m_bE2On=1", "ZCCC runs switch electrode 2 off and record one channel" },
         { "run --tech 40", "m_fSampleInterval=0.1", "LVDT samples at its Period" },
         { "run --tech 40", "m_fPeriod=0.1", nullptr },
     };
     for (const TechniqueCase& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + c.set);
+        SCOPED_TRACE(c.command + " " + c.set);
         std::string err;
         const auto run = ectest::RunEcctlApart("ECSTUDIO_COM1=" + home.Path() + "/no-port",
-                                               std::string(c.command) + " --port 1 --set " + c.set,
+                                               c.command + " --port 1 --set " + c.set,
                                                err);
         if (c.refused) {
             EXPECT_EQ(run.status, 2) << run.out;

@@ -41,7 +41,7 @@ std::string UnusedSetting(const CParam19F& record, const std::vector<std::string
         std::string why;
         if (name == "m_iTechnique")
             why = "--tech chooses the technique";
-        else if ((name == "m_bE2On" && record.m_bE2On && !tech::KeepsElectrode2(t))
+        else if ((name == "m_bE2On" && record.m_bE2On && !tech::ReadsElectrode2On(t))
                  || (name == "m_bE2Scan" && record.m_bE2Scan && !tech::KeepsElectrode2(t))
                  || (name == "m_bE2DiffScan" && record.m_bE2DiffScan))
             why = abbr + " runs switch electrode 2 off and record one channel";
