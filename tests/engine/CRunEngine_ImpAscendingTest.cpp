@@ -73,6 +73,16 @@ protected:
         }
     }
 
+    /// The range that the status line of the first point at a frequency shows.
+    std::string RangeAt(const std::string& freq) const
+    {
+        for (const std::string& t : m_dc.m_texts) {
+            if (t.rfind("Freq=" + freq + "Hz", 0) == 0)
+                return t.substr(t.find("AutoSens="), 15);
+        }
+        return "none";
+    }
+
     NullDC m_dc;
 };
 
@@ -86,8 +96,8 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     Connect(vi);
 
-    // From 10 kHz up no decade plays the stored tables: none goes out. The run measures the
-    // reference of 5 mV and stores it (its points would be smoothed).
+    // From 10 kHz up the six tables are not sent. The run measures the reference of 5 mV and
+    // stores it (its points would be smoothed).
     auto first = MakeDoc(20000.0f, 10000.0f, 0.005f);
     first->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
@@ -95,22 +105,29 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
     EXPECT_FLOAT_EQ(first->m_pRawX[0], 10000.0f);
     ExpectRcCell(*first);
     EXPECT_TRUE(ectest::FrameWords(vi, kTableUpload).empty());
-    // Its played table (the records with the sine generator silent) excites the cell at the
-    // Amplitude's peak, not at a fixed 10 mV.
-    std::vector<double> peaks;
-    for (const auto& e : vi.Events("frame")) {
-        if (ectest::EventInt(e, "code") == kRecords && e["words"][5].get<int>() == 0)
-            peaks.push_back(e["peak_v"].get<double>());
-    }
-    ASSERT_FALSE(peaks.empty());
-    for (double v : peaks)
-        EXPECT_NEAR(v, 0.005 / 0.70710677, 0.0002);
+    // Without them its played table (the records with the sine generator silent) excites the
+    // cell at a peak of 10 mV, whatever the Amplitude, and the amplitude word keeps the code the
+    // reference measurement's tables left (peak x 14000).
+    const auto playedPeaks = [&vi] {
+        std::vector<double> peaks;
+        for (const auto& e : vi.Events("frame")) {
+            if (ectest::EventInt(e, "code") == kRecords && e["words"][5].get<int>() == 0)
+                peaks.push_back(e["peak_v"].get<double>());
+        }
+        return peaks;
+    };
+    ASSERT_FALSE(playedPeaks().empty());
+    for (double v : playedPeaks())
+        EXPECT_NEAR(v, 0.01, 0.0002);
+    for (const std::vector<int>& w : ectest::FrameWords(vi, kPlayedTable))
+        EXPECT_EQ(w[2], 99);
 
     // 1 Hz to 100 kHz at 5 mV, the reference read back: 1 and 3.16 Hz, ... 1000 and 3164.6 Hz
     // (the played table's 1e6 / 316), then 10, 31.6 and 100 kHz.
     // 1-10 Hz at 2.1 cycles measures trunc(2.1 + 0.9) = 2 times each point's periods.
     auto doc = MakeDoc(1e5f, 1.0f, 0.005f);
     doc->m_setup.m_fImpCycles[6] = 2.1f;
+    m_dc.m_texts.clear();
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_EQ(doc->m_iRunFailed, 0);
@@ -128,9 +145,12 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
             periods.push_back(w[2]);
     }
     EXPECT_EQ(periods, (std::vector<int>{ 2, 6, 10, 32 }));
+    // 1 kHz takes the range of the stored 316.2 Hz point, both excited at the Amplitude.
+    EXPECT_EQ(RangeAt("1000.0"), RangeAt("316.2"));
+    EXPECT_EQ(RangeAt("316.2"), "AutoSens=1e-005");
 
     // The six tables with the code of 5 mV (peak x 15000), then one played table a point of
-    // 1-100 kHz: 500 points for 1 kHz, 50 for 100 kHz.
+    // 1-100 kHz at the Amplitude's peak: 500 points for 1 kHz, 50 for 100 kHz.
     const std::vector<std::vector<int>> tables = ectest::FrameWords(vi, kTableUpload);
     ASSERT_EQ(tables.size(), 6u);
     const int sizes[6][2] = { { 4098, 0 }, { 258, 13000 }, { 514, 14000 }, { 1026, 15000 }, { 2050, 17000 }, { 40962, 20000 } };
@@ -143,37 +163,29 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
     ASSERT_EQ(played.size(), 6u);
     EXPECT_EQ(played[1], (std::vector<int>{ 500, 4096, 106, 4 }));
     EXPECT_EQ(played.back(), (std::vector<int>{ 50, 4100, 106, 130 }));
+    EXPECT_NEAR(playedPeaks().back(), 0.005 / 0.70710677, 0.0002);
 
-    // From 200 Hz up only the 100-1000 Hz decade plays the stored tables: a new amplitude sends
-    // them again, so that it does not play those of 5 mV. 316.2, 1000 and 3164.6 Hz.
+    // From 200 Hz up the tables are not sent either: the 100-1000 Hz decade plays those of 5 mV
+    // that the instrument holds, 1-10 kHz its tables of 10 mV. 316.2, 1000 and 3164.6 Hz.
     m_dc.m_texts.clear();
     auto low = MakeDoc(5000.0f, 200.0f, 0.01f);
     low->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_EQ(low->m_data.m_iPointCount, 3);
     ExpectRcCell(*low);
-    const std::vector<std::vector<int>> again = ectest::FrameWords(vi, kTableUpload);
-    ASSERT_EQ(again.size(), 12u);
-    EXPECT_EQ(again[6][2], engine::imp::AscendingAmplitudeCode(0.01f / 0.70710677f));
+    EXPECT_EQ(ectest::FrameWords(vi, kTableUpload).size(), 6u);
+    EXPECT_EQ(ectest::FrameWords(vi, kPlayedTable).back()[2], 0); // the amplitude word as the run found it
+    EXPECT_NEAR(playedPeaks().back(), 0.01, 0.0002);
 
-    // 1 kHz takes the range of the stored 316.2 Hz point in that run; from 1 kHz up its search
-    // finds that range too, reading on each range it tries.
-    const auto rangeAt1kHz = [this] {
-        for (const std::string& t : m_dc.m_texts) {
-            if (t.rfind("Freq=1000.0Hz", 0) == 0)
-                return t.substr(t.find("AutoSens="), 15);
-        }
-        return std::string("none");
-    };
-    const std::string afterStored = rangeAt1kHz();
-    EXPECT_EQ(afterStored, "AutoSens=1e-004");
+    // From 1 kHz up the search at 1 kHz finds its range under the tables of 10 mV, reading on
+    // each range it tries.
     m_dc.m_texts.clear();
     auto fromKilohertz = MakeDoc(5000.0f, 1000.0f, 0.01f);
     fromKilohertz->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_EQ(fromKilohertz->m_data.m_iPointCount, 2);
     ExpectRcCell(*fromKilohertz);
-    EXPECT_EQ(rangeAt1kHz(), afterStored);
+    EXPECT_EQ(RangeAt("1000.0"), "AutoSens=1e-004");
 }
 
 TEST_F(AscendingRunSlow, StopKeepsThePointsMeasured)
@@ -204,9 +216,6 @@ TEST_F(AscendingRunSlow, StopKeepsThePointsMeasured)
 TEST(AscendingSweepArithmetic, DecadesAndGrid)
 {
     using namespace engine::imp;
-    int points[12];
-    std::fill(std::begin(points), std::end(points), 12);
-    points[11] = 99;
     // 1 Hz to 100 kHz: 0.1-1 Hz does not run (Low is not below 0.999), 1-10 Hz does; 10-100
     // kHz takes its extra point and ends on 100 kHz; 100 kHz - 1 MHz does not run.
     EXPECT_FALSE(AscendingDecadeRuns(7, 1e5f, 1.0f, 12));
@@ -224,10 +233,6 @@ TEST(AscendingSweepArithmetic, DecadesAndGrid)
     // Low 0.5 Hz, 12 a decade: 0.1-1 Hz measures from index 9 (0.562 Hz).
     EXPECT_LT(AscendingGridFrequency(7, 8, 12), 0.5f);
     EXPECT_NEAR(AscendingGridFrequency(7, 9, 12), 0.5623f, 1e-4f);
-    // The tables whenever a decade below 1 kHz runs (Low 200 Hz: 100-1000 Hz does), not for a
-    // sweep from 1 kHz up.
-    EXPECT_TRUE(AscendingNeedsTables(1e5f, 200.0f, points));
-    EXPECT_FALSE(AscendingNeedsTables(1e5f, 1000.0f, points));
     EXPECT_EQ(AscendingAmplitudeCode(0.0070710683f), 106);
     // The Bias DC Current choice: "Below 100 Hz" compensates 100-1000 Hz, "On" every decade.
     EXPECT_TRUE(AscendingCompensates(4, 3));

@@ -23,6 +23,10 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kRmsToPeak = 0.70710677f;
+// The peak (V) of the tables of 1-100 kHz when the six tables are not sent.
+constexpr float kUnsentTablesPeak = 0.01f;
+// The six tables are sent only when the Low Frequency lies below this (Hz).
+constexpr float kTablesBelowHz = 100.0f;
 constexpr int kSlotCount = 262;
 constexpr int kSlotCountHigh = 263;
 constexpr int kSlotSamples = 266;
@@ -95,7 +99,7 @@ private:
     CRunEngine& m_e;
     plat::DrawContext& m_dc;
     const int m_half;
-    const float m_peak;
+    float m_peak = kUnsentTablesPeak; ///< the peak of the tables played, the Amplitude's once they were sent
     int m_c = 3;           ///< the range index
     bool m_stored = false; ///< a point of decades 4, 3 or 2 was stored: the next starts at its range
     int m_cmax = 0;        ///< the decade's most sensitive range index
@@ -110,24 +114,25 @@ AscendingSweep::AscendingSweep(CRunEngine& engine, plat::DrawContext& dc)
     : m_e(engine)
     , m_dc(dc)
     , m_half(engine.BufferCapacity() / 2)
-    , m_peak(engine.m_fAmplitude / kRmsToPeak)
 { }
 
 bool AscendingSweep::LoadTables()
 {
-    // The six tables the decades below 1 kHz play, sent when the Low Frequency lies below 100 Hz
-    // or one of those decades runs (decade 4 plays them too), and the instrument holds others.
-    // The peak and the DAC range follow the Amplitude in every run: the tables of 1-100 kHz are
-    // computed from them too.
+    // The six tables the decades below 1 kHz play, at the Amplitude's peak, sent when the Low
+    // Frequency lies below 100 Hz and the instrument holds others. From 100 Hz up nothing is set
+    // here: the auxiliary DAC, the DAC range and the amplitude word stay as they were, the 100-
+    // 1000 Hz decade plays the tables the instrument holds, and those of 1-100 kHz have a peak of
+    // 10 mV.
     using namespace engine::imp;
     CRunEngine& e = m_e;
+    if (!(e.m_fLowFreq < kTablesBelowHz))
+        return true;
+    m_peak = e.m_fAmplitude / kRmsToPeak;
     e.SetAuxDac(0.0f);
     e.SelectDacRange(m_peak);
     e.SleepMs(3);
     const std::int32_t code = AscendingAmplitudeCode(m_peak);
     e.m_params[kSlotTableAmplitude] = code;
-    if (!(e.m_fLowFreq < 100.0f || AscendingNeedsTables(e.m_fHighFreq, e.m_fLowFreq, e.m_iImpPointsPerDecade)))
-        return true;
     bool answered = false;
     if (e.HoldsTables(m_dc, code, answered))
         return true;

@@ -99,15 +99,6 @@ bool AscendingCompensates(int k, int bias)
     return Valid(k) && bias >= kDecadeRows[k].compensateFrom;
 }
 
-bool AscendingNeedsTables(float high, float low, const int (&points)[12])
-{
-    for (int k = 4; k < 12; ++k) {
-        if (AscendingDecadeRuns(k, high, low, points[k]))
-            return true;
-    }
-    return false;
-}
-
 std::int32_t AscendingAmplitudeCode(float peak)
 {
     return static_cast<std::int32_t>(std::trunc(peak * 15000.0f + 0.1f));

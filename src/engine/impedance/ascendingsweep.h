@@ -23,8 +23,6 @@ int AscendingPointCount(int k, int p, float high);
 int AscendingLastIndex(int k, int p, int count, float high);
 /// Whether the decade compensates the d.c. level under the Bias DC Current choice 0..4.
 bool AscendingCompensates(int k, int bias);
-/// Whether any decade below 1 kHz runs: those decades play the six tables.
-bool AscendingNeedsTables(float high, float low, const int (&points)[12]);
 
 /// The amplitude code of the six tables for the peak (V): trunc(peak x 15000 + 0.1).
 std::int32_t AscendingAmplitudeCode(float peak);
