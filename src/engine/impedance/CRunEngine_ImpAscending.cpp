@@ -99,7 +99,8 @@ private:
     CRunEngine& m_e;
     plat::DrawContext& m_dc;
     const int m_half;
-    float m_peak = kUnsentTablesPeak; ///< the peak of the tables played, the Amplitude's once they were sent
+    /// The tables' peak (V): the Amplitude's when the six tables go out, else 10 mV.
+    float m_peak = kUnsentTablesPeak;
     int m_c = 3;           ///< the range index
     bool m_stored = false; ///< a point of decades 4, 3 or 2 was stored: the next starts at its range
     int m_cmax = 0;        ///< the decade's most sensitive range index
@@ -120,9 +121,9 @@ bool AscendingSweep::LoadTables()
 {
     // The six tables the decades below 1 kHz play, at the Amplitude's peak, sent when the Low
     // Frequency lies below 100 Hz and the instrument holds others. From 100 Hz up nothing is set
-    // here: the auxiliary DAC, the DAC range and the amplitude word stay as they were, the 100-
-    // 1000 Hz decade plays the tables the instrument holds, and those of 1-100 kHz have a peak of
-    // 10 mV.
+    // here: the auxiliary DAC, the DAC range and the amplitude word stay as they were, the decade
+    // from 100 Hz to 1 kHz plays the tables the instrument holds, and the tables of 1-100 kHz
+    // have a peak of 10 mV.
     using namespace engine::imp;
     CRunEngine& e = m_e;
     if (!(e.m_fLowFreq < kTablesBelowHz))
