@@ -133,7 +133,7 @@ TEST_F(Patterning, RedrawAfterTheRunDrawsWhatTheRunDrew)
         doc.RunExperiment(run);
         engine::SetRunObserver(nullptr);
     };
-    Start({ "--r", "1000000" });
+    auto& vi = Start({ "--r", "1000000" });
     plat::RecordingDC run(800, 600);
     plat::RecordingDC redraw(800, 600);
     redrawAfter(*SpcDoc(), run, redraw);
@@ -143,13 +143,21 @@ TEST_F(Patterning, RedrawAfterTheRunDrawsWhatTheRunDrew)
     ASSERT_EQ(cells.size(), 12u);
     EXPECT_EQ(Cells(redraw), cells);
 
-    // Stopped before its first line, the run draws no cell; the redraw shows the whole pattern.
+    // Stop chosen during the set-up is kept and acts at the first reading: the first pixel is
+    // conditioned and drawn, then the ESC pair goes out (the first inside the line's stream), and
+    // the redraw shows the whole pattern.
     plat::RecordingDC stoppedRun(800, 600);
     plat::RecordingDC stoppedRedraw(800, 600);
     plat::ScheduleAction(0, [] { g_iStopRun = 1; });
     redrawAfter(*SpcDoc(), stoppedRun, stoppedRedraw);
-    EXPECT_TRUE(Cells(stoppedRun).empty());
+    EXPECT_EQ(Cells(stoppedRun).size(), 1u);
     EXPECT_EQ(Cells(stoppedRedraw), cells);
+    EXPECT_EQ(ectest::FrameWords(vi, 80).size(), 4u);
+    const auto raw = vi.Events("raw");
+    ASSERT_GE(raw.size(), 14u);
+    EXPECT_EQ(std::count_if(raw.begin(), raw.end(), [](const auto& e) { return e.contains("pulse"); }), 13);
+    EXPECT_TRUE(raw.back().contains("stop")) << raw.back().dump();
+    EXPECT_EQ(ectest::ControlByteValues(vi), std::vector<int>{ 27 });
 }
 
 TEST(PatternRedraw, DrawsOnlyThePixelsPassed)

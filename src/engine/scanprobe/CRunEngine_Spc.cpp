@@ -215,12 +215,11 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     const int lines = m_params[kSlotStepPoints];
     const int pixels = m_params[kSlotPoints];
     // One pixel's readings: the probe's, and the substrate's in read mode 1, each one sample.
+    // Stop acts while a probe reading is awaited. A Stop chosen during the set-up, whose waits
+    // for the positioners take it, is kept (the run's start has cleared an earlier one): the
+    // first reading ends the run.
     ExpectReplyWithin(std::max(hold1, hold2) * 2.0);
     for (int line = 0; line < lines && !m_params[kSlotAborted]; ++line) {
-        // A Stop chosen since the last reading ends the run before the next line starts.
-        PumpMessages();
-        if (g_iStopRun)
-            break;
         if (!piezo) {
             prepareStepper();
             MoveStepper(longAxis + 1, step[longAxis]);
