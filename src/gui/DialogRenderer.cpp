@@ -159,6 +159,7 @@ void DialogRenderer::Build(QWidget* parent)
 {
     m_window = new RenderedDialog(this, parent);
     m_window->setWindowTitle(Q(m_dialog.Caption()));
+    m_window->installEventFilter(this);
     auto* top = new QVBoxLayout(m_window);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("dialog_content"));
@@ -365,6 +366,11 @@ void DialogRenderer::Act(const std::function<void()>& action)
 {
     if (m_syncing)
         return;
+    RunDialogCode(action);
+}
+
+void DialogRenderer::RunDialogCode(const std::function<void()>& action)
+{
     BusyRenderers().push_back(this);
     action();
     BusyRenderers().pop_back();
@@ -456,6 +462,13 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
 
 bool DialogRenderer::eventFilter(QObject* watched, QEvent* event)
 {
+    // A box, a chooser or a dialog that the dialog's code opens blocks the window: it shows what
+    // that code has set so far while the box waits.
+    if (watched == m_window && event->type() == QEvent::WindowBlocked) {
+        if (!m_syncing)
+            Sync();
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return QObject::eventFilter(watched, event);
     for (const Item& item : m_items) {
@@ -472,8 +485,7 @@ bool DialogRenderer::eventFilter(QObject* watched, QEvent* event)
         if (!m_syncing
             && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
                 || reason == Qt::ShortcutFocusReason)) {
-            (void)m_driver.Leave(id);
-            AfterDialogCode();
+            RunDialogCode([&] { (void)m_driver.Leave(id); });
         }
         break;
     }
@@ -484,9 +496,10 @@ void DialogRenderer::Open()
 {
     m_closed = false;
     m_window->setResult(0);
-    m_driver.Open();
-    m_focusRequests = m_dialog.FocusRequests() - 1; // take the opening focus
-    AfterDialogCode();
+    RunDialogCode([&] {
+        m_driver.Open();
+        m_focusRequests = m_dialog.FocusRequests() - 1; // take the opening focus
+    });
     LayOut();
 }
 
@@ -501,14 +514,12 @@ int DialogRenderer::Exec()
 
 void DialogRenderer::PressOk()
 {
-    (void)m_driver.Ok();
-    AfterDialogCode();
+    RunDialogCode([&] { (void)m_driver.Ok(); });
 }
 
 void DialogRenderer::PressCancel()
 {
-    (void)m_driver.Cancel();
-    AfterDialogCode();
+    RunDialogCode([&] { (void)m_driver.Cancel(); });
 }
 
 void DialogRenderer::AfterDialogCode()
@@ -682,8 +693,7 @@ void DialogRenderer::SyncTimers()
         if (!timer) {
             timer = new QTimer(this);
             connect(timer, &QTimer::timeout, this, [this, timerId = id] {
-                m_dialog.FireTimer(timerId);
-                AfterDialogCode();
+                RunDialogCode([&] { m_dialog.FireTimer(timerId); });
             });
         }
         if (timer->interval() != period || !timer->isActive())

@@ -56,8 +56,9 @@ public:
     /// Sets the widgets from the control state again (modeless windows the caller changed).
     void Refresh() { Sync(); }
 
-    /// Sets the widgets of every dialog whose code is running (a long button handler that
-    /// moves a progress bar and pumps messages) from their control state.
+    /// Sets the widgets of every dialog whose code is running (a long handler that moves a
+    /// progress bar and pumps messages) from their control state. A window also takes its
+    /// dialog's state when a box, a chooser or another dialog opens over it.
     static void SyncBusy();
 
     /// Called by the window: Enter/OK and Escape/close box.
@@ -131,6 +132,10 @@ private:
     void ConnectTree(int id, QTreeWidget* tree);
     /// A user action: through the driver, then the widgets follow the dialog's state.
     void Act(const std::function<void()>& action);
+    /// Every call into the dialog's code (opening, user actions, leaving a control, OK, Cancel,
+    /// timers) goes this way: the renderer counts as busy while it runs, so that a pump inside it
+    /// sets the widgets, and after it the widgets follow the dialog's state.
+    void RunDialogCode(const std::function<void()>& action);
     /// After every call into the dialog: widgets from the control state, focus, timers, end.
     void AfterDialogCode();
     void Sync();

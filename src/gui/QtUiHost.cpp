@@ -166,8 +166,6 @@ plat::Answer QtUiHost::MessageBox(const plat::MessageBoxRequest& request)
             : 0;
         return set[static_cast<std::size_t>(def)].second;
     }
-    // The dialog behind the box shows what its code has set so far.
-    DialogRenderer::SyncBusy();
     QMessageBox box(IconOf(request.icon),
                     QString::fromStdString(request.caption),
                     QString::fromStdString(request.text),
