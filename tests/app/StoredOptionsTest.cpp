@@ -61,6 +61,14 @@ std::string ReadAll(const std::string& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
+// The value wanted when the setting holds another, else the other one: a case changes the value
+// in force, whatever an earlier test left in the process.
+template <class T, class U, class V>
+T Another(const T& now, const U& wanted, const V& otherwise)
+{
+    return now == T(wanted) ? T(otherwise) : T(wanted);
+}
+
 // The places an option acts, each seen as one text.
 enum class Place {
     Screen,  ///< the view of a cyclic voltammogram with its peaks, on the screen
@@ -89,6 +97,11 @@ protected:
         ASSERT_FALSE(m_cv.empty());
         ASSERT_FALSE(m_imp.empty());
         ASSERT_FALSE(m_named.empty());
+        // The settings the start reads from the profile, as before the first reading.
+        m_keep(CM1960::s_bViewAsTree) = 0;
+        m_keep(CM1960::s_bShowOnStartup) = 0;
+        m_keep(CM1960::s_bShowOnNewDocument) = 0;
+        m_keep(CMacro::RunOnOK) = 0;
         // The old help format takes effect where its file is there.
         std::ofstream(plat::BasePath() + ".hlp") << "help";
         // The defaults as a settings file and a profile of their own (after a start and an
@@ -347,6 +360,7 @@ protected:
     std::string m_defaults;
     std::string m_defaultProfile;
     std::unique_ptr<ectest::VirtualInstrument> m_vi;
+    KeepValues m_keep;
 };
 
 // One option of the settings file: set sets the process-wide value (or the document's) before a
@@ -372,35 +386,83 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
 {
     const FileOption fileOptions[] = {
         // Graphics > Graph Options and Peak Definition, Color and Legend, Font, Axis Options.
-        { "screen axis", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[5]) = 0; } },
-        { "screen header", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[7]) = 0; } },
-        { "screen parameters", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[8]) = 0; } },
-        { "screen results", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[9]) = 0; } },
-        { "printer axis", Place::Page, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[2]) = 0; } },
-        { "printer header", Place::Page, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[1]) = 0; } },
-        { "printer parameters", Place::Page, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[3]) = 0; } },
-        { "printer results", Place::Page, [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[4]) = 0; } },
-        { "X grid", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iXGrid) = 0; } },
-        { "Y grid", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iYGrid) = 0; } },
-        { "X scale", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_fXScale) = 0.5f; } },
-        { "Y scale", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_fYScale) = 0.5f; } },
-        { "E vs reference electrode", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iEvsReference) = 1; } },
-        { "peak area reported", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iReportPeakArea) = 0; } },
-        { "peak potential reported", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iReportPeakPotential) = 0; } },
-        { "half peak potential reported", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iReportHalfPeak) = 1; } },
-        { "peak current reported", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iReportPeakCurrent) = 0; } },
-        { "x axis label engineering", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iAxisLabelExpr[0]) = 1; } },
-        { "y axis label engineering", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iAxisLabelExpr[1]) = 1; } },
-        { "curve style", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iCurveStyle[0]) = 3; } },
-        { "curve size", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iCurveSize[0]) = 4; } },
-        { "grid style", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iGridStyle) = 5; } },
-        { "axis thickness", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iAxisThickness) = 3; } },
-        { "curve colour", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_crCurve[0]) = 0x123456; } },
-        { "grid colour", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_crElement[0]) = 0x00FF00; } },
-        { "background colour", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_crBackground) = 0x654321; } },
-        { "font of the axis numbers", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_fontItem[0]).m_iHeight = -40; } },
-        { "font sizes", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iFontSize[0]) = 20; } },
-        { "y title rotation on the page", Place::Page, [](KeepValues& k, CEcDoc&) { k(g_iYTitleRotation) = 0; } },
+        { "screen axis",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[5]) = Another(g_iGraphShow[5], 0, 1); } },
+        { "screen header",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[7]) = Another(g_iGraphShow[7], 0, 1); } },
+        { "screen parameters",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[8]) = Another(g_iGraphShow[8], 0, 1); } },
+        { "screen results",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[9]) = Another(g_iGraphShow[9], 0, 1); } },
+        { "printer axis",
+          Place::Page,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[2]) = Another(g_iGraphShow[2], 0, 1); } },
+        { "printer header",
+          Place::Page,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[1]) = Another(g_iGraphShow[1], 0, 1); } },
+        { "printer parameters",
+          Place::Page,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[3]) = Another(g_iGraphShow[3], 0, 1); } },
+        { "printer results",
+          Place::Page,
+          [](KeepValues& k, CEcDoc&) { k(g_iGraphShow[4]) = Another(g_iGraphShow[4], 0, 1); } },
+        { "X grid", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iXGrid) = Another(g_iXGrid, 0, 1); } },
+        { "Y grid", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iYGrid) = Another(g_iYGrid, 0, 1); } },
+        { "X scale", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_fXScale) = Another(g_fXScale, 0.5f, 1.0f); } },
+        { "Y scale", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_fYScale) = Another(g_fYScale, 0.5f, 1.0f); } },
+        { "E vs reference electrode",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iEvsReference) = Another(g_iEvsReference, 1, 0); } },
+        { "peak area reported",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iReportPeakArea) = Another(g_iReportPeakArea, 0, 1); } },
+        { "peak potential reported",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iReportPeakPotential) = Another(g_iReportPeakPotential, 0, 1); } },
+        { "half peak potential reported",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iReportHalfPeak) = Another(g_iReportHalfPeak, 1, 0); } },
+        { "peak current reported",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iReportPeakCurrent) = Another(g_iReportPeakCurrent, 0, 1); } },
+        { "x axis label engineering",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iAxisLabelExpr[0]) = Another(g_iAxisLabelExpr[0], 1, 0); } },
+        { "y axis label engineering",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iAxisLabelExpr[1]) = Another(g_iAxisLabelExpr[1], 1, 0); } },
+        { "curve style",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iCurveStyle[0]) = Another(g_iCurveStyle[0], 3, 0); } },
+        { "curve size",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iCurveSize[0]) = Another(g_iCurveSize[0], 4, 1); } },
+        { "grid style", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iGridStyle) = Another(g_iGridStyle, 5, 0); } },
+        { "axis thickness",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_iAxisThickness) = Another(g_iAxisThickness, 3, 1); } },
+        { "curve colour",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_crCurve[0]) = Another(g_crCurve[0], 0x123456, 0x654321); } },
+        { "grid colour",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_crElement[0]) = Another(g_crElement[0], 0x00FF00, 0x0000FF); } },
+        { "background colour",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_crBackground) = Another(g_crBackground, 0x654321, 0x123456); } },
+        { "font of the axis numbers",
+          Place::Screen,
+          [](KeepValues& k, CEcDoc&) { k(g_fontItem[0]).m_iHeight = Another(g_fontItem[0].m_iHeight, -40, -15); } },
+        { "font sizes",
+          Place::Dialogs,
+          [](KeepValues& k, CEcDoc&) { k(g_iFontSize[0]) = Another(g_iFontSize[0], 20, 11); } },
+        { "y title rotation on the page",
+          Place::Page,
+          [](KeepValues& k, CEcDoc&) { k(g_iYTitleRotation) = Another(g_iYTitleRotation, 0, 1); } },
         { "potential axis direction", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iPositiveLeft) ^= 1; } },
         { "current axis direction", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iPositiveUp) ^= 1; } },
         { "current polarity", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iCathodicPositive) ^= 1; } },
@@ -416,13 +478,23 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         { "text: segment separator", Place::CvText, [](KeepValues& k, CEcDoc&) { k(g_iTextSegmentSeparator) ^= 1; } },
         { "text: CV selected segments",
           Place::CvText,
-          [](KeepValues& k, CEcDoc&) { k(g_iTextCvSegments) = 1, k(g_iTextSegFrom) = 2, k(g_iTextSegTo) = 2; } },
-        { "text: separator", Place::CvText, [](KeepValues& k, CEcDoc&) { k(g_iTextSeparator) = 1; } },
-        { "text: significant figures", Place::CvText, [](KeepValues& k, CEcDoc&) { k(g_iTextSigFigures) = 8; } },
-        { "text: data point interval", Place::CvText, [](KeepValues& k, CEcDoc&) { k(g_iDataPointInterval) = 5; } },
+          [](KeepValues& k, CEcDoc&) {
+              k(g_iTextCvSegments) ^= 1;
+              k(g_iTextSegFrom) = 2;
+              k(g_iTextSegTo) = 2;
+          } },
+        { "text: separator",
+          Place::CvText,
+          [](KeepValues& k, CEcDoc&) { k(g_iTextSeparator) = Another(g_iTextSeparator, 1, 0); } },
+        { "text: significant figures",
+          Place::CvText,
+          [](KeepValues& k, CEcDoc&) { k(g_iTextSigFigures) = Another(g_iTextSigFigures, 8, 4); } },
+        { "text: data point interval",
+          Place::CvText,
+          [](KeepValues& k, CEcDoc&) { k(g_iDataPointInterval) = Another(g_iDataPointInterval, 5, 1); } },
         // Setup > System, Control > Cell, Control > Other, Control > Run Status, Control >
         // Rotating Disk Electrode: what a run sends and writes.
-        { "fast link", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iBaud) = 1; } },
+        { "fast link", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iBaud) = Another(g_iBaud, 1, 0); } },
         { "cell on between runs", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iCellOnBetweenRuns) ^= 1; } },
         { "return to Init E after run", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iReturnToInitE) ^= 1; } },
         { "fan on during run", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iFanOnDuringRun) ^= 1; } },
@@ -433,20 +505,42 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         { "stir between runs", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iStirBetweenRun) ^= 1; } },
         { "rotate during run", Place::Measure, [](KeepValues& k, CEcDoc&) { k(g_iOption18) ^= 1; } },
         { "smooth after run", Place::Measure, [](KeepValues& k, CEcDoc&) { k(g_iSmoothAfterRun) ^= 1; } },
-        { "retrieve record", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iSaveRetrieve) = 1; } },
-        { "auto data save", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iAutoSave) = 1; } },
-        { "text file as well", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iSaveTextToo) = 1; } },
+        { "retrieve record",
+          Place::Run,
+          [](KeepValues& k, CEcDoc&) { k(g_iSaveRetrieve) = Another(g_iSaveRetrieve, 1, 0); } },
+        { "auto data save", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iAutoSave) = Another(g_iAutoSave, 1, 0); } },
+        { "text file as well",
+          Place::Run,
+          [](KeepValues& k, CEcDoc&) { k(g_iSaveTextToo) = Another(g_iSaveTextToo, 1, 0); } },
         // The settings the dialogs and boxes open with.
-        { "data folder", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_strDataFolder) = "/tmp/elsewhere"; } },
-        { "macro text", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_strMacroText) = "disp:stored\n"; } },
-        { "firmware file", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_strFirmwareFile) = "/tmp/fw.hex"; } },
-        { "simulation preset", Place::Dialogs, [](KeepValues&, CEcDoc& d) { d.m_simSetup.m_presetIndex = 3; } },
+        { "data folder",
+          Place::Dialogs,
+          [](KeepValues& k, CEcDoc&) {
+              k(g_strDataFolder) = Another(g_strDataFolder, "/tmp/elsewhere", "/tmp/other");
+          } },
+        { "macro text",
+          Place::Dialogs,
+          [](KeepValues& k, CEcDoc&) {
+              k(g_strMacroText) = Another(g_strMacroText, "disp:stored\n", "disp:other\n");
+          } },
+        { "firmware file",
+          Place::Dialogs,
+          [](KeepValues& k, CEcDoc&) {
+              k(g_strFirmwareFile) = Another(g_strFirmwareFile, "/tmp/fw.hex", "/tmp/other.hex");
+          } },
+        { "simulation preset",
+          Place::Dialogs,
+          [](KeepValues&, CEcDoc& d) { d.m_simSetup.m_presetIndex = Another(d.m_simSetup.m_presetIndex, 3, 1); } },
         { "simulation concentration profile",
           Place::Dialogs,
           [](KeepValues&, CEcDoc& d) { d.m_simSetup.m_showProfile ^= 1; } },
         { "present data override warning", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iOverrideWarning) ^= 1; } },
-        { "line frequency", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iLineFrequency) = 50; } },
-        { "data length", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iDataLength) = 1; } },
+        { "line frequency",
+          Place::Dialogs,
+          [](KeepValues& k, CEcDoc&) { k(g_iLineFrequency) = Another(g_iLineFrequency, 50, 60); } },
+        { "data length",
+          Place::Dialogs,
+          [](KeepValues& k, CEcDoc&) { k(g_iDataLength) = Another(g_iDataLength, 1, 0); } },
     };
     const ProfileOption profileOptions[] = {
         { "toolbar tooltips", Place::Window, "MFCToolBar_MFCToolBarParameters", "Tooltips", 0 },
