@@ -224,7 +224,7 @@ int CIRComp2::InterruptionRefusal(bool forButton) const
     const int t = m_iTechnique;
     int refusal = -1;
     if (t == 0 || (t == 1 && !forButton))
-        refusal = m_fScanRate <= 0.0401 ? -1 : 2;
+        refusal = m_fScanRate <= 0.0401f ? -1 : 2;
     else if (t == 4 || t == 11)
         refusal = m_fSampleInterval >= kInterruptionMinInterval - 1e-6f ? -1 : 3;
     else

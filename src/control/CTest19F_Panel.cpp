@@ -146,7 +146,7 @@ void CTest19F::SineWords(float hz, float amplitude, int words[7])
     } else if (hz > 1.0f) {
         prescaler = 100;
         clock = 5e5;
-    } else if (hz > 0.1) {
+    } else if (hz > 0.1f) {
         lowFlag = 1;
         select = 252;
         prescaler = 250;

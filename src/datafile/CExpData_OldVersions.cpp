@@ -183,7 +183,7 @@ void CExpData::RegenerateX()
         const bool onGrid = std::fabs(grid - interval) <= std::fabs(interval) * 1e-6;
         const double s = std::fabs(m_iFileVersion < kDataFileVersion || onGrid ? grid : interval);
         double x = m_fInitE;
-        if (t == tech::CV && !(m_fSampleInterval < 0.002)) {
+        if (t == tech::CV && !(m_fSampleInterval < 0.002f)) {
             if (m_fInitPN == 1.0f)
                 x = std::round((m_fInitE + interval / 2) / 0.001) * 0.001;
             else if (m_fInitPN == 0.0f)

@@ -151,9 +151,9 @@ RuleResult PauseResume(int, const EnableRuleState& s)
     const int t = T(s);
     if (In(t, kNoPause))
         return Enabled(false);
-    if (tech::IsCvOrLsv(t) && s.simPending == 0 && s.setup->m_fScanRate > 0.500001)
+    if (tech::IsCvOrLsv(t) && s.simPending == 0 && s.setup->m_fScanRate > 0.500001f)
         return Enabled(false);
-    if ((t == tech::IT || t == tech::STEP) && s.setup->m_fSampleInterval2 < 0.001999999)
+    if ((t == tech::IT || t == tech::STEP) && s.setup->m_fSampleInterval2 < 0.001999999f)
         return Enabled(false);
     r.check = s.paused ? 1 : 0;
     return r;
@@ -190,7 +190,7 @@ RuleResult FilterSetting(int, const EnableRuleState& s)
     const int t = T(s);
     if (R(s) || In(t, { tech::TAFEL, tech::BE, tech::IMP, tech::IMPT, tech::IMPE, tech::QCM }))
         return Enabled(false);
-    if (tech::IsCvOrLsv(t) && s.setup->m_fScanRate <= 0.01 && s.setup->m_iAutoSens)
+    if (tech::IsCvOrLsv(t) && s.setup->m_fScanRate <= 0.01f && s.setup->m_iAutoSens)
         return Enabled(false);
     return Enabled(true);
 }
@@ -576,7 +576,7 @@ int CanReverseScan(const EnableRuleState& s)
     case tech::TAFEL:
         return 1;
     case tech::CV:
-        if (s.simPending == 0 && s.setup->m_fScanRate > 0.500001)
+        if (s.simPending == 0 && s.setup->m_fScanRate > 0.500001f)
             return 0;
         return s.setup->m_iSequential == 1 ? 0 : 1;
     default:
@@ -586,7 +586,7 @@ int CanReverseScan(const EnableRuleState& s)
 
 int IsZeroAllowed(const EnableRuleState& s)
 {
-    return T(s) == tech::IT && !(s.setup->m_fSampleInterval < 0.0019999) ? 1 : 0;
+    return T(s) == tech::IT && !(s.setup->m_fSampleInterval < 0.0019999f) ? 1 : 0;
 }
 
 bool IsRotatingDiskModel(int model)

@@ -58,7 +58,7 @@ float CGainFilter::MinPulse1819() const
 {
     const float p1 = m_fPulseTimes[1];
     const float p2 = m_fPulseTimes[2];
-    return p1 > 0.001 && p2 > p1 ? p1 : p2;
+    return p1 > 0.001f && p2 > p1 ? p1 : p2;
 }
 
 float CGainFilter::MinOfFour() const
@@ -70,7 +70,7 @@ float CGainFilter::MinPulse33() const
 {
     const float p2 = m_fPulseTimes[2];
     const float p3 = m_fPulseTimes[3];
-    return p2 > 0.001 && p2 < p3 ? p2 : p3;
+    return p2 > 0.001f && p2 < p3 ? p2 : p3;
 }
 
 int CGainFilter::GetTimeScaleExponent() const

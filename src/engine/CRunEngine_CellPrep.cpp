@@ -22,12 +22,13 @@ enum StartForm { kSweepForm, kStepForm, kPlainForm };
 
 // Potentiometric stripping: the current range of the stripping current c, one decade per code:
 // 0 above 1e-2 A, 1 for (1e-3, 1e-2], ..., 8 for (1e-10, 1e-9], 9 at or below 1e-10 A. The
-// stored float is compared with the decimal limits in double precision.
+// stored float is compared with the floats of the limits, so that a current typed at a limit lies
+// in the decade below it.
 int StrippingRangeCode(float c)
 {
-    constexpr double kLimits[] = { 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10 };
+    constexpr float kLimits[] = { 1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f, 1e-10f };
     for (int code = 0; code < 9; ++code) {
-        if (static_cast<double>(c) > kLimits[code])
+        if (c > kLimits[code])
             return code;
     }
     return 9;

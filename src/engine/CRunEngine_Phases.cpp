@@ -101,7 +101,7 @@ void CRunEngine::SetUpIrReadout(float interval)
     if (m_iIrCompMode != kIrCompCurrentInterrupt)
         return;
     // The interrupt and the settling after it take a good part of a shorter interval.
-    if (interval <= 0.01999) {
+    if (interval <= 0.01999f) {
         plat::ShowMessage("No Current Interrupt iR Comp when sample interval is less than 0.02 sec.",
                           "Info",
                           plat::MsgButtons::Ok,

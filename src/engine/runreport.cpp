@@ -107,12 +107,12 @@ void AppendFits(std::string& line, const RunFile& f, CDataMath& math)
     if (k < 1)
         return;
     for (int fit = 0; fit < 2; ++fit) {
-        if (fit == 1 && !(segments >= 1.1))
+        if (fit == 1 && !(segments >= 1.1f))
             break;
         const int first = static_cast<int>(std::min<long long>(2 * k / 10 + fit * k, f.np));
         const int end = static_cast<int>(std::min<long long>((fit + 1) * k, f.np));
         math.LinearFit(first, end);
-        if (fit == 0 || segments >= 1.999) {
+        if (fit == 0 || segments >= 1.999f) {
             line += plat::Format("Slp = %.3e\t", static_cast<double>(math.m_fSlope));
             line += plat::Format("Int = %.3e\t", static_cast<double>(math.m_fIntercept));
             line += plat::Format("Cor = %.5f\t", static_cast<double>(math.m_fCorrelation));
@@ -128,7 +128,7 @@ void AppendCharges(std::string& line, const RunFile& f)
     const float total = f.Y(n - 1);
     const float time = f.X(n - 1);
     line += plat::Format("Total Q (C) = %.3e\t", static_cast<double>(total));
-    if (f.d.m_fHoldTime < 1e-5) {
+    if (f.d.m_fHoldTime < 1e-5f) {
         line += plat::Format("End i (A) = %.3e\t", static_cast<double>(f.Y(2 * n - 1)));
         line += plat::Format("Net Q (C) = %.3e\t", static_cast<double>(total - f.Y(2 * n - 1) * time));
     } else {
@@ -244,7 +244,7 @@ std::string ReportLine(const std::string& file, const CExpData& data, CDataMath&
             }
         } else if (t == tech::CA || t == tech::CC) {
             const int k = std::clamp(data.m_iSegmentPoints, 0, np);
-            const bool twoSteps = data.m_fSegments > 1.1 && k > 0;
+            const bool twoSteps = data.m_fSegments > 1.1f && k > 0;
             const float tau = f.X(k - 1);
             for (int j = 0; j < k; ++j) {
                 mx[j] = t == tech::CA ? 1.0f / std::sqrt(f.X(j)) : std::sqrt(f.X(j));

@@ -125,7 +125,7 @@ void CListData::ComposeLine(long long i, float charge, float time)
             m_szLine = plat::Format("%.3f, %+.3e", static_cast<double>(X(i)), static_cast<double>(Y(0, i)));
             return;
         }
-        first(FormatFixed(X(i), m_fSampleInterval > 0.000999 ? 3 : 4));
+        first(FormatFixed(X(i), m_fSampleInterval > 0.000999f ? 3 : 4));
         channels(false, i);
         if (m_bFirstChannel && (m_bListCharge || m_bChargeResetSegment))
             AddExp(charge);

@@ -26,29 +26,27 @@ void CListData::WriteParams(std::initializer_list<Param> lines)
 void CListData::WriteParam(Param line)
 {
     // The impedance bands, highest first: label, low end, high end (0: no upper test). The
-    // frequencies are compared with the decimal band ends: a high frequency of 0.1 Hz lies above
-    // 0.1.
+    // stored frequencies are compared with the floats of the band ends, so that a frequency typed
+    // at an end lies on it: a high frequency of 0.1 Hz is not above 0.1.
     struct Band
     {
         const char* label;
-        double low;
-        double high;
+        float low;
+        float high;
     };
     static constexpr Band kBands[6] = {
-        { "Cycles (1-10Hz) = ", 10.0, 1.0 },        { "Cycles (.1-1Hz) = ", 1.0, 0.1 },
-        { "Cycles (.01-.1Hz) = ", 0.1, 0.01 },      { "Cycles (.001-.01Hz) = ", 0.01, 0.001 },
-        { "Cycles (.0001-.001Hz) = ", 0.001, 0.0 }, { "Cycles (.00001-.0001Hz) = ", 0.0001, 0.0 },
+        { "Cycles (1-10Hz) = ", 10.0f, 1.0f },        { "Cycles (.1-1Hz) = ", 1.0f, 0.1f },
+        { "Cycles (.01-.1Hz) = ", 0.1f, 0.01f },      { "Cycles (.001-.01Hz) = ", 0.01f, 0.001f },
+        { "Cycles (.0001-.001Hz) = ", 0.001f, 0.0f }, { "Cycles (.00001-.0001Hz) = ", 0.0001f, 0.0f },
     };
     const auto band = [&](int b) {
-        const double low = m_fLowFreq;
-        const double high = m_fHighFreq;
-        if (low < kBands[b].low && (kBands[b].high == 0.0 || high > kBands[b].high))
+        if (m_fLowFreq < kBands[b].low && (kBands[b].high == 0.0f || m_fHighFreq > kBands[b].high))
             Line(kBands[b].label, m_fCycles[b]);
     };
-    const bool deposition = m_bStripping && static_cast<double>(m_fDepositionTime) >= 1e-6;
-    const bool preelectrolysis = static_cast<double>(m_fPreelecTime) >= 1e-5;
-    // The second step's threshold is a single-precision value, so that a time typed as 0.0099
-    // passes.
+    // A stored time is compared with the float of its threshold, so that a time typed at the
+    // threshold (1e-6 s, 1e-5 s, 0.0099 s) passes.
+    const bool deposition = m_bStripping && m_fDepositionTime >= 1e-6f;
+    const bool preelectrolysis = m_fPreelecTime >= 1e-5f;
     const bool secondStep = m_fStepT[1] >= 0.0099f;
 
     switch (line) {

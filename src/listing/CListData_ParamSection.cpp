@@ -16,7 +16,7 @@ void CListData::WriteParamSection()
     const bool lines = m_bToDialog || !(tech::IsProbeImage(t) && (m_bNanoscopeHeader || m_bExcel3dFormat));
 
     const bool model21 = m_iModel >= 2100 && m_iModel <= 2199;
-    const bool sweepSensitivity = m_fScanRate > 0.0100001 || !m_bAutoSens;
+    const bool sweepSensitivity = m_fScanRate > 0.0100001f || !m_bAutoSens;
     const auto sampleWidth = [&] {
         if (!model21)
             WriteParam(P::SampleWidth);
@@ -49,7 +49,7 @@ void CListData::WriteParamSection()
             break;
         case tech::SCV:
             WriteParams({ P::InitE, P::FinalE, P::IncrE });
-            if (m_fSegments > 1.1)
+            if (m_fSegments > 1.1f)
                 WriteParam(P::Segment);
             WriteParams({ P::SampleWidth, P::StepPeriod, P::RdeRateIfOn, P::DepositionE, P::DepositionTime,
                           P::Precondition, P::QuietTime, P::Sensitivity });
@@ -319,7 +319,7 @@ void CListData::WriteIrLines()
     const int t = m_iTechnique;
     const bool interrupt = m_iIrCompMode == 2
         && ((tech::IsCvOrLsv(t) && m_fScanRate <= 0.04f)
-            || ((t == tech::CA || t == tech::IT) && m_fSampleInterval >= 0.02));
+            || ((t == tech::CA || t == tech::IT) && m_fSampleInterval >= 0.02f));
     if (interrupt)
         LineText("Current Interrupt iR Comp Applied");
     if (m_fCompR >= 0.001f) {

@@ -82,7 +82,7 @@ void CListData::WriteCurvePasses(int curve)
         if (curve == 0) {
             const long long n = m_iPoints;
             LineText(plat::Format("Total Q = %sC", FormatExp(Y(0, n - 1), 4)));
-            if (m_fPreelecTime < 1e-5)
+            if (m_fPreelecTime < 1e-5f)
                 LineText(plat::Format("End i = %sA", FormatExp(Y(0, 2 * n - 1), 4)));
             else
                 LineText(plat::Format("Residue i = %sA", FormatExp(m_fResidueCurrent, 4)));
@@ -177,7 +177,7 @@ void CListData::WriteCurvePasses(int curve)
         // Cottrell (i against 1/sqrt(t)) and Anson (Q against sqrt(t)) lines of each step; the
         // reverse step's abscissa takes the forward step's time into account.
         const long long steps = std::max(m_iStepPoints, 0);
-        const bool twoSteps = m_fSegments > 1.1;
+        const bool twoSteps = m_fSegments > 1.1f;
         for (long long i = 0; i < std::min(steps, limit); ++i) {
             x[i] = t == tech::CA ? 1.0f / std::sqrt(X(xb + i)) : std::sqrt(X(xb + i));
             y[i] = Y(0, yb + i);
@@ -207,7 +207,7 @@ void CListData::WriteCurvePasses(int curve)
             intercept[k] = math.m_fIntercept;
             correlation[k] = math.m_fCorrelation;
         }
-        for (int k = 0; k < (m_fSegments < 1.999 ? 1 : 2); ++k) {
+        for (int k = 0; k < (m_fSegments < 1.999f ? 1 : 2); ++k) {
             LineText(k == 0 ? "Forward:" : "Reverse:");
             LineText(plat::Format("Slp = %s", FormatExp(slope[k], 3)));
             LineText(plat::Format("Int = %s", FormatExp(intercept[k], 3)));

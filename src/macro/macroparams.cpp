@@ -329,22 +329,22 @@ int Sensitivity(CEcDoc& doc, const Row&)
 // value exceeds; smaller values change nothing.
 int ChargeSensitivity(CEcDoc& doc, const Row&)
 {
-    // The value, widened, is compared with the thresholds as doubles: 9.99e-7 typed is a float just
-    // above 9.99e-7 and picks 1e-6 C/V.
+    // The value is compared with the floats of the thresholds, so that a value typed at one is not
+    // above it: 9.99e-7 typed picks 1e-7 C/V.
     struct Range
     {
-        double above;
+        float above;
         float value;
         int index;
     };
     static constexpr Range kRanges[] = {
-        { 9.99e-7, 1e-6f, 12 },
-        { 9.99e-8, 1e-7f, 13 },
-        { 9.99e-9, 1e-8f, 14 },
-        { 9.991e-10, 1e-9f, 15 },
+        { 9.99e-7f, 1e-6f, 12 },
+        { 9.99e-8f, 1e-7f, 13 },
+        { 9.99e-9f, 1e-8f, 14 },
+        { 9.991e-10f, 1e-9f, 15 },
     };
     for (const Range& r : kRanges) {
-        if (static_cast<double>(doc.m_fMacroValue) > r.above) {
+        if (doc.m_fMacroValue > r.above) {
             doc.m_setup.m_fSensitivity = r.value;
             doc.m_setup.m_iSensitivity = r.index;
             return 1;
@@ -443,16 +443,16 @@ int AuxiliaryOn(CEcDoc& doc, const Row&)
     switch (Technique(doc)) {
     case tech::CV:
     case tech::LSV:
-        if (s.m_fScanRate <= 0.25001)
+        if (s.m_fScanRate <= 0.25001f)
             s.m_iAux = 1;
         break;
     case tech::CA:
     case tech::IT:
-        if (s.m_fSampleInterval >= 0.005 || s.m_fSampleInterval2 >= 0.005)
+        if (s.m_fSampleInterval >= 0.005f || s.m_fSampleInterval2 >= 0.005f)
             s.m_iAux = 1;
         break;
     case tech::CP:
-        if (s.m_fSampleInterval >= 0.0005)
+        if (s.m_fSampleInterval >= 0.0005f)
             s.m_iAux = 1;
         break;
     default:

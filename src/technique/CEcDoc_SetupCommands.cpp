@@ -304,7 +304,7 @@ void CEcDoc::OnParameters()
         bool tooLarge = false;
         for (const float* current : currents) {
             const float magnitude = std::fabs(*current);
-            tooLarge = tooLarge || (technique == tech::ISTEP ? magnitude > 0.2501 : magnitude >= 0.2501);
+            tooLarge = tooLarge || (technique == tech::ISTEP ? magnitude > 0.2501f : magnitude >= 0.2501f);
         }
         if (tooLarge) {
             // The wait cursor while the instrument is asked for its accessory.

@@ -2,8 +2,8 @@
 // instrument's grids, limits in order, the initial direction consistent with the potentials,
 // options that exclude each other switched off and data lengths within the system data length.
 // Changes that override the user's choice are told through ShowWarning or an "Inform" box.
-// Values are compared with the decimal limits, and summed, in double precision: a value typed
-// at a limit stays on the side of it that the decimal number puts it.
+// A stored value is compared with the float of a decimal limit, so that a value typed at the limit
+// lies on it and falls on the side the rule gives; sums are formed in double precision.
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "platform/numtext.h"
@@ -339,15 +339,15 @@ void CParam19F::ExclusiveOptions()
         }
         break;
     case tech::SSF: {
-        bool fast = m_fRunTime < 0.000999;
+        bool fast = m_fRunTime < 0.000999f;
         for (const float rate : m_afSweepRate)
-            fast = fast || rate > 1.0001;
+            fast = fast || rate > 1.0001f;
         if (fast)
             m_bAuxRecording = 0;
         break;
     }
     case tech::STEP:
-        if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002)
+        if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002f)
             m_fSampleInterval = 0.0002f;
         break;
     case tech::PITT: {
@@ -380,13 +380,13 @@ void CParam19F::IntervalsAndGrids()
     switch (m_iTechnique) {
     case tech::CV:
     case tech::LSV: {
-        if (m_bAutoSens && m_fSampleInterval < 0.001) {
+        if (m_bAutoSens && m_fSampleInterval < 0.001f) {
             ShowWarning(24);
             m_fSampleInterval = 0.001f;
         }
-        if (m_bSwapElectrodes && !m_bE2Scan && !m_bE2DiffScan && m_fSampleInterval < 0.001)
+        if (m_bSwapElectrodes && !m_bE2Scan && !m_bE2DiffScan && m_fSampleInterval < 0.001f)
             m_fSampleInterval = 0.001f;
-        if (m_fSampleInterval > 0.0009999) {
+        if (m_fSampleInterval > 0.0009999f) {
             m_fSampleInterval =
                 static_cast<float>(0.001 * std::trunc(static_cast<double>(m_fSampleInterval) / 0.001 + 0.49));
             break;
@@ -394,21 +394,21 @@ void CParam19F::IntervalsAndGrids()
         // Below a millivolt the interval is raised to the next value of the 1-2-5 ladder.
         static const struct
         {
-            double above;
+            float above;
             float value;
         } kLadder[] = {
-            { 0.0005001, 0.001f },       { 0.0002001, 0.0005f },     { 0.0001001, 0.0002f },
-            { 0.00005001, 0.0001f },     { 0.00002001, 0.00005f },   { 0.00001001, 0.00002f },
-            { 0.000005001, 0.00001f },   { 0.000002001, 0.000005f }, { 0.000001001, 0.000002f },
-            { 0.0000005001, 0.000001f },
+            { 0.0005001f, 0.001f },       { 0.0002001f, 0.0005f },     { 0.0001001f, 0.0002f },
+            { 0.00005001f, 0.0001f },     { 0.00002001f, 0.00005f },   { 0.00001001f, 0.00002f },
+            { 0.000005001f, 0.00001f },   { 0.000002001f, 0.000005f }, { 0.000001001f, 0.000002f },
+            { 0.0000005001f, 0.000001f },
         };
         for (const auto& step : kLadder) {
-            if (static_cast<double>(m_fSampleInterval) > step.above) {
+            if (m_fSampleInterval > step.above) {
                 m_fSampleInterval = step.value;
                 break;
             }
         }
-        if (m_fScanRate > 0.0010001) {
+        if (m_fScanRate > 0.0010001f) {
             ShowWarning(21);
             m_fSampleInterval = 0.001f;
         }
@@ -425,11 +425,11 @@ void CParam19F::IntervalsAndGrids()
     }
     case tech::SCV: {
         float incr = Q(m_fIncrE, 0.0001);
-        if (incr > 0.00011 && incr < 0.00049)
+        if (incr > 0.00011f && incr < 0.00049f)
             incr = 0.0002f;
-        else if (incr > 0.00051 && incr < 0.00099)
+        else if (incr > 0.00051f && incr < 0.00099f)
             incr = 0.0005f;
-        else if (incr > 0.00101)
+        else if (incr > 0.00101f)
             incr = Q(incr, 0.001);
         m_fIncrE = incr;
         m_fPeriod = Q(m_fPeriod, 0.001);
@@ -439,9 +439,9 @@ void CParam19F::IntervalsAndGrids()
     case tech::CC: {
         // Longer pulses sit on coarser grids; each step works on the result of the one before.
         float width = Q(m_fPulseWidth, 0.0001);
-        if (width > 0.003)
+        if (width > 0.003f)
             width = Q(width, 0.0005);
-        if (width > 0.1)
+        if (width > 0.1f)
             width = Q(width, 0.001);
         if (width > 1.f)
             width = Q(width, 0.01);
@@ -493,19 +493,19 @@ void CParam19F::IntervalsAndGrids()
             limitHigh(10000.f, 15);
         if (m_iImpMode == 0 && m_fHighFreq > 100000.f)
             limitHigh(100000.f, 17);
-        if (m_fAmplitude < 0.0001999 && m_fHighFreq > 100000.f)
+        if (m_fAmplitude < 0.0001999f && m_fHighFreq > 100000.f)
             limitHigh(100000.f, 26);
         break;
     }
     case tech::IMPT:
-        if (m_fFrequency > 1000.01 && m_fSampleInterval < 2.f) {
+        if (m_fFrequency > 1000.01f && m_fSampleInterval < 2.f) {
             m_fSampleInterval = 2;
             (void)plat::ShowMessage("When frequency above 1000 Hz, minimum sample interval is 2 sec.",
                                     "Inform",
                                     plat::MsgButtons::Ok,
                                     plat::MsgIcon::Information);
         }
-        if (m_fFrequency < 10.01) {
+        if (m_fFrequency < 10.01f) {
             // The interval must hold the low-frequency cycles.
             const double t = static_cast<double>(m_afImpCycles[6]) / m_fFrequency + 0.5;
             if (t > m_fSampleInterval) {
@@ -552,9 +552,9 @@ void CParam19F::IntervalsAndGrids()
         for (int i = 0; i < 6; ++i) {
             float& time = m_afStepTime[i];
             float& second = m_afSweepRate[i];
-            if (time > 0 && time < 0.009999)
+            if (time > 0 && time < 0.009999f)
                 time = 0;
-            if (second > 0 && second < 0.004999)
+            if (second > 0 && second < 0.004999f)
                 second = 0.005f;
             if (i % 2 == 1) {
                 if (time == 0)

@@ -246,7 +246,7 @@ void CEcView::PrepareStepPlot()
     float* y = doc->m_pDispY;
     for (int i = 0; i < std::min(n, s); ++i)
         x[i] = t == tech::CA ? 1.0f / std::sqrt(x[i]) : std::sqrt(x[i]);
-    if (doc->m_data.m_fSegments > 1.1 && s > 0) {
+    if (doc->m_data.m_fSegments > 1.1f && s > 0) {
         const float tEnd = x[s - 1];
         const float qEnd = y[s - 1];
         for (int i = s; i < std::min(2 * s, n); ++i) {
@@ -302,7 +302,7 @@ void CEcView::WriteCoulometry(plat::DrawContext& dc)
     m_szLine = FormatExponent(y[raw - 1], 4);
     ResultLine(dc, "Total Q = " + m_szLine + "C");
     // The preelectrolysis time and the residual current it measured.
-    if (doc->m_data.m_fHoldTime >= 1e-5) {
+    if (doc->m_data.m_fHoldTime >= 1e-5f) {
         m_szLine = FormatExponent(doc->m_data.m_fParam36, 4);
         ResultLine(dc, "Residue i = " + m_szLine + "A");
     } else {

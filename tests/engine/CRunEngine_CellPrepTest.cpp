@@ -175,7 +175,7 @@ TEST_F(CellPrep, DepositionCharge)
     EXPECT_EQ(std::vector<int>(codes.end() - 5, codes.end()), (std::vector<int>{ 91, 3, 4, 5, 91 }));
 
     // Potentiometric stripping: the range of the stripping current, whose float is compared with
-    // the decimal limits: 1e-3f lies just above 1e-3 and 1e-4f just below 1e-4.
+    // the floats of the limits: a current typed at a limit lies in the decade below it.
     struct Case
     {
         float current;
@@ -184,10 +184,10 @@ TEST_F(CellPrep, DepositionCharge)
     for (const Case c : { Case{ 5e-7f, 5 },
                           Case{ 0.02f, 0 },
                           Case{ 0.0f, 9 },
-                          Case{ 1e-3f, 1 },
-                          Case{ std::nextafter(1e-3f, 0.0f), 2 },
+                          Case{ 1e-3f, 2 },
+                          Case{ std::nextafter(1e-3f, 1.0f), 1 },
                           Case{ 1e-4f, 3 },
-                          Case{ 1e-10f, 8 } }) {
+                          Case{ 1e-10f, 9 } }) {
         SCOPED_TRACE(c.current);
         CRunEngine s;
         s.m_iTechnique = 16;

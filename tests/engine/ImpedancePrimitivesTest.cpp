@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -155,15 +156,14 @@ TEST(ImpedancePrimitives, PeakPickAndDacRangeAndTables)
     EXPECT_EQ(TableStartLong(0, 7), 7);
     EXPECT_EQ(TableStartShort(11, 7), 50007);
 
-    int r[3] = {};
-    ReferenceRanges(0.02f, r);
-    EXPECT_EQ(std::vector<int>(r, r + 3), (std::vector<int>{ 4, 4, 5 }));
-    ReferenceRanges(0.1f, r);
-    EXPECT_EQ(std::vector<int>(r, r + 3), (std::vector<int>{ 4, 4, 4 }));
-    ReferenceRanges(0.12f, r);
-    EXPECT_EQ(std::vector<int>(r, r + 3), (std::vector<int>{ 3, 3, 4 }));
-    ReferenceRanges(0.5f, r);
-    EXPECT_EQ(std::vector<int>(r, r + 3), (std::vector<int>{ 3, 3, 3 }));
+    // Each bound typed as it stands falls in the row it closes.
+    using R = std::array<int, 3>;
+    EXPECT_EQ(ReferenceRanges(0.02f), (R{ 4, 4, 5 }));
+    EXPECT_EQ(ReferenceRanges(0.1f), (R{ 4, 4, 4 }));
+    EXPECT_EQ(ReferenceRanges(0.105f), (R{ 4, 4, 4 }));
+    EXPECT_EQ(ReferenceRanges(0.12f), (R{ 3, 3, 4 }));
+    EXPECT_EQ(ReferenceRanges(0.15f), (R{ 3, 3, 4 }));
+    EXPECT_EQ(ReferenceRanges(0.5f), (R{ 3, 3, 3 }));
 }
 
 TEST(ImpedancePrimitives, PointCorrections)

@@ -101,8 +101,8 @@ TEST(ListParams, ConditionsOnModelRateAndValues)
           },
           "Deposition Time (sec) = 30",
           true },
-        // The thresholds are the decimal values, as on the graph: 1e-6 s typed lies a hair below
-        // 1e-6, 0.1 Hz a hair above 0.1 and 0.01 Hz a hair below 0.01.
+        // A value typed at a threshold lies on it: a deposition time of 1e-6 s is listed, a high
+        // frequency of 0.1 Hz is not above 0.1 and a low frequency of 0.01 Hz not below 0.01.
         { "stripping with a deposition time of 1e-6 s",
           6,
           [](CListData& l) {
@@ -111,7 +111,7 @@ TEST(ListParams, ConditionsOnModelRateAndValues)
               l.m_fDepositionTime = 1e-6f;
           },
           "Deposition E (V) = 0",
-          false },
+          true },
         { "impedance up to 0.1 Hz",
           14,
           [](CListData& l) {
@@ -119,7 +119,7 @@ TEST(ListParams, ConditionsOnModelRateAndValues)
               l.m_fLowFreq = 0.05f;
           },
           "Cycles (.1-1Hz) = 1",
-          true },
+          false },
         { "impedance from 0.01 Hz",
           14,
           [](CListData& l) {
@@ -127,7 +127,7 @@ TEST(ListParams, ConditionsOnModelRateAndValues)
               l.m_fLowFreq = 0.01f;
           },
           "Cycles (.001-.01Hz) = 1",
-          true },
+          false },
         { "noise in voltage mode", 37, [](CListData& l) { l.m_iNoiseMode = 1; }, "Sensitivity (A/V) = 1e-6", false },
         { "centre potential",
           1,

@@ -119,11 +119,9 @@ const Case kCases[] = {
     { "sens2:0.1", tech::CV, "m_fSensitivity2", 1e-6 },
     { "ccsens:5e-7", tech::CC, "m_iSensitivity", 13 },
     { "ccsens:2e-9", tech::CC, "m_fSensitivity", 1e-9 },
-    // The float's widened value against the thresholds as written: 9.99e-7 lies above its
-    // threshold, 9.99e-8 below its own.
-    { "ccsens:9.99e-7", tech::CC, "m_iSensitivity", 12 },
+    // A value typed at a threshold is not above it: 9.99e-7 takes the next range down.
+    { "ccsens:9.99e-7", tech::CC, "m_iSensitivity", 13 },
     { "ccsens:9.99e-8", tech::CC, "m_iSensitivity", 14 },
-    { "ccsens:9.991e-10", tech::CC, "m_iSensitivity", 15 },
     { "v:0.01\nautosens", tech::CV, "m_iAutoSens", 1 },
     { "v:0.1\nautosens", tech::CV, "m_iAutoSens", 0 },
     { "v:0.1\nautosens", tech::ACV, "m_iAutoSens", 1 },
@@ -218,10 +216,11 @@ TEST_F(ParameterCommands, CommandsThatChangeNothing)
         int technique;
     };
     const Quiet kQuiet[] = {
-        { "ccsens:5e-10", tech::CC },           { "cl:3", tech::LSV },
-        { "sens3:1e-6\nsens8:1e-6", tech::CV }, { "pn:x", tech::CV },
-        { "secmmode:q", tech::SECM },           { "automotor", tech::PAC },
-        { "tcprevt\ntaprevt", tech::CP },       { "nosuchword:3", tech::CV },
+        { "ccsens:5e-10", tech::CC }, { "ccsens:9.991e-10", tech::CC },
+        { "cl:3", tech::LSV },        { "sens3:1e-6\nsens8:1e-6", tech::CV },
+        { "pn:x", tech::CV },         { "secmmode:q", tech::SECM },
+        { "automotor", tech::PAC },   { "tcprevt\ntaprevt", tech::CP },
+        { "nosuchword:3", tech::CV },
     };
     for (const Quiet& q : kQuiet) {
         doc.m_setup.m_iTechnique = q.technique;

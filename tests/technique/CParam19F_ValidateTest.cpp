@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -332,24 +333,24 @@ const std::vector<Case>& Cases()
               EXPECT_FLOAT_EQ(p.m_fSampleInterval, 0.004f);
           },
           { 20 } },
-        // A value typed at a decimal limit lies on the side of it that the decimal number puts it.
-        { "CV scan rate typed at 0.0010001 V/s is above it",
+        // A value typed at a limit lies on it: ">" leaves it out, "<" too.
+        { "CV scan rate typed at 0.0010001 V/s is not above it",
           0,
           [](CParam19F& p) {
               p.m_fSampleInterval = 0.0005f;
               p.m_fScanRate = 0.0010001f;
           },
-          [](const CParam19F& p) { EXPECT_EQ(p.m_fSampleInterval, 0.001f); },
-          { 21 } },
-        { "CV interval typed at 0.0009999 V is above it: the millivolt grid, no warning",
+          [](const CParam19F& p) { EXPECT_EQ(p.m_fSampleInterval, 0.0005f); },
+          {} },
+        { "CV interval typed at 0.0009999 V is not above it: the ladder, then warning 21 at 0.1 V/s",
           0,
           [](CParam19F& p) {
               p.m_fSampleInterval = 0.0009999f;
               p.m_fScanRate = 0.1f;
           },
           [](const CParam19F& p) { EXPECT_EQ(p.m_fSampleInterval, 0.001f); },
-          {} },
-        { "IMP amplitude typed at 0.0001999 V is below it",
+          { 21 } },
+        { "IMP amplitude typed at 0.0001999 V is not below it",
           14,
           [](CParam19F& p) {
               p.m_iImpMode = 1;
@@ -357,21 +358,31 @@ const std::vector<Case>& Cases()
               p.m_fHighFreq = 200000;
               p.m_fLowFreq = 1;
           },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_fHighFreq, 200000.f); },
+          {} },
+        { "IMP amplitude a float below 0.0001999 V limits the high frequency",
+          14,
+          [](CParam19F& p) {
+              p.m_iImpMode = 1;
+              p.m_fAmplitude = std::nextafter(0.0001999f, 0.0f);
+              p.m_fHighFreq = 200000;
+              p.m_fLowFreq = 1;
+          },
           [](const CParam19F& p) { EXPECT_EQ(p.m_fHighFreq, 100000.f); },
           { 26 } },
-        { "SSF sweep rate typed at 1.0001 V/s is above it",
+        { "SSF sweep rate typed at 1.0001 V/s is not above it",
           27,
           [](CParam19F& p) {
               p.m_bAuxRecording = 1;
               p.m_fRunTime = 0.01f;
               p.m_afSweepRate[0] = 1.0001f;
           },
-          [](const CParam19F& p) { EXPECT_EQ(p.m_bAuxRecording, 0); },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_bAuxRecording, 1); },
           {} },
-        { "SSTEP step time typed at 0.009999 s is below it",
+        { "SSTEP step time typed at 0.009999 s is not below it",
           31,
           [](CParam19F& p) { p.m_afStepTime[0] = 0.009999f; },
-          [](const CParam19F& p) { EXPECT_EQ(p.m_afStepTime[0], 0.f); },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_afStepTime[0], 0.009999f); },
           {} },
         { "SCV sampling width typed 0.1 ms short of the period is kept",
           2,
@@ -458,13 +469,13 @@ TEST_F(Validate, ImpedanceTimeIntervalHoldsTheLowFrequencyCycles)
     EXPECT_EQ(ui.Boxes()[0].caption, "Inform");
     EXPECT_EQ(ui.Boxes()[0].text, "When frequency above 1000 Hz, minimum sample interval is 2 sec.");
 
-    // A frequency typed at the limit of 1000.01 Hz lies above it.
+    // A frequency typed at the limit of 1000.01 Hz is not above it.
     ui.Reset();
     p.m_fFrequency = 1000.01f;
     p.m_fSampleInterval = 1;
     p.ValidateAndAdjust();
-    EXPECT_FLOAT_EQ(p.m_fSampleInterval, 2.f);
-    EXPECT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_FLOAT_EQ(p.m_fSampleInterval, 1.f);
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 // Divisors of 0 from a caller other than the dialogs (the macro run command fills only some

@@ -1,18 +1,27 @@
 // The constants the system compares its stored floats with, each at the float nearest the
-// constant and at the floats on either side. A stored float is widened and compared with the
-// constant as written, unless the rule's own example fixes single precision; each row takes the
-// road the system takes (the normalisation, a macro line, the filter decision, the listing, the
-// impedance and galvanostatic choices, the circuit labels).
+// constant and at the floats on either side. A stored float is compared with the float of the
+// constant, so that a value typed at the constant lies on it and falls where the rule puts it
+// (">" leaves it out, ">=" takes it in); a value computed from stored ones (a sum, a limit less a
+// margin) is compared in double precision as the rule writes it. Each row takes the road the
+// system takes (the normalisation, a macro line, the filter decision, the listing, the impedance
+// and galvanostatic choices, the circuit labels, the run's set-up words).
+#include "control/CTest19F.h"
 #include "control/gainfiltersetup.h"
 #include "control/inactive/dialogs/CIrComp.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/enablerules.h"
 #include "engine/CGainFilter.h"
+#include "engine/amperometry/timebase.h"
 #include "engine/galvanostatic/currentcontrol.h"
+#include "engine/impedance/ascendingsweep.h"
+#include "engine/impedance/frequencyplan.h"
 #include "engine/impedance/galvanostaticsweep.h"
 #include "engine/impedance/multisine.h"
+#include "engine/impedance/primitives.h"
 #include "engine/impedance/traceplan.h"
+#include "engine/voltammetry/steptiming.h"
 #include "listing/CListData.h"
 #include "listing/ListingFixture.h"
 #include "platform/numtext.h"
@@ -39,8 +48,8 @@ enum class Op {
 };
 
 enum class Precision {
-    Double, ///< the float widened, the constant as written
-    Single, ///< the float against the float of the constant (the rule's example says so)
+    Double, ///< the value widened, the constant as written (a computed value)
+    Single, ///< the float against the float of the constant: typed at it, it lies on it
 };
 
 struct ThresholdCase
@@ -145,7 +154,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "CV sample interval above 0.0009999 V ends the interval rules (no warning 21 at 0.1 V/s)",
           Op::Above,
           0.0009999,
-          Precision::Double,
+          Precision::Single,
           [this](float x) {
               Normalised(tech::CV, [x](CParam19F& p) {
                   p.m_fSampleInterval = x;
@@ -156,7 +165,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "CV scan rate above 0.0010001 V/s: warning 21",
           Op::Above,
           0.0010001,
-          Precision::Double,
+          Precision::Single,
           [this, warning21](float x) {
               Normalised(tech::CV, [x](CParam19F& p) {
                   p.m_fSampleInterval = 0.0005f;
@@ -167,7 +176,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "sweep-step sweep rate above 1.0001 V/s clears auxiliary recording",
           Op::Above,
           1.0001,
-          Precision::Double,
+          Precision::Single,
           [this](float x) {
               return Normalised(tech::SSF,
                                 [x](CParam19F& p) {
@@ -181,7 +190,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "sweep-step step interval below 0.000999 s clears auxiliary recording",
           Op::Below,
           0.000999,
-          Precision::Double,
+          Precision::Single,
           [this](float x) {
               return Normalised(tech::SSF,
                                 [x](CParam19F& p) {
@@ -194,7 +203,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "impedance amplitude below 0.0001999 V limits the high frequency to 100 kHz",
           Op::Below,
           0.0001999,
-          Precision::Double,
+          Precision::Single,
           [this, warning26](float x) {
               Normalised(tech::IMP, [x](CParam19F& p) {
                   p.m_iImpMode = 1;
@@ -207,7 +216,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "impedance-time frequency above 1000.01 Hz: a sample interval of at least 2 s",
           Op::Above,
           1000.01,
-          Precision::Double,
+          Precision::Single,
           [this](float x) {
               return Normalised(tech::IMPT,
                                 [x](CParam19F& p) {
@@ -220,7 +229,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "impedance-time frequency below 10.01 Hz: the interval is taken to whole seconds",
           Op::Below,
           10.01,
-          Precision::Double,
+          Precision::Single,
           [this](float x) {
               return Normalised(tech::IMPT,
                                 [x](CParam19F& p) {
@@ -234,14 +243,14 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "special steps: a step time below 0.009999 s becomes 0",
           Op::Below,
           0.009999,
-          Precision::Double,
+          Precision::Single,
           [this](float x) {
               return Normalised(tech::SSTEP, [x](CParam19F& p) { p.m_afStepTime[0] = x; }).m_afStepTime[0] == 0.f;
           } },
         { "special steps: a sampling width below 0.004999 s becomes 0.005 s",
           Op::Below,
           0.004999,
-          Precision::Double,
+          Precision::Single,
           [this](float x) {
               return Normalised(tech::SSTEP,
                                 [x](CParam19F& p) {
@@ -269,24 +278,24 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "auxon: CV at a scan rate up to 0.25001 V/s",
           Op::AtMost,
           0.25001,
-          Precision::Double,
+          Precision::Single,
           [this](float x) { return AfterMacro(tech::CV, "v:" + Exact(x) + "\nauxon").m_iAux == 1; } },
         { "auxon: chronoamperometry at a sample interval of at least 0.005 s",
           Op::AtLeast,
           0.005,
-          Precision::Double,
+          Precision::Single,
           [this](float x) { return AfterMacro(tech::CA, "si:" + Exact(x) + "\nauxon").m_iAux == 1; } },
         { "ccsens: a charge range above 9.99e-7 C/V is 1e-6 C/V",
           Op::Above,
           9.99e-7,
-          Precision::Double,
+          Precision::Single,
           [this](float x) { return AfterMacro(tech::CC, "ccsens:" + Exact(x)).m_iSensitivity == 12; } },
 
         // ---- The filter decision.
         { "the shortest pulse of differential pulse amperometry is the first above 0.001 s",
           Op::Above,
           0.001,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               CParamBlock s{};
               s.m_iTechnique = tech::DPA;
@@ -301,7 +310,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "listing: linear sweep potentials with three decimals above a sample interval of 0.000999 V",
           Op::Above,
           0.000999,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               auto list = ectest::NewListing(tech::LSV, { 0.1234567f }, { 1e-6f });
               list->m_bListParams = 1;
@@ -317,7 +326,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "listing: CV sensitivity line with automatic sensitivity above 0.0100001 V/s",
           Op::Above,
           0.0100001,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               auto list = ectest::NewListing(tech::CV, {}, {});
               list->m_fScanRate = x;
@@ -327,7 +336,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "listing: staircase segment line above 1.1 segments",
           Op::Above,
           1.1,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               auto list = ectest::NewListing(tech::SCV, {}, {});
               list->m_fSegments = x;
@@ -336,7 +345,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "listing: current-interrupt iR line of chronoamperometry from 0.02 s",
           Op::AtLeast,
           0.02,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               auto list = ectest::NewListing(tech::CA, {}, {});
               list->m_iIrCompMode = 2;
@@ -346,7 +355,7 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "listing: bulk electrolysis end current below 1e-5 s of preelectrolysis",
           Op::Below,
           1e-5,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               auto list = ectest::NewListing(tech::BE,
                                              { 0.f, 1.f, 2.f, 3.f, 4.f },
@@ -370,27 +379,27 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "impedance-time band: above 100.01 Hz the correlation band 4",
           Op::Above,
           100.01,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::imp::TraceBandFor(x).band == 4; } },
         { "impedance-time band: above 0.1001 Hz band 7",
           Op::Above,
           0.1001,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::imp::TraceBandFor(x).band == 7; } },
         { "galvanostatic impedance: the 10-100 Hz decade above a High Frequency of 10.01 Hz",
           Op::Above,
           10.01,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::imp::GalvanostaticDecadeAt(5)->Runs(x, 1.0f); } },
         { "galvanostatic impedance: the 1-10 Hz decade below a Low Frequency of 9.99 Hz",
           Op::Below,
           9.99,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::imp::GalvanostaticDecadeAt(6)->Runs(100.0f, x); } },
         { "galvanostatic impedance: the 0.1-1 Hz points timed above a High Frequency of 0.10001 Hz",
           Op::Above,
           0.10001,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               int points[12] = {};
               float avrg[12] = {};
@@ -401,34 +410,143 @@ std::vector<ThresholdCase> Thresholds::Cases()
         { "multi-sine impedance: the 0.1-1 Hz decade above a High Frequency of 0.101 Hz",
           Op::Above,
           0.101,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::imp::MultiSineSlowDecadeAt(7)->Runs(x, 0.01f); } },
         { "multi-sine impedance: the 0.01-0.1 Hz decade below a Low Frequency of 0.0999 Hz",
           Op::Below,
           0.0999,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::imp::MultiSineSlowDecadeAt(8)->Runs(1.0f, x); } },
         { "galvanostatic potential gain: the 3 V input from a limit of 0.95 V",
           Op::AtLeast,
           0.95,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::GainVariantA(x, 0.f, true).gain == 1.f; } },
         { "galvanostatic potential gain: below 3.001 V the 3 V input",
           Op::Below,
           3.001,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::GainVariantA(x, 0.f, true).inputRange == 0; } },
         { "galvanostatic potential gain: times ten from 0.095 V",
           Op::AtLeast,
           0.095,
-          Precision::Double,
+          Precision::Single,
           [](float x) { return engine::GainVariantA(x, 0.f, true).gain == 10.f; } },
+
+        // ---- The hardware test panel, the listing's conditions, macro and enable rules.
+        { "hardware test sine: above 0.1 Hz range select 252, 0.1 Hz itself 216",
+          Op::Above,
+          0.1,
+          Precision::Single,
+          [](float x) {
+              int words[7] = {};
+              CTest19F::SineWords(x, 0.5f, words);
+              return words[0] == 252;
+          } },
+        { "listing: Deposition Time from a deposition time of 1e-6 s",
+          Op::AtLeast,
+          1e-6,
+          Precision::Single,
+          [](float x) {
+              auto list = ectest::NewListing(tech::DPV, {}, {});
+              list->m_bStripping = 1;
+              list->m_fDepositionTime = x;
+              return HasLineStarting(ParamLines(*list), "Deposition Time (sec) = ");
+          } },
+        { "listing: Preelectrolysis lines from a preelectrolysis time of 1e-5 s",
+          Op::AtLeast,
+          1e-5,
+          Precision::Single,
+          [](float x) {
+              auto list = ectest::NewListing(tech::BE, {}, {});
+              list->m_fPreelecTime = x;
+              return HasLineStarting(ParamLines(*list), "Preelectrolysis Time (s) = ");
+          } },
+        { "listing: the 0.1-1 Hz cycles above a high frequency of 0.1 Hz",
+          Op::Above,
+          0.1,
+          Precision::Single,
+          [](float x) {
+              auto list = ectest::NewListing(tech::IMP, {}, {});
+              list->m_fLowFreq = 0.05f;
+              list->m_fHighFreq = x;
+              return HasLineStarting(ParamLines(*list), "Cycles (.1-1Hz) = ");
+          } },
+        { "auxon: chronopotentiometry at a sample interval of at least 0.0005 s",
+          Op::AtLeast,
+          0.0005,
+          Precision::Single,
+          [this](float x) { return AfterMacro(tech::CP, "si:" + Exact(x) + "\nauxon").m_iAux == 1; } },
+        { "enable rules: Reverse Scan of a CV off above 0.500001 V/s",
+          Op::Above,
+          0.500001,
+          Precision::Single,
+          [this](float x) {
+              doc.m_setup.m_iTechnique = tech::CV;
+              doc.m_setup.m_iSequential = 0;
+              doc.m_setup.m_fScanRate = x;
+              return CanReverseScan(doc.GetEnableRuleState()) == 0;
+          } },
+        { "enable rules: a zero i-t current allowed from a sample interval of 0.0019999 s",
+          Op::AtLeast,
+          0.0019999,
+          Precision::Single,
+          [this](float x) {
+              doc.m_setup.m_iTechnique = tech::IT;
+              doc.m_setup.m_fSampleInterval = x;
+              return IsZeroAllowed(doc.GetEnableRuleState()) == 1;
+          } },
+
+        // ---- Run set-up: intervals, ranges, decades.
+        { "i-t interval grid: below 9.99e-7 s the fixed 8e-7 s",
+          Op::Below,
+          9.99e-7,
+          Precision::Single,
+          [](float x) { return engine::QuantiseItInterval(x) == 8e-7f; } },
+        { "step timer grid: below 9.99e-7 s the fixed 8e-7 s",
+          Op::Below,
+          9.99e-7,
+          Precision::Single,
+          [](float x) { return engine::OnTimerGrid(x, false) == static_cast<double>(8e-7); } },
+        { "impedance reference ranges 3, 3, 4 up to an amplitude of 0.15 V",
+          Op::AtMost,
+          0.15,
+          Precision::Single,
+          [](float x) { return engine::imp::ReferenceRanges(x)[2] == 4; } },
+        { "impedance reference ranges 4, 4, 5 up to an amplitude of 0.02 V",
+          Op::AtMost,
+          0.02,
+          Precision::Single,
+          [](float x) { return engine::imp::ReferenceRanges(x)[2] == 5; } },
+        { "impedance sweep: decade 3 above a high frequency of 1000.0001 Hz",
+          Op::Above,
+          1000.0001,
+          Precision::Single,
+          [](float x) { return engine::imp::DecadeRuns(3, x, 1.0f); } },
+        { "ascending sweep: decade 6 one point more below a high frequency of 10.1 Hz",
+          Op::Below,
+          10.1,
+          Precision::Single,
+          [](float x) { return engine::imp::AscendingPointCount(6, 10, x) == 11; } },
+        { "multi-sine: decade 2 above a high frequency of 10000.01 Hz",
+          Op::Above,
+          10000.01,
+          Precision::Single,
+          [](float x) { return engine::imp::MultiSineDecadeRuns(2, x, 1.0f); } },
+        { "circuit label: a value above 9e21 reads Great",
+          Op::Above,
+          9e21,
+          Precision::Single,
+          [](float x) {
+              auto editor = std::make_unique<CCircuitEditor>();
+              return std::string(editor->FormatValue(x)) == "Great";
+          } },
 
         // ---- Circuit labels and the older iR compensation dialog.
         { "circuit label: a value below 9e-21 reads 0",
           Op::Below,
           9e-21,
-          Precision::Double,
+          Precision::Single,
           [](float x) {
               auto editor = std::make_unique<CCircuitEditor>();
               return std::string(editor->FormatValue(x)) == "0";

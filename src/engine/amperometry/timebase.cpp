@@ -65,7 +65,7 @@ void OneChannelMode(const TimeBaseInput& in, TimeBasePlan& plan)
 {
     const double f = plan.interval;
     const double tb = in.transferTime;
-    if (f < 8e-6) {
+    if (plan.interval < 8e-6f) {
         plan.mode = 0;
         plan.samplesLow = 1;
         plan.samplesHigh = 0;
@@ -73,7 +73,7 @@ void OneChannelMode(const TimeBaseInput& in, TimeBasePlan& plan)
     } else if (f < in.streamInterval) {
         plan.mode = 1;
         AveragedWord(f - 4e-6, in.conversionTime, plan);
-    } else if (f < 0.01) {
+    } else if (plan.interval < 0.01f) {
         plan.mode = 2;
         AveragedWord((f - 2 * tb) / 2, in.conversionTime, plan);
     } else if (const double n = SamplesInLinePeriods(f - 4 * tb, in); n <= kMaxSum32) {
@@ -90,7 +90,7 @@ void TwoChannelMode(const TimeBaseInput& in, TimeBasePlan& plan)
     const double f = plan.interval;
     const double tb = in.transferTime;
     const double n23 = std::trunc((f - 6 * tb) / static_cast<double>(in.conversionTime));
-    if (f < 1.999e-5) {
+    if (plan.interval < 1.999e-5f) {
         plan.mode = 20;
         plan.samplesLow = 1;
         plan.samplesHigh = 0;
@@ -98,7 +98,7 @@ void TwoChannelMode(const TimeBaseInput& in, TimeBasePlan& plan)
     } else if (in.streamInterval > f / 2) {
         plan.mode = 21;
         AveragedWord(f - 2e-6, in.conversionTime, plan);
-    } else if (f < 0.002048) {
+    } else if (plan.interval < 0.002048f) {
         plan.mode = 22;
         AveragedWord(f / 4, in.conversionTime, plan);
     } else if (n23 <= kMaxSum24) {
@@ -117,22 +117,24 @@ void TwoChannelMode(const TimeBaseInput& in, TimeBasePlan& plan)
 
 float QuantiseItInterval(float interval)
 {
-    const double f = std::max(4e-7f, interval);
-    if (f < 5.99e-7)
+    // The bounds are taken as floats, as the interval, so that an interval typed at one lies on it.
+    const float s = std::max(4e-7f, interval);
+    const double f = s;
+    if (s < 5.99e-7f)
         return 4e-7f;
-    if (f < 7.99e-7)
+    if (s < 7.99e-7f)
         return 6e-7f;
-    if (f < 9.99e-7)
+    if (s < 9.99e-7f)
         return 8e-7f;
-    if (f < 1e-6)
-        return static_cast<float>(f);
-    if (f < 1e-5)
+    if (s < 1e-6f)
+        return s;
+    if (s < 1e-5f)
         return static_cast<float>(RoundUpTo(f, 1e-6));
-    if (f < 1e-4)
+    if (s < 1e-4f)
         return static_cast<float>(RoundUpTo(f, 5e-6));
-    if (f < 1e-3)
+    if (s < 1e-3f)
         return static_cast<float>(RoundUpTo(f, 5e-5));
-    if (f < 1e-2)
+    if (s < 1e-2f)
         return static_cast<float>(RoundUpTo(f, 1e-4));
     return static_cast<float>(f);
 }

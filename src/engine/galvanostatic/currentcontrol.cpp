@@ -62,17 +62,17 @@ PotentialGain GainVariantA(float highE, float lowE, bool chooseGain)
     PotentialGain g;
     if (!chooseGain)
         return g;
-    const double l = LargerLimit(highE, lowE);
-    if (l >= 0.95 && l < 3.001) {
+    const float l = LargerLimit(highE, lowE);
+    if (l >= 0.95f && l < 3.001f) {
         g.inputRange = 0;
-    } else if (l >= 0.3001 && l < 0.95) {
+    } else if (l >= 0.3001f && l < 0.95f) {
         g.stage[2] = 1;
         g.gain = 10;
-    } else if (l >= 0.095 && l < 0.3001) {
+    } else if (l >= 0.095f && l < 0.3001f) {
         g.inputRange = 0;
         g.stage[2] = 1;
         g.gain = 10;
-    } else if (l < 0.095) {
+    } else if (l < 0.095f) {
         g.stage[1] = 1;
         g.stage[2] = 1;
         g.gain = 100;

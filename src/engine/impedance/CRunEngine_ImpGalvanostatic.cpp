@@ -214,7 +214,7 @@ bool GalvanostaticSweep::Reference()
         m_calibration = 1.0f;
 
     // The potential gain for the Amplitude, and the start excitation.
-    m_gain = e.m_fAmplitude < 0.005001 ? 100.0f : (e.m_fAmplitude < 0.05001 ? 10.0f : 1.0f);
+    m_gain = e.m_fAmplitude < 0.005001f ? 100.0f : (e.m_fAmplitude < 0.05001f ? 10.0f : 1.0f);
     if (m_gain == 1.0f)
         e.SetTemporaryFilters(0, 0, 0);
     else

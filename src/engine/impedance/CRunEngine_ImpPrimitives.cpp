@@ -291,5 +291,6 @@ void CRunEngine::SetTableStartShort()
 
 void CRunEngine::SelectReferenceRanges()
 {
-    engine::imp::ReferenceRanges(m_fAmplitude, m_iRefRange);
+    const std::array<int, 3> ranges = engine::imp::ReferenceRanges(m_fAmplitude);
+    std::copy(ranges.begin(), ranges.end(), m_iRefRange);
 }

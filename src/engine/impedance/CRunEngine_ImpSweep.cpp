@@ -343,7 +343,7 @@ bool DescendingSweep::SetUp()
             row.bin = ExpectedBin(row.frequency, row.interval, kRecordSamples);
         }
         const float a = e.m_fAmplitude;
-        e.m_iFixedRange[row.decade] = row.decade < 2 ? (a <= 0.105 ? 5 : 4) : (a <= 0.02 ? 6 : (a <= 0.2 ? 5 : 4));
+        e.m_iFixedRange[row.decade] = row.decade < 2 ? (a <= 0.105f ? 5 : 4) : (a <= 0.02f ? 6 : (a <= 0.2f ? 5 : 4));
         m_rows.assign(1, row);
     }
 

@@ -9,11 +9,13 @@ namespace {
 
 struct DecadeRow
 {
-    double runsAbove; // High Frequency above this
-    double runsBelow; // Low Frequency below this (decade 1: up to it; decade 0: no condition)
+    // The bounds are floats, as the frequencies compared with them, so that a frequency typed at a
+    // bound lies on it.
+    float runsAbove; // High Frequency above this
+    float runsBelow; // Low Frequency below this (decade 1: up to it; decade 0: no condition)
     float base;
     float top;
-    double extraBelow;  // one more point while High Frequency lies below this
+    float extraBelow;   // one more point while High Frequency lies below this
     int compensateFrom; // the Bias DC Current choice from which the decade compensates
 };
 
@@ -48,13 +50,11 @@ bool AscendingDecadeRuns(int k, float high, float low, int p)
     if (!Valid(k) || p <= 0)
         return false;
     const DecadeRow& r = kDecadeRows[k];
-    const double h = high;
-    const double l = low;
-    if (!(h > r.runsAbove))
+    if (!(high > r.runsAbove))
         return false;
     if (k == 0)
         return true;
-    return k == 1 ? l <= r.runsBelow : l < r.runsBelow;
+    return k == 1 ? low <= r.runsBelow : low < r.runsBelow;
 }
 
 float AscendingDecadeBase(int k)
@@ -73,7 +73,7 @@ int AscendingPointCount(int k, int p, float high)
 {
     if (!Valid(k))
         return 0;
-    return static_cast<double>(high) < kDecadeRows[k].extraBelow ? p + 1 : p;
+    return high < kDecadeRows[k].extraBelow ? p + 1 : p;
 }
 
 int AscendingLastIndex(int k, int p, int count, float high)
@@ -197,9 +197,9 @@ float Decade3PhaseCorrection(float amplitude, float f)
                                        { 4100, 0.3f }, { 2500, 0.2f }, { 990, 0.1f } };
     static constexpr Step kMiddle[] = { { 9000, 0.6f }, { 7500, 0.5f }, { 5700, 0.4f },
                                         { 4000, 0.3f }, { 2450, 0.2f }, { 990, 0.1f } };
-    if (amplitude > 0.149)
+    if (amplitude > 0.149f)
         return f > 4900.0f ? 0.1f : 0.0f;
-    for (const Step& s : amplitude <= 0.015 ? kSmall : kMiddle) {
+    for (const Step& s : amplitude <= 0.015f ? kSmall : kMiddle) {
         if (f > s.above)
             return s.degrees;
     }

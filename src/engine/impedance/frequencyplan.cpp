@@ -14,13 +14,15 @@ namespace {
 // Everything a decade of the descending sweep fixes, decade 0 (1-3 MHz) to 11 (10-100 uHz).
 struct DecadeRow
 {
-    float base, top;  // Bk, Tk (Hz)
-    double runsAbove; // the decade runs when High Frequency is above this
-    double lowBelow;  // ... and Low Frequency below this (or at it, when lowInclusive)
+    float base, top; // Bk, Tk (Hz)
+    // The bounds are floats, as the frequencies compared with them, so that a frequency typed at a
+    // bound lies on it.
+    float runsAbove; // the decade runs when High Frequency is above this
+    float lowBelow;  // ... and Low Frequency below this (or at it, when lowInclusive)
     bool lowInclusive;
-    double topCandidateBelow; // Tk is a start candidate while High Frequency lies below this
-    float gridLimit;          // the grid frequency measured at most (0: none)
-    int maxRange;             // the most sensitive range index allowed
+    float topCandidateBelow; // Tk is a start candidate while High Frequency lies below this
+    float gridLimit;         // the grid frequency measured at most (0: none)
+    int maxRange;            // the most sensitive range index allowed
     // The filter pair: (above[0], above[1]) for frequencies above filterHz, else below.
     float filterHz;
     int above[2], below[2];
@@ -31,7 +33,7 @@ struct DecadeRow
     int word236, waitMs;
 };
 
-constexpr double kNoLimit = 1e30;
+constexpr float kNoLimit = 1e30f;
 constexpr DecadeRow kRows[kDecades] = {
     { 1e6f, 3e6f, 1000000.0, kNoLimit, false, 3000100.0, 2920000.0f, 4, 0, { 6, 0 }, { 6, 0 }, 0, 0, 0, 0, 0 },
     { 1e5f, 1e6f, 100000.0, 1000000.001, true, 0.0, 992000.0f, 4, 0, { 6, 0 }, { 6, 0 }, 0, 0, 0, 0, 0 },
@@ -152,9 +154,7 @@ bool DecadeRuns(int k, float high, float low)
     const DecadeRow* r = RowOf(k);
     if (!r)
         return false;
-    const double h = high;
-    const double l = low;
-    return h > r->runsAbove && (r->lowInclusive ? l <= r->lowBelow : l < r->lowBelow);
+    return high > r->runsAbove && (r->lowInclusive ? low <= r->lowBelow : low < r->lowBelow);
 }
 
 float DecadeBase(int k)
@@ -185,7 +185,7 @@ namespace {
 // decade's inclusion limit; the tops of decades 1 and 2 belong to the decade above.
 int LastCandidate(int k, int n, float high)
 {
-    const double limit = RowOf(k) ? kRows[k].topCandidateBelow : 0.0;
+    const float limit = RowOf(k) ? kRows[k].topCandidateBelow : 0.0f;
     return high < limit ? n : n - 1;
 }
 

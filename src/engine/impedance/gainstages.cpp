@@ -61,30 +61,30 @@ int SweepColumn(float f, const GainContext& c)
     }
     if (f > 999.0 && c.highFrequency > 1010.0)
         return 6;
-    if (f > 99.9 && c.highFrequency > 101.0)
+    if (f > 99.9f && c.highFrequency > 101.0)
         return 7;
-    if (f > 9.99)
+    if (f > 9.99f)
         return 8;
-    if (f > 0.999)
+    if (f > 0.999f)
         return 9;
-    if (f > 0.0999)
+    if (f > 0.0999f)
         return 10;
-    if (f > 0.00999)
+    if (f > 0.00999f)
         return 11;
     return 12;
 }
 
 int MultiSineColumn(float f)
 {
-    if (f > 10000.1)
+    if (f > 10000.1f)
         return 0;
-    if (f > 1000.1)
+    if (f > 1000.1f)
         return 1;
-    if (f > 100.1)
+    if (f > 100.1f)
         return 2;
-    if (f > 10.01)
+    if (f > 10.01f)
         return 3;
-    return f > 1.01 ? 4 : 5;
+    return f > 1.01f ? 4 : 5;
 }
 
 } // namespace
@@ -140,7 +140,7 @@ PotentialGain GainForAmplitude(float amplitude, float f, bool multiSine)
     if (multiSine)
         a *= 7.0;
     PotentialGain g;
-    const bool high = f > 10000.1;
+    const bool high = f > 10000.1f;
     if (a <= (high ? 0.01 : 0.015)) {
         g = { 100.0f, 1, 1 };
     } else if (a <= 0.15) {

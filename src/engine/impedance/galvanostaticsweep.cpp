@@ -166,8 +166,8 @@ float GalvanostaticDuration(const int (&points)[12], const float (&avrg)[12], fl
         t += n(5) * (fast ? 2.5f : 2.1666667f) * avrg[5];
     if (high > 1.0f && low < 10.0f)
         t += 2.0f * n(6) * (fast ? 1.5f : 1.8333334f) * avrg[6];
-    static const double kAbove[5] = { 0.10001, 0.010001, 0.0010001, 0.00010001, 0.000010001 };
-    static const double kBelow[5] = { 0.9999, 0.09999, 0.009999, 0.0009999, 0.00009999 };
+    static const float kAbove[5] = { 0.10001f, 0.010001f, 0.0010001f, 0.00010001f, 0.000010001f };
+    static const float kBelow[5] = { 0.9999f, 0.09999f, 0.009999f, 0.0009999f, 0.00009999f };
     for (int j = 0; j < 5; ++j) {
         const int d = 7 + j;
         if (!(high > kAbove[j] && low < kBelow[j]))

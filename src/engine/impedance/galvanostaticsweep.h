@@ -18,15 +18,15 @@ inline constexpr int kGalvanostaticAdjustments = 20;
 struct GalvanostaticDecade
 {
     int decade = 0;
-    float lower = 0;             ///< lower edge (Hz); the upper edge is 10 x this
-    double above = 0, below = 0; ///< runs when High > above and Low < below, the decimal bounds
-    int filter = 0;              ///< SetFilters(filter, 0, filter)
-    int samples = 0;             ///< N: samples per signal period
-    float averaging = 0;         ///< factor of the interval for the averaging (0: words 262/263 fixed)
+    float lower = 0;            ///< lower edge (Hz); the upper edge is 10 x this
+    float above = 0, below = 0; ///< runs when High > above and Low < below, the bounds as floats
+    int filter = 0;             ///< SetFilters(filter, 0, filter)
+    int samples = 0;            ///< N: samples per signal period
+    float averaging = 0;        ///< factor of the interval for the averaging (0: words 262/263 fixed)
     const char* status = "";
 
-    /// Whether a sweep from `high` down to `low` takes the decade: each stored frequency widened
-    /// and compared with its decimal bound.
+    /// Whether a sweep from `high` down to `low` takes the decade: each stored frequency against
+    /// its bound as a float, so that a frequency typed at a bound lies on it.
     bool Runs(float high, float low) const { return high > above && low < below; }
 };
 /// Decades 3..11; nullptr outside.

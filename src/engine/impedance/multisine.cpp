@@ -106,7 +106,7 @@ bool MultiSineDecadeRuns(int decade, float high, float low)
 {
     switch (decade) {
     case 2:
-        return high > 10000.01;
+        return high > 10000.01f;
     case 3:
         return high > 1000.0f && low < 10000.0f;
     case 4:
@@ -255,8 +255,8 @@ float MultiSineDuration(const float (&avrg)[12], float high, float low, int baud
         }
     }
     static const float kBase[5] = { 0.97656244f, 0.09765625f, 0.009765624f, 0.0009765625f, 0.000097656244f };
-    static const double kAbove[5] = { 0.101, 0.0101, 0.00101, 0.000101, 0.0000101 };
-    static const double kBelow[5] = { 0.99, 0.099, 0.0099, 0.00099, 0.000099 };
+    static const float kAbove[5] = { 0.101f, 0.0101f, 0.00101f, 0.000101f, 0.0000101f };
+    static const float kBelow[5] = { 0.99f, 0.099f, 0.0099f, 0.00099f, 0.000099f };
     for (int j = 0; j < 5; ++j) {
         if (!(high > kAbove[j] && low < kBelow[j]))
             continue;

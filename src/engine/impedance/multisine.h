@@ -91,9 +91,9 @@ struct MultiSineSlowDecade
 {
     int decade = 0;
     float base = 0;
-    double runsHigh = 0, runsLow = 0; ///< runs when High > runsHigh and Low < runsLow, the decimal bounds
-    double fromAbove = 0;             ///< n = p + 1 when High < fromAbove (0: always)
-    int compensateFrom = 0;           ///< Bias DC Current During Run index that compensates
+    float runsHigh = 0, runsLow = 0; ///< runs when High > runsHigh and Low < runsLow, the bounds as floats
+    float fromAbove = 0;             ///< n = p + 1 when High < fromAbove (0: always)
+    int compensateFrom = 0;          ///< Bias DC Current During Run index that compensates
     int filterA = 0, filterUpper = 0, filterLower = 0;
     int waitMs = 0;
     float conversion = 0;
@@ -101,8 +101,8 @@ struct MultiSineSlowDecade
     const char* autoStatus = "";
     const char* manualStatus = "";
 
-    /// Whether a sweep from `high` down to `low` takes the decade: each stored frequency widened
-    /// and compared with its decimal bound.
+    /// Whether a sweep from `high` down to `low` takes the decade: each stored frequency against
+    /// its bound as a float, so that a frequency typed at a bound lies on it.
     bool Runs(float high, float low) const { return high > runsHigh && low < runsLow; }
 };
 const MultiSineSlowDecade* MultiSineSlowDecadeAt(int decade);

@@ -278,22 +278,15 @@ std::int32_t TableStartShort(int step, std::int32_t present)
     return 50000 + 400 * (10 - step);
 }
 
-void ReferenceRanges(float amplitude, int (&ranges)[3])
+std::array<int, 3> ReferenceRanges(float amplitude)
 {
-    const double a = amplitude;
-    if (a <= 0.02) {
-        ranges[0] = 4;
-        ranges[1] = 4;
-        ranges[2] = 5;
-    } else if (a <= 0.105) {
-        ranges[0] = ranges[1] = ranges[2] = 4;
-    } else if (a <= 0.15) {
-        ranges[0] = 3;
-        ranges[1] = 3;
-        ranges[2] = 4;
-    } else {
-        ranges[0] = ranges[1] = ranges[2] = 3;
-    }
+    if (amplitude <= 0.02f)
+        return { 4, 4, 5 };
+    if (amplitude <= 0.105f)
+        return { 4, 4, 4 };
+    if (amplitude <= 0.15f)
+        return { 3, 3, 4 };
+    return { 3, 3, 3 };
 }
 
 std::vector<std::uint16_t> SineTableWords(int length, int guard, float peak, float step, bool inverted)

@@ -4,6 +4,7 @@
 // steps. Pure functions; the run engine stores their results into its members and slots.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -114,8 +115,8 @@ std::int32_t TableStartShort(int step, std::int32_t present);
 /// length) / step about 32768, subtracted when `inverted`.
 std::vector<std::uint16_t> SineTableWords(int length, int guard, float peak, float step, bool inverted);
 /// The current-range indices decades 0, 1 and 2 start at while the internal dummy cell is
-/// measured, by the amplitude (V rms).
-void ReferenceRanges(float amplitude, int (&ranges)[3]);
+/// measured, by the amplitude (V rms), compared with the floats of the table's bounds.
+std::array<int, 3> ReferenceRanges(float amplitude);
 
 /// The common axis lower .. upper of a Nyquist plot whose Z' and -Z'' lie within lo .. hi: the
 /// next whole leading digit above hi (0.05 -> 0.06, 370 -> 400), 0 when lo is not below 0, else

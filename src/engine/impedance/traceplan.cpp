@@ -12,7 +12,7 @@ namespace {
 // correlation bands' words.
 struct BandRow
 {
-    double above; ///< the band's lower frequency limit, compared as written
+    float above; ///< the band's lower frequency limit, a float as the frequency compared with it
     int filter1, filter2, highest, firstBias;
     int searchSums;
     float searchOver, searchOver1, searchSpan, searchSpan1, searchRaise, finalOver, finalOver1, finalRaise;

@@ -66,7 +66,7 @@ int CRunEngine::RunCvSecondChannel(plat::DrawContext& dc)
 
     SweepPosition at = FirstSweepPosition(readout);
     // With automatic sensitivity too the first point lies a whole increment after Init E.
-    if (readout.mode == 54 && m_fSampleInterval > 0.001001)
+    if (readout.mode == 54 && m_fSampleInterval > 0.001001f)
         at.e = m_fInitE + (m_params[kSlotInitPolarity] == 0 ? -at.step : at.step);
     const int bytes = PairValueBytes(readout.mode);
     const float sign = m_bCathodicPositive ? 1.0f : -1.0f;

@@ -109,7 +109,7 @@ void CRunEngine::SelectSweepSamplingMode(float v)
         // stops at 50 V/s; a faster rate (a macro's or a file's) averages as 50 V/s does rather
         // than take the word an earlier sequence left.
         m_params[kSlotReadMode] = kModeKeptWords;
-        m_params[kSlotAverageSamples] = v <= 6.25 ? 4 : v <= 12.5 ? 3 : v <= 25.1 ? 2 : 1;
+        m_params[kSlotAverageSamples] = v <= 6.25f ? 4 : v <= 12.5f ? 3 : v <= 25.1f ? 2 : 1;
         return;
     }
     if (v > kSummedSweepRate) {

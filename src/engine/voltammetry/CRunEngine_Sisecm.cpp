@@ -326,7 +326,7 @@ void SisecmRun::PlanSweep()
     const bool fineStep = e.m_fDacStep < 0.000101;
     e.m_params[kSlotStepsPerMv] = fineStep ? 10 : 5;
     const double v = e.m_fScanRate;
-    if (v < e.m_fTransferFactor && v > 0.2001) {
+    if (v < e.m_fTransferFactor && e.m_fScanRate > 0.2001f) {
         // Codes, the instrument's average a millivolt.
         e.m_params[kSlotReadMode] = 2;
         e.m_params[kSlotAverageExponent] = v <= 0.78125 ? 6 : v <= 1.5625 ? 5 : v <= 3.125 ? 4 : v <= 6.25 ? 3 : 2;

@@ -176,7 +176,7 @@ SweepPosition CRunEngine::FirstSweepPosition(const SweepReadout& readout) const
     SweepPosition at;
     at.step = std::trunc(si / 0.0001 + 0.5) * 0.0001;
     at.e = m_fInitE;
-    if (si > 0.001001) {
+    if (si > 0.001001f) {
         const double first = readout.afterSweep ? at.step : std::trunc(si * 1000 / 2) / 1000;
         at.e += m_params[kSlotInitPolarity] == 0 ? -first : first;
     }

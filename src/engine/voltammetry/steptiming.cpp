@@ -68,12 +68,12 @@ void OneChannelMode(double si, const StepInput& in, StepTiming& out)
 {
     const double t = in.transferTime;
     const double c = in.conversionTime;
-    if (si < 8e-6) {
+    if (static_cast<float>(si) < 8e-6f) {
         out.mode = 0;
     } else if (si < in.transferTime2) {
         out.mode = 1;
         Averaged(si - 4e-6, in.conversionTime, out);
-    } else if (si < 0.001) {
+    } else if (static_cast<float>(si) < 0.001f) {
         out.mode = 2;
         Averaged((si - 2 * t) / 2, in.conversionTime, out);
     } else if (const double n3 = (si - 3 * t) / c; n3 <= kMaxSum24) {
@@ -92,7 +92,7 @@ void TwoChannelMode(double si, const StepInput& in, StepTiming& out)
 {
     const double t = in.transferTime;
     const double c = in.conversionTime;
-    if (si < 1e-5) {
+    if (static_cast<float>(si) < 1e-5f) {
         out.mode = 20;
     } else if (in.transferTime2 > si / 2) {
         out.mode = 21;
@@ -118,15 +118,17 @@ void TwoChannelMode(double si, const StepInput& in, StepTiming& out)
 // whole microseconds for chronocoulometry), then microseconds, 10 us and 100 us up to 10 ms.
 double OnTimerGrid(double si, bool charge)
 {
-    if (charge && si <= 1e-4)
+    // An interval typed at a bound lies on it: the bounds are taken as floats, as the interval.
+    const float s = static_cast<float>(si);
+    if (charge && s <= 1e-4f)
         return std::max(RoundUpToGrid(si, 1e-6), 1e-6);
-    if (si < 9.99e-7)
-        return si < 5.99e-7 ? 4e-7 : si < 7.99e-7 ? 6e-7 : 8e-7;
-    if (si <= 1e-4)
+    if (s < 9.99e-7f)
+        return s < 5.99e-7f ? 4e-7 : s < 7.99e-7f ? 6e-7 : 8e-7;
+    if (s <= 1e-4f)
         return std::max(RoundUpToGrid(si, 1e-6), 1e-6);
-    if (si <= 1e-3)
+    if (s <= 1e-3f)
         return RoundUpToGrid(si, 1e-5);
-    if (si <= 1e-2)
+    if (s <= 1e-2f)
         return RoundUpToGrid(si, 1e-4);
     return si;
 }

@@ -76,7 +76,8 @@ int PairsPerPointEveryStep(double si, bool fine)
 {
     if (!fine)
         return 1;
-    return si < 0.0001001 ? 1 : si < 0.0002001 ? 2 : si < 0.0005001 ? 5 : 10;
+    const float s = static_cast<float>(si);
+    return s < 0.0001001f ? 1 : s < 0.0002001f ? 2 : s < 0.0005001f ? 5 : 10;
 }
 
 // The slow sweep of two channels: the read mode by twice the scan rate (41 sent after the sweep,
@@ -106,7 +107,7 @@ void SlowTwoChannels(const SweepInput& in, bool fine, double t, double w, double
                 break;
             }
         }
-        if (r2 > 20.01) {
+        if (static_cast<float>(r2) > 20.01f) {
             sl.firstLength = Trunc(t / step + 0.001);
             sl.fullLength = Trunc(w / step + 0.001);
         } else {
@@ -114,7 +115,7 @@ void SlowTwoChannels(const SweepInput& in, bool fine, double t, double w, double
         }
         return;
     }
-    if (in.transferFactor > r2 && r2 > 0.2001) {
+    if (in.transferFactor > r2 && static_cast<float>(r2) > 0.2001f) {
         sl.readMode = 42;
         const double bounds[] = { 0.78125, 1.5625, 3.125, 12.5 };
         for (int k = 0; k < 4; ++k) {
@@ -143,7 +144,7 @@ void SlowTwoChannels(const SweepInput& in, bool fine, double t, double w, double
     const std::int64_t perStep = static_cast<std::int64_t>(std::trunc(n / 10));
     sl.count2 = static_cast<int>(perStep >> 16);
     sl.count1 = static_cast<int>(perStep & 0xFFFF);
-    if (v > 0.0009999 && si > 0.0009999) {
+    if (static_cast<float>(v) > 0.0009999f && static_cast<float>(si) > 0.0009999f) {
         n = static_cast<float>(perStep * summedSteps);
     } else {
         // Mode 46: a pair every DAC step.
@@ -193,7 +194,7 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
 
     // Current-interrupt iR readout; none between the values of two channels.
     if (in.irCompMode == 2 && !in.auxChannel) {
-        if (v > 0.04)
+        if (in.scanRate > 0.04f)
             out.irNotAvailable = true;
         else
             sl.irReadout = in.irCompOption + 1;
@@ -202,10 +203,10 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
     sl.direction = Trunc(in.initPN);
     // Two channels at the 0.2 mV step above 25 V/s take at least 2 mV a point.
     double interval = in.timeInterval;
-    if (in.auxChannel && !fine && interval < 0.002 && v > 25)
+    if (in.auxChannel && !fine && in.timeInterval < 0.002f && v > 25)
         interval = 0.002;
     // Interval grain: whole millivolts above 0.999 mV, an exact half rounded down.
-    if (interval > 0.000999)
+    if (static_cast<float>(interval) > 0.000999f)
         interval = Trunc(interval / 0.001 + 0.49) * 0.001;
     out.timeInterval = static_cast<float>(interval);
     double si = out.timeInterval;
@@ -316,7 +317,7 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
             if (std::fabs(r - v) / v > 0.005)
                 v = r;
             sl.count2 = RateCode(v, 0);
-            if (v > 25.1) {
+            if (static_cast<float>(v) > 25.1f) {
                 sl.firstLength = Trunc(t / step + 0.001);
                 sl.fullLength = Trunc(w / step + 0.001);
                 sl.perUnit = Trunc(si / (fine ? 0.0001 : 0.0002) + 0.001);
@@ -325,7 +326,7 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
             }
         } else {
             sl.perUnit = stepsPerMv;
-            if (in.transferFactor > v && v > 0.2001) {
+            if (in.transferFactor > v && static_cast<float>(v) > 0.2001f) {
                 sl.readMode = 3;
                 sl.count2 = RateCode(v, 2);
             } else if (in.autoSens) {
@@ -353,7 +354,7 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
                 sl.count2 = static_cast<int>(perStep >> 16);
                 sl.count1 = static_cast<int>(perStep & 0xFFFF);
                 n = static_cast<float>((static_cast<double>(sl.count2) * 65536 + sl.count1) * stepsPerMv);
-                if (v <= 0.0009999 || si <= 0.0009999) {
+                if (static_cast<float>(v) <= 0.0009999f || static_cast<float>(si) <= 0.0009999f) {
                     // Mode 6: a reply every DAC step.
                     sl.readMode = 6;
                     n = static_cast<float>(std::min((0.0001 / v - 5 * in.transferTime) / in.conversionTime,

@@ -367,11 +367,12 @@ void CCircuitEditor::FindShorted()
 
 const char* CCircuitEditor::FormatValue(float v)
 {
-    // The magnitude against the decimal limits: 9e-21 typed (a hair below) shows "0".
-    const double a = std::fabs(static_cast<double>(v));
-    if (a < 9e-21) {
+    // The magnitude against the floats of the limits: a value typed at a limit lies on it, so 9e-21
+    // is written as a number and 9e21 is not "Great".
+    const float a = std::fabs(v);
+    if (a < 9e-21f) {
         std::snprintf(m_text, sizeof m_text, "0");
-    } else if (a > 9e21) {
+    } else if (a > 9e21f) {
         std::snprintf(m_text, sizeof m_text, "Great");
     } else {
         char text[sizeof m_text];

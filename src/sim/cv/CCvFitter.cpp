@@ -277,11 +277,11 @@ int CCvFitter::EditFitParameters()
         }
         if (m_startE0OrKb[i] < -10.0f || m_startE0OrKb[i] > 10.0f)
             m_startE0OrKb[i] = static_cast<float>(m_best[3 * i - 1]);
-        if (m_startAlpha[i] < 0.3 || !(m_startAlpha[i] < 0.7))
+        if (m_startAlpha[i] < 0.3f || !(m_startAlpha[i] < 0.7f))
             m_startAlpha[i] = static_cast<float>(m_best[3 * i]);
         m_fixK[i] = m_fixE0OrKb[i] = m_fixAlpha[i] = 0;
     }
-    if (m_startCapacitance < 1e-12)
+    if (m_startCapacitance < 1e-12f)
         m_startCapacitance = 1.0f;
     m_fixCapacitance = 0;
 

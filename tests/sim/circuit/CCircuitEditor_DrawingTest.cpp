@@ -153,14 +153,14 @@ TEST(CircuitDrawing, NumberTexts)
         float value;
         const char* text;
     };
-    // The limits are the decimal 9e-21 and 9e21: typed as floats they lie just below and above.
+    // The limits 9e-21 and 9e21 are taken as floats: a value typed at a limit is written.
     for (const Case& c : { Case{ 1e-21f, "0" },
                            Case{ 1e22f, "Great" },
-                           Case{ 9e-21f, "0" },
-                           Case{ -9e-21f, "0" },
-                           Case{ std::nextafter(9e-21f, 1.0f), "9e-21" },
-                           Case{ 9e21f, "Great" },
-                           Case{ std::nextafter(9e21f, 0.0f), "9e21" },
+                           Case{ 9e-21f, "9e-21" },
+                           Case{ -9e-21f, "-9e-21" },
+                           Case{ std::nextafter(9e-21f, 0.0f), "0" },
+                           Case{ 9e21f, "9e21" },
+                           Case{ std::nextafter(9e21f, 1e30f), "Great" },
                            Case{ 12345.6f, "1.235e4" },
                            Case{ 0.000123f, "0.000123" },
                            Case{ -2.5e-5f, "-2.5e-5" } }) {

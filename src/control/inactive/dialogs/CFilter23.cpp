@@ -34,9 +34,9 @@ void CFilter23::ApplyRule()
     if (m_bAutomatic) {
         bool slow = false;
         if (m_nTechnique == 0 || m_nTechnique == 1)
-            slow = m_fScanRate <= 0.10001;
+            slow = m_fScanRate <= 0.10001f;
         else if (m_nTechnique == 11)
-            slow = m_fSampleInterval >= 0.009999;
+            slow = m_fSampleInterval >= 0.009999f;
         m_nRadio = slow ? 1 : 0;
     }
     if (m_nRadio == 0 || m_nRadio == 1)
