@@ -36,6 +36,7 @@ struct CSimSettings
 
     /// Species letters in the order of their first appearance, slots 1..9.
     char16_t m_speciesLetters[kSpeciesSlots] = {};
-    /// The compressed text of equation r in row r (A+e=B), rows 1..13.
+    /// The compressed text of equation r in row r - 1 (A+e=B), rows 0..12; the tables stop at
+    /// the first empty row. The files keep the rows in this order, equation 1 first.
     char16_t m_equationText[kEquationSlots][kEquationChars] = {};
 };

@@ -100,13 +100,13 @@ int CEcDoc::ListData(int mode, plat::Placement placement)
     FillListing(list);
 
     // A fitted voltammogram carries the fit's constants, which the fit leaves in the
-    // simulation settings (equation r in row and slot r), and its error, which the data's
-    // parameter block keeps.
+    // simulation settings (equation r in text row r - 1 and constant slot r), and its error,
+    // which the data's parameter block keeps.
     if (m_setup.m_iTechnique == tech::CV && m_data.m_iSourceFit) {
         FitResults fit;
         fit.count = std::min(m_simSetup.m_equationCount, CSimSettings::kEquationSlots - 1);
         for (int i = 0; i + 1 < CSimSettings::kEquationSlots; ++i) {
-            fit.equations[i] = m_simSetup.m_equationText[i + 1];
+            fit.equations[i] = m_simSetup.m_equationText[i];
             fit.k[i] = m_simSetup.m_k[i + 1];
             fit.e0[i] = m_simSetup.m_e0OrKb[i + 1];
             fit.alpha[i] = m_simSetup.m_alpha[i + 1];
@@ -115,10 +115,11 @@ int CEcDoc::ListData(int mode, plat::Placement placement)
         fit.error = m_data.m_fFitError;
         TakeFitResults(list, fit);
         // The data's simulation settings take the fit's equations and constants too, each in
-        // its own row and slot r = 1..count.
+        // its own row and slot.
         for (int r = 1; r <= list.m_iFitEquations && r < CSimSettings::kEquationSlots; ++r) {
-            std::copy(m_simSetup.m_equationText[r], m_simSetup.m_equationText[r] + 7, m_simData.m_equationText[r]);
-            m_simData.m_equationText[r][7] = 0;
+            const char16_t* text = m_simSetup.m_equationText[r - 1];
+            std::copy(text, text + 7, m_simData.m_equationText[r - 1]);
+            m_simData.m_equationText[r - 1][7] = 0;
             m_simData.m_k[r] = m_simSetup.m_k[r];
             m_simData.m_e0OrKb[r] = m_simSetup.m_e0OrKb[r];
             m_simData.m_alpha[r] = m_simSetup.m_alpha[r];
@@ -165,14 +166,14 @@ std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std
 
     if (data.m_iTechnique == tech::CV && data.m_iSourceFit) {
         // The data file's simulation block: equation count, the equation table (eight code-page
-        // characters a row, equation r in row r), the constants (equation r in slot r); its
+        // characters a row, equation r in row r - 1), the constants (equation r in slot r); its
         // fourth float is the capacitance and float #100 the fitting error.
         FitResults fit;
         char16_t equations[CListData::kFitEquations][8] = {};
         fit.count = std::min(data.m_iSimWord6, CExpData::kSimReactions - 1);
         for (int i = 0; i + 1 < CExpData::kSimReactions; ++i) {
             for (int j = 0; j < 8; ++j)
-                equations[i][j] = static_cast<unsigned char>(data.m_strSimEquations[(i + 1) * 8 + j]);
+                equations[i][j] = static_cast<unsigned char>(data.m_strSimEquations[i * 8 + j]);
             fit.equations[i] = equations[i];
             fit.k[i] = data.m_fSimK[i + 1];
             fit.e0[i] = data.m_fSimE0[i + 1];

@@ -25,10 +25,11 @@ std::u16string Letters(const CSimSettings& s)
     return out;
 }
 
+// The compressed text of equation r.
 std::u16string Row(const CSimSettings& s, int r)
 {
     std::u16string out;
-    for (char16_t c : s.m_equationText[r]) {
+    for (char16_t c : s.m_equationText[r - 1]) {
         if (!c)
             break;
         out += c;

@@ -164,7 +164,8 @@ TEST_F(ViewMenu, DataListingShowsThePresentDataAndTheFileKeepsTheCharge)
 
 TEST_F(ViewMenu, ListingAFittedVoltammogramGivesTheDataTheFitsEquationsInTheirRows)
 {
-    // A fit of two equations leaves them, with their constants, in rows 1 and 2.
+    // A fit of two equations leaves their texts in rows 0 and 1, their constants in slots 1
+    // and 2.
     doc.m_setup.m_iTechnique = 0;
     doc.m_data.m_iTechnique = 0;
     doc.m_data.m_iSourceFit = 1;
@@ -174,7 +175,7 @@ TEST_F(ViewMenu, ListingAFittedVoltammogramGivesTheDataTheFitsEquationsInTheirRo
     fit.m_equationCount = 2;
     const std::u16string texts[] = { u"A+e=B", u"B=C" };
     for (int r = 1; r <= 2; ++r) {
-        std::copy(texts[r - 1].begin(), texts[r - 1].end(), fit.m_equationText[r]);
+        std::copy(texts[r - 1].begin(), texts[r - 1].end(), fit.m_equationText[r - 1]);
         fit.m_k[r] = 0.01f * static_cast<float>(r);
         fit.m_e0OrKb[r] = 0.2f * static_cast<float>(r);
         fit.m_alpha[r] = 0.4f;
@@ -185,12 +186,12 @@ TEST_F(ViewMenu, ListingAFittedVoltammogramGivesTheDataTheFitsEquationsInTheirRo
     const CSimSettings& data = doc.m_simData;
     for (int r = 1; r <= 2; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(std::u16string(data.m_equationText[r]), texts[r - 1]);
+        EXPECT_EQ(std::u16string(data.m_equationText[r - 1]), texts[r - 1]);
         EXPECT_EQ(data.m_k[r], fit.m_k[r]);
         EXPECT_EQ(data.m_e0OrKb[r], fit.m_e0OrKb[r]);
         EXPECT_EQ(data.m_alpha[r], 0.4f);
     }
-    EXPECT_EQ(data.m_equationText[0][0], u'\0');
+    EXPECT_EQ(data.m_equationText[2][0], u'\0');
 }
 
 TEST_F(ViewMenu, ScanningProbeListingsShowTheDocumentsImage)

@@ -34,7 +34,7 @@ std::string WriteVoltammogram(const std::string& path)
     e.m_speciesLetters[1] = u'A';
     e.m_speciesLetters[2] = u'B';
     const char16_t text[] = u"A+e=B";
-    std::copy(text, text + 5, e.m_equationText[1]);
+    std::copy(text, text + 5, e.m_equationText[0]);
     e.m_k[1] = 0.01;
     e.m_e0OrKb[1] = 0.05;
     e.m_alpha[1] = 0.5;

@@ -217,14 +217,15 @@ DialogFactory ForTechniques(std::vector<std::function<void(D&)>> flags = { [](D&
     });
 }
 
-/// A mechanism of an electron transfer followed by two chemical steps, in rows 1 to 3 of the
-/// equations a simulation dialog is handed.
+/// A mechanism of an electron transfer followed by two chemical steps, in the equation rows a
+/// simulation dialog is handed: from row 0 as the settings keep them, from row 1 in the fit's
+/// parameter dialog.
 template <std::size_t Chars>
-void SetMechanism(char16_t (*rows)[Chars])
+void SetMechanism(char16_t (*rows)[Chars], std::size_t first)
 {
     const std::u16string equations[] = { u"A+e=B", u"B=C", u"C=D" };
     for (std::size_t r = 0; r < 3; ++r)
-        equations[r].copy(rows[r + 1], std::min(Chars, equations[r].size()));
+        equations[r].copy(rows[first + r], std::min(Chars, equations[r].size()));
 }
 
 } // namespace
@@ -437,7 +438,7 @@ const std::map<std::string, DialogFactory>& DialogClasses()
               // The second step's constants determined by the others.
               Dialogs out;
               auto d = std::make_unique<CSimCvFit_K>();
-              SetMechanism(d->m_equationText);
+              SetMechanism(d->m_equationText, 1);
               d->m_equationCount = 3;
               d->m_speciesCount = 4;
               d->m_determinedCount = 1;
@@ -452,7 +453,7 @@ const std::map<std::string, DialogFactory>& DialogClasses()
           [] {
               Dialogs out;
               auto d = std::make_unique<CSimK>();
-              SetMechanism(d->m_equationText);
+              SetMechanism(d->m_equationText, 0);
               out.push_back(std::move(d));
               return out;
           } },

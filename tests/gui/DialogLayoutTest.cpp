@@ -392,9 +392,10 @@ TEST(DialogLayout, DataInformationMarksOnlyTheStepsPerformed)
 TEST(DialogLayout, RowDialogsTakeTheHeightTheirRowsAsk)
 {
     ectest::EnsureAppWithScreen(1600, 1000);
-    const auto fill = [](char16_t(*rows)[CSimSettings::kEquationChars], int n) {
-        for (int r = 1; r <= n; ++r)
-            std::copy_n(u"A+e=B", 6, rows[r]);
+    // The settings' rows start at 0; the fit's parameter dialog keeps reaction r in row r.
+    const auto fill = [](char16_t(*rows)[CSimSettings::kEquationChars], int n, int first = 0) {
+        for (int r = 0; r < n; ++r)
+            std::copy_n(u"A+e=B", 6, rows[first + r]);
     };
     CSimC0 species;
     species.m_speciesCount = 2;
@@ -429,7 +430,7 @@ TEST(DialogLayout, RowDialogsTakeTheHeightTheirRowsAsk)
 
     // The fit's parameters of one reaction: two rows' height, the window cut below them.
     CSimCvFit_K fit;
-    fill(fit.m_equationText, 1);
+    fill(fit.m_equationText, 1, 1);
     DialogRenderer rf(fit);
     QDialog* wf = Shown(rf);
     ASSERT_NE(wf, nullptr);

@@ -227,7 +227,7 @@ double FitWorkspaceDiffusion(float d)
     sim.m_speciesLetters[1] = u'A';
     sim.m_speciesLetters[2] = u'B';
     sim.m_equationCount = 1;
-    ectest::SetEquation(sim.m_equationText[1], u"A+e=B");
+    ectest::SetEquation(sim.m_equationText[0], u"A+e=B");
     sim.m_conc[1] = 0.001f;
     sim.m_diffusion[1] = d;
     plat::DiscardingDC dc(640, 480);
@@ -251,7 +251,7 @@ double SettingsFitAtTheFloatBound()
     w.m_speciesCount = 2;
     w.m_speciesLetters[1] = u'A';
     w.m_speciesLetters[2] = u'B';
-    ectest::SetEquation(w.m_equationText[1], u"A+e=B");
+    ectest::SetEquation(w.m_equationText[0], u"A+e=B");
     w.m_diffusion[1] = w.m_diffusion[2] = 1e-5;
     w.m_temperature = 25.0;
     w.m_initE = w.m_highE = 0.4f;
@@ -266,7 +266,7 @@ double SettingsFitAtTheFloatBound()
         e.m_equationCount = 1;
         e.m_speciesLetters[1] = u'A';
         e.m_speciesLetters[2] = u'B';
-        ectest::SetEquation(e.m_equationText[1], u"A+e=B");
+        ectest::SetEquation(e.m_equationText[0], u"A+e=B");
         e.m_k[1] = 0.01;
         e.m_e0OrKb[1] = 0.05;
         e.m_alpha[1] = 0.5;

@@ -340,7 +340,7 @@ TEST_F(ViewResults, CvFitParametersTakeThePlaceOfThePeaks)
     g_iGraphShow[8] = 1;
     CCvFitter& fitter = *doc.m_pCvFitter;
     fitter.m_equationCount = 1;
-    std::copy_n(u"A+e=B", 6, fitter.m_equationText[1]);
+    std::copy_n(u"A+e=B", 6, fitter.m_equationText[0]);
     fitter.m_bestError = 0.0632;
     doc.m_fCvFitWindowE[0] = 0.132f;
     doc.m_fCvFitWindowE[1] = -0.034f;

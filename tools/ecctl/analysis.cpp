@@ -137,7 +137,7 @@ nlohmann::json SimulationJson(const CEcDoc& d)
                                      s.m_equationCount };
     nlohmann::json equations = nlohmann::json::array();
     for (int r = 1; r <= s.m_equationCount && r < CSimSettings::kEquationSlots; ++r)
-        equations.push_back(Utf16Text(s.m_equationText[r], 8));
+        equations.push_back(Utf16Text(s.m_equationText[r - 1], 8));
     return {
         { "m_strMechanism", d.m_strMechanism },
         { "m_simSetup.options", options },

@@ -72,7 +72,7 @@ int RunMech(const ecctl::Args& args)
     nlohmann::json e0OrKb = nlohmann::json::array();
     nlohmann::json alpha = nlohmann::json::array();
     for (int r = 1; r <= n; ++r) {
-        rows.push_back(Row(dlg.m_equationText[r]));
+        rows.push_back(Row(dlg.m_equationText[r - 1]));
         table.push_back(std::vector<int>(std::begin(dlg.m_reactionTable[r]), std::end(dlg.m_reactionTable[r])));
         K.push_back(ecctl::Float(dlg.m_K[r]));
         k.push_back(ecctl::Float(dlg.m_k[r]));
@@ -158,9 +158,9 @@ int RunFile(const ecctl::Args& args)
             letters.push_back(static_cast<int>(dlg.m_speciesLetters[k]));
         out["m_speciesLetters[0..4]"] = letters;
         nlohmann::json rows = nlohmann::json::array();
-        for (int r = 1; r <= 7; ++r)
+        for (int r = 0; r < 7; ++r)
             rows.push_back(Row(dlg.m_equationText[r]));
-        out["m_equationText[1..7]"] = rows;
+        out["m_equationText[0..6]"] = rows;
         ecctl::Print(out);
         return 0;
     }

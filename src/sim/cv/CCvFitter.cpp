@@ -291,8 +291,9 @@ int CCvFitter::EditFitParameters()
     k.m_speciesCount = m_speciesCount;
     k.m_equationCount = n;
     std::copy(std::begin(m_speciesLetters), std::end(m_speciesLetters), k.m_speciesLetters);
+    // The dialog keeps reaction i in its row i.
     for (int i = 1; i <= n; ++i)
-        std::copy(std::begin(m_equationText[i]), std::end(m_equationText[i]), k.m_equationText[i]);
+        std::copy(std::begin(m_equationText[i - 1]), std::end(m_equationText[i - 1]), k.m_equationText[i]);
     k.m_determinedCount = std::clamp(m_determinedCount, 0, kReactionSlots - 1);
     for (int d = 1; d <= k.m_determinedCount; ++d) {
         k.m_determined[d] = m_determined[d];

@@ -165,6 +165,7 @@ public:
     float m_settingsAlpha[kReactionSlots] = {};
     float m_settingsCapacitance = 1.0f;
     char16_t m_speciesLetters[kSpeciesSlots + 1] = {};
+    /// Reaction r in row r - 1, as the simulation settings keep it.
     char16_t m_equationText[kReactionSlots][8] = {};
     int m_gridPoints = 49;
     int m_gridPointsNow = 49;

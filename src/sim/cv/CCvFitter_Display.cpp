@@ -267,7 +267,7 @@ void CCvFitter::DrawFitPanel(plat::DrawContext& dc, int compact)
         // larger fonts the error would run into the time.
         FitFont font(dc);
         for (int i = n; i >= 1; --i)
-            dc.TextOut(110, 1300 + (n - i) * kLine, SpacedEquation("", m_equationText[i]));
+            dc.TextOut(110, 1300 + (n - i) * kLine, SpacedEquation("", m_equationText[i - 1]));
         dc.TextOut(m_plotErrorX, m_plotErrorY, error);
         DrawElapsedTime(dc, 0);
         return;
@@ -282,7 +282,7 @@ void CCvFitter::DrawFitPanel(plat::DrawContext& dc, int compact)
     dc.TextOut(9700, 8360, "Equation:");
     int y = 7950;
     for (int i = 1; i <= n; ++i, y -= kLine)
-        dc.TextOut(9800, y, SpacedEquation(Printf("%d>", i), m_equationText[i]));
+        dc.TextOut(9800, y, SpacedEquation(Printf("%d>", i), m_equationText[i - 1]));
     y -= kLine;
     dc.TextOut(9700, y, "Fitting Data:");
     y -= kLine;
@@ -303,7 +303,7 @@ void CCvFitter::DrawFitPanel(plat::DrawContext& dc, int compact)
         } else {
             dc.TextOut(10700, y, Printf("%.3f", m_fitE0OrKb[i]));
         }
-        if (HasElectron(m_equationText[i]))
+        if (HasElectron(m_equationText[i - 1]))
             dc.TextOut(11400, y, Printf("%.3f", m_fitAlpha[i]));
         else
             m_fitAlpha[i] = -1e20;

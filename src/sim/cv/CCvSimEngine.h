@@ -121,7 +121,7 @@ public:
     Block m_couplingBlock = {};
     std::string m_statusText;
     char16_t m_speciesLetters[kSlots] = {};
-    /// Equation r in row r (rows 1..13), as the simulation settings keep it.
+    /// Equation r in row r - 1, as the simulation settings keep it.
     char16_t m_equationText[kEquationSlots][8] = {};
 
     /// Potentials and currents of the stored points, entries 0..m_points - 1 (null before Run).

@@ -174,7 +174,7 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         EditSimulationParameters(dc);
 
     const int equations = std::clamp(sim.m_equationCount, 0, CCvFitter::kReactionSlots - 1);
-    if (!usable || (sim.m_system != 0 && sim.m_system != 1) || equations <= 0 || !sim.m_equationText[1][0]) {
+    if (!usable || (sim.m_system != 0 && sim.m_system != 1) || equations <= 0 || !sim.m_equationText[0][0]) {
         w.m_stopRequested = 1;
         m_iCvFitStop = 1;
         w.m_fitPending = 0;
@@ -190,10 +190,9 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
     // The mechanism and its constants.
     w.m_system = sim.m_system;
     w.m_equationCount = equations;
-    for (int r = 1; r <= equations; ++r)
-        std::copy(std::begin(sim.m_equationText[r]), std::begin(sim.m_equationText[r]) + 8, w.m_equationText[r]);
-    if (equations + 1 < CCvFitter::kReactionSlots)
-        std::fill(std::begin(w.m_equationText[equations + 1]), std::end(w.m_equationText[equations + 1]), u'\0');
+    for (int r = 0; r < equations; ++r)
+        std::copy(std::begin(sim.m_equationText[r]), std::end(sim.m_equationText[r]), w.m_equationText[r]);
+    std::fill(std::begin(w.m_equationText[equations]), std::end(w.m_equationText[equations]), u'\0');
     w.m_speciesCount = std::clamp(sim.m_speciesCount, 0, CCvFitter::kSpeciesSlots - 1);
     for (int i = 0; i <= w.m_speciesCount; ++i)
         w.m_speciesLetters[i] = sim.m_speciesLetters[i];
@@ -246,7 +245,8 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         const int listed = std::clamp(w.m_determinedCount, 0, CCvFitter::kReactionSlots - 1);
         m_iReactions = equations;
         for (int r = 1; r <= equations; ++r) {
-            std::copy(std::begin(w.m_equationText[r]), std::end(w.m_equationText[r]), sim.m_equationText[r]);
+            std::copy(
+                std::begin(w.m_equationText[r - 1]), std::end(w.m_equationText[r - 1]), sim.m_equationText[r - 1]);
             float k = static_cast<float>(w.m_fitK[r]);
             float e = static_cast<float>(w.m_fitE0OrKb[r]);
             if (std::fabs(k) < 1e-5)

@@ -107,10 +107,10 @@ void CSimDlg::TransferRecord()
         real(m_conc[s]);
         real(m_diffusion[s]);
     }
-    // Half of each table: slot 0 and species 1..4, and the rows of equations 1..7 (row r holds
-    // equation r). The next parse rebuilds them whole.
+    // Half of each table: slot 0 and species 1..4, and the rows of equations 1..7 (rows 0..6).
+    // The next parse rebuilds them whole.
     TransferField(m_speciesLetters, 10);
-    TransferField(&m_equationText[1][0], 112);
+    TransferField(&m_equationText[0][0], 112);
 }
 
 std::vector<std::uint8_t> CSimDlg::SimFileBytes()

@@ -241,7 +241,7 @@ int CSimDlg::ParseEquation()
         }
     }
     for (std::size_t k = 0; k < s.size() && k < static_cast<std::size_t>(kMaxKept); ++k)
-        m_equationText[m_lineCount][k] = static_cast<char16_t>(s[k]);
+        m_equationText[m_lineCount - 1][k] = static_cast<char16_t>(s[k]);
 
     const std::size_t L = s.size();
     auto fail = [this](int code) {

@@ -27,7 +27,7 @@ CSimK::CSimK()
 
 void CSimK::ShowEquationRow(int r)
 {
-    const char16_t* row = m_equationText[r];
+    const char16_t* row = m_equationText[r - 1];
     SetText(kEquationText[r], SpacedEquation(row));
     bool transfer = false;
     for (int k = 0; k < CSimSettings::kEquationChars && row[k]; ++k)

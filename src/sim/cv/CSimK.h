@@ -17,6 +17,7 @@ public:
 
     int m_determinedCount = 0;
     int m_determined[CSimSettings::kEquationSlots] = {}; ///< 1-based
+    /// The settings' table: the equation of row r in text row r - 1.
     char16_t m_equationText[CSimSettings::kEquationSlots][CSimSettings::kEquationChars] = {};
     float m_k[kRows + 1] = {};      ///< ko or kf of rows 1..14
     float m_e0OrKb[kRows + 1] = {}; ///< Eo or kb

@@ -45,7 +45,7 @@ bool CSimRowDialogs::OnInitDialog()
     }
     const int equations = ListedEquations(m_equationText);
     for (int r = 1; r <= equations; ++r)
-        SetText(kEquationText[r], SpacedEquation(m_equationText[r]));
+        SetText(kEquationText[r], SpacedEquation(m_equationText[r - 1]));
     SetWindowHeight(SpeciesDialogHeight(kTemplateHeight, species, equations));
     return true;
 }

@@ -11,6 +11,7 @@ class CSimRowDialogs : public plat::Dialog
 public:
     int m_speciesCount = 0;
     char16_t m_speciesLetters[CSimSettings::kSpeciesSlots] = {};
+    /// The settings' table: equation r in row r - 1.
     char16_t m_equationText[CSimSettings::kEquationSlots][CSimSettings::kEquationChars] = {};
     float m_value[CSimSettings::kSpeciesSlots] = {};     ///< concentration of species 1..9
     float m_diffusion[CSimSettings::kSpeciesSlots] = {}; ///< diffusion coefficient (CSimC0)

@@ -39,8 +39,8 @@ void BuildReactionTable(const char16_t (&letters)[10],
     const int n = std::min(equationCount, kMaxEquations);
     for (int r = 1; r <= n; ++r) {
         std::string s;
-        for (int k = 0; k < kMaxKept && rows[r][k]; ++k)
-            s += static_cast<char>(rows[r][k]);
+        for (int k = 0; k < kMaxKept && rows[r - 1][k]; ++k)
+            s += static_cast<char>(rows[r - 1][k]);
         if (s.empty())
             break;
         const std::size_t p = s.find('=');

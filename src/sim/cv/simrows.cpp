@@ -27,7 +27,7 @@ std::string SpacedEquation(const char16_t* row)
 int ListedEquations(const char16_t (*rows)[8])
 {
     int n = 0;
-    while (n < kEquationRows - 1 && rows[n + 1][0])
+    while (n < kEquationRows && rows[n][0])
         ++n;
     return n;
 }

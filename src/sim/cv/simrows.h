@@ -23,7 +23,7 @@ extern const int kSecondLabel[kEquationRows + 1];
 /// The compressed equation with a blank after every character: "A + e = B ".
 std::string SpacedEquation(const char16_t* row);
 
-/// Rows listed: the equations 1..13 in order up to the first empty one.
+/// Rows listed: the equation texts in order from row 0 (equation 1) up to the first empty one.
 int ListedEquations(const char16_t (*rows)[8]);
 
 /// The height of a species dialog with S species and N equations listed, from its template

@@ -92,7 +92,7 @@ TEST_F(FitDisplay, PanelListsReactionsConstantsAndCapacitance)
     // Thirteen reactions: the list reaches y 3030, "Fitting Data:" two lines below.
     f->m_equationCount = 13;
     for (int i = 1; i <= 13; ++i)
-        SetEquation(f->m_equationText[i], i == 2 ? u"B=C" : u"A+e=B");
+        SetEquation(f->m_equationText[i - 1], i == 2 ? u"B=C" : u"A+e=B");
     f->m_fitK[1] = 0.0123;
     f->m_fitE0OrKb[1] = 0.05;
     f->m_fitAlpha[1] = 0.5;

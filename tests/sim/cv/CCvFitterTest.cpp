@@ -68,9 +68,9 @@ protected:
         w.m_speciesLetters[1] = u'A';
         w.m_speciesLetters[2] = u'B';
         w.m_speciesLetters[3] = u'C';
-        SetEquation(w.m_equationText[1], u"A+e=B");
+        SetEquation(w.m_equationText[0], u"A+e=B");
         if (reactions > 1)
-            SetEquation(w.m_equationText[2], u"B+e=C");
+            SetEquation(w.m_equationText[1], u"B+e=C");
         for (int i = 1; i <= 3; ++i)
             w.m_diffusion[i] = 1e-5;
         w.m_temperature = 25.0;
@@ -93,7 +93,7 @@ protected:
         e.m_equationCount = 1;
         e.m_speciesLetters[1] = u'A';
         e.m_speciesLetters[2] = u'B';
-        SetEquation(e.m_equationText[1], u"A+e=B");
+        SetEquation(e.m_equationText[0], u"A+e=B");
         e.m_k[1] = k0;
         e.m_e0OrKb[1] = e0;
         e.m_alpha[1] = alpha;
@@ -221,7 +221,7 @@ TEST_F(CvFitter, InitialGuessFromSeparationsAndFallBacks)
     auto chem = std::make_unique<CCvFitter>();
     CCvFitter& c = *chem;
     Mechanism(c);
-    SetEquation(c.m_equationText[1], u"A=B");
+    SetEquation(c.m_equationText[0], u"A=B");
     c.m_pointCount = 1400;
     c.BuildPotentialAxis();
     c.BuildReactionTable();
@@ -258,7 +258,7 @@ TEST_F(CvFitter, SeveralReactionsFindEachSmoothExtremumOnce)
         w.m_speciesCount = c.reactions + 1;
         std::copy_n(u"ABCDFG", 6, w.m_speciesLetters + 1);
         for (int i = 1; i <= c.reactions; ++i)
-            SetEquation(w.m_equationText[i], equations[i - 1]);
+            SetEquation(w.m_equationText[i - 1], equations[i - 1]);
         w.m_pointCount = 1400;
         w.BuildPotentialAxis();
         w.BuildReactionTable();

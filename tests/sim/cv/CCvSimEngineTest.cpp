@@ -52,7 +52,7 @@ protected:
         e.m_speciesLetters[1] = u'A';
         e.m_speciesLetters[2] = u'B';
         const char16_t text[] = u"A+e=B";
-        std::copy(text, text + 5, e.m_equationText[1]);
+        std::copy(text, text + 5, e.m_equationText[0]);
         e.m_k[1] = 10.0;
         e.m_e0OrKb[1] = 0.0;
         e.m_alpha[1] = 0.5;
@@ -359,7 +359,7 @@ TEST_F(CvSimEngine, FollowUpReactionShrinksTheReturnPeak)
     ec.m_speciesLetters[3] = u'C';
     ec.m_speciesLetters[4] = u'D';
     const char16_t text[] = u"B+C=D";
-    std::copy(text, text + 5, ec.m_equationText[2]);
+    std::copy(text, text + 5, ec.m_equationText[1]);
     ec.m_k[2] = 1e4;
     ec.m_e0OrKb[2] = 0.0;
     ec.m_conc[3] = 1e-3;

@@ -37,7 +37,7 @@ protected:
         sim.m_speciesLetters[1] = u'A';
         sim.m_speciesLetters[2] = u'B';
         const char16_t text[] = u"A+e=B";
-        std::copy(text, text + 5, sim.m_equationText[1]);
+        std::copy(text, text + 5, sim.m_equationText[0]);
         sim.m_k[1] = 10.0f;
         sim.m_conc[1] = 0.001f;
         sim.m_capacitance = 0.0f;

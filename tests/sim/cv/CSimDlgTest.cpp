@@ -235,7 +235,7 @@ TEST(SimRowDialogs, WindowHeightFollowsTheRowsInUse)
         { "13 equations outgrow 4 species", 4, 13, 256 },
     };
     const auto fill = [](char16_t(*rows)[CSimSettings::kEquationChars], int n) {
-        for (int r = 1; r <= n; ++r)
+        for (int r = 0; r < n; ++r)
             std::copy_n(u"A=B", 4, rows[r]);
     };
     for (const Case& c : species) {

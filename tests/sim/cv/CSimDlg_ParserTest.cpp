@@ -36,8 +36,8 @@ protected:
     std::string Equation(int r) const
     {
         std::string out;
-        for (int k = 0; k < 8 && dlg.m_equationText[r][k]; ++k)
-            out += static_cast<char>(dlg.m_equationText[r][k]);
+        for (int k = 0; k < 8 && dlg.m_equationText[r - 1][k]; ++k)
+            out += static_cast<char>(dlg.m_equationText[r - 1][k]);
         return out;
     }
     std::string Box() const { return ui.Boxes().empty() ? std::string() : ui.Boxes().back().text; }
