@@ -560,7 +560,8 @@ public:
     /// ESC, firstWaitMs, ESC, 100 ms: the instrument ends what it runs.
     void SendEscapePair(int firstWaitMs);
     /// A run of `curves` curves of `points` points each: false, after the "Error" box, when they
-    /// do not fit the data length; the method then returns before its start command.
+    /// do not fit the data length; the run is refused (RefuseRun) and the method returns before
+    /// its start command.
     bool PointsFitDataLength(int points, int curves);
     /// The two panes of a two-channel run side by side over x from xMin to xMax: channel 1's
     /// current on the left; on the right channel 2's current or, with secondSignal, the auxiliary
@@ -714,7 +715,8 @@ public:
     float SelectCurrentRange(float current);
     /// Slots 175, 176, 292 and 293: the control words and range codes of the cathodic current and
     /// of minus the anodic current, in one range. false, after the "Warning" box, when a current
-    /// cannot be applied (no range takes it, or its word lies outside the DAC).
+    /// cannot be applied (no range takes it, or its word lies outside the DAC): the run is then
+    /// refused (RefuseRun).
     bool SetUpCurrentWords();
     /// Slots 295..298: the summed-reading words of Low and High E Limit at gain K and N samples.
     void SetLimitWords(float gain, float samples);
@@ -722,9 +724,14 @@ public:
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
     static void ShowRunError(int code);
-    /// ShowRunError for a method that refuses the run in its set-up, before it sends anything:
-    /// the run then fails (m_bMethodRefused) instead of ending with no data as if it had run.
-    void RefuseRun(int code);
+    /// A method refuses the run in its set-up, before it starts it, once a box has said why (its
+    /// own, or one that a step of its set-up showed): the run then fails (m_bMethodRefused)
+    /// instead of ending with no data as if it had run, and the present data stay. A set-up step
+    /// that Stop or a lost link ended is no refusal: the run ends as those end it. Returns 0, the
+    /// method's result.
+    int RefuseRun();
+    /// ShowRunError(code), then RefuseRun().
+    int RefuseRun(int code);
     /// Beep and the "Info" box of positioner notice 1..3.
     void ShowPositionerMessage(int code);
 
@@ -988,7 +995,8 @@ public:
 
     // ---- Impedance probe modes (scanprobe/CRunEngine_ImpedanceProbe.cpp) ----------------------
     /// A measuring frequency (x 0.9999) at or below `lowestHz` lies under every band: the run is
-    /// refused with a message box and true comes back, before anything is switched on.
+    /// refused (RefuseRun) after a message box and true comes back, before anything is switched
+    /// on.
     bool RefusesProbeFrequency(float lowestHz);
     /// Command 43 with slots 267 = `length` and 268 = `offset` (slots 214 and 298 as the caller
     /// set them), `length` + 2 words of one sine period at the run's amplitude on the DAC step

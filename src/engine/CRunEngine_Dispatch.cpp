@@ -178,6 +178,11 @@ int CRunEngine::AcceptsRun()
     else if (m_iTechnique == tech::ISTEP && m_params[kSlotAuxSignal] != 0)
         refusal = "Auxiliary signal recording is not available for Multi-Current Steps.\nTurn auxiliary signal "
                   "recording off and run again.";
+    // A mode that picks no acquisition method would end the run with nothing measured as well.
+    else if ((m_iTechnique == tech::IMP && (m_iImpMode < 0 || m_iImpMode > 2))
+             || (m_iTechnique == tech::ECN && (m_iEcnMode < 0 || m_iEcnMode > 2))
+             || ((m_iTechnique == tech::SECM || m_iTechnique == tech::PSC) && (m_iSecmSignal < 0 || m_iSecmSignal > 4)))
+        refusal = "This technique cannot be run in this mode: it has no data acquisition.";
     else if (m_iTechnique == tech::ISTEP
              && std::all_of(m_fStepE, m_fStepE + 6, [](float i) { return i == 0.0f; })
              && std::all_of(m_fSegInitE, m_fSegInitE + 6, [](float i) { return i == 0.0f; }))

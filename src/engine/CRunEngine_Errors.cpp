@@ -9,10 +9,17 @@ void CRunEngine::ShowRunError(int code)
     plat::ShowMessage(engine::RunErrorText(code), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
 }
 
-void CRunEngine::RefuseRun(int code)
+int CRunEngine::RefuseRun()
+{
+    if (m_params[kSlotLinkOk] && !m_bLinkFailed && !m_params[kSlotAborted])
+        m_bMethodRefused = 1;
+    return 0;
+}
+
+int CRunEngine::RefuseRun(int code)
 {
     ShowRunError(code);
-    m_bMethodRefused = 1;
+    return RefuseRun();
 }
 
 void CRunEngine::ShowPositionerMessage(int code)

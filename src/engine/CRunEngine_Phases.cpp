@@ -203,6 +203,7 @@ bool CRunEngine::PointsFitDataLength(int points, int curves)
                       "Error",
                       plat::MsgButtons::Ok,
                       plat::MsgIcon::Error);
+    RefuseRun();
     return false;
 }
 

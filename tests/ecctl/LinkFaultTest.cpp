@@ -99,7 +99,8 @@ TEST_P(LinkFaults, RunEndsAndKeepsItsPoints)
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
 
     const std::int64_t start = plat::MonotonicMs();
-    auto running = std::async(std::launch::async, [&] { return ectest::RunEcctl(args); });
+    std::string err;
+    auto running = std::async(std::launch::async, [&] { return ectest::RunEcctlApart("", args, err); });
     std::int64_t faultMs = start;
     if (c.fault == Fault::Kill || c.fault == Fault::Freeze) {
         // A third of the sweep in.
@@ -130,8 +131,10 @@ TEST_P(LinkFaults, RunEndsAndKeepsItsPoints)
     if (!c.measures) {
         EXPECT_EQ(points, 0);
         EXPECT_TRUE(json["file"].is_null());
+        EXPECT_EQ(err, "ecctl: the run failed: Link failed.\n");
         return;
     }
+    EXPECT_EQ(err, "");
     EXPECT_GT(points, 10);
     // The data file holds every point the output counts, and so does the retrieve record.
     EXPECT_EQ(json["file"], out);

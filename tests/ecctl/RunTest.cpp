@@ -46,11 +46,13 @@ TEST(EcctlRun, RefusedRunPrintsItsMessageAndSendsNoStartFrame)
     ectest::TempHome home;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fInitE=0,m_fFinalE=0.005");
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "run --port 1 --tech LSV --set m_fInitE=0,m_fFinalE=0.005", err);
     EXPECT_EQ(run.status, 1) << run.out;
     const auto out = Parse(run);
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(Messages(out), "Init E and Final E should be at least 0.010V apart.\n");
+    EXPECT_EQ(err, "ecctl: the run failed: Init E and Final E should be at least 0.010V apart.\n");
     EXPECT_EQ(out["m_iRunFailed"], 1);
     EXPECT_EQ(out["m_strTitle"], "Empty");
     EXPECT_TRUE(out["file"].is_null());
@@ -72,8 +74,10 @@ TEST(EcctlRun, RunWhoseStepsAreAllEmptyFailsAndWritesNoFile)
     const std::string file = home.Path() + "/steps.bin";
     for (const std::string& technique : { "istep --set StepE[0]=0.001," + steps, "step --set " + steps }) {
         SCOPED_TRACE(technique);
-        const auto run = ectest::RunEcctl("run --port 1 --tech " + technique + " --out '" + file + "'");
+        std::string err;
+        const auto run = ectest::RunEcctlApart("", "run --port 1 --tech " + technique + " --out '" + file + "'", err);
         EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(err.rfind("ecctl: the run failed: All steps are empty", 0), 0u) << err;
         const auto out = Parse(run);
         ASSERT_TRUE(out.is_object()) << run.out;
         EXPECT_EQ(Messages(out),
@@ -188,7 +192,8 @@ TEST(EcctlRun, SilentInstrumentIsAFailedRun)
     ectest::TempHome home;
     VirtualInstrument vi({ "--silent" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.5");
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "run --port 1 --tech LSV --set m_fFinalE=0.5", err);
     EXPECT_EQ(run.status, 1) << run.out;
     const auto out = Parse(run);
     ASSERT_TRUE(out.is_object()) << run.out;

@@ -116,6 +116,8 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     SavedFile saved;
     const bool measured = doc->m_setup.m_iPointCount > 0 || doc->m_setup.m_iPointCount2 > 0;
     const bool taken = ok || measured;
+    if (!taken)
+        run.SayRunFailed();
     if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved)
         saved.file = doc->m_strAutoSavePath;
     else if (taken)

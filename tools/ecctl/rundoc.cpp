@@ -275,4 +275,12 @@ nlohmann::json RunDocument::Messages() const
     return all;
 }
 
+void RunDocument::SayRunFailed() const
+{
+    if (m_ui.Boxes().size() > m_boxesOfRun)
+        std::fprintf(stderr, "ecctl: the run failed: %s\n", OneLine(m_ui.Boxes().back().text).c_str());
+    else
+        std::fprintf(stderr, "ecctl: the run failed\n");
+}
+
 } // namespace ecctl

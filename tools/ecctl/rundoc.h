@@ -93,6 +93,9 @@ public:
     /// status lines ("Overflow!"), once per kind with the count of points: {"caption": "Status",
     /// "text", "points"}.
     nlohmann::json Messages() const;
+    /// Says on stderr that a run failed before it measured, with the text of the last box it
+    /// showed, the one that says why: "ecctl: the run failed: TEXT".
+    void SayRunFailed() const;
 
     /// Hands the engine of every run the document makes to observer as well (the run observer
     /// is the document's for as long as it lives).

@@ -198,6 +198,8 @@ int ecctl::SecmRunCommand(const Args& args)
     SavedFile saved;
     const bool measured = doc.m_setup.m_iPointCount > 0 || (technique == tech::SECM && doc.m_setup.m_iImageRows > 0);
     const bool taken = !outFile.empty() && (ok || measured);
+    if (!ok && !measured)
+        run.SayRunFailed();
     if (taken)
         saved = ecctl::SaveRun(doc, outFile);
     bool csvWritten = false;

@@ -80,6 +80,7 @@ bool CRunEngine::SetUpCurrentWords()
                           "Warning",
                           plat::MsgButtons::Ok,
                           plat::MsgIcon::Warning);
+        RefuseRun();
         return false;
     }
     m_params[kSlotSegmentCodeHigh] = w1;

@@ -89,10 +89,8 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
     // Steps 7 to 12 go back to the document from the second tables.
     for (int k = 0; k < 6; ++k)
         m_fSegFinalE[k] = time[6 + k];
-    if (!any) {
-        RefuseRun(engine::kRunErrEmptySteps);
-        return 0;
-    }
+    if (!any)
+        return RefuseRun(engine::kRunErrEmptySteps);
     // One range for all: that of the largest current of the twelve.
     int largest = 0;
     for (int k = 1; k < kSteps; ++k)
@@ -109,7 +107,7 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
                           "Warning",
                           plat::MsgButtons::Ok,
                           plat::MsgIcon::Warning);
-        return 0;
+        return RefuseRun();
     }
     // With every current 0 the steps keep their zero-current words of their own range.
     const float vmax = signedValue(c);

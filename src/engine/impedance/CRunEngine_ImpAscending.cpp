@@ -9,6 +9,7 @@
 #include "engine/impedance/pointcorrections.h"
 #include "engine/impedance/primitives.h"
 #include "engine/impedance/rangesearch.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
 #include "platform/clock.h"
@@ -675,7 +676,7 @@ int CRunEngine::RunImpSingleFrequencyVariant(plat::DrawContext& dc)
 {
     const int capacity = BufferCapacity();
     if (!m_pX || !m_pY || !m_pFftRe || !m_pFftIm || capacity / 2 <= 0 || capacity < 2 * engine::imp::kRecordSamples)
-        return 0;
+        return RefuseRun(engine::kRunErrNoMemory);
     AscendingSweep sweep(*this, dc);
     if (!sweep.SetUp())
         return sweep.End();

@@ -7,6 +7,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/impedance/galvanostaticsweep.h"
 #include "engine/impedance/primitives.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
 #include "platform/clock.h"
@@ -435,7 +436,7 @@ int GalvanostaticSweep::End()
 int CRunEngine::RunImpGalvanostatic(plat::DrawContext& dc)
 {
     if (!m_pX || !m_pY || BufferCapacity() / 2 <= 0)
-        return 0;
+        return RefuseRun(engine::kRunErrNoMemory);
     GalvanostaticSweep sweep(*this, dc);
     if (!sweep.SetUp() || !sweep.Reference())
         return sweep.End();

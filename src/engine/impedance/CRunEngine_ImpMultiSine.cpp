@@ -7,6 +7,7 @@
 #include "engine/impedance/multisine.h"
 #include "engine/impedance/primitives.h"
 #include "engine/impedance/rangesearch.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
 #include "platform/clock.h"
@@ -398,7 +399,7 @@ int CRunEngine::RunImpFt(plat::DrawContext& dc)
     const int capacity = BufferCapacity();
     if (!m_pX || !m_pY || !m_pFftRe || !m_pFftIm || capacity / 2 <= 0
         || capacity < kPotentialAt + engine::imp::kMultiSineRecord)
-        return 0;
+        return RefuseRun(engine::kRunErrNoMemory);
     MultiSineSweep sweep(*this, dc);
     if (!sweep.SetUp())
         return sweep.End(false);

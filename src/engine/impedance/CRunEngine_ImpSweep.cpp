@@ -9,6 +9,7 @@
 #include "engine/impedance/pointcorrections.h"
 #include "engine/impedance/primitives.h"
 #include "engine/impedance/rangesearch.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/comport.h"
 #include "link/framecodes.h"
@@ -736,7 +737,7 @@ int DescendingSweep::End()
 int CRunEngine::RunImpSingleFrequency(plat::DrawContext& dc)
 {
     if (!m_pX || !m_pY || BufferCapacity() / 2 <= 0)
-        return 0;
+        return RefuseRun(engine::kRunErrNoMemory);
     DescendingSweep sweep(*this, dc);
     if (!sweep.SetUp())
         return sweep.End();

@@ -9,6 +9,7 @@
 #include "engine/impedance/primitives.h"
 #include "engine/impedance/rangesearch.h"
 #include "engine/impedance/traceplan.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/comport.h"
 #include "link/framecodes.h"
@@ -656,10 +657,10 @@ int CRunEngine::RunImpt(plat::DrawContext& dc)
 {
     const int half = BufferCapacity() / 2;
     if (!m_pX || !m_pY || half <= 0)
-        return 0;
+        return RefuseRun(engine::kRunErrNoMemory);
     TraceRun run(*this, dc);
     if (run.Refused())
-        return 0;
+        return RefuseRun();
     if (!run.SetUp() || !run.SetUpBand())
         return run.End();
     for (int k = 0; k < half; ++k) {

@@ -64,13 +64,13 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
     m_bPiezoInUse = m_bStepperInUse = 1;
     CheckPositioners();
     if (!PositionersReady())
-        return 0;
+        return RefuseRun();
     KeepRasterStart();
     if (m_iModel == 2200)
         m_iPositioner = 1;
     const bool piezoChosen = ChooseImagingMotor(std::fabs(m_fXDistance), std::fabs(m_fYDistance)) == kPiezo;
     if (m_iModel == 2220 && piezoChosen && !ClosedLoopReady())
-        return 0;
+        return RefuseRun();
     // 6. Preconditioning; 7. the frame, heights from -1 .. 1 um widened by the pixels.
     m_params[kSlotAborted] = 0;
     if (Precondition(dc) == 1)
@@ -82,13 +82,13 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
     MapWholeWindow(dc);
     // 8. The stepper's travel or the piezo re-centred; 9. the slew and the start again.
     if (!PlaceImagePositioners())
-        return 0;
+        return RefuseRun();
 
     m_fStepperSpeed = 200;
     m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 0;
     m_bStepperPrepareOnly = 0;
     if (!PrepositionZ(100.0f * maxIncr))
-        return 0;
+        return RefuseRun();
     SetCurrentRange(m_params[kSlotRange1]);
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     if (secondChannel) {
@@ -298,15 +298,13 @@ int CRunEngine::RunPscConstantCurrent(plat::DrawContext& dc)
     const float maxIncr = m_fMaxIncr;
     const float set = std::fabs(m_fCathodicCurrent);
     const int axis = m_iSecmMode;
-    if (axis == 2) {
-        ShowRunError(engine::kRunErrNoZConstantCurrent);
-        return 0;
-    }
+    if (axis == 2)
+        return RefuseRun(engine::kRunErrNoZConstantCurrent);
     const float travel = m_fXDistance;
     const float length = std::fabs(travel);
     bool piezo = true;
     if (!PrepareServoLine(axis, travel, piezo))
-        return 0;
+        return RefuseRun();
     SetCurrentRange(m_params[kSlotRange1]);
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     SetRange2(m_params[kSlotRange2]);
@@ -361,7 +359,7 @@ int CRunEngine::RunPscConstantCurrent(plat::DrawContext& dc)
     m_fStepperSpeed = 200;
     const bool stepperZ = m_iModel == 2200;
     if (!stepperZ && !PrepositionZ(100.0f * maxIncr))
-        return 0;
+        return RefuseRun();
     CellOn();
 
     const auto endRun = [&] {

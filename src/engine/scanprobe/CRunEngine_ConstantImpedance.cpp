@@ -328,11 +328,9 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
     m_bPiezoInUse = m_bStepperInUse = 1;
     CheckPositioners();
     if (!PositionersReady())
-        return 0;
-    if (!piezoChosen && !StepperRasterFits(m_fXDistance, m_fYDistance)) {
-        ShowRunError(engine::kRunErrStepperLimit);
-        return 0;
-    }
+        return RefuseRun();
+    if (!piezoChosen && !StepperRasterFits(m_fXDistance, m_fYDistance))
+        return RefuseRun(engine::kRunErrStepperLimit);
     // 5. The frequency; 6. preconditioning; 7. the potentials.
     m_fFrequency *= 0.9999f;
     m_params[kSlotAborted] = 0;

@@ -45,6 +45,7 @@ bool CRunEngine::RefusesProbeFrequency(float lowestHz)
     // The set frequency that the factor brings just onto the limit.
     plat::ShowMessage(plat::Format("Frequency must be above %.1f Hz in this probe mode.", lowestHz / kFrequencyFactor),
                       "Error");
+    RefuseRun();
     return true;
 }
 

@@ -62,14 +62,12 @@ int CRunEngine::RunPac(plat::DrawContext& dc)
         m_bStepperInUse = 1;
     CheckPositioners();
     if (!m_params[kSlotLinkOk] || !m_params[kStepperStatus] || !g_bStepperReady)
-        return 0;
+        return RefuseRun();
     if ((m_iModel == 2210 || m_iModel == 2220) && g_bClosedLoopPositioner && m_iPositioner == kPiezoMotor) {
-        if (!m_bClosedLoopPresent) {
-            ShowRunError(engine::kRunErrClosedLoopEnds);
-            return 0;
-        }
+        if (!m_bClosedLoopPresent)
+            return RefuseRun(engine::kRunErrClosedLoopEnds);
         if (!m_bPiezoCalibrated[0] || !m_bPiezoCalibrated[1] || !m_bPiezoCalibrated[2])
-            return 0;
+            return RefuseRun();
     }
     SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     RunApproachLoop(dc);

@@ -97,7 +97,7 @@ int CRunEngine::RunPsc(plat::DrawContext& dc)
 
     // 2.-5. The motor, the positioners, the stepper's travel and the piezo re-centred.
     if (!PrepareCurvePositioners(axis, travel))
-        return 0;
+        return RefuseRun();
     const bool piezo = m_params[kSlotPositionerWord] == 1;
 
     // 6. Filters and preconditioning; 7. E0 of a potentiometric curve.

@@ -29,10 +29,8 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext& dc)
 {
     const KeptRange kept = KeepCurrentRange();
     const int axis = m_iSecmMode;
-    if (axis == kZ) {
-        ShowRunError(engine::kRunErrNoZConstantImpedance);
-        return 0;
-    }
+    if (axis == kZ)
+        return RefuseRun(engine::kRunErrNoZConstantImpedance);
     if (RefusesProbeFrequency(900.0f))
         return 0;
     const float maxIncr = m_fMaxIncr;
@@ -42,7 +40,7 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext& dc)
 
     bool piezo = true;
     if (!PrepareServoLine(axis, travel, piezo))
-        return 0;
+        return RefuseRun();
     m_fFrequency *= 0.9999f;
 
     // Two panes over the line: the height (-2 .. 2 um) and the current (a tenth of the run's

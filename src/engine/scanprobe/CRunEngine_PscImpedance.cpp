@@ -38,7 +38,7 @@ int CRunEngine::RunPscImpedance(plat::DrawContext& dc)
 
     // 1.-3. The motor, the positioners and the re-centring; 4. the frequency and the step.
     if (!PrepareCurvePositioners(axis, travel))
-        return 0;
+        return RefuseRun();
     const bool piezo = m_params[kSlotPositionerWord] == kPiezo;
     m_fFrequency *= kFrequencyFactor;
     while (std::fabs(travel) / m_fIncrDist >= kMaxSteps)

@@ -617,7 +617,9 @@ int CRunEngine::RunSecm(plat::DrawContext& dc)
     SetRasterGeometry();
 
     ChooseImageMotor();
-    if (!PrepareImagePositioners() || !SetUpProbeCell(dc))
+    if (!PrepareImagePositioners())
+        return RefuseRun();
+    if (!SetUpProbeCell(dc))
         return 0;
     SetUpImageFrame(dc);
     if (!ProbeQuietTime(dc)) {
@@ -649,8 +651,9 @@ int CRunEngine::RunSecm(plat::DrawContext& dc)
         SetLineStartWords(m_scan.longAxis, longDistance);
         SetSamplingTimer(m_fIncrTime);
         const float transfer = m_fTransferTime;
+        // The same on every line: the first refuses the run before a pixel is read.
         if (m_fIncrTime - 4 * transfer < 0 || (dual && m_fIncrTime - 8 * transfer < 0)) {
-            ShowRunError(engine::kRunErrNoTransferTime);
+            RefuseRun(engine::kRunErrNoTransferTime);
             break;
         }
         SetProbePulses(m_scan.longAxis, longDistance);

@@ -34,7 +34,7 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
     // 1. Motor and positioners; 2. the frequency; 3. preconditioning and the potentials.
     ChooseImageMotor();
     if (!PrepareImagePositioners())
-        return 0;
+        return RefuseRun();
     m_fFrequency *= kFrequencyFactor;
     m_params[kSlotAborted] = 0;
     if (Precondition(dc) == 1)

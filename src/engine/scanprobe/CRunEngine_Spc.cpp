@@ -131,13 +131,11 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     }
     CheckPositioners();
     if (!PositionersReady())
-        return 0;
+        return RefuseRun();
     if (piezo && !ClosedLoopReady())
-        return 0;
-    if (!piezo && !StepperRasterFits(m_fXDistance, m_fYDistance)) {
-        ShowRunError(engine::kRunErrStepperLimit);
-        return 0;
-    }
+        return RefuseRun();
+    if (!piezo && !StepperRasterFits(m_fXDistance, m_fYDistance))
+        return RefuseRun(engine::kRunErrStepperLimit);
     if (piezo) {
         RecentrePiezo(0, m_fXDistance);
         RecentrePiezo(1, m_fYDistance);

@@ -86,16 +86,16 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     const float set = std::fabs(m_fCathodicCurrent);
     const float interval = m_fTimeInterval;
     if (!(interval > 0.0f) || !(set > 0.0f))
-        return 0;
+        return RefuseRun();
     // The substrate kind is the user's: 0 insulator, 1 conductor.
     engine::HeightServo servo = engine::HeightServo::ForZProbe(maxIncr, set, m_iSecmMode == 0);
     m_bStepperInUse = 0;
     CheckPositioners();
     if (!PositionersReady())
-        return 0;
+        return RefuseRun();
     m_params[274] = 1;
     if (!ClosedLoopReady())
-        return 0;
+        return RefuseRun();
 
     SetCurrentRange(m_params[kSlotRange1]);
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
@@ -128,7 +128,7 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     const float zPiezo = g_fPiezoPos[2];
     if (zPiezo > 60.0f || zPiezo < 20.0f) {
         if (!PrepositionZ(10.0f * maxIncr))
-            return 0;
+            return RefuseRun();
         approach = true;
     }
     CellOn();

@@ -376,7 +376,18 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
     const int total = static_cast<int>(m_fTotalPoints);
     const float segments = std::trunc(m_fSegments2) >= 2 ? 2.0f : 1.0f;
     const int step = std::max(1, Trunc(512.0f / perSine));
-    if (total <= 0 || (step & (step - 1)) != 0 || !PointsFitDataLength(total, 1))
+    // The dialog's lists give a power of two of table steps a sample; a macro's or a file's value
+    // may not, and would play no whole sine.
+    if (total <= 0 || (step & (step - 1)) != 0) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage(total <= 0 ? "Total Data Points must be greater than 0."
+                                     : "Data Points Per Sine must be 4, 8, 16, 32, 64, 128 or 256.",
+                          "Error",
+                          plat::MsgButtons::Ok,
+                          plat::MsgIcon::Error);
+        return RefuseRun();
+    }
+    if (!PointsFitDataLength(total, 1))
         return 0;
     const int log2Step = static_cast<int>(std::lround(std::log2(static_cast<double>(step))));
     m_params[kSlotConversions] = step / 2;

@@ -117,10 +117,8 @@ int CRunEngine::RunStep(plat::DrawContext& dc)
     }
     for (int k = 0; k < 6; ++k)
         m_fSegFinalE[k] = m_fStepTime[6 + k];
-    if (!any) {
-        RefuseRun(engine::kRunErrEmptySteps);
-        return 0;
-    }
+    if (!any)
+        return RefuseRun(engine::kRunErrEmptySteps);
     if (!SetSequencePotentials(m_fStepE, kSteps))
         return 0;
 

@@ -85,9 +85,12 @@ public:
 
     /// Scan rates above 0.5 V/s need the fast port: false (with the message) without it.
     bool PortFastEnough() const;
-    /// The phase's parameters, its electrode, its window and the DAC range; false (run error 23)
-    /// when the window is too wide for any range.
-    bool SetUpPhase(int index);
+    /// Each phase's window fits the wide DAC range: false (run error 3) for the first that does
+    /// not. Both are checked before anything is sent, so that a second phase that cannot run
+    /// refuses the run instead of ending it after the first.
+    bool WindowsFit() const;
+    /// The phase's parameters, its electrode, its window and the DAC range.
+    void SetUpPhase(int index);
     /// The sweep or the steps of the phase: interval, points, read mode; the plot's axes.
     void PlanPhase();
     /// A drop knock, the trigger before the run, the electrode's switch lines, the quiet time;
@@ -149,6 +152,17 @@ bool SisecmRun::PortFastEnough() const
                           plat::MsgButtons::Ok,
                           plat::MsgIcon::Error);
         return false;
+    }
+    return true;
+}
+
+bool SisecmRun::WindowsFit() const
+{
+    for (int index = 0; index < 2; ++index) {
+        if (std::fabs(m_e.m_fSegFinalE[index] - m_e.m_fSegInitE[index]) > 2 * m_e.m_fWideRangeLimit) {
+            m_e.ShowRunError(engine::kRunErrHighLowTooWide);
+            return false;
+        }
     }
     return true;
 }
@@ -259,7 +273,7 @@ bool SisecmRun::WaitForLevel()
     return true;
 }
 
-bool SisecmRun::SetUpPhase(int index)
+void SisecmRun::SetUpPhase(int index)
 {
     CRunEngine& e = m_e;
     m_phase = PhaseOf(e, index);
@@ -284,10 +298,6 @@ bool SisecmRun::SetUpPhase(int index)
     e.m_fLowE = std::min(e.m_fInitE, e.m_fFinalE);
     e.m_fInitPN = e.m_fFinalE < e.m_fInitE ? 0.0f : 1.0f;
     e.m_fDacStep = e.m_fHighE - e.m_fLowE > e.m_fWideRangeLimit ? 2e-4f : 1e-4f;
-    if (e.m_fHighE - e.m_fLowE > 2 * e.m_fWideRangeLimit) {
-        e.ShowRunError(engine::kRunErrHighLowTooWide);
-        return false;
-    }
     e.m_fDacLimit = e.m_fDacStep * 32767;
     const float limit = e.m_fDacLimit;
     e.m_fFineE = e.m_fInitE;
@@ -304,7 +314,6 @@ bool SisecmRun::SetUpPhase(int index)
     e.SetPotentials(e.m_fFineE, e.m_fOffsetE);
     e.m_params[kSlotInitPolarity] = static_cast<int>(std::trunc(e.m_fInitPN));
     m_stepping = m_phase.kind == kStepPhase;
-    return true;
 }
 
 void SisecmRun::PlanSweep()
@@ -644,11 +653,11 @@ bool SisecmRun::EndPhase()
 int CRunEngine::RunSisecm(plat::DrawContext& dc)
 {
     SisecmRun run(*this, dc);
-    if (!run.PortFastEnough())
-        return 0;
+    // A run that cannot be made is refused before the instrument hears of it.
+    if (!run.PortFastEnough() || !run.WindowsFit())
+        return RefuseRun();
     for (int index = 0; index < 2; ++index) {
-        if (!run.SetUpPhase(index))
-            return 0;
+        run.SetUpPhase(index);
         run.PlanPhase();
         if (!run.PrepareElectrode())
             return run.End();
