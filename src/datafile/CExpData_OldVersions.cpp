@@ -20,6 +20,21 @@ int Trunc(float value, int fallback)
 
 using sweep::Sweep;
 
+// A technique-39 sweep from x in direction d between low and high, at its phase's interval s,
+// or at `widened` (V, 0 for none) when the run had to sweep coarser than the phase asked so that
+// its segments fit half the buffers: the run then stepped that interval in double precision and
+// put its first point half an interval (in whole millivolts) from Init E, towards the sweep.
+void SurfaceSweep(float* out, long long n, float x, float s, double widened, float low, float high, int d)
+{
+    if (!(widened > 0)) {
+        Sweep<float>(out, n, x, s, low, high, d);
+        return;
+    }
+    const double half = std::trunc(widened * 1000 / 2 + 0.01) / 1000;
+    double at = static_cast<double>(x) + (d == 1 ? half : -half);
+    Sweep<double>(out, n, at, widened, low, high, d);
+}
+
 } // namespace
 
 void CExpData::CorrectOldData()
@@ -171,6 +186,18 @@ void CExpData::RegenerateX()
             s = m_fStepTime[e];
         }
     };
+    // The interval technique 39's sweep of entry e ran at when the run widened the phase's own
+    // (in whole millivolts, as the run rounds it), else 0. The data keep the working interval of
+    // the last phase that measured: the second's when it has points, else the first's.
+    const auto widened39 = [this](int e) -> double {
+        if (e != (m_iFileVersion >= 25 && m_iPointCount2 > 0 ? 1 : 0))
+            return 0;
+        const float asked = e == 0 ? m_fSampleInterval2 : m_fSampleWidth;
+        const double own = std::trunc(asked / 0.001 + 0.49) * 0.001;
+        if (!(m_fSampleInterval > own + 0.0005))
+            return 0;
+        return std::round(m_fSampleInterval / 0.001) * 0.001;
+    };
 
     if (t <= tech::TAFEL) {
         // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
@@ -245,7 +272,7 @@ void CExpData::RegenerateX()
         switch (t) {
         case tech::SISECM:
             if (m_iScanDirection == 0) {
-                Sweep<float>(out, n, x, s, m_fLowE, m_fHighE, d);
+                SurfaceSweep(out, n, x, s, widened39(0), m_fLowE, m_fHighE, d);
                 break;
             }
             [[fallthrough]];
@@ -344,7 +371,7 @@ void CExpData::RegenerateX()
         int de = -1;
         start39(m_iDataChannel, 1, xe, se, de);
         if (m_iDataChannel == 0) {
-            Sweep<float>(m_pX + n, m, xe, se, m_fLowE, m_fHighE, de);
+            SurfaceSweep(m_pX + n, m, xe, se, widened39(1), m_fLowE, m_fHighE, de);
         } else if (m_iDataChannel == 1) {
             for (long long j = 0; j < m; ++j) {
                 xe += se;

@@ -11,6 +11,7 @@
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/RecordingDC.h"
+#include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "support/Wait.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -449,6 +451,96 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
         for (const auto& w : reads)
             EXPECT_EQ(w, (std::vector<int>{ 2, 50000 }));
         plat::ClearScheduledActions();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
+// Half the buffers of 1000 points hold 500: a segment of 0.6 V at 1 mV, or two, are too many,
+// and the run sweeps at 2 or 3 mV with its first point 1 mV from Init E. A file holds no
+// potentials: it opens on those the run drew, for the phase whose interval the data keep (the
+// second's when it measured, else the first's); a sweep at its own interval reads as it always did.
+TEST_F(SisecmRun, SavedSweepsOpenOnThePotentialsTheRunDrew)
+{
+    struct Phase
+    {
+        float initE;
+        float finalE;
+        int segments;
+        float quietTime;
+    };
+    struct Case
+    {
+        const char* what;
+        Phase first;
+        Phase second;
+        int stopCode;  // Stop is chosen stopAfterMs after the instrument took this frame ...
+        int stopCount; // ... for the stopCount-th time
+        int stopAfterMs;
+        bool secondMeasures;
+    };
+    constexpr int kSelectReading = 10;
+    constexpr int kStartSweep = 13;
+    const Phase wide = { -0.3f, 0.3f, 2, 0 };
+    const Phase narrow = { 0.1f, 0.08f, 1, 0 };
+    const Case cases[] = {
+        { "the first phase widened, stopped in it", wide, narrow, kStartSweep, 1, 1500, false },
+        { "the second phase widened", narrow, wide, kStartSweep, 2, 1500, true },
+        { "the first phase widened, stopped in the second's quiet time",
+          { -0.3f, 0.3f, 1, 0 },
+          { 0.1f, 0.08f, 1, 100 },
+          kSelectReading,
+          2,
+          100,
+          false },
+        { "a sweep at its own interval", { -0.2f, 0.2f, 1, 0 }, narrow, kStartSweep, 1, 400, false },
+    };
+    const std::string path = plat::BasePath() + "-sisecm.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        VirtualInstrument vi({ "--r", "1000000" });
+        Connect(vi);
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, 39, 0, 0);
+        // After the document, which takes the data length of the settings.
+        g_nSystemDataLength = 1000;
+        CParamBlock& s = doc->m_setup;
+        const Phase phases[2] = { c.first, c.second };
+        for (int p = 0; p < 2; ++p) {
+            s.m_fSegInitE[p] = phases[p].initE;
+            s.m_fSegFinalE[p] = phases[p].finalE;
+            s.m_fSegScanRate[p] = 0.5f;
+        }
+        s.m_fSampleInterval2 = s.m_fSampleWidth = 0.001f;
+        s.m_iScanDirection = s.m_iDataChannel = 0; // both phases sweep
+        s.m_fSegments = static_cast<float>(c.first.segments);
+        s.m_fImpCycles[7] = static_cast<float>(c.second.segments);
+        s.m_fQuietTime = c.first.quietTime;
+        s.m_fRunTime = c.second.quietTime;
+        s.m_iPositioner = 0; // the second phase after a delay of 0
+        s.m_fDelayTime = 0;
+        ectest::ActWhen([&] { return static_cast<int>(ectest::FrameWords(vi, c.stopCode).size()) >= c.stopCount; },
+                        c.stopAfterMs,
+                        [&doc] { doc->OnStopRun(); });
+        doc->RunExperiment(m_dc);
+        plat::ClearScheduledActions();
+        const int n = doc->m_data.m_iPointCount;
+        const int m = doc->m_data.m_iPointCount2;
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(m > 0, c.secondMeasures);
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        ASSERT_TRUE(engine::SaveRunFile(*doc, path).WrittenWhereAsked());
+
+        CEcDoc reopened;
+        reopened.m_setup.m_iInstrumentModel = 2220;
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ASSERT_EQ(reopened.m_data.m_iPointCount, n);
+        ASSERT_EQ(reopened.m_data.m_iPointCount2, m);
+        // Within a microvolt: a sweep at its own interval is summed in single precision.
+        for (int k = 0; k < n + m; ++k)
+            ASSERT_NEAR(reopened.m_pRawX[k], doc->m_pRawX[k], 1e-6) << k;
         g_hComPort.Close();
         g_iLinkOk = 0;
     }

@@ -127,6 +127,7 @@ private:
     bool m_stepping = false;
     int m_phaseRunning = 0;       ///< the phase whose points lie in the lower half
     bool m_secondStarted = false; ///< the second phase's start command went out
+    float m_firstInterval = 0;    ///< the first phase's working interval
     double m_si = 0;
     int m_replies = 1;
     int m_bytes = 2;
@@ -176,9 +177,12 @@ int SisecmRun::End()
     e.m_fSegments = m_savedSegments;
     if (m_phaseRunning == 1) {
         // A second phase that ended before its start (Stop in its quiet time) measured nothing;
-        // the count still holds the first phase's points.
-        if (!m_secondStarted)
+        // the count still holds the first phase's points, and the data keep the first phase's
+        // interval, which a file reads the first phase's potentials by.
+        if (!m_secondStarted) {
             e.m_iPointCount = 0;
+            e.m_fSampleInterval = m_firstInterval;
+        }
         std::swap(e.m_iPointCount, e.m_iPointCount2);
         std::swap_ranges(e.m_pX, e.m_pX + m_half, e.m_pX + m_half);
         std::swap_ranges(e.m_pY, e.m_pY + m_half, e.m_pY + m_half);
@@ -438,6 +442,8 @@ void SisecmRun::PlanPhase()
         PlanSteps();
     else
         PlanSweep();
+    if (m_first)
+        m_firstInterval = e.m_fSampleInterval;
     e.m_graph.SetAxisTitles();
     e.m_graph.CreateGdiObjects(m_dc);
     e.m_graph.DrawBackground(m_dc);
