@@ -6,14 +6,12 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
-#include "platform/basepath.h"
 #include "secm/ProbeRunFixture.h"
 #include "secm/positionerstate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -22,19 +20,6 @@
 
 namespace refusedruns {
 namespace {
-
-// The data files in the folder of the system's own files, where the automatic save writes.
-std::vector<std::string> SavedFiles()
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    const auto folder = std::filesystem::path(plat::BasePath()).parent_path();
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".bin")
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string FileText(const std::string& path)
 {
@@ -309,7 +294,7 @@ TEST_F(RefusedRunsSlow, EachRefusalFailsTheRunAndLeavesThePresentData)
         g_iAutoSave = 1;
         g_iSaveRetrieve = 1;
         std::ofstream(retrieve::RecordPath(), std::ios::binary) << "previous run";
-        const auto filesBefore = SavedFiles();
+        const auto filesBefore = runtest::SavedDataFiles();
         if (c.dataLength)
             g_nSystemDataLength = c.dataLength;
 
@@ -330,7 +315,7 @@ TEST_F(RefusedRunsSlow, EachRefusalFailsTheRunAndLeavesThePresentData)
         EXPECT_EQ(doc->m_data.m_iPointCount, 3);
         EXPECT_EQ(doc->m_pRawX[1], 11.0f);
         EXPECT_EQ(doc->m_pRawY[2], 22.0f);
-        EXPECT_EQ(SavedFiles(), filesBefore);
+        EXPECT_EQ(runtest::SavedDataFiles(), filesBefore);
         EXPECT_EQ(FileText(retrieve::RecordPath()), "previous run");
         CRunEngine marker;
         runtest::SendMarker(marker, vi);

@@ -148,22 +148,10 @@ protected:
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     }
 
-    // The data files in the folder of the system's own files.
-    static std::vector<std::string> SavedFiles()
-    {
-        std::vector<std::string> names;
-        std::error_code ec;
-        const auto folder = std::filesystem::path(plat::BasePath()).parent_path();
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-            if (entry.path().extension() == ".bin")
-                names.push_back(entry.path().filename().string());
-        return names;
-    }
-
     static void RemoveSavedFiles()
     {
         const auto folder = std::filesystem::path(plat::BasePath()).parent_path();
-        for (const auto& name : SavedFiles())
+        for (const auto& name : runtest::SavedDataFiles())
             std::filesystem::remove(folder / name);
     }
 
@@ -222,7 +210,7 @@ TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
     EXPECT_EQ(doc->m_data.m_fFinalE, 0.5f);
     EXPECT_EQ(doc->m_data.m_fHighE, 0.5f);
     EXPECT_EQ(doc->m_iDataSaved, 1);
-    const auto files = SavedFiles();
+    const auto files = runtest::SavedDataFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{8}_\d{6}_QCM\.bin)"))) << files[0];
     EXPECT_EQ(std::filesystem::path(doc->m_strAutoSavePath).filename().string(), files[0]);
@@ -239,7 +227,7 @@ TEST_F(RunDispatch, SilentInstrumentIsAFailedRun)
     g_iAutoSave = 1;
     doc->RunExperiment(m_dc);
     ExpectFailedRunLeftDocument(*doc, "Link failed.");
-    EXPECT_TRUE(SavedFiles().empty());
+    EXPECT_TRUE(runtest::SavedDataFiles().empty());
 }
 
 // The link goes during the set-up: the instrument is ended while the purge line's command
@@ -270,7 +258,7 @@ TEST_F(RunDispatch, LinkLostDuringSetUpIsAFailedRun)
     EXPECT_EQ(std::find(codes.begin(), codes.end(), 34), codes.end());
     ExpectFailedRunLeftDocument(*doc, "Link failed.");
     EXPECT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_TRUE(SavedFiles().empty());
+    EXPECT_TRUE(runtest::SavedDataFiles().empty());
 }
 
 struct DivisorCase

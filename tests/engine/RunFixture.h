@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -71,6 +73,20 @@ protected:
 
     plat::ScriptedUi m_ui;
 };
+
+/// The data files in the folder of the system's own files, where the automatic save writes them,
+/// by name.
+inline std::vector<std::string> SavedDataFiles()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    const auto folder = std::filesystem::path(plat::BasePath()).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".bin")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 /// A document's run against the virtual instrument: no retrieve record, no automatic save, no
 /// question about present data, no connection check, no smoothing after the run; the current
