@@ -330,6 +330,16 @@ public:
     /// Builds the display arrays, the data block's window and the plot layout from the setup
     /// block and the raw arrays; may be called any number of times.
     void PrepareDisplayData();
+    /// A CV fit is on the display: asked for, running, or its result shown with the present
+    /// data. The fit draws its curves, window marks and labels at potentials.
+    bool CvFitShown() const;
+    /// "CV Time Display" holds for the present data: it is on, and no CV fit is shown (a fit
+    /// keeps the potential axis it draws against).
+    bool CvTimeDisplayed() const;
+    /// Presents the data again when a CV fit coming on or leaving the display turns their x
+    /// axis between potential and time; true when it did (the views are then to repaint).
+    bool FollowCvFitAxis();
+    int m_iCvTimeShown = 0; ///< the display arrays hold the CV or LSV data against time
     /// The presentation of a second data file that a loader has put into the data block and the
     /// display arrays (src/doc/CEcDoc_SecondFile.cpp). It works on them in place, so it runs
     /// exactly once per load; the present data are left to the setup block and the raw arrays.

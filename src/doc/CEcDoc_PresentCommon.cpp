@@ -166,6 +166,29 @@ void Presentation::WaitCursor(bool on) const
 
 } // namespace present
 
+bool CEcDoc::CvFitShown() const
+{
+    if (m_setup.m_iTechnique != tech::CV)
+        return false;
+    const bool result = m_iCvFitResult && m_fCvFitError >= 0.0f && m_fCvFitError < 1e38f;
+    return (m_iCvFitPending && !m_iCvFitStop) || m_iCvFitRunning || result;
+}
+
+bool CEcDoc::CvTimeDisplayed() const
+{
+    return g_iCvTimeDisplay && !CvFitShown();
+}
+
+bool CEcDoc::FollowCvFitAxis()
+{
+    if (!HasDataArrays() || !tech::IsCvOrLsv(m_setup.m_iTechnique) || (m_iCvTimeShown != 0) == CvTimeDisplayed())
+        return false;
+    // A zoom box taken on the other axis means nothing on this one.
+    m_iZoomed = 0;
+    PrepareDisplayData();
+    return true;
+}
+
 void CEcDoc::PrepareDisplayData()
 {
     if (!HasDataArrays())
@@ -192,14 +215,18 @@ void CEcDoc::PrepareDisplayData()
     std::copy(m_pRawX, m_pRawX + n, m_pDispX);
     std::copy(m_pRawY, m_pRawY + n, m_pDispY);
     const float timePerPoint = m_setup.m_fSampleInterval / m_setup.m_fScanRate;
-    if (tech::IsCvOrLsv(technique) && g_iCvTimeDisplay)
+    // "CV Time Display" turns the x of sweeps into time, except under a CV fit, which draws
+    // against potential.
+    const bool timeAxis = CvTimeDisplayed();
+    m_iCvTimeShown = tech::IsCvOrLsv(technique) && timeAxis ? 1 : 0;
+    if (m_iCvTimeShown)
         for (int i = 0; i < n; ++i)
             m_pDispX[i] = timePerPoint * static_cast<float>(i + 1);
 
     // Column 1 holds the second channel, auxiliary voltage or microbalance frequency.
     if (technique != tech::QCM && (m_data.m_iSecondChannel || m_data.m_iAux || m_data.m_iQcmFreq) && p.Fits(2)) {
         p.CopyRaw(n, 2 * n);
-        if (g_iCvTimeDisplay)
+        if (timeAxis)
             for (int i = n; i < 2 * n; ++i)
                 m_pDispX[i] = timePerPoint * static_cast<float>(i - n + 1);
     }

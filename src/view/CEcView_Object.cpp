@@ -135,7 +135,7 @@ int CEcView::IsXAxisReversed(const CEcDoc& doc)
     switch (t) {
     case tech::CV:
     case tech::LSV:
-        return g_iCvTimeDisplay ? flag : convention;
+        return doc.CvTimeDisplayed() ? flag : convention;
     case tech::TAFEL:
         return doc.m_iPlotType == 1 ? flag : convention;
     case tech::TPA:

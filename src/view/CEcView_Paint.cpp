@@ -164,7 +164,7 @@ int CEcView::ThinnedStep(const CEcDoc& doc, int step, int span)
         count = span;
         break;
     case tech::CV:
-        if (g_iCvTimeDisplay) {
+        if (doc.CvTimeDisplayed()) {
             count = span;
         } else {
             // One sweep of the setup decides; a sweep that cannot be counted thins nothing.
@@ -188,6 +188,8 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
     using namespace viewfields;
     const CParamBlock& data = doc.m_data;
     g.m_bPenUp = 1;
+    // A CV fit is drawn against potential: its axis stays Potential under the time display.
+    g.m_bNoTimeAxis = doc.CvFitShown() ? 1 : 0;
     g.m_bPrinting = m_bPrinting;
     g.m_bDrawAxes = m_bShowAxis;
     g.m_bXReverse = IsXAxisReversed(doc);

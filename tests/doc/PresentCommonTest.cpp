@@ -114,6 +114,52 @@ TEST_F(Presentation, CvTimeDisplayCountsFromOneInEachColumn)
     EXPECT_FLOAT_EQ(X(10), 0.02f);
 }
 
+// A CV fit draws its curves and window marks at potentials: while one is asked for, runs or its
+// result is shown, the time display leaves the voltammogram on its potentials; when the fit
+// leaves the display, time comes back and a zoom taken on the other axis ends.
+TEST_F(Presentation, CvFitShownKeepsThePotentials)
+{
+    struct FitState
+    {
+        const char* what;
+        int pending, stop, running, result;
+        float error;
+        bool potentials;
+    };
+    constexpr FitState kStates[] = {
+        { "no fit", 0, 0, 0, 0, 1e38f, false },
+        { "asked for", 1, 0, 0, 0, 1e38f, true },
+        { "asked for, then stopped", 1, 1, 0, 0, 1e38f, false },
+        { "running", 0, 0, 1, 0, 1e38f, true },
+        { "result shown", 0, 1, 0, 1, 0.002f, true },
+        { "result without an error", 0, 1, 0, 1, 1e38f, false },
+    };
+    g_iCvTimeDisplay = 1;
+    Data(0, 10);
+    S().m_fSampleInterval = 0.002f;
+    S().m_fScanRate = 0.1f;
+    Column(RawX(), 0, [](int i) { return 0.4f - 0.01f * static_cast<float>(i); });
+    Present();
+    ASSERT_FLOAT_EQ(X(9), 0.2f);
+    for (const FitState& c : kStates) {
+        SCOPED_TRACE(c.what);
+        doc.m_iCvFitPending = c.pending;
+        doc.m_iCvFitStop = c.stop;
+        doc.m_iCvFitRunning = c.running;
+        doc.m_iCvFitResult = c.result;
+        doc.m_fCvFitError = c.error;
+        doc.m_iZoomed = 1;
+        const bool wasPotentials = X(9) == RawX()[9];
+        EXPECT_EQ(doc.FollowCvFitAxis(), wasPotentials != c.potentials);
+        EXPECT_EQ(doc.m_iZoomed, wasPotentials != c.potentials ? 0 : 1);
+        if (c.potentials)
+            EXPECT_EQ(X(9), RawX()[9]);
+        else
+            EXPECT_FLOAT_EQ(X(9), 0.2f);
+        EXPECT_EQ(doc.CvTimeDisplayed(), !c.potentials);
+    }
+}
+
 TEST_F(Presentation, MassFactorOfTheQuartzCrystal)
 {
     // f0 = 8 MHz: K = 2 f0^2 / 181093 = 7.0682e8 Hz/g, M = -1.4148e-9 g/Hz.

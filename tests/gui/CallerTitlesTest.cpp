@@ -293,7 +293,8 @@ TEST_F(CallerTitles, EveryCallerTitlesWithTheGlobalOptionsOn)
           },
           { "Time / sec", "Current Density / " },
           {} },
-        // A CV fit runs inside the view's paint, under the axes that paint drew.
+        // A CV fit runs inside the view's paint, under the axes that paint drew: it draws at
+        // potentials, so the axis stays Potential under the time display.
         { "CV fit",
           [](T& t) {
               CEcDoc& doc = t.Voltammogram();
@@ -312,8 +313,30 @@ TEST_F(CallerTitles, EveryCallerTitlesWithTheGlobalOptionsOn)
               EXPECT_TRUE(doc.m_iCvFitResult);
               return texts;
           },
+          { "Potential / V vs Ag/AgCl", "Current Density / " },
+          { "Time / sec" } },
+        // A fit cancelled at its parameters leaves no result: the view is drawn against time
+        // again.
+        { "CV fit cancelled",
+          [](T& t) {
+              CEcDoc& doc = t.Voltammogram();
+              t.Paint(doc);
+              Mechanism(doc);
+              t.m_ui.OnDialog([](plat::Dialog& d) {
+                  plat::DialogDriver driver(d);
+                  driver.Open();
+                  return d.Caption() == "CV Fitting Parameter" ? driver.Cancel() : driver.Ok();
+              });
+              plat::ScheduleAction(0, [&] { t.PaintOnce(doc); });
+              doc.OnCvFitting();
+              t.m_ui.OnDialog({});
+              EXPECT_FALSE(doc.m_iCvFitResult);
+              EXPECT_FALSE(doc.CvFitShown());
+              EXPECT_NE(doc.m_pDispX[0], doc.m_pRawX[0]) << "the display holds time again";
+              return t.Paint(doc);
+          },
           { "Time / sec", "Current Density / " },
-          {} },
+          { "Potential / V vs Ag/AgCl" } },
         // Sim > CV Simulate on approach data: the dimensionless theory as the present data.
         { "approach curve theory",
           [](T& t) {

@@ -49,6 +49,8 @@ void CEcDoc::OnCvFitting()
     m_iCvFitStop = 0;
     w.m_fitPending = 1;
     m_iCvFitPending = 1;
+    // The fit is drawn against potential, also under the time display.
+    FollowCvFitAxis();
     UpdateAllViews(nullptr);
     // The repaint runs the whole fit inside this drain.
     plat::PumpMessages();
@@ -58,6 +60,9 @@ void CEcDoc::OnCvFitting()
     m_iCvFitPending = 0;
     w.m_fitActive = 0;
     m_iCvFitRunning = 0;
+    // A fit that left no result gives the time display back.
+    if (FollowCvFitAxis())
+        UpdateAllViews(nullptr);
 }
 
 float CEcDoc::DataPotentialIncrement() const
@@ -294,5 +299,6 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
     g_strFitWindowTitle.clear();
     --g_iCvFitBusy;
     ShowViewsCursor(m_hCursorArrow);
+    FollowCvFitAxis();
     UpdateAllViews(nullptr);
 }

@@ -32,6 +32,9 @@ void CEcDoc::OnCvSimulate()
     }
     m_fCvFitError = 1e38f;
     m_iCvFitResult = 0;
+    // The fit's potential axis leaves with its result.
+    if (FollowCvFitAxis())
+        UpdateAllViews(nullptr);
     if (t == tech::IMP)
         return;
 
