@@ -37,6 +37,10 @@ public:
     std::vector<int> m_blocksWritten;
     CComLink m_link;
 
+    /// Reads m_strFileName and checks it whole, as Update does before the instrument hears
+    /// anything; false after its message. The tools check a file with it before a port opens.
+    bool ReadImage(std::vector<std::uint8_t>& image);
+
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;
 
@@ -47,8 +51,6 @@ private:
     int Synchronise();
     /// The 21 blocks to the port; false as soon as one is not written whole.
     bool SendImage(const std::vector<std::uint8_t>& image);
-    /// Reads and checks the file; false after its message.
-    bool ReadImage(std::vector<std::uint8_t>& image);
     /// A numbered message of the dialog, after a beep.
     void ShowDownloadError(const std::string& text);
 };

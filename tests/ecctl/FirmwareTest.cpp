@@ -147,6 +147,13 @@ TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
     }
     EXPECT_TRUE(vi.Events("handshake").empty());
     EXPECT_TRUE(ectest::FrameCodes(vi).empty());
+
+    // The file is checked before the port is opened: with a port that names no device, the
+    // refusal is still the one line.
+    const std::string file = home.Path() + "/a.hex";
+    const auto noPort = ectest::RunEcctl("firmware --port 99 '" + file + "'");
+    EXPECT_EQ(noPort.status, 2);
+    EXPECT_EQ(noPort.out, "ecctl: '" + file + "' was not sent: This is not a proper file.\n");
 }
 
 TEST(EcctlFirmware, LoaderMissingSyncTwoFailsAndTheFastLinkComesBack)

@@ -70,6 +70,19 @@ int ecctl::RunFirmware(const Args& args)
         return refused;
     if (!plat::FileExists(file) || !plat::IsRegularFile(file))
         return ecctl::Fail("'" + file + "' was not opened: no such file");
+    // The file is checked as the dialog checks it before the port is opened, so that a file it
+    // refuses is said in one line, whatever the port.
+    {
+        plat::ScriptedUi quiet;
+        plat::SetUi(&quiet);
+        CDownld check;
+        check.m_strFileName = file;
+        std::vector<std::uint8_t> image;
+        const bool taken = check.ReadImage(image);
+        plat::SetUi(nullptr);
+        if (!taken && !quiet.Boxes().empty())
+            return ecctl::Fail("'" + file + "' was not sent: " + ecctl::OneLine(quiet.Boxes().back().text));
+    }
 
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(port);
