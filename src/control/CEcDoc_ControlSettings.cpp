@@ -182,6 +182,7 @@ void CEcDoc::OnStrippingMode()
     if (s.m_iStripping != strippingBefore) {
         s.m_iPointCount = 0;
         m_strTitle = "Empty";
+        m_readCut = CutRead();
     }
     SetTechniqueNames(s);
 }

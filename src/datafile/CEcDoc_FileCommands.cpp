@@ -169,7 +169,7 @@ int CEcDoc::ConvertFileToText(const std::string& dataPath, const std::string& te
     // A file of any technique converts: no instrument model judges it.
     data->m_iInstrumentModel = 0;
     data->m_strPathName = dataPath;
-    if (!data->m_file.OpenFile(dataPath, CExpData::kDataFile.maxBytes))
+    if (!data->m_file.OpenFileLazily(dataPath, CExpData::kDataFile.maxBytes))
         return 0;
     data->m_iLoad = 1;
     ShowViewsCursor(m_hCursorWait);
@@ -203,8 +203,8 @@ void CEcDoc::OnListDataFile()
     // A file of any technique is listed: no instrument model judges it.
     data->m_iInstrumentModel = 0;
     data->m_strPathName = path;
-    if (!data->m_file.OpenFile(path, CExpData::kDataFile.maxBytes)) {
-        plat::ShowMessage("Can not open file for read.", "Error");
+    if (!data->m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes)) {
+        data->ShowCannotRead();
         return;
     }
     data->m_iLoad = 1;

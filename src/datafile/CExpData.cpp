@@ -8,9 +8,9 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -48,62 +48,9 @@ T* AllocateArray(int count)
     return static_cast<T*>(plat::AllocateBulkZeroed(static_cast<std::size_t>(count) * sizeof(T)));
 }
 
-// The x and y arrays of containers gone, kept for reads that overwrite a whole array of the
-// same length: at most two, of arrays of 4 M values and more.
+// The x and y arrays of containers gone are kept for reads that overwrite a whole array of the
+// same length (plat::KeepBulk), from this length on.
 constexpr int kKeptLength = 4 << 20;
-constexpr std::size_t kKeptArrays = 2;
-
-struct KeptArrays
-{
-    std::mutex lock;
-    int length = 0;
-    std::vector<void*> arrays;
-};
-
-KeptArrays& Kept()
-{
-    // Never destroyed: a container may go after the statics at exit.
-    static KeptArrays* const kept = new KeptArrays;
-    return *kept;
-}
-
-void KeepArray(void* p, int length)
-{
-    if (!p)
-        return;
-    if (length < kKeptLength) {
-        plat::FreeBulk(p);
-        return;
-    }
-    void* dropped = nullptr;
-    {
-        KeptArrays& kept = Kept();
-        const std::lock_guard<std::mutex> hold(kept.lock);
-        if (kept.length != length) {
-            for (void* q : kept.arrays)
-                plat::FreeBulk(q);
-            kept.arrays.clear();
-            kept.length = length;
-        }
-        if (kept.arrays.size() == kKeptArrays) {
-            dropped = kept.arrays.front();
-            kept.arrays.erase(kept.arrays.begin());
-        }
-        kept.arrays.push_back(p);
-    }
-    plat::FreeBulk(dropped);
-}
-
-void* TakeKeptArray(int length)
-{
-    KeptArrays& kept = Kept();
-    const std::lock_guard<std::mutex> hold(kept.lock);
-    if (kept.length != length || kept.arrays.empty())
-        return nullptr;
-    void* p = kept.arrays.back();
-    kept.arrays.pop_back();
-    return p;
-}
 
 } // namespace
 
@@ -112,7 +59,7 @@ void CExpData::ReuseForOverwrite(Array& array, float*& raw)
 {
     if (m_nDataLength < kKeptLength || !array || raw != array.get())
         return;
-    if (void* kept = TakeKeptArray(m_nDataLength)) {
+    if (void* kept = plat::TakeKeptBulk(static_cast<std::size_t>(m_nDataLength) * sizeof(float))) {
         array.reset(static_cast<float*>(kept));
         raw = array.get();
     }
@@ -120,7 +67,7 @@ void CExpData::ReuseForOverwrite(Array& array, float*& raw)
 
 template void CExpData::ReuseForOverwrite(std::unique_ptr<float, plat::BulkDeleter>&, float*&);
 
-CExpData::CExpData(int dataLength)
+void CExpData::SetTableDefaults()
 {
     std::fill(std::begin(m_fSimAlpha), std::end(m_fSimAlpha), 0.5f);
     std::fill(std::begin(m_fSimD), std::end(m_fSimD), 1e-5f);
@@ -128,7 +75,23 @@ CExpData::CExpData(int dataLength)
     m_elements[1].y = 5000;
     m_elements[2].x = 9600;
     m_elements[2].y = 5000;
+}
 
+CExpData::CExpData(const BorrowedArrays& arrays)
+{
+    SetTableDefaults();
+    if (!arrays.x || !arrays.y || !arrays.z || arrays.length <= 0)
+        return;
+    m_nDataLength = arrays.length;
+    m_pX = arrays.x;
+    m_pY = arrays.y;
+    m_pZ = arrays.z;
+    m_pW = arrays.w;
+}
+
+CExpData::CExpData(int dataLength)
+{
+    SetTableDefaults();
     m_nDataLength = dataLength > 0 ? dataLength : LengthInForce();
     m_x.reset(AllocateArray<float>(m_nDataLength));
     m_y.reset(AllocateArray<float>(m_nDataLength));
@@ -152,8 +115,13 @@ CExpData::CExpData(int dataLength)
 CExpData::~CExpData()
 {
     SettlePointRun();
-    KeepArray(m_x.release(), m_nDataLength);
-    KeepArray(m_y.release(), m_nDataLength);
+    // The x and y arrays of 4 M points and more are kept for the next read; a container on a
+    // document's arrays has none of its own.
+    const std::size_t bytes = static_cast<std::size_t>(m_nDataLength) * sizeof(float);
+    for (auto* array : { &m_x, &m_y }) {
+        if (m_nDataLength >= kKeptLength)
+            plat::KeepBulk(array->release(), bytes);
+    }
 }
 
 void CExpData::SettlePointRun()
@@ -176,6 +144,11 @@ void CExpData::ShowFileError(int code)
     plat::ShowMessage(FileErrorText(code), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
+void CExpData::ShowCannotRead() const
+{
+    plat::ShowMessage("Can not open file for read.\n" + m_strPathName + ": " + plat::LastFileErrorReason(), "Error");
+}
+
 void CExpData::SetFolderFromPath()
 {
     const std::size_t slash = m_strPathName.rfind('/');
@@ -192,7 +165,7 @@ int CExpData::ReadFile()
 {
     SetFolderFromPath();
     if (!m_file.OpenFileLazily(m_strPathName, kDataFile.maxBytes)) {
-        plat::ShowMessage("Can not open file for read.", "Error");
+        ShowCannotRead();
         return 0;
     }
     m_iLoad = 1;
@@ -204,36 +177,53 @@ int CExpData::ReadFile()
 
 int CExpData::WriteDataFile(const std::string& path, plat::Placement placement, std::string* written)
 {
-    // The walk writes the fields into m_fileOut and leaves places for the points, which go from
-    // the arrays straight into the file, between the fields around them.
-    m_iLoad = 0;
-    m_fileOut = plat::BinaryWriter();
-    m_deferred.clear();
-    m_iDeferPoints = 1;
-    Serialize();
-    m_iDeferPoints = 0;
+    bool ok = false;
+    if (!m_pX) {
+        plat::NoteFileFailure("write", path, "not enough memory for data");
+    } else if (placement == plat::Placement::Replace && !m_cut.path.empty() && plat::SameFile(path, m_cut.path)) {
+        // The data are what the data length left of that file: written over it, they would
+        // take the points that were not read with them.
+        plat::NoteFileFailure("write", path, CutReadText(m_cut) + ", and saved over it they would lose the others");
+    } else {
+        plat::OutputFile file;
+        try {
+            // The walk writes the fields into m_fileOut and leaves places for the points, which
+            // go from the arrays straight into the file, between the fields around them.
+            m_iLoad = 0;
+            m_fileOut = plat::BinaryWriter();
+            m_deferred.clear();
+            m_iDeferPoints = 1;
+            Serialize();
+            m_iDeferPoints = 0;
 
-    plat::OutputFile file;
-    bool ok = file.Open(path, placement);
-    if (ok) {
-        std::size_t from = 0;
-        for (const DeferredPoints& block : m_deferred) {
-            ok = ok && file.Write(m_fileOut.Data() + from, block.at - from);
-            from = block.at;
-            ok = ok && WritePoints(file, block);
+            ok = file.Open(path, placement);
+            if (ok) {
+                std::size_t from = 0;
+                for (const DeferredPoints& block : m_deferred) {
+                    ok = ok && file.Write(m_fileOut.Data() + from, block.at - from);
+                    from = block.at;
+                    ok = ok && WritePoints(file, block);
+                }
+                ok = ok && file.Write(m_fileOut.Data() + from, m_fileOut.Size() - from);
+                // Close syncs and renames only when every write went through.
+                ok = file.Close() && ok;
+            }
+        } catch (const std::bad_alloc&) {
+            // The buffers of the fields and of a chunk of points are small, but memory may be
+            // short of even those: the target stays as it was.
+            file.Abandon();
+            ok = plat::NoteFileFailure("write", path, std::strerror(ENOMEM));
         }
-        ok = ok && file.Write(m_fileOut.Data() + from, m_fileOut.Size() - from);
-        // Close syncs and renames only when every write went through.
-        ok = file.Close() && ok;
+        if (ok && written)
+            *written = file.Path();
     }
+    m_iDeferPoints = 0;
     m_deferred.clear();
     m_fileOut = plat::BinaryWriter();
     // The callers' boxes say only that the file could not be written; the log says why (a full
     // disk fails the writes of a file that did open).
     if (!ok)
         plat::Log(plat::LogLevel::Error, "data file not written: %s", plat::LastFileError().c_str());
-    else if (written)
-        *written = file.Path();
     return ok ? 1 : 0;
 }
 

@@ -6,9 +6,11 @@
 
 #include "doc/CCircuitElement.h"
 #include "doc/CCircuitLink.h"
+#include "doc/cutread.h"
 #include "platform/files.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -69,6 +71,21 @@ public:
     /// Builds a container whose arrays hold dataLength points; 0 takes the system data length
     /// in force.
     explicit CExpData(int dataLength = 0);
+
+    /// The arrays of another owner, length points each, that a container works on in place.
+    struct BorrowedArrays
+    {
+        float* x;
+        float* y;
+        float* z;
+        int* w;
+        int length;
+    };
+    /// Builds a container on a document's arrays rather than on arrays of its own: it reads and
+    /// writes them where they are and frees nothing, so that a 16 M-point document is saved
+    /// without a second copy of its data. The arrays must outlive the container; without x, y
+    /// or z its data length is 0.
+    explicit CExpData(const BorrowedArrays& arrays);
     ~CExpData();
     CExpData(const CExpData&) = delete;
     CExpData& operator=(const CExpData&) = delete;
@@ -158,6 +175,9 @@ public:
 
     /// Beeps and shows the data-file error text of code (0..9) in an "Error" box.
     void ShowFileError(int code);
+    /// Shows "Can not open file for read." in an "Error" box, with why m_strPathName did not open
+    /// on a second line ("/data/run: is a folder", "...: Too many levels of symbolic links").
+    void ShowCannotRead() const;
     /// The data-file error text of code; empty outside 0..9.
     static const char* FileErrorText(int code);
 
@@ -217,9 +237,22 @@ public:
 
     int DataLength() const { return m_nDataLength; }
 
+    // ---- Reads cut to the data length -----------------------------------------------------------
+
+    /// Reading: what the data length cut of the file read (path empty when nothing). Writing:
+    /// the file whose cut read the data are (a document's save gives it), which a write never
+    /// replaces, as that would lose the points that were not read.
+    CutRead m_cut;
+    /// "'F.bin' was read cut to the data length of 128K: 131071 of its 16777216 points were read
+    /// (16384K reads them all)".
+    static std::string CutReadText(const CutRead& cut);
+    /// While set, every read that the data length cut calls tap at its end, once (the tools say
+    /// it on stderr); null removes it.
+    static void SetCutReadTap(std::function<void(const CutRead&)> tap);
+
     // ---- File access --------------------------------------------------------------------------
     int m_iLoad = 0;              ///< nonzero: Serialize reads m_file; 0: it writes m_fileOut
-    plat::BinaryReader m_file;    ///< the file being read (a whole file in memory)
+    plat::BinaryReader m_file;    ///< the file being read (whole in memory, or as it is used)
     plat::BinaryWriter m_fileOut; ///< the bytes being written
     std::string m_strFileTitle;   ///< file name without folder
     std::string m_strPathName;    ///< full path
@@ -579,6 +612,9 @@ public:
         "The data file ends before all of its values were read.\nThe missing values keep their defaults.";
 
 private:
+    /// The defaults of the simulation and circuit tables that no initialiser gives.
+    void SetTableDefaults();
+
     /// Points written by WriteDataFile that the file receives straight from the arrays.
     struct DeferredPoints
     {
@@ -614,6 +650,10 @@ private:
     void CheckTechnique();
     void RegenerateX();
     void ShowDataLengthWarning(long long count, int columns);
+    /// Notes in m_cut that the read took read of the held points.
+    void NoteCut(long long held, long long read);
+    /// Tells the cut-read tap of m_cut when the read was cut.
+    void ReportCut() const;
     /// The data lines of the older and the foreign text formats: up to the end of the text (or a
     /// line holding endMarker), columns values a line into x, y and y at a third; at most a
     /// share-th of the arrays, with the data-length warning for the lines left over. Returns the

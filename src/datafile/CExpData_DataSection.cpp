@@ -13,7 +13,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -332,17 +334,58 @@ int CExpData::CapacityColumns() const
     return c;
 }
 
+namespace {
+
+std::function<void(const CutRead&)>& CutReadTap()
+{
+    static std::function<void(const CutRead&)> tap;
+    return tap;
+}
+
+} // namespace
+
+void CExpData::SetCutReadTap(std::function<void(const CutRead&)> tap)
+{
+    CutReadTap() = std::move(tap);
+}
+
+std::string CExpData::CutReadText(const CutRead& cut)
+{
+    std::string text = "'" + cut.path + "' was read cut to the data length of "
+        + plat::Format("%lldK", cut.length / 1024) + ": " + std::to_string(cut.read) + " of its "
+        + std::to_string(cut.held) + " points were read";
+    if (cut.whole > 0)
+        text += plat::Format(" (%lldK reads them all)", cut.whole / 1024);
+    return text;
+}
+
+void CExpData::NoteCut(long long held, long long read)
+{
+    m_cut.path = m_strPathName;
+    m_cut.held = held;
+    m_cut.read = read;
+    m_cut.length = m_nDataLength;
+}
+
+void CExpData::ReportCut() const
+{
+    if (m_cut.held > m_cut.read && CutReadTap())
+        CutReadTap()(m_cut);
+}
+
 void CExpData::ShowDataLengthWarning(long long count, int columns)
 {
-    if (m_iWarnedLength)
-        return;
-    m_iWarnedLength = 1;
     const long long length = m_nDataLength;
     long long f = 1;
     while (count > length) {
         count /= 2;
         f *= 2;
     }
+    if (m_cut.whole == 0)
+        m_cut.whole = length * f * columns;
+    if (m_iWarnedLength)
+        return;
+    m_iWarnedLength = 1;
     const std::string text = "Data was acquired with greater data length than the current setting. The current data "
                              "length setting is "
         + plat::Format("%lldK.", length / 1024)
@@ -538,13 +581,17 @@ int CExpData::SerializeDataSection()
     // A file that ends inside its points: the point count is what it held.
     if (m_iLoad && n < fitted)
         m_iPointCount = n;
+    if (m_iLoad && stored > fitted)
+        NoteCut(stored, n);
     // The bytes of points beyond the arrays stay unread; the blocks after them follow them.
     if (m_iLoad)
         SkipFileBytes(static_cast<unsigned long long>(stored - fitted) * layout.size() * 4);
     if (m_iProcFourier)
         return FinishDataSection();
 
-    if (t == tech::CV && m_iSourceFit && m_iE1On)
+    // A fitted voltammogram's second x column is its first; the file does not store it, so a
+    // write leaves the arrays (a document's own, when it saves) as they are.
+    if (m_iLoad && t == tech::CV && m_iSourceFit && m_iE1On)
         std::copy(m_pX, m_pX + n, m_pX + n);
     if (t == tech::BE && m_iLoad && m_iFileVersion < 28 && n > m_nDataLength / 8) {
         SettlePointRun();
@@ -572,6 +619,8 @@ int CExpData::SerializeDataSection()
             return 0;
         if (m_iLoad)
             SkipFileBytes(static_cast<unsigned long long>(m - fittedExtra) * extra.size() * 4);
+        if (m_iLoad && (m > fittedExtra || !m_cut.path.empty()))
+            NoteCut(stored + m, static_cast<long long>(n) + m_iPointCount2);
     }
     if (t == tech::SECM)
         SerializeImage();
@@ -603,11 +652,13 @@ void CExpData::SerializeImage()
             float* row = image.data() + static_cast<std::size_t>(r) * probeimage::kSide;
             if (m_iLoad) {
                 // A file that ends inside its image keeps the rows it holds whole; the rest stay
-                // unmeasured.
-                if (m_file.Remaining() < line.size())
+                // unmeasured. The row is asked for by At, which brings it in from a file read
+                // as it is used.
+                const std::uint8_t* bytes = m_file.At(m_file.Tell(), line.size());
+                if (!bytes)
                     return;
                 for (int k = 0; k < cols; ++k)
-                    StoreLE32(reinterpret_cast<std::uint8_t*>(row + k), m_file.Data() + m_file.Tell() + k * 4);
+                    StoreLE32(reinterpret_cast<std::uint8_t*>(row + k), bytes + k * 4);
                 SkipFileBytes(line.size());
             } else {
                 for (int k = 0; k < cols; ++k)

@@ -372,7 +372,9 @@ int CExpData::Serialize()
     if (!m_pX)
         return 0;
     m_iWarnedLength = 0;
-    if (!m_iLoad)
+    if (m_iLoad)
+        m_cut = CutRead();
+    else
         m_iInsTextCount = std::clamp(m_iInsTextCount, 0, kMaxInsTexts);
 
     if (!SerializeHeader())
@@ -388,6 +390,8 @@ int CExpData::Serialize()
     }
     if (m_iLoad && m_file.Short())
         ShowShortFileWarning();
+    if (m_iLoad)
+        ReportCut();
     return 1;
 }
 

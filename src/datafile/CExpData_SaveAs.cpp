@@ -2,6 +2,7 @@
 // dialog for data files.
 #include "datafile/CExpData.h"
 #include "datafile/filelists.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -68,9 +69,6 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
         else if (type == "bin")
             chosen = chosen.substr(0, dot) + ".bin"; // "run.BIN" names the file that is written
 
-        if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
-            continue;
-
         // The binary file: the chosen name with ".bin" for data files, the chosen file itself
         // for text types (the caller then writes the text over it). It is always written, also
         // when the source was a data file, so that a Save As never reports a file it did not
@@ -80,12 +78,28 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
             const std::size_t binDot = ExtensionDot(chosen);
             binary = (binDot == std::string::npos ? chosen : chosen.substr(0, binDot)) + ".bin";
         }
+
+        // Data that the data length cut from a file never replace that file: the points that
+        // were not read would be lost with it.
+        if (!m_cut.path.empty() && (plat::SameFile(binary, m_cut.path) || plat::SameFile(chosen, m_cut.path))) {
+            plat::ShowMessage(CutReadText(m_cut)
+                                  + ".\nSaved over it, the data would lose the points that were not read: nothing was "
+                                    "written. Please save them under another name.",
+                              "Error",
+                              plat::MsgButtons::Ok,
+                              plat::MsgIcon::Warning);
+            return 0;
+        }
+
+        if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
+            continue;
         if (Exists(binary)
             && !Confirm("Corresponding binary data file\n" + binary + "\nalready exists. Overwrite?",
                         "Confirm Binary Data Overwrite"))
             continue;
         if (!WriteDataFile(binary)) {
-            plat::ShowMessage("Can not open bin file for write.", "Error");
+            plat::ShowMessage("Can not open bin file for write.\n" + binary + ": " + plat::LastFileErrorReason(),
+                              "Error");
             return 0;
         }
 

@@ -144,17 +144,22 @@ int CExpData::RwCodePageString(std::string& text, int limit, bool keepOnEmpty)
 
 int CExpData::ReadLine()
 {
+    // The line is looked for in the bytes ahead, at most the longest line: a file read as it is
+    // used brings in only those, so that a file that holds no text is refused from its first
+    // bytes. A line as long as that, or the end of the file, ends the text.
     m_strLine.clear();
-    for (;;) {
-        std::uint8_t b = 0;
-        if (m_strLine.size() >= kMaxLineBytes || !m_file.ReadU8(b)) {
-            m_iEndOfText = 1;
-            break;
-        }
-        if (b == '\n')
-            break;
-        m_strLine.push_back(static_cast<char>(b));
+    const std::size_t ahead = std::min(m_file.Remaining(), kMaxLineBytes);
+    const auto* bytes = ahead ? reinterpret_cast<const char*>(m_file.At(m_file.Tell(), ahead)) : nullptr;
+    const auto* end = bytes ? static_cast<const char*>(std::memchr(bytes, '\n', ahead)) : nullptr;
+    if (!end) {
+        if (bytes)
+            m_strLine.assign(bytes, ahead);
+        (void)m_file.Skip(ahead);
+        m_iEndOfText = 1;
+        return 0;
     }
+    m_strLine.assign(bytes, static_cast<std::size_t>(end - bytes));
+    (void)m_file.Skip(m_strLine.size() + 1);
     return m_iEndOfText ? 0 : 1;
 }
 

@@ -62,8 +62,9 @@ int CExpData::ReadTextFile(const std::string& path)
         ShowFileError(kFileErrNoTextFile);
         return 0;
     }
-    if (!m_file.OpenFile(path, kTextFile.maxBytes)) {
-        plat::ShowMessage("Can not open file for read.", "Error");
+    // Read as it is used: a file that is no text is refused from its first line, whatever its size.
+    if (!m_file.OpenFileLazily(path, kTextFile.maxBytes)) {
+        ShowCannotRead();
         return 0;
     }
     m_strFileTitle = path;
@@ -78,6 +79,7 @@ void CExpData::DispatchTextFile()
     m_iPointCount = 0;
     m_iEndOfText = 0;
     m_iReadOk = 0;
+    m_cut = CutRead();
     ReadLine();
     if (textformat::Contains(m_strLine, "Exp. start"))
         ReadForeignTextHeader();
@@ -85,6 +87,8 @@ void CExpData::DispatchTextFile()
         ReadOwnTextHeader();
     else
         ReadOlderTextHeader();
+    if (m_iReadOk)
+        ReportCut();
 }
 
 namespace textimport {
@@ -195,7 +199,9 @@ int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker)
         textimport::StoreValues(m_strLine, targets, columns);
         ++i;
     }
-    if (lost)
+    if (lost) {
         ShowDataLengthWarning((i + lost) * share, 1);
+        NoteCut(i + lost, i);
+    }
     return i;
 }

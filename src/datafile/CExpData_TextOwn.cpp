@@ -411,8 +411,10 @@ void CExpData::ReadOwnTextData()
         textimport::StoreValues(line, targets, c);
         ++i;
     }
-    if (needed)
+    if (needed) {
         ShowDataLengthWarning(needed, 1);
+        NoteCut(i + lost, i);
+    }
 
     // Finishing: counts and header words that follow from the data.
     const int n = i;

@@ -99,7 +99,8 @@ bool ReadChannelHeader(plat::BinaryReader& in, ChannelHeader& h)
     if (length > 0) {
         const std::size_t total = std::min<std::size_t>(static_cast<std::size_t>(length), in.Remaining());
         const std::size_t kept = std::min<std::size_t>(total, kSerialTextBytes);
-        h.serial.assign(reinterpret_cast<const char*>(in.Data() + in.Tell()), kept);
+        if (const std::uint8_t* text = in.At(in.Tell(), kept))
+            h.serial.assign(reinterpret_cast<const char*>(text), kept);
         // A code-page text ends at its first NUL, as the fixed buffer it was read into does.
         if (const std::size_t nul = h.serial.find('\0'); nul != std::string::npos)
             h.serial.resize(nul);

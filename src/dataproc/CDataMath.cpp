@@ -1,6 +1,8 @@
 // CDataMath: buffers, life and the range check every operation shares.
 #include "dataproc/CDataMath.h"
 
+#include "platform/files.h"
+
 #include <cstdlib>
 
 CDataMath::CDataMath(int nDataLength)
@@ -13,18 +15,23 @@ CDataMath::CDataMath(int nDataLength)
     // points per operation stays cheap.
     const auto points = static_cast<std::size_t>(nDataLength);
     float** buffers[] = { &m_pX, &m_pY, &m_pWorkRe, &m_pWorkIm, &m_pSpare };
-    for (float** buffer : buffers)
-        *buffer = static_cast<float*>(std::calloc(points, sizeof(float)));
-    m_pWeights = static_cast<float*>(std::calloc(kWeightSide * kWeightSide, sizeof(float)));
-    if (!m_pX || !m_pY || !m_pWorkRe || !m_pWorkIm || !m_pSpare || !m_pWeights) {
+    const auto allocate = [&] {
+        for (float** buffer : buffers)
+            *buffer = static_cast<float*>(std::calloc(points, sizeof(float)));
+        m_pWeights = static_cast<float*>(std::calloc(kWeightSide * kWeightSide, sizeof(float)));
+        if (m_pX && m_pY && m_pWorkRe && m_pWorkIm && m_pSpare && m_pWeights)
+            return true;
         for (float** buffer : buffers) {
             std::free(*buffer);
             *buffer = nullptr;
         }
         std::free(m_pWeights);
         m_pWeights = nullptr;
+        return false;
+    };
+    // Memory kept for the reuse of data arrays goes first when memory runs short.
+    if (!allocate() && !(plat::ReleaseKeptBulk() && allocate()))
         return;
-    }
     for (int k = 0; k < kWeightSide * kWeightSide; ++k)
         m_pWeights[k] = 1.0f;
     m_nDataLength = nDataLength;

@@ -79,6 +79,7 @@ void CEcDoc::SelectChannel(int n)
     copy(c.m_fX, m_pRawX);
     copy(c.m_fY, m_pRawY);
     copy(c.m_f3, m_pRaw3);
+    m_readCut = CutRead();
     CopyChannelStates(c, count);
     LoadChannelParameters(n - 1);
     CopySetupToData();

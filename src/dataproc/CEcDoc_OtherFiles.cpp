@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kCannotRead = "Can not open file for read.";
-
 // Twice the spacing of the first two present points: how far another file's x may lie.
 double XTolerance(const float* x, long long n)
 {
@@ -69,8 +67,8 @@ void CEcDoc::OnSignalAveraging()
             break;
         }
         file->m_strPathName = m_strCurrentFile;
-        if (!file->m_file.OpenFile(m_strCurrentFile, CExpData::kDataFile.maxBytes)) {
-            plat::ShowMessage(kCannotRead, "Error");
+        if (!file->m_file.OpenFileLazily(m_strCurrentFile, CExpData::kDataFile.maxBytes)) {
+            file->ShowCannotRead();
             stopped = true;
             break;
         }
@@ -138,7 +136,7 @@ void CEcDoc::OnBackgroundSubtraction()
         return;
     file->m_strPathName = path;
     if (!file->m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes)) {
-        plat::ShowMessage(kCannotRead, "Error");
+        file->ShowCannotRead();
         return;
     }
     {

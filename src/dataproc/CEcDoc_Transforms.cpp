@@ -132,7 +132,7 @@ bool TransformPresentY(CEcDoc& doc,
     }
     const int len = doc.GetDataLength();
     CDataMath math(len);
-    if (!math.IsAllocated())
+    if (!dataproc::MathAllocated(math))
         return false;
     math.m_iTechnique = doc.m_setup.m_iTechnique;
     math.m_fScanRate = doc.m_setup.m_fScanRate;
@@ -218,7 +218,9 @@ void CEcDoc::OnSmooth()
         return;
     // The wait cursor while the core works; the normal cursor on every way out.
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
-    SmoothData();
+    // Smoothing that could not run or was stopped leaves the data and their title as they were.
+    if (!SmoothData())
+        return;
     ResetPlotMode();
     ShowTransformOnly(*this, -1);
     if (m_iProcKeep[kKeepSmooth]) {
@@ -356,7 +358,7 @@ void CEcDoc::OnInterpolation()
         return;
     }
     CDataMath math(m_iDataLength);
-    if (!math.IsAllocated())
+    if (!dataproc::MathAllocated(math))
         return;
     // The wait cursor while the core works; the normal cursor on every way out.
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
@@ -451,7 +453,7 @@ void CEcDoc::OnMathOperation()
     }
     count = std::min<long long>(count, m_iDataLength);
     CDataMath math(m_iDataLength);
-    if (!math.IsAllocated())
+    if (!dataproc::MathAllocated(math))
         return;
     // The wait cursor while the core works; the normal cursor on every way out.
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
@@ -495,7 +497,7 @@ void CEcDoc::OnFourierSpectrum()
     const int keep = m_iProcKeep[kKeepSpectrum] = dlg.m_iOverride;
 
     CDataMath math(m_iDataLength);
-    if (!math.IsAllocated())
+    if (!dataproc::MathAllocated(math))
         return;
     // The wait cursor while the core works; the normal cursor on every way out.
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);

@@ -326,7 +326,7 @@ int CTimeDep::Combine()
     int present = 0;
     for (int k = 0; k <= m_nFiles && present <= 3; ++k) {
         plat::BinaryReader file;
-        present += file.OpenFile(numbered(k), CExpData::kDataFile.maxBytes) ? 1 : 0;
+        present += file.OpenFileLazily(numbered(k), CExpData::kDataFile.maxBytes) ? 1 : 0;
     }
     if (present <= 3) {
         ShowError(5);
@@ -349,7 +349,7 @@ int CTimeDep::Combine()
         data->m_iLoad = 1;
         data->m_iFileId = kDataFileId;
         data->m_strPathName = numbered(k);
-        if (!data->m_file.OpenFile(data->m_strPathName, CExpData::kDataFile.maxBytes))
+        if (!data->m_file.OpenFileLazily(data->m_strPathName, CExpData::kDataFile.maxBytes))
             continue;
         if (!data->Serialize())
             return 0;

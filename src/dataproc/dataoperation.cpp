@@ -7,8 +7,18 @@
 #include "doc/CEcDoc.h"
 #include "platform/App.h"
 #include "platform/MainFrame.h"
+#include "platform/ui.h"
 
 namespace dataproc {
+
+bool MathAllocated(const CDataMath& math)
+{
+    if (math.IsAllocated())
+        return true;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage("Not enough memory for data.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    return false;
+}
 
 bool RunDataOperation(CEcDoc& doc,
                       CDataMath& math,

@@ -9,6 +9,11 @@ class CEcDoc;
 
 namespace dataproc {
 
+/// True when the core's buffers could be had; else beeps, shows "Not enough memory for data."
+/// and returns false, so that an operation that cannot run says so rather than leave the data
+/// as they were without a word.
+bool MathAllocated(const CDataMath& math);
+
 /// Runs operation, a long operation of the core math on the data of doc: once it has run
 /// delayMs, the status bar shows what and the percentage done, and Control > Stop Run ends it
 /// (the core then leaves its data unchanged); the document stays open meanwhile. Returns false

@@ -51,7 +51,7 @@ bool SearchFile(const std::string& path, int peakShape, int dataType, SearchedFi
     d.m_iLoad = 1;
     d.m_iFileId = kDataFileId;
     d.m_strPathName = path;
-    if (!d.m_file.OpenFile(path, CExpData::kDataFile.maxBytes))
+    if (!d.m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes))
         return false;
     if (!d.Serialize())
         return false;

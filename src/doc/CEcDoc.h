@@ -13,6 +13,7 @@
 #include "doc/CCircuitLink.h"
 #include "doc/CParamBlock.h"
 #include "doc/CSimSettings.h"
+#include "doc/cutread.h"
 #include "doc/docerrors.h"
 #include "doc/savedfile.h"
 #include "platform/Document.h"
@@ -324,7 +325,9 @@ public:
     void SetSegmentWindow(int first, int last);
     void SetOverlaySegmentWindow(int first, int last);
     void SetStepWindow(int first, int last);
-    void SmoothData();
+    /// Smooths the setup-side y values into the display (and into the data, when kept). 1 when
+    /// smoothed; 0 when stopped, or when memory was short ("Not enough memory for data." shown).
+    int SmoothData();
 
     // ==== Presentation of data (src/doc/CEcDoc_Present*.cpp) =====================================
     /// Builds the display arrays, the data block's window and the plot layout from the setup
@@ -418,8 +421,9 @@ public:
     /// name) modes 1 and 2 replace no file: they take the first free numbered name of
     /// m_strAutoSavePath, which then names it.
     int SaveDataFile(plat::Placement placement = plat::Placement::Replace);
-    /// The container SaveDataFile writes: the setup block, the setup-side arrays and the
-    /// document's tables. Null when the document has no data arrays or memory runs short.
+    /// The container SaveDataFile writes: the setup block and the document's tables, on the
+    /// setup-side arrays themselves (no copy of them), so it must not outlive the document. Null
+    /// when the document has no data arrays.
     std::unique_ptr<CExpData> MakeSaveContainer();
     /// File > Save and File > Save As (57603, 57604).
     void OnFileSave();
@@ -1074,6 +1078,11 @@ public:
 
     // ---- Data files, import, retrieve, file commands --------------------------------------------
     std::string m_strOpenPath;     ///< the file last opened into this document
+    /// The file that the present data are a cut read of (path empty when they are not): a load or
+    /// import of a file with more points than the data length sets it; new data of another origin
+    /// (a run, a retrieve, a simulation, a channel, an empty document) clear it. No save writes
+    /// the data over that file (MakeSaveContainer hands it on to the writer).
+    CutRead m_readCut;
     std::string m_strTextFilePath; ///< the text file ListData(1) writes
     // The multi-file dialog and its list (ChooseDataFiles, TakeNextFileName).
     std::string m_strFileFilter;                     ///< the dialog's filter, set by the calling command

@@ -65,7 +65,7 @@ void CEcDoc::RetrieveChannelFiles()
             continue;
         // A record that exists but does not open is passed over like a missing one.
         m_pWorkFile = std::make_unique<plat::BinaryReader>();
-        if (!m_pWorkFile->OpenFile(path, retrieve::kRecordFile.maxBytes)) {
+        if (!m_pWorkFile->OpenFileLazily(path, retrieve::kRecordFile.maxBytes)) {
             m_pWorkFile.reset();
             continue;
         }
@@ -169,6 +169,7 @@ void CEcDoc::RetrieveMultiElectrode()
     SetTechniqueNames(m_setup);
     SetDefaultParameters();
     m_strTitle = "Retrieval Unsaved";
+    m_readCut = CutRead();
     retrieve::ReadMultiElectrodeWords(*m_pWorkFile, m_setup);
 
     const int n = m_iDataLength;

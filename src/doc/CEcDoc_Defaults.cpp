@@ -465,6 +465,7 @@ void CEcDoc::SetDefaultParameters()
     m_iImageColorBar = 0;
     m_bImageColor = 1;
     m_strTitle = "Empty";
+    m_readCut = CutRead();
 }
 
 namespace graphdefaults {

@@ -44,6 +44,7 @@ int CEcDoc::ImportToDocument(CExpData& d)
     m_data.m_iHeader46 = 0;
     CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
     CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
+    m_readCut = d.m_cut;
 
     // The plot choices of the file; the present peak definition stays.
     TakeDataPlotChoices();

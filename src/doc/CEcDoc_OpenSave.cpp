@@ -304,6 +304,7 @@ int CEcDoc::LoadDataFile()
     CopyDataArray(m_pDisp3, m_iDataLength, d.m_pZ, d.DataLength());
     CopyDataArray(m_pRaw3, m_iDataLength, d.m_pZ, d.DataLength());
     CopyDataArray(m_pPointState, m_iDataLength, d.m_pW, d.DataLength());
+    m_readCut = d.m_cut;
 
     ExchangeTextsAndLists(kLoad, d, *this);
     if (image) {
@@ -376,7 +377,10 @@ std::unique_ptr<CExpData> CEcDoc::MakeSaveContainer()
 {
     if (!HasDataArrays())
         return nullptr;
-    auto file = std::make_unique<CExpData>(m_iDataLength);
+    // The container works on the setup-side arrays themselves: a second copy of a 16 M-point
+    // document would take 256 MB more at the moment memory is shortest (a save at a signal).
+    auto file =
+        std::make_unique<CExpData>(CExpData::BorrowedArrays{ m_pRawX, m_pRawY, m_pRaw3, m_pPointState, m_iDataLength });
     CExpData& d = *file;
     if (!d.DataLength())
         return nullptr;
@@ -393,11 +397,6 @@ std::unique_ptr<CExpData> CEcDoc::MakeSaveContainer()
     d.m_iIrCompOff = m_iIrCompOff;
     d.m_iOption18 = g_iOption18;
 
-    CopyDataArray(d.m_pX, d.DataLength(), m_pRawX, m_iDataLength);
-    CopyDataArray(d.m_pY, d.DataLength(), m_pRawY, m_iDataLength);
-    CopyDataArray(d.m_pZ, d.DataLength(), m_pRaw3, m_iDataLength);
-    if (m_setup.m_iTechnique == tech::GCD)
-        CopyDataArray(d.m_pW, d.DataLength(), m_pPointState, m_iDataLength);
     if (m_setup.m_iTechnique == tech::SECM) {
         d.m_image1 = m_secmImage;
         d.m_image2 = m_secmImage2;
@@ -406,14 +405,19 @@ std::unique_ptr<CExpData> CEcDoc::MakeSaveContainer()
     ExchangeTextsAndLists(kSave, d, *this);
     ExchangeSimulation(kSave, d, m_simSetup, m_strMechanism, m_setup.m_fFitError);
     ExchangeCircuit(kSave, d, *this);
+    d.m_cut = m_readCut;
     return file;
 }
 
 int CEcDoc::SaveDataFile(plat::Placement placement)
 {
     const std::unique_ptr<CExpData> file = MakeSaveContainer();
-    if (!file)
+    if (!file) {
+        // A document without arrays (memory ran short as it was made) holds nothing to write:
+        // that is the reason, not the one an earlier file operation left.
+        plat::NoteFileFailure("write", m_strAutoSavePath, "not enough memory for data");
         return 0;
+    }
     CExpData& d = *file;
     if (m_iSaveMode == 0) {
         d.m_strFileTitle = m_strTitle;

@@ -443,13 +443,13 @@ void CEcDoc::SetStepWindow(int first, int last)
     m_setup.m_iWindowLast = static_cast<int>(std::min(static_cast<long long>(last) * ns, n));
 }
 
-void CEcDoc::SmoothData()
+int CEcDoc::SmoothData()
 {
     if (!HasDataArrays())
-        return;
+        return 0;
     CDataMath math(m_iDataLength);
-    if (!math.IsAllocated())
-        return;
+    if (!dataproc::MathAllocated(math))
+        return 0;
     math.m_iTechnique = m_setup.m_iTechnique;
     math.m_iSmoothMethod = m_iSmoothMode;
     math.m_nSmoothPoints = m_iSmoothPoints;
@@ -574,11 +574,12 @@ void CEcDoc::SmoothData()
         }
     });
     if (!done)
-        return;
+        return 0;
 
     std::copy(math.m_pY, math.m_pY + m_iDataLength, m_pDispY);
     if (m_iProcKeep[0]) {
         std::copy(math.m_pY, math.m_pY + m_iDataLength, m_pRawY);
         m_setup.m_iProcSmooth = 1;
     }
+    return 1;
 }

@@ -33,9 +33,10 @@ bool CEcDoc::OpenRetrieveRecord()
         return false;
     }
     m_pWorkFile = std::make_unique<plat::BinaryReader>();
-    if (!m_pWorkFile->OpenFile(path, retrieve::kRecordFile.maxBytes)) {
+    // Read as it is used: a file without the record's mark is refused from its first bytes.
+    if (!m_pWorkFile->OpenFileLazily(path, retrieve::kRecordFile.maxBytes)) {
         m_pWorkFile.reset();
-        plat::ShowMessage("Can not open file for read.", "Error");
+        plat::ShowMessage("Can not open file for read.\n" + path + ": " + plat::LastFileErrorReason(), "Error");
         return false;
     }
     int mark = 0;
@@ -87,6 +88,7 @@ void CEcDoc::OnRetrieve()
     SetTechniqueNames(m_setup);
     SetDefaultParameters();
     m_strTitle = "Retrieval Unsaved";
+    m_readCut = CutRead();
 
     // The rest of the header; a record that ends early leaves the defaults in the fields after.
     for (; word < layout.size(); ++word) {

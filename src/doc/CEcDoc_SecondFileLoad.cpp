@@ -50,7 +50,7 @@ bool ReadSecondFile(CExpData& file, const std::string& path, int waitCursor, int
     file.m_iLoad = 1;
     file.m_iFileId = kDataFileId;
     file.m_strPathName = path;
-    if (!file.m_file.OpenFile(path, CExpData::kDataFile.maxBytes))
+    if (!file.m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes))
         return false;
     plat::WaitCursorScope waiting(waitCursor, normalCursor);
     const int read = file.Serialize();
@@ -90,7 +90,7 @@ int CEcDoc::LoadOverlayFile()
         return 0;
     CExpData& d = *container;
     d.m_strPathName = m_strCurrentFile;
-    if (!d.m_file.OpenFile(m_strCurrentFile, CExpData::kDataFile.maxBytes))
+    if (!d.m_file.OpenFileLazily(m_strCurrentFile, CExpData::kDataFile.maxBytes))
         return 0;
 
     // A second file of any technique is read: no instrument model judges it.

@@ -543,6 +543,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     // The new data on display, unless a sequence does it once at its end.
     if (!m_iRepetitiveRun) {
         CopySetupToData();
+        m_readCut = CutRead();
         m_strTitle = "Run Unsaved";
         m_iTitlePending = 1;
         m_iDataSaved = 0;

@@ -172,6 +172,7 @@ void CEcDoc::NoteSavedFile(const SavedFile& saved)
 void CEcDoc::ShowSequenceResult(bool unsaved)
 {
     CopySetupToData();
+    m_readCut = CutRead();
     m_iPlotLayout = 0;
     PrepareDisplayData();
     m_strTitle = unsaved ? std::string("Run Unsaved") : m_strAutoSavePath;

@@ -124,7 +124,7 @@ int CEcDoc::LoadPeakParams(float e1, float e2)
     d->m_iLoad = 1;
     d->m_iFileId = kDataFileId;
     d->m_strPathName = m_strCurrentFile;
-    if (!d->m_file.OpenFile(m_strCurrentFile, CExpData::kDataFile.maxBytes))
+    if (!d->m_file.OpenFileLazily(m_strCurrentFile, CExpData::kDataFile.maxBytes))
         return 0;
     // The wait cursor while the file is read.
     ShowViewsCursor(m_hCursorWait);

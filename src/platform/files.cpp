@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -261,6 +263,13 @@ const std::string& LastFileError()
     return t_lastError;
 }
 
+bool NoteFileFailure(const std::string& what, const std::string& path, const std::string& reason)
+{
+    t_lastError = what + " " + path + ": " + reason;
+    t_lastErrorLockHeld = false;
+    return false;
+}
+
 bool LastFileErrorIsLockHeld()
 {
     return t_lastErrorLockHeld;
@@ -338,7 +347,7 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::uint64_t maxBytes)
     if (::fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             ::close(fd);
-            return Fail("read", path, EISDIR);
+            return FailNotAFile(path, "is a folder");
         }
         // A file larger than its format can hold is refused before a byte of it is read.
         if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
@@ -387,7 +396,81 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::uint64_t maxBytes)
 
 } // namespace
 
-void* AllocateBulk(std::size_t bytes)
+namespace {
+
+// The blocks kept for reuse: at most two, of one size.
+constexpr std::size_t kSmallestKept = std::size_t(16) << 20;
+constexpr std::size_t kKeptBlocks = 2;
+
+struct KeptBlocks
+{
+    std::mutex lock;
+    std::size_t bytes = 0;
+    std::vector<void*> blocks;
+};
+
+KeptBlocks& Kept()
+{
+    // Never destroyed: a block may be kept after the statics have gone at exit.
+    static KeptBlocks* const kept = new KeptBlocks;
+    return *kept;
+}
+
+} // namespace
+
+void KeepBulk(void* p, std::size_t bytes)
+{
+    if (!p)
+        return;
+    if (bytes < kSmallestKept) {
+        FreeBulk(p);
+        return;
+    }
+    std::vector<void*> dropped;
+    {
+        KeptBlocks& kept = Kept();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.bytes != bytes) {
+            dropped.swap(kept.blocks);
+            kept.bytes = bytes;
+        }
+        if (kept.blocks.size() == kKeptBlocks) {
+            dropped.push_back(kept.blocks.front());
+            kept.blocks.erase(kept.blocks.begin());
+        }
+        kept.blocks.push_back(p);
+    }
+    for (void* q : dropped)
+        FreeBulk(q);
+}
+
+void* TakeKeptBulk(std::size_t bytes)
+{
+    KeptBlocks& kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.bytes != bytes || kept.blocks.empty())
+        return nullptr;
+    void* p = kept.blocks.back();
+    kept.blocks.pop_back();
+    return p;
+}
+
+bool ReleaseKeptBulk()
+{
+    std::vector<void*> dropped;
+    {
+        KeptBlocks& kept = Kept();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        dropped.swap(kept.blocks);
+    }
+    for (void* q : dropped)
+        FreeBulk(q);
+    return !dropped.empty();
+}
+
+namespace {
+
+void* AllocateBulkOnce(std::size_t bytes)
 {
     // Large buffers on 2 MB pages: faulting in a 130 MB file page by page costs several times
     // the read itself.
@@ -401,12 +484,24 @@ void* AllocateBulk(std::size_t bytes)
     return p;
 }
 
+} // namespace
+
+void* AllocateBulk(std::size_t bytes)
+{
+    void* p = AllocateBulkOnce(bytes);
+    if (!p && ReleaseKeptBulk())
+        p = AllocateBulkOnce(bytes);
+    return p;
+}
+
 void* AllocateBulkZeroed(std::size_t bytes)
 {
     // calloc hands out fresh mappings of large blocks without clearing them again; the huge-page
     // advice covers the whole 2 MB pages inside the block.
     constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
     void* p = std::calloc(1, bytes ? bytes : 1);
+    if (!p && ReleaseKeptBulk())
+        p = std::calloc(1, bytes ? bytes : 1);
     if (p && bytes >= 2 * kHuge) {
         const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
         const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);

@@ -18,6 +18,11 @@ const std::string& LastFileError();
 /// The system's reason alone of the last failed file operation ("Permission denied").
 std::string LastFileErrorReason();
 
+/// Notes why a file operation failed where no call of the system said so ("write PATH: REASON"),
+/// so that LastFileError() gives this reason rather than that of an earlier operation. Returns
+/// false.
+bool NoteFileFailure(const std::string& what, const std::string& path, const std::string& reason);
+
 /// True when the last failed file operation of this thread was a FileLock that another program
 /// held for the whole wait: no fault of the file or of what was to be written.
 bool LastFileErrorIsLockHeld();
@@ -199,6 +204,19 @@ void* AllocateBulk(std::size_t bytes);
 /// never written cost nothing.
 void* AllocateBulkZeroed(std::size_t bytes);
 void FreeBulk(void* p);
+
+/// Keeps a block of bulk memory of bytes (16 MB and more; a smaller one is freed) for a later
+/// TakeKeptBulk of the same size instead of freeing it: a large array that is filled again whole
+/// then finds its pages in place, where fresh memory is cleared by the system page by page as it
+/// is first written. At most two blocks of one size are kept: the older one goes, and a block of
+/// another size frees them. When bulk memory runs short, the kept blocks are freed and the
+/// allocation is tried once more.
+void KeepBulk(void* p, std::size_t bytes);
+/// A block kept of exactly bytes, as it was left, or null.
+void* TakeKeptBulk(std::size_t bytes);
+/// Frees the blocks kept for reuse; false when none was kept. An allocation of its own that found
+/// memory short calls it and tries once more.
+bool ReleaseKeptBulk();
 
 /// Frees bulk memory held by a std::unique_ptr.
 struct BulkDeleter

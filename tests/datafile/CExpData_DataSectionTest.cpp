@@ -3,7 +3,9 @@
 #include "DataFileBuilder.h"
 #include "LayoutCases.h"
 #include "datafile/CExpData.h"
+#include "datafile/probeimage.h"
 #include "platform/ui.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -89,16 +91,48 @@ TEST_F(ExpDataSection, DataBeyondTheDataLengthIsTruncatedWithTheWarning)
     for (std::size_t k = 0; k < values.size(); ++k)
         values[k] = static_cast<float>(k);
     b.Floats(values);
+    std::vector<CutRead> told;
+    CExpData::SetCutReadTap([&told](const CutRead& cut) { told.push_back(cut); });
     CExpData d(131072);
     ASSERT_EQ(ReadInto(d, b.Build()), 1);
+    CExpData::SetCutReadTap(nullptr);
     EXPECT_EQ(d.m_iPointCount, 131071);
     EXPECT_FLOAT_EQ(d.m_pY[131070], 131070.0f);
+    // The read is told once, with the points held and read and the length that reads them all.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].held, 300000);
+    EXPECT_EQ(told[0].read, 131071);
+    EXPECT_EQ(told[0].length, 131072);
+    EXPECT_EQ(told[0].whole, 524288);
     ASSERT_EQ(m_ui.Boxes().size(), 1u);
     EXPECT_EQ(m_ui.Boxes()[0].caption, "Warning");
     EXPECT_EQ(m_ui.Boxes()[0].text,
               "Data was acquired with greater data length than the current setting. The current data length setting "
               "is 128K.\nMaximum data point can not exceed the current data length.\nThe excess amount of data points "
               "will be truncated.\nIn order to read all data points, the data lenght should be 512K.");
+}
+
+// An image is read from a file as it is used: its rows far past the part of the file the fields
+// brought in read back whole.
+TEST_F(ExpDataSection, ALargeImageReadsBackWholeFromItsFile)
+{
+    CExpData w(1024);
+    w.m_iTechnique = 23;
+    w.m_iImageRows = probeimage::kSide;
+    w.m_iImageCols = probeimage::kSide;
+    w.m_image1.assign(probeimage::kValues, 0.0f);
+    for (std::size_t k = 0; k < probeimage::kValues; ++k)
+        w.m_image1[k] = 1e-9f * static_cast<float>(k + 1);
+    const std::string path = ectest::MakeTempDir("image") + "/image.bin";
+    ASSERT_EQ(w.WriteDataFile(path), 1);
+
+    CExpData r(1024);
+    r.m_iInstrumentModel = 2220;
+    r.m_strPathName = path;
+    ASSERT_EQ(r.ReadFile(), 1);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    ASSERT_EQ(r.m_image1.size(), probeimage::kValues);
+    EXPECT_TRUE(r.m_image1 == w.m_image1);
 }
 
 TEST_F(ExpDataSection, BlocksAfterTruncatedPointsComeFromTheirPlace)

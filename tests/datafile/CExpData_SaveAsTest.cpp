@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace dftest;
@@ -132,22 +133,51 @@ TEST_F(ExpDataSaveAs, DataOpenedFromABinaryFileIsWrittenToo)
     EXPECT_EQ(ReadBytes(m_dir + "/copy.bin"), Expected());
 }
 
-TEST_F(ExpDataSaveAs, FilesThatCannotBeOpenedOrWritten)
+TEST_F(ExpDataSaveAs, FilesThatCannotBeOpenedOrWrittenSayWhy)
 {
-    Choose(m_dir + "/missing/run.bin", 1);
+    // Save As into a folder that is not there, and onto a full disk (a link to the device that
+    // answers every write as a full disk does): the box's second line says why.
+    std::filesystem::create_symlink("/dev/full", m_dir + "/full.bin");
+    const std::pair<const char*, const char*> saves[] = {
+        { "/missing/run.bin", "No such file or directory" },
+        { "/full.bin", "No space left on device" },
+    };
     CExpData d(1024);
-    std::string path, ext;
-    EXPECT_EQ(d.SaveAs(path, ext, ""), 0);
+    for (const auto& [name, why] : saves) {
+        SCOPED_TRACE(name);
+        m_ui.Reset();
+        Choose(m_dir + name, 1);
+        m_ui.QueueAnswer(plat::Answer::Yes);
+        m_ui.QueueAnswer(plat::Answer::Yes);
+        std::string path, ext;
+        EXPECT_EQ(d.SaveAs(path, ext, ""), 0);
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_EQ(m_ui.Boxes().back().text, "Can not open bin file for write.\n" + m_dir + name + ": " + why);
+    }
+    m_ui.Reset();
     EXPECT_EQ(d.WriteFile(m_dir + "/missing/run.bin"), 0);
-    d.m_strPathName = m_dir + "/none.bin";
-    EXPECT_EQ(d.ReadFile(), 0);
-    EXPECT_EQ(d.m_strFolder, m_dir);
-    ASSERT_EQ(m_ui.Boxes().size(), 3u);
-    EXPECT_EQ(m_ui.Boxes()[0].text, "Can not open bin file for write.");
-    EXPECT_EQ(m_ui.Boxes()[1].text, "Can not open file for write.");
-    EXPECT_EQ(m_ui.Boxes()[2].text, "Can not open file for read.");
-    for (const auto& box : m_ui.Boxes())
-        EXPECT_EQ(box.caption, "Error");
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Can not open file for write.");
+
+    // What stands where a data file is read: the box's second line says why it did not open.
+    std::filesystem::create_directory(m_dir + "/folder.bin");
+    std::filesystem::create_symlink(m_dir + "/loop-b.bin", m_dir + "/loop-a.bin");
+    std::filesystem::create_symlink(m_dir + "/loop-a.bin", m_dir + "/loop-b.bin");
+    const std::pair<const char*, const char*> reads[] = {
+        { "/none.bin", "No such file or directory" },
+        { "/folder.bin", "is a folder" },
+        { "/loop-a.bin", "Too many levels of symbolic links" },
+    };
+    for (const auto& [name, why] : reads) {
+        SCOPED_TRACE(name);
+        m_ui.Reset();
+        d.m_strPathName = m_dir + name;
+        EXPECT_EQ(d.ReadFile(), 0);
+        EXPECT_EQ(d.m_strFolder, m_dir);
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes()[0].text, "Can not open file for read.\n" + m_dir + name + ": " + why);
+        EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
+    }
 }
 
 TEST_F(ExpDataSaveAs, WrittenFileReadsBack)

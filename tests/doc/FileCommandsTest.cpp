@@ -287,14 +287,18 @@ TEST_F(FileCommands, ListDataFileReadsBinaryFilesOnly)
         const char* what;
         std::string path;
         const char* caption; ///< the box shown, none when empty
-        const char* box;
+        std::string box;
         std::size_t beeps;
     };
     const Case cases[] = {
         { "an extension in capitals", upper, "", "", 0 },
         { "a text file", text, "Error", "Not a binary file.", 1 },
         { "a file without an extension", dir + "/x", "Error", "Not a binary file.", 1 },
-        { "a file that is gone", dir + "/gone.bin", "Error", "Can not open file for read.", 0 },
+        { "a file that is gone",
+          dir + "/gone.bin",
+          "Error",
+          "Can not open file for read.\n" + dir + "/gone.bin: No such file or directory",
+          0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,7 +308,7 @@ TEST_F(FileCommands, ListDataFileReadsBinaryFilesOnly)
         ASSERT_EQ(ui.FileRequests().size(), 1u);
         EXPECT_EQ(ui.FileRequests()[0].title, "List Data File");
         EXPECT_FALSE(ui.FileRequests()[0].multiSelect);
-        if (*c.box == '\0') {
+        if (c.box.empty()) {
             EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
             continue;
         }

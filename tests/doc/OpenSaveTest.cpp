@@ -13,10 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
+
+#include <sys/resource.h>
 
 using ectest::DocFileFixture;
 
@@ -285,6 +288,100 @@ TEST_F(OpenSave, SaveWithoutDialogThatCannotWriteKeepsTheDataUnsaved)
     }
     EXPECT_NE(log[0].find(dir + "/run.bin: File too large"), std::string::npos) << log[0];
     plat::SetLogTap({});
+}
+
+// Data that the data length cut from a file never replace that file, by any save: without a
+// dialog (also through a link) the write fails and says why, Save As shows why in one box before
+// any question and writes nothing. Elsewhere they are saved, and a run's new data go anywhere.
+TEST_F(OpenSave, DataReadCutAreNeverSavedOverTheirFile)
+{
+    constexpr int kPoints = 300000; // against the document's 128 K points
+    auto written = std::make_unique<CExpData>(kPoints);
+    written->m_iPointCount = kPoints;
+    for (int i = 0; i < kPoints; ++i)
+        written->m_pY[i] = static_cast<float>(i);
+    const std::string file = dir + "/long.bin";
+    ASSERT_EQ(written->WriteDataFile(file), 1);
+    written.reset();
+    const std::string before = ReadText(file);
+    const std::string link = dir + "/link.bin";
+    std::filesystem::create_symlink(file, link);
+    const std::string cut = "'" + file
+        + "' was read cut to the data length of 128K: 131071 of its 300000 points were read (512K reads them all)";
+
+    ASSERT_TRUE(doc->OnOpenDocument(file));
+    ASSERT_EQ(doc->m_iFileTaken, 1);
+    EXPECT_EQ(doc->m_readCut.path, file);
+    for (const std::string& target : { file, link }) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(SaveTo(*doc, target), 0);
+        EXPECT_EQ(plat::LastFileError(),
+                  "write " + target + ": " + cut + ", and saved over it they would lose the others");
+    }
+    ui.Reset();
+    Choose(file);
+    doc->OnCmdMsg(57604);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ cut
+                                        + ".\nSaved over it, the data would lose the points that were not read: "
+                                          "nothing was written. Please save them under another name." });
+    EXPECT_TRUE(ReadText(file) == before);
+
+    const std::string other = dir + "/other.bin";
+    ASSERT_EQ(SaveTo(*doc, other), 1);
+    CEcDoc check;
+    ASSERT_TRUE(check.OnOpenDocument(other));
+    EXPECT_EQ(check.m_data.m_iPointCount, 131071);
+    EXPECT_TRUE(check.m_readCut.path.empty());
+
+    // A run's data are no part of the file: they may replace it.
+    Run(*doc, 0, 10);
+    EXPECT_EQ(SaveTo(*doc, file), 1);
+}
+
+// The save writes the document's own arrays: under a limit of the address space that leaves no
+// room for a second copy of them, it writes the file all the same.
+TEST_F(OpenSave, SaveNeedsNoSecondCopyOfTheData)
+{
+    {
+        CEcDoc writer;
+        g_iDataLength = 5; // 4 M points: 16 MB an array
+        ASSERT_EQ(writer.WriteSettingsFile(0), 1);
+    }
+    constexpr int kPoints = 4 << 20;
+    // The test runs again in a program of its own, with one heap whose large blocks come from the
+    // system and go back to it when freed: the limit then counts every array there is, and no
+    // freed one waits in the heap for a copy to take.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=1:glibc.malloc.mmap_threshold=1048576", 1);
+    EXPECT_EXIT(
+        {
+            CEcDoc large;
+            engine::SetDocumentTechnique(large, 0, 0, 0);
+            large.m_setup.m_iPointCount = kPoints;
+            for (int i = 0; i < kPoints; ++i)
+                large.m_pRawY[i] = 1e-6f * static_cast<float>(i + 1);
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            const rlimit unlimited = limit;
+            std::ifstream statm("/proc/self/statm");
+            unsigned long pages = 0;
+            statm >> pages;
+            // 32 MB more: half of what the four arrays of a copy would take.
+            limit.rlim_cur = pages * 4096ul + 32ul * 1024 * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            const std::string file = dir + "/large.bin";
+            const bool saved = large.GetDataLength() == kPoints && SaveTo(large, file) == 1;
+            setrlimit(RLIMIT_AS, &unlimited);
+            CEcDoc check;
+            const bool read = check.OnOpenDocument(file) && check.m_data.m_iPointCount == kPoints
+                && check.m_pDispY[kPoints - 1] == 1e-6f * static_cast<float>(kPoints);
+            std::exit(saved && read ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "");
+    ::unsetenv("GLIBC_TUNABLES");
+    g_iDataLength = 0;
 }
 
 TEST_F(OpenSave, CancelledSaveAsLeavesTheDataUnsavedAndWritesNoTextFile)

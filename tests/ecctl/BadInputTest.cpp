@@ -4,6 +4,8 @@
 // the first test names any that has none. Inputs that no reader takes (a pipe, a device, a file
 // far larger than its format) are refused at once by every command that reads a file; a command
 // whose usage names a file needs a row of its readers too.
+#include "datafile/CExpData.h"
+#include "datafile/RetrieveRecord.h"
 #include "doc/CEcDoc.h"
 #include "platform/basepath.h"
 #include "support/BadInputs.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -489,6 +493,52 @@ INSTANTIATE_TEST_SUITE_P(Readers,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// A file of zero bytes exactly as large as its format may be cannot be the format from its first
+// bytes, and is refused from them: in one line, long before a read of it could end, and in a
+// small part of the memory its size would take. (The files are sparse: they take no disk.)
+TEST(BadInputTable, ZerosAtAFormatsLimitAreRefusedFromTheFirstBytes)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("zero-limit");
+    struct Case
+    {
+        const char* name;
+        std::uint64_t bytes;
+        const char* form;
+    };
+    const Case cases[] = {
+        { "zeros.txt", CExpData::kTextFile.maxBytes, "open {IN}" },
+        { "zeros.bin", CExpData::kDataFile.maxBytes, "bin dump {IN}" },
+        { "zeros.bin", CExpData::kDataFile.maxBytes, "list {IN}" },
+        { "zeros.json", std::uint64_t(1) << 30, "bin write {IN} {DIR}/out.bin" }, // the JSON files' limit
+        { "zeros.tmp", retrieve::kRecordFile.maxBytes, "retrieve {IN}" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form + std::string(" ") + c.name);
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path).close();
+        std::error_code ec;
+        std::filesystem::resize_file(path, c.bytes, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        std::string args = c.form;
+        for (const auto& [key, with] : { std::pair<std::string, std::string>{ "{IN}", path }, { "{DIR}", dir } })
+            if (const std::size_t at = args.find(key); at != std::string::npos)
+                args.replace(at, key.size(), with);
+        std::string err;
+        const auto start = std::chrono::steady_clock::now();
+        const ectest::CommandResult run = RunApart("ecctl", args, err);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(run.status, 2) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        // The largest that any command run so far took at once (kB).
+        rusage children{};
+        ::getrusage(RUSAGE_CHILDREN, &children);
+        EXPECT_LT(children.ru_maxrss, 300 * 1024);
+        std::filesystem::remove(path, ec);
+    }
+}
 
 // An output that is one of the command's own input files, named as it is or through a link, is
 // refused before anything is written: exit 2, one line, the input as it was. {IN} is the input

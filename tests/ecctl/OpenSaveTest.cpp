@@ -217,6 +217,59 @@ TEST(EcctlOpenSave, SaveFailuresKeepTheFilesAndSayWhy)
         EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
 }
 
+// A file with more points than the data length is read cut, and what was read of it never
+// replaces it: each save over it (also through a link, by Save As, or by a Graphics dialog's
+// save) is one line and exit 2 with the file as it was. A save elsewhere writes the points read,
+// and stderr says the cut read with its counts.
+TEST(EcctlOpenSave, FileReadCutIsNeverSavedOverItself)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-cut-read");
+    constexpr int kPoints = 300000; // against the data length of 128 K points
+    const std::string file = ectest::WriteDataFile(
+        dir, "long.bin", [](CExpData& d) { ectest::FillCv(d, kPoints, 1.0f, "long"); }, kPoints);
+    ASSERT_FALSE(file.empty());
+    const std::string link = dir + "/link.bin";
+    std::filesystem::create_symlink(file, link);
+    const auto content = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = content(file);
+    const auto cut = [](const std::string& path) {
+        return "ecctl: '" + path
+            + "' was read cut to the data length of 128K: 131071 of its 300000 points were read (512K reads them all)";
+    };
+
+    const std::pair<std::string, std::string> overItself[] = {
+        { file, "save '" + file + "' '" + file + "'" },
+        { file, "save '" + file + "' '" + link + "'" },
+        { link, "save '" + link + "' '" + file + "'" },
+        { file, "save '" + file + "' '" + file + "' --dialog" },
+        { file, "dialog --graphics options --file '" + file + "' --script ok --save '" + file + "'" },
+    };
+    for (const auto& [read, args] : overItself) {
+        SCOPED_TRACE(args);
+        std::string err;
+        const auto run = ectest::RunEcctlApart("", args, err);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(err,
+                  cut(read)
+                      + "; saved over it, the data would lose the points that were not read: the output must go to "
+                        "another file\n");
+        EXPECT_TRUE(content(file) == before);
+    }
+
+    std::string err;
+    const auto elsewhere = ectest::RunEcctlApart("", "save '" + file + "' '" + dir + "/other.bin'", err);
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.out;
+    EXPECT_EQ(err, cut(file) + "\n");
+    const auto other = ectest::RunEcctl("open '" + dir + "/other.bin'");
+    EXPECT_TRUE(Has(other.out, "\"m_iPointCount\": 131071")) << other.out;
+    EXPECT_TRUE(Has(other.out, "\"boxes\": []")) << other.out;
+}
+
 // The home's channel records into the channel sets, channel 8 stored as the present data and,
 // with auto-save on in the home's settings, saved under its channel name.
 TEST(EcctlOpenSave, ChannelRecordsAndTheStoredChannel)

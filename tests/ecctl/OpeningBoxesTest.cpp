@@ -1,7 +1,7 @@
 // Every command that opens a data file reports the boxes of the opening before its own: a
 // voltammogram longer than the data-length setting, whose opening says that the excess points
-// are truncated, and an impedance spectrum cut short in its last values, through each command
-// that opens a document.
+// are truncated (and stderr says it too, with the counts), and an impedance spectrum cut short
+// in its last values, through each command that opens a document.
 #include "ecctl/EcctlJson.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
@@ -84,6 +84,15 @@ TEST(EcctlOpening, EveryCommandReportsTheBoxesOfTheOpening)
             ? ectest::RunCommand(std::string(EC_BIN_DIR) + "/" + line + " 2>&1")
             : ectest::RunEcctlApart("", line, err);
         EXPECT_EQ(run.status, 0) << run.out << err;
+        // A file read only in part is said on stderr once, whatever else reads it.
+        if (&c.first == &kTruncated) {
+            const std::string said = ": '" + dir
+                + "/long.bin' was read cut to the data length of 128K: 131071 of "
+                  "its 1048576 points were read (1024K reads them all)\n";
+            const std::string all = run.out + err;
+            const std::size_t at = all.find(said);
+            EXPECT_TRUE(at != std::string::npos && all.find(said, at + 1) == std::string::npos) << all;
+        }
         if (*c.boxes == '\0') {
             EXPECT_NE((run.out + err).find("Warning: " + c.first), std::string::npos) << run.out << err;
             continue;

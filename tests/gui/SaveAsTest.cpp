@@ -2,14 +2,16 @@
 // a name typed with the extension of another offered type is saved as that type ("x.csv" is a
 // comma-separated text file, no "x.csv.bin"); a name without an extension gets the filter's, and
 // one whose extension no type names keeps it and gets the filter's after it. After Save As the
-// tab, the main window's title and the graph's header name the file as it was typed.
+// tab, the main window's title and the graph's header name the file as it was typed. A document
+// that the data length read cut is not saved over its own file.
 #include "app/CEcApp.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "gui/GuiControls.h"
+#include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/QtUiHost.h"
-#include "gui/MainWindow.h"
 #include "gui/ViewWidget.h"
 #include "platform/ChildFrame.h"
 #include "platform/MainFrame.h"
@@ -22,11 +24,13 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -171,6 +175,77 @@ TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
         for (const std::string& line : page.LogicalLog())
             named = named || line.find("'File: Cv1.bin'") != std::string::npos;
         EXPECT_TRUE(named);
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
+
+// A file with more points than the data length opens cut, with the warning that says so; File >
+// Save of it over its own file then shows a box that says why and writes nothing. The box is kept
+// as a picture in $EC_SCREENSHOT_DIR when it is set.
+TEST(QtSaveAs, DataReadCutAreNotSavedOverTheirFile)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+    g_iRunning = 0;
+    constexpr int kPoints = 300000; // against the data length of 128 K points
+    const std::string source = home.Path() + "/long.bin";
+    {
+        auto d = std::make_unique<CExpData>(kPoints);
+        d->m_iPointCount = kPoints;
+        for (int i = 0; i < kPoints; ++i)
+            d->m_pY[i] = 1e-9f * static_cast<float>(i % 1000);
+        ASSERT_EQ(d->WriteDataFile(source), 1);
+    }
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes(source);
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        g_iOverrideWarning = 0;
+        g_iSaveTextToo = 0;
+        std::string warned;
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                warned = static_cast<QMessageBox*>(m)->text().toStdString();
+                                m->close();
+                            });
+        ASSERT_NE(app->OpenDocumentFile(source), nullptr);
+        EXPECT_EQ(warned.rfind("Data was acquired with greater data length than the current setting.", 0), 0u)
+            << warned;
+
+        std::string refused;
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* dialog = static_cast<QFileDialog*>(m);
+                                dialog->setDirectory(QString::fromStdString(home.Path()));
+                                dialog->selectNameFilter(dialog->nameFilters().front());
+                                dialog->findChild<QLineEdit*>("fileNameEdit")->setText("long.bin");
+                                ectest::OnNextModal(
+                                    [](QWidget* box) { return qobject_cast<QMessageBox*>(box) != nullptr; },
+                                    [&](QWidget* box) {
+                                        refused = static_cast<QMessageBox*>(box)->text().toStdString();
+                                        ectest::Keep(box, "save-over-cut-read");
+                                        box->close();
+                                    });
+                                static_cast<QDialog*>(dialog)->accept();
+                            });
+        app->GetMainFrame()->SendCommand(plat::kCmdFileSave);
+        EXPECT_EQ(refused,
+                  "'" + source
+                      + "' was read cut to the data length of 128K: 131071 of its 300000 points were read (512K reads "
+                        "them all).\nSaved over it, the data would lose the points that were not read: nothing was "
+                        "written. Please save them under another name.");
+        EXPECT_TRUE(bytes(source) == before);
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();

@@ -223,15 +223,19 @@ int ReadDataFile(const std::string& file, std::unique_ptr<CExpData>& d, int& ide
 {
     if (const int refused = ecctl::RefuseNoFile(file, CExpData::kDataFile))
         return refused;
-    std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(file, bytes, CExpData::kDataFile.maxBytes))
+    // Read as it is used: a file of another identifier is refused from its first bytes.
+    plat::BinaryReader reader;
+    if (!reader.OpenFileLazily(file, CExpData::kDataFile.maxBytes))
         return ecctl::Fail("cannot read " + file + ": " + plat::LastFileError());
+    const std::uint8_t* id = reader.At(0, 2);
+    identifier = id ? id[0] | id[1] << 8 : 0;
+    if (identifier != kDataFileId)
+        return ecctl::Fail(file + ": " + ecctl::OneLine(CExpData::FileErrorText(CExpData::kFileErrNotDataFile)));
     plat::DefaultScriptedUi().Reset();
-    d = std::make_unique<CExpData>(LengthFor(6 * static_cast<long long>(bytes.size() / 4) + 1));
-    identifier = bytes.size() >= 2 ? bytes[0] | bytes[1] << 8 : 0;
+    d = std::make_unique<CExpData>(LengthFor(6 * static_cast<long long>(reader.Size() / 4) + 1));
     d->m_strPathName = file;
     d->m_iLoad = 1;
-    d->m_file = plat::BinaryReader(std::move(bytes));
+    d->m_file = std::move(reader);
     if (!d->Serialize())
         return Refused(file);
     return 0;

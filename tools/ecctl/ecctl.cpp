@@ -2,6 +2,7 @@
 // share.
 #include "ecctl.h"
 
+#include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "link/comport.h"
 #include "platform/codepage.h"
@@ -59,6 +60,9 @@ int g_outputErrno = 0;
 bool g_pointsOnlyInOutput = false;
 // The files whose names only the output carries (a run saved under its automatic name).
 std::vector<std::string> g_namesInOutput;
+// The files that the data length cut as they were read, each once, said on stderr at the end
+// unless a refusal has said it.
+std::vector<CutRead> g_cutReads;
 
 ssize_t WriteStandardOutput(void*, const char* bytes, std::size_t size)
 {
@@ -192,6 +196,12 @@ int RunCommandLine(std::span<const Command> table, std::vector<std::string> args
     // No command is asked to change the settings: the documents the tools make read them only.
     // A settings file that they cannot use as it stands is said in one line on stderr.
     CEcDoc::KeepSettingsFile();
+    CExpData::SetCutReadTap([](const CutRead& cut) {
+        const bool known =
+            std::any_of(g_cutReads.begin(), g_cutReads.end(), [&cut](const CutRead& c) { return c.path == cut.path; });
+        if (!known)
+            g_cutReads.push_back(cut);
+    });
     plat::SetFileNoticeTap(
         [](const std::string& notice) { std::fprintf(stderr, "%s: %s\n", g_program, Printable(notice).c_str()); });
 
@@ -258,6 +268,10 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     TakeStandardOutput();
     plat::SetShownRecord(&g_shown);
     int status = RunCommandLine(table, std::vector<std::string>(argv + 1, argv + argc));
+    // A file read only in part is said beside the boxes of the output, which only a reader of
+    // the JSON sees.
+    for (const CutRead& cut : g_cutReads)
+        std::fprintf(stderr, "%s: %s\n", g_program, Printable(CExpData::CutReadText(cut)).c_str());
     // Nothing counts as done while the output that carries it has not been written.
     if (const int error = FinishStandardOutput(); error != 0) {
         std::fprintf(stderr, "%s: cannot write the output: %s\n", g_program, std::strerror(error));
@@ -336,6 +350,18 @@ int RefuseOutputOverInput(const std::string& output, const std::vector<std::stri
     return 0;
 }
 
+int RefuseSaveOverCutRead(const CEcDoc& doc, const std::string& output)
+{
+    const CutRead& cut = doc.m_readCut;
+    if (output.empty() || cut.path.empty() || !plat::SameFile(output, cut.path))
+        return 0;
+    // This line says the cut read: it is not said again at the end.
+    std::erase_if(g_cutReads, [&cut](const CutRead& c) { return c.path == cut.path; });
+    return Fail(CExpData::CutReadText(cut)
+                + "; saved over it, the data would lose the points that were not read: the output must go to "
+                  "another file");
+}
+
 std::string SayPortNotOpened()
 {
     // As the log says it: "COM1: /dev/pts/4 is in use by another program".
@@ -390,10 +416,33 @@ nlohmann::json Float(double value)
     return std::strtod(text, nullptr);
 }
 
+namespace {
+
+// Whether bytes, the first of a file, can begin a JSON text: after a byte-order mark and blanks, a
+// value's first character. Blanks alone do not decide.
+bool CouldBeJson(const std::uint8_t* bytes, std::size_t n)
+{
+    std::size_t i = n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    while (i < n && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r'))
+        ++i;
+    return i == n || std::string_view("{[\"-0123456789tfn").find(static_cast<char>(bytes[i])) != std::string_view::npos;
+}
+
+} // namespace
+
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error)
 {
     if (error = NoFileText(path, kJsonFile); !error.empty())
         return false;
+    // What cannot begin JSON is refused from its first bytes, before a file of a gigabyte is read.
+    plat::BinaryReader head;
+    if (head.OpenFileLazily(path, kJsonFile.maxBytes)) {
+        const std::size_t n = std::min<std::size_t>(head.Size(), 4096);
+        if (const std::uint8_t* bytes = head.At(0, n); bytes && !CouldBeJson(bytes, n)) {
+            error = path + " is not JSON";
+            return false;
+        }
+    }
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(path, bytes, kJsonFile.maxBytes)) {
         error = "cannot read " + path + ": " + plat::LastFileError();

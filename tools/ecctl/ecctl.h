@@ -41,7 +41,9 @@ struct Command
 /// the rest of the arguments to the command the first names. The table is sorted by name.
 /// Everything printed on stdout is checked to have been written, flushed and closed at the end:
 /// when it was not, stderr says why ("PROGRAM: cannot write the output: No space left on
-/// device") and the status is 1 unless the command failed already.
+/// device") and the status is 1 unless the command failed already. Each data file that the data
+/// length cut as the command read it is named once on stderr at the end, with its counts
+/// (CExpData::CutReadText), unless a refusal named it.
 int Main(const char* program, std::span<const Command> table, int argc, char** argv);
 
 /// The instrument model under which the command reads data files: the N of "--model N" on a
@@ -79,6 +81,14 @@ int RefuseNoFile(const std::string& path, const plat::FileKind& kind);
 /// command's input 'a.bin': ..." through a link), so that no command
 /// replaces what it reads by what it writes; 0 (go on) for anything else. Empty paths are skipped.
 int RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
+
+/// Fails at once, as Fail does, when the document's present data are what the data length left of
+/// the file that output names (CEcDoc::m_readCut), also through a link: "'F.bin' was read cut to
+/// the data length of 128K: 131071 of its 16777216 points were read (16384K reads them all);
+/// saved over it, the data would lose the points that were not read: the output must go to
+/// another file". 0 (go on) for anything else. Every command that saves a document it opened
+/// checks its output with it.
+int RefuseSaveOverCutRead(const CEcDoc& doc, const std::string& output);
 
 /// Says on stderr why the instrument's port could not be opened ("ecctl: COM1: /dev/pts/4 is in
 /// use by another program") and returns that reason for the output's `reason`.

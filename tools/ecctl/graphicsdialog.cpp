@@ -177,6 +177,10 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
+    if (const int refused = ecctl::RefuseSaveOverCutRead(*doc, save)) {
+        plat::SetUi(nullptr);
+        return refused;
+    }
     const nlohmann::json opened = ecctl::TakeOpeningBoxes(ui);
 
     // The view's actions map canvas points to data with the ranges of a paint.

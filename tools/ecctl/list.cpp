@@ -197,7 +197,7 @@ FileState ProbeDataFile(const std::string& path, int dataLength)
     CExpData data(dataLength);
     data.m_strPathName = path;
     data.m_iLoad = 1;
-    if (!data.m_file.OpenFile(path, CExpData::kDataFile.maxBytes)) {
+    if (!data.m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes)) {
         state.reason = "cannot read '" + path + "': " + plat::LastFileError();
     } else if (!data.Serialize()) {
         state.reason = "'" + path + "' is no data file";

@@ -98,6 +98,15 @@ int ecctl::RunRetrieve(const std::vector<std::string>& args)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(args[0], ec))
         return ecctl::Fail("'" + args[0] + "' is no file");
+    // A file that does not begin with the record's mark is refused from its first word, before a
+    // copy of it is made.
+    {
+        plat::BinaryReader head;
+        std::int32_t mark = 0;
+        if (head.OpenFileLazily(args[0], retrieve::kRecordFile.maxBytes)
+            && (!head.ReadI32(mark) || mark != retrieve::kRecordMark))
+            return ecctl::Fail("'" + args[0] + "' was not retrieved: it is not a retrieve record");
+    }
     std::string folder = (std::filesystem::temp_directory_path(ec) / "ecctl-retrieve-XXXXXX").string();
     if (ec || !mkdtemp(folder.data()))
         return ecctl::Fail("no temporary folder for the record");

@@ -60,6 +60,10 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
+    if (const int refused = ecctl::RefuseSaveOverCutRead(*doc, files[1])) {
+        plat::SetUi(nullptr);
+        return refused;
+    }
     // The opening's boxes are reported with the save's; an "Error" among the save's own says that
     // the companion text file was not written.
     const std::size_t boxesAfterOpen = ui.Boxes().size();

@@ -271,6 +271,7 @@ void CEcDoc::PresentApproachCurve(int n, int fit)
     s.m_iProcFourier = 0;
     CopySetupToData();
     m_strTitle = "Sim Unsaved";
+    m_readCut = CutRead();
     m_iTitlePending = 1;
     m_iDataSaved = 0;
     m_iPlotLayout = 0;

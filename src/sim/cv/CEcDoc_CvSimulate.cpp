@@ -141,6 +141,7 @@ void CEcDoc::TakeSimulationResults(const CCvSimEngine& engine)
 
     CopySetupToData();
     m_strTitle = "Sim Unsaved";
+    m_readCut = CutRead();
     m_iTitlePending = 1;
     m_iDataSaved = 0;
     m_iPlotLayout = 0;
