@@ -10,6 +10,8 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -74,12 +76,16 @@ bool Document::OnOpenDocument(const std::string& path)
     if (kind == "is a folder")
         kind.clear();
     std::ifstream in;
-    if (kind.empty())
+    std::string why = kind.empty() ? std::string() : ": it " + kind;
+    if (kind.empty()) {
+        errno = 0;
         in.open(path, std::ios::binary);
+        // The system's reason: a missing file, a link in a loop, a file that may not be read.
+        if (!in.is_open() && errno != 0)
+            why = std::string(": ") + std::strerror(errno);
+    }
     if (!in.is_open()) {
-        ShowAppMessage("Cannot open the file \"" + path + "\"" + (kind.empty() ? "." : ": it " + kind + "."),
-                       MsgButtons::Ok,
-                       MsgIcon::Error);
+        ShowAppMessage("Cannot open the file \"" + path + "\"" + why + ".", MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     DeleteContents();

@@ -308,7 +308,8 @@ TEST_F(Startup, ALockFileThatCannotServeIsSaidOnceAndNothingIsWritten)
 
 // A pipe named on the command line, as the data file or as the start-up macro, is refused at once
 // in a box that says what it is: nothing waits for a writer. So is a file far larger than its
-// format holds (a sparse file of 3 GiB), before a byte of it is read.
+// format holds (a sparse file of 3 GiB), before a byte of it is read, and a link in a loop, with
+// the system's reason.
 TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
 {
     const std::string dir = ectest::MakeTempDir("pipe-arg");
@@ -323,6 +324,9 @@ TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
     ASSERT_FALSE(ec) << ec.message();
     for (const char* name : { "/big.bin", "/big.mcr" })
         std::filesystem::create_hard_link(big, dir + name);
+    const std::string loop = dir + "/loop-a.bin";
+    std::filesystem::create_symlink(dir + "/loop-b.bin", loop);
+    std::filesystem::create_symlink(loop, dir + "/loop-b.bin");
     struct Case
     {
         std::string arg;
@@ -339,6 +343,7 @@ TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
               + "/big.bin\": it is too large for a data file (3221225472 bytes, at most 1140850688)." },
         { "-runmacro:" + dir + "/big.mcr",
           dir + "/big.mcr is too large for a macro file (3221225472 bytes, at most 262147)." },
+        { loop, "Cannot open the file \"" + loop + "\": Too many levels of symbolic links." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);

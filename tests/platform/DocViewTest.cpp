@@ -141,7 +141,7 @@ TEST_F(DocView, RecentFilesSurviveARestartAndOpenFromTheMenu)
     second.Command(plat::kCmdFileMruFirst + 1);
     EXPECT_EQ(again.GetRecentFileList()->Entries(), (std::vector<std::string>{ a }));
     ASSERT_FALSE(ui.Boxes().empty());
-    EXPECT_EQ(ui.Boxes().back().text, "Cannot open the file \"" + b + "\".");
+    EXPECT_EQ(ui.Boxes().back().text, "Cannot open the file \"" + b + "\": No such file or directory.");
 }
 
 struct CommandLineCase
