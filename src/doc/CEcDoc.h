@@ -342,6 +342,9 @@ public:
     /// Presents the data again when a CV fit coming on or leaving the display turns their x
     /// axis between potential and time; true when it did (the views are then to repaint).
     bool FollowCvFitAxis();
+    /// Other data replace the present data: a CV fit result, which belongs to the data it was
+    /// fitted to, leaves with them (the callers present the new data afterwards).
+    void DropCvFitResult();
     int m_iCvTimeShown = 0; ///< the display arrays hold the CV or LSV data against time
     /// The presentation of a second data file that a loader has put into the data block and the
     /// display arrays (src/doc/CEcDoc_SecondFile.cpp). It works on them in place, so it runs

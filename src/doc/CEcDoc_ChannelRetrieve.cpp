@@ -237,6 +237,9 @@ void CEcDoc::RetrieveMultiElectrode()
     }
     m_setup.m_iWindowFirst = 0;
     m_setup.m_iWindowLast = count;
+    // The points of a run carry no fit, whatever the data before them did.
+    m_setup.m_iSourceFit = 0;
+    DropCvFitResult();
     ResetPlotMode();
     CopySetupToData();
     PrepareDisplayData();

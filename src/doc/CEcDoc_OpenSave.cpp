@@ -179,6 +179,9 @@ void CEcDoc::TakeDataPlotChoices()
 
 int CEcDoc::PresentNewData()
 {
+    // The file's own source flags say whether it carries a fit; a fit result of the data before
+    // does not stay with it.
+    DropCvFitResult();
     ResetPlotMode();
     CopyDataToSetup();
     PrepareDisplayData();

@@ -189,6 +189,12 @@ bool CEcDoc::FollowCvFitAxis()
     return true;
 }
 
+void CEcDoc::DropCvFitResult()
+{
+    m_fCvFitError = 1e38f;
+    m_iCvFitResult = 0;
+}
+
 void CEcDoc::PrepareDisplayData()
 {
     if (!HasDataArrays())

@@ -152,6 +152,9 @@ void CEcDoc::OnRetrieve()
     }
     m_setup.m_iWindowFirst = 0;
     m_setup.m_iWindowLast = n;
+    // The points of a run carry no fit, whatever the data before them did.
+    m_setup.m_iSourceFit = 0;
+    DropCvFitResult();
     ResetPlotMode();
     CopySetupToData();
     PrepareDisplayData();

@@ -449,6 +449,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_iSourceDummy = m_iDummyCell ? 1 : 0;
     s.m_iSourceSimulation = 0;
     s.m_iSourceFit = 0;
+    DropCvFitResult();
     s.m_iOption72 = 1;
     engine::ClearProcessingFlags(s);
     // The alternate storage of multi-potential-step data.

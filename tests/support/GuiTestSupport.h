@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -93,6 +94,18 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 10000)
         plat::SleepMs(2);
     }
     return true;
+}
+
+/// A left click (press and release) at the middle of widget, sent at once.
+inline void ClickMiddle(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2, widget->height() / 2);
+    QMouseEvent down(
+        QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(
+        QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QApplication::sendEvent(widget, &up);
 }
 
 /// The texts of the actions, separators left out.

@@ -30,8 +30,7 @@ void CEcDoc::OnCvSimulate()
         SimulateApproachCurve();
         return;
     }
-    m_fCvFitError = 1e38f;
-    m_iCvFitResult = 0;
+    DropCvFitResult();
     // The fit's potential axis leaves with its result.
     if (FollowCvFitAxis())
         UpdateAllViews(nullptr);
