@@ -86,6 +86,22 @@ Words MultiRecord(int technique, int mode, int count, const std::vector<float>& 
 class ChannelRetrieve : public DocFileFixture
 { };
 
+/// The document as a CV fit leaves it: a result on show, the fit flag in both blocks.
+void GiveCvFitResult(CEcDoc& d)
+{
+    d.m_iCvFitResult = 1;
+    d.m_fCvFitError = 0.01f;
+    d.m_setup.m_iSourceFit = d.m_data.m_iSourceFit = 1;
+}
+
+/// The present data carry no fit.
+void ExpectNoCvFit(const CEcDoc& d)
+{
+    EXPECT_EQ(d.m_iCvFitResult, 0);
+    EXPECT_EQ(d.m_setup.m_iSourceFit, 0);
+    EXPECT_EQ(d.m_data.m_iSourceFit, 0);
+}
+
 } // namespace
 
 TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
@@ -97,6 +113,7 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     third.m_strTitle = "Before";
     third.m_iTechnique = tech::CA;
     third.m_iCount1 = 2;
+    GiveCvFitResult(*doc);
 
     doc->RetrieveChannelFiles();
 
@@ -125,6 +142,7 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.1f);
     EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.01f);
     EXPECT_FLOAT_EQ(doc->m_pRawY[4], 5e-6f);
+    ExpectNoCvFit(*doc);
 }
 
 TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)
@@ -159,6 +177,7 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     for (int i = 0; i < 6; ++i)
         data.insert(data.end(), { 0.01f * static_cast<float>(i), 1e-6f * static_cast<float>(i), 2e-6f, 3e-6f });
     MultiRecord(tech::SWV, 0, 0, data).WriteTo(plat::BasePath() + ".tmp");
+    GiveCvFitResult(*doc);
 
     doc->RetrieveMultiElectrode();
 
@@ -172,6 +191,7 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     EXPECT_FLOAT_EQ(doc->m_pRawY[6], 2e-6f); // the second part follows the first
     EXPECT_FLOAT_EQ(doc->m_pRawY[12], 3e-6f);
     EXPECT_EQ(doc->m_arrElectrode[0].size(), static_cast<std::size_t>(doc->m_iDataLength));
+    ExpectNoCvFit(*doc);
 }
 
 TEST_F(ChannelRetrieve, RefusedMultiElectrodeRecordLeavesThePresentDataAnEmptyOneKeepsItsHeader)
