@@ -9,6 +9,7 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -63,7 +64,10 @@ std::vector<HeaderWord> MakeLayout()
                 "m_iQcmFreq",
                 "m_iInitEMode",
                 "m_iOption28" });
-    AddReserved(h, 10);
+    // The noise run's quantity decides whether its points carry the potential beside the
+    // current; the first of the reserved words holds it (0 in a record that predates it).
+    AddFields(h, W::Int, { "m_iEcnMode" });
+    AddReserved(h, 9);
     AddFields(h,
               W::Int,
               { "m_iSensitivity",
@@ -327,11 +331,16 @@ PointForm ChooseForm(CParamBlock& b)
         return b.m_iAux || b.m_iQcmFreq || b.m_iSecondChannel ? PointForm::Triple : PointForm::Pair;
     case tech::DPV:
     case tech::NPV:
-    case tech::DPA:
     case tech::DNPV:
         if (b.m_iE2On || b.m_iE2Scan)
             b.m_iSecondChannel = 1;
         return b.m_iSecondChannel ? PointForm::Triple : PointForm::Pair;
+    case tech::DPA:
+        // Both pulses' currents of every cycle, or electrode 1's difference and electrode 2's
+        // current: three words a reading either way, averaged as the run averages them.
+        if (b.m_iE2On || b.m_iE2Scan)
+            b.m_iSecondChannel = 1;
+        return PointForm::AveragedTriple;
     case tech::SWV:
     case tech::ACV:
     case tech::SHACV:
@@ -342,9 +351,13 @@ PointForm ChooseForm(CParamBlock& b)
         if (b.m_iI2On)
             b.m_iSecondChannel = 1;
         return b.m_iAux || b.m_iQcmFreq || b.m_iSecondChannel ? PointForm::AveragedTriple : PointForm::AveragedPair;
+    case tech::TPA:
+        // Electrode 2 "On" or "Pulse" records its current beside electrode 1's.
+        if (b.m_iE2On || b.m_iE2Scan)
+            b.m_iSecondChannel = 1;
+        return b.m_iAux || b.m_iQcmFreq || b.m_iSecondChannel ? PointForm::AveragedTriple : PointForm::AveragedPair;
     case tech::CP:
     case tech::PSA:
-    case tech::TPA:
     case tech::CPCR:
     case tech::OCPT:
     case tech::ISTEP:
@@ -361,7 +374,22 @@ PointForm ChooseForm(CParamBlock& b)
     case tech::IMPE:
         return PointForm::Triple;
     case tech::DDPA:
+        // Four pulses a cycle, shown as two differences side by side.
+        b.m_iSecondChannel = 1;
         return PointForm::FiveWord;
+    case tech::LVDT:
+    case tech::ZCCC:
+        // The distance and the transformer's output, or the probe's height and its current.
+        return PointForm::Triple;
+    case tech::PAC:
+    case tech::PSC:
+        // The probe current, with the substrate's beside it when the run recorded both; a scan
+        // curve of impedance keeps Z' and Z''.
+        if (b.m_iI2On)
+            b.m_iSecondChannel = 1;
+        return b.m_iSecondChannel || (b.m_iTechnique == tech::PSC && (b.m_iSecmMode == 3 || b.m_iSecmMode == 4))
+            ? PointForm::Triple
+            : PointForm::Pair;
     default:
         return PointForm::Pair;
     }
@@ -389,6 +417,36 @@ int ReadPoints(const WordReader& read, PointForm form, float* x, float* y, int l
         return ReadEveryPoint(read, x, y, length, 6);
     }
     return 0;
+}
+
+void FinishPoints(CParamBlock& b, float* x, int n, int columns)
+{
+    // Triple pulse amperometry that steps its third potential records each reading's time (a
+    // whole number of periods) and stores its points against that potential, which moves by
+    // Incr E a period from its start towards Final E; the run leaves the increment as its
+    // interval and the direction it ran as its polarity.
+    if (b.m_iTechnique != tech::TPA || b.m_fIncrE == 0.0f || !x || n < 1)
+        return;
+    const float period = b.m_fSampleInterval;
+    if (!(period > 0.0f))
+        return;
+    const bool rising = b.m_fStepE[2] < b.m_fFinalE;
+    long long step = 0;
+    float e = b.m_fStepE[2];
+    for (long long k = 0; k < static_cast<long long>(n) * columns; ++k) {
+        const double periods = std::round(static_cast<double>(x[k]) / period);
+        const long long target = periods > 0 ? static_cast<long long>(std::min(periods, 1e12)) : 0;
+        // The potential as the run computed it, one increment at a time.
+        if (target < step) {
+            step = 0;
+            e = b.m_fStepE[2];
+        }
+        for (; step < target; ++step)
+            e = rising ? e + b.m_fIncrE : e - b.m_fIncrE;
+        x[k] = e;
+    }
+    b.m_fSampleInterval = b.m_fIncrE;
+    b.m_fInitPN = b.m_fStepE[2] > b.m_fFinalE ? 0.0f : 1.0f;
 }
 
 int ReadImage(const WordReader& read, const CParamBlock& block, float* image1, float* image2)

@@ -49,7 +49,8 @@ struct HeaderWord
 };
 
 /// The header, word by word: the mark, the run date and time, the technique, 19 option words,
-/// 10 reserved, 26 integers, 4 reserved, 96 float parameters, 6 reserved.
+/// the noise run's quantity and 9 reserved, 26 integers, 4 reserved, 96 float parameters,
+/// 6 reserved.
 const std::vector<HeaderWord>& HeaderLayout();
 
 /// The header word holding the parameter-block field of that member name, or -1.
@@ -90,6 +91,11 @@ using WordReader = std::function<int(void* dest)>;
 /// decimating where the form does and never writing past the arrays; then lays the extra
 /// channels out behind the first n points (column k at k x n). Returns n, the points kept.
 int ReadPoints(const WordReader& read, PointForm form, float* x, float* y, int length);
+
+/// Puts the points read into the form the run left them in, where the record holds them
+/// otherwise: the x of columns columns of n points each, and the block's values the run sets at
+/// its end.
+void FinishPoints(CParamBlock& block, float* x, int n, int columns);
 
 /// Reads the pixels of a scanning-probe image run into the two image channels (probeimage
 /// layout) in the order the run measured them, until the record or the raster ends. Returns the

@@ -10,8 +10,8 @@
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
-#include "technique/CM1960.h"
 #include "technique/CParam19F.h"
+#include "technique/modeltechniques.h"
 
 #include <filesystem>
 #include <limits>
@@ -67,8 +67,9 @@ void CEcDoc::OnRetrieve()
     int technique = 0;
     ReadRecordWord(&technique);
     ++word;
-    // An SECM image's record is read back as its image, which the run keeps however far it got.
-    if (!CM1960::IsSelectableTechnique(technique) && technique != tech::SECM) {
+    // An SECM image's record is read back as its image, which the run keeps however far it got;
+    // the other scanning-probe runs' records under the models that run them, as their data files.
+    if (!modeltech::ReadsTechnique(m_setup.m_iInstrumentModel, technique) && technique != tech::SECM) {
         ShowError(kDocErrInvalidTechnique);
         close();
         return;
@@ -132,6 +133,7 @@ void CEcDoc::OnRetrieve()
         const retrieve::PointForm form = retrieve::ChooseForm(m_setup);
         n = retrieve::ReadPoints(
             [this](void* dest) { return ReadRecordWord(dest); }, form, m_pRawX, m_pRawY, m_iDataLength);
+        retrieve::FinishPoints(m_setup, m_pRawX, n, retrieve::WordsPerPoint(form) - 1);
     }
     m_setup.m_iPointCount = n;
     close();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ enum RunSlot : int {
 /// 158 and 159; the remaining time at x 7500 on the top line (slot 160); the pause note at
 /// x 8000 on line 1; a second channel's readout at x 5100 on line 1 and its warnings at x 5100
 /// on line 2; the impedance reference check one line above line 1.
+class CParamBlock;
+
 namespace engine {
 class HeightServo;
 } // namespace engine
@@ -404,10 +407,11 @@ public:
     void EndOfRun(plat::DrawContext& dc);
 
     // ---- Retrieve record (CRunEngine_Retrieve.cpp) ---------------------------------------------
-    /// Starts recording when the global option asks for it: the header (the run's values in
-    /// force) is made now, the file only with the first point (AppendRetrieveRecord), so that a
-    /// run that is refused, fails to link or measures nothing leaves the previous run's record
-    /// as it was. m_bRetrieveOpen tells whether the run records.
+    /// Starts recording when the global option asks for it: the run's date and time and the
+    /// values it was given are taken now, the header (with the results the run hands back as it
+    /// measures them) and the file with the first point (AppendRetrieveRecord), so that a run
+    /// that is refused, fails to link or measures nothing leaves the previous run's record as it
+    /// was. m_bRetrieveOpen tells whether the run records.
     void OpenRetrieveRecord();
     /// Appends the 4 bytes at value (a 32-bit integer or real) while the run records. The first
     /// value goes with the header into a new file beside the record, which then replaces the
@@ -415,9 +419,16 @@ public:
     /// disk at least every 100 ms and at each message pump, so that a crash loses at most the
     /// last moment of the run.
     void AppendRetrieveRecord(const void* value);
+    /// Appends impedance point k (x[k], Z' at y[k], Z'' at y[half + k]) once its values are final:
+    /// the smoothing of the newest values revises the point stored before, so each point goes in
+    /// when the next one has been smoothed, and the last one when the record closes.
+    void AppendSmoothedPoint(int k, int half);
+    /// Appends impedance point k as it stands, or held back as AppendSmoothedPoint does while the
+    /// run smooths its points (m_bSmoothImpedancePoints).
+    void AppendImpedancePoint(int k, int half);
     /// Writes what is buffered to the disk.
     void FlushRetrieveRecord();
-    /// Flushes and closes the record when the run recorded.
+    /// Appends the point still held back, flushes and closes the record when the run recorded.
     void CloseRetrieveRecord();
 
     // ---- Acquisition methods ---------------------------------------------------------------------
@@ -825,10 +836,12 @@ public:
     bool WaitForStableCurrent(plat::DrawContext& dc, float& i);
     /// Z-probe control (scanprobe/CRunEngine_Zccc.cpp): the current and the displacement panes
     /// over the time axis 0 .. axisEnd with the ranges kept in m_fLeftRange and m_fRightRange;
-    /// point k (t, |i|, displacement z) stored, recorded and plotted, the time axis doubled when t
-    /// passes it (false when the lower half of the buffers is full).
+    /// point k (t, |i|, displacement z) stored, recorded (unless record is false) and plotted,
+    /// the time axis doubled when t passes it (false when the lower half of the buffers is full).
     void DrawZProbePanes(plat::DrawContext& dc, float axisEnd);
-    bool KeepZProbePoint(plat::DrawContext& dc, int k, float t, float i, float z, float& axisEnd);
+    bool KeepZProbePoint(plat::DrawContext& dc, int k, float t, float i, float z, float& axisEnd, bool record = true);
+    /// Point k of the Z-probe run (t, |i|, displacement) into the retrieve record.
+    void RecordZProbePoint(int k);
 
     // ---- Patterned conditioning and the raster it shares (scanprobe/CRunEngine_Spc.cpp) --------
     /// Motor Selection for a raster of |x| by |y| um into slot 274: 1 piezo, 0 stepper (Auto and
@@ -1944,9 +1957,17 @@ private:
 
     int m_iBufferCapacity = 0;
     std::int64_t m_iReplyLimitMs = ReplyLimitMs(100.0);
-    /// Retrieve record: the header until the first point creates the file; bytes written since
-    /// the last flush, and the time of that flush.
+    /// Retrieve record: the values the run was given with its start date and time; the header
+    /// until the first point creates the file; bytes written since the last flush, and the time
+    /// of that flush.
+    std::unique_ptr<CParamBlock> m_retrieveBlock;
+    int m_iRetrievePending = -1; ///< the impedance point held back until it is final, or -1
+    int m_iRetrievePendingHalf = 0;
     std::vector<std::uint8_t> m_retrieveHeader;
+    /// The header of the values in force, for the file the first point creates.
+    void MakeRetrieveHeader();
+    /// Appends the impedance point held back by AppendSmoothedPoint, if any.
+    void AppendHeldPoint();
     /// The record's file with the header, put in place of the previous record; false (nothing
     /// left behind) when it cannot be made.
     bool StartRetrieveFile();

@@ -1,4 +1,5 @@
 // The run engine's construction, buffers and point budgets.
+#include "doc/CParamBlock.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
@@ -54,6 +55,9 @@ CRunEngine::CRunEngine()
 
 CRunEngine::~CRunEngine()
 {
+    // A run that returned before its end closes its record here, while the buffers hold the point
+    // still to be appended.
+    CloseRetrieveRecord();
     for (float* p : { m_pX, m_pY, m_pImage1, m_pImage2, m_pWork1, m_pWork2, m_pSmall1, m_pSmall2 })
         std::free(p);
     if (m_retrieveFile)

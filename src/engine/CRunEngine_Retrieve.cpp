@@ -1,7 +1,8 @@
-// The run's retrieve record: the header of the run's values in force, then every point the
-// method stores, written while the run proceeds so that File > Retrieve finds the run after a
-// crash. The header's layout is the reader's (datafile/RetrieveRecord.h): the engine's values
-// go into the parameter-block fields that File > Retrieve reads back.
+// The run's retrieve record: the header of the values the run was given and of those it hands
+// back as it measures, then every point the method stores, written while the run proceeds so
+// that File > Retrieve finds the run after a crash. The header's layout is the reader's
+// (datafile/RetrieveRecord.h): the engine's values go into the parameter-block fields that File >
+// Retrieve reads back.
 #include "datafile/RetrieveRecord.h"
 #include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
@@ -25,20 +26,33 @@ void CRunEngine::OpenRetrieveRecord()
 {
     m_bRetrieveOpen = 0;
     m_retrieveHeader.clear();
+    m_retrieveBlock.reset();
+    m_iRetrievePending = -1;
     if (!g_iSaveRetrieve)
         return;
+    // The values the run was given, as the document keeps them (the electrode-2 options the
+    // dispatcher has switched off as the run records them).
+    m_retrieveBlock = std::make_unique<CParamBlock>();
+    engine::StampRunTime(*m_retrieveBlock);
+    engine::CopyEngineToBlock(*this, *m_retrieveBlock, false);
+    m_bRetrieveOpen = 1;
+}
 
-    // The fields File > Retrieve reads each header word into, from the run's values in force.
-    CParamBlock h;
-    engine::StampRunTime(h);
-    engine::CopyEngineToBlock(*this, h, false);
+void CRunEngine::MakeRetrieveHeader()
+{
+    // The fields File > Retrieve reads each header word into: the values the run was given, and
+    // those the run hands back to the document as it measures them (the sample interval the
+    // steps work with, the normalised window, the interval of a stepped potential), so that the
+    // record reads back as the document holds the run.
+    CParamBlock h = m_retrieveBlock ? *m_retrieveBlock : CParamBlock{};
+    engine::CopyEngineToBlock(*this, h, true);
     h.m_iOption59 = m_bScanReversed;
     h.m_iAux = m_params[kSlotAuxSignal];
     // An SECM image that records the substrate current says so in its i2 word: its pixels then
     // hold two values.
     if (m_iTechnique == tech::SECM)
         h.m_iI2On = m_bDualChannel;
-    h.m_iPointCount = m_iPointCount;
+    h.m_iPointCount = 0;
     h.m_iEndCurrentMode = 0;
     h.m_fParam56 = m_fIrCompOhm;
     h.m_fParam36 = m_fBeWork;
@@ -50,7 +64,6 @@ void CRunEngine::OpenRetrieveRecord()
     plat::BinaryWriter out;
     retrieve::WriteHeader(h, out);
     m_retrieveHeader = out.Take();
-    m_bRetrieveOpen = 1;
 }
 
 bool CRunEngine::StartRetrieveFile()
@@ -66,6 +79,7 @@ bool CRunEngine::StartRetrieveFile()
     m_retrieveFile = std::fopen(temp.c_str(), "wb");
     if (!m_retrieveFile)
         return false;
+    MakeRetrieveHeader();
     const bool written = std::fwrite(m_retrieveHeader.data(), 1, m_retrieveHeader.size(), m_retrieveFile)
             == m_retrieveHeader.size()
         && std::fflush(m_retrieveFile) == 0;
@@ -100,6 +114,34 @@ void CRunEngine::AppendRetrieveRecord(const void* value)
         FlushRetrieveRecord();
 }
 
+void CRunEngine::AppendSmoothedPoint(int k, int half)
+{
+    if (!m_bRetrieveOpen)
+        return;
+    if (m_iRetrievePending != k)
+        AppendHeldPoint();
+    m_iRetrievePending = k;
+    m_iRetrievePendingHalf = half;
+}
+
+void CRunEngine::AppendImpedancePoint(int k, int half)
+{
+    AppendSmoothedPoint(k, half);
+    if (!m_bSmoothImpedancePoints)
+        AppendHeldPoint();
+}
+
+void CRunEngine::AppendHeldPoint()
+{
+    const int p = m_iRetrievePending;
+    m_iRetrievePending = -1;
+    if (p < 0 || !m_pX || !m_pY)
+        return;
+    AppendRetrieveRecord(&m_pX[p]);
+    AppendRetrieveRecord(&m_pY[p]);
+    AppendRetrieveRecord(&m_pY[m_iRetrievePendingHalf + p]);
+}
+
 void CRunEngine::FlushRetrieveRecord()
 {
     if (!m_retrieveFile)
@@ -113,6 +155,7 @@ void CRunEngine::CloseRetrieveRecord()
 {
     if (!m_bRetrieveOpen)
         return;
+    AppendHeldPoint();
     if (m_retrieveFile) {
         std::fclose(m_retrieveFile);
         m_retrieveFile = nullptr;

@@ -78,9 +78,11 @@ TEST(RetrieveRecord, HeaderLayoutAndItsWords)
         floats += word.kind == retrieve::HeaderWord::Float;
         reserved += word.kind == retrieve::HeaderWord::Reserved;
     }
-    EXPECT_EQ(ints, 6 + 1 + 19 + 26);
+    // The noise run's quantity stands in the first of the ten reserved words after the options.
+    EXPECT_EQ(ints, 6 + 1 + 19 + 1 + 26);
     EXPECT_EQ(floats, 96);
-    EXPECT_EQ(reserved, 10 + 4 + 6);
+    EXPECT_EQ(reserved, 9 + 4 + 6);
+    EXPECT_EQ(retrieve::HeaderWordIndex("m_iEcnMode"), 1 + 6 + 1 + 19);
     EXPECT_EQ(retrieve::PointCountWord(), 1 + 6 + 1 + 19 + 10 + 6);
 
     // Every named word has a field, and a written header reads back into the same fields.
@@ -207,7 +209,10 @@ TEST(RetrieveRecord, FormOfTheTechniqueAndItsOptions)
         int aux;
         PointForm form;
         int secondChannel;
+        int i2On = 0;
+        int ecnMode = 0;
     };
+    // Each technique's record in the form its run writes it.
     const Case cases[] = {
         { 0, 0, 0, PointForm::Pair, 0 },
         { 0, 1, 0, PointForm::Triple, 1 },
@@ -219,8 +224,18 @@ TEST(RetrieveRecord, FormOfTheTechniqueAndItsOptions)
         { 26, 0, 0, PointForm::AveragedPair, 0 },
         { 12, 0, 0, PointForm::AveragedTriple, 0 },
         { 14, 0, 0, PointForm::Triple, 0 },
-        { 20, 0, 0, PointForm::FiveWord, 0 },
+        { 20, 0, 0, PointForm::FiveWord, 1 },
         { 27, 1, 0, PointForm::Pair, 0 },
+        { 18, 0, 0, PointForm::AveragedTriple, 0 },
+        { 18, 1, 0, PointForm::AveragedTriple, 1 },
+        { 19, 0, 0, PointForm::AveragedPair, 0 },
+        { 19, 1, 0, PointForm::AveragedTriple, 1 },
+        { 37, 0, 0, PointForm::AveragedPair, 0, 0, 1 },
+        { 37, 0, 0, PointForm::AveragedTriple, 0, 0, 2 },
+        { 40, 0, 0, PointForm::Triple, 0 },
+        { 42, 0, 0, PointForm::Triple, 0 },
+        { 24, 0, 0, PointForm::Pair, 0 },
+        { 25, 0, 0, PointForm::Triple, 1, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.technique);
@@ -228,6 +243,8 @@ TEST(RetrieveRecord, FormOfTheTechniqueAndItsOptions)
         b.m_iTechnique = c.technique;
         b.m_iE2On = c.e2On;
         b.m_iAux = c.aux;
+        b.m_iI2On = c.i2On;
+        b.m_iEcnMode = c.ecnMode;
         b.m_fSegments = 3.0f;
         EXPECT_EQ(retrieve::ChooseForm(b), c.form);
         EXPECT_EQ(b.m_iSecondChannel, c.secondChannel);

@@ -323,7 +323,8 @@ TEST_F(RunDispatch, RunsThatCannotBeMadeAreRefused)
 // With the retrieve option on the record starts with 105 and the header of the run's values in
 // force: the electrode-2 options that the dispatcher cleared are written cleared, so that File >
 // Retrieve reads the points of a single-channel run as pairs; the second sensitivity is the
-// document's, which File > Retrieve gives back.
+// document's, which File > Retrieve gives back; the window is the one the run hands back to the
+// document, from Init E to Final E.
 TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
 {
     VirtualInstrument vi;
@@ -356,8 +357,10 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     EXPECT_EQ(IntWord(bytes, 45), 4); // the second sensitivity as entered
     EXPECT_EQ(RealWord(bytes, 68), 0.4f);
     EXPECT_EQ(RealWord(bytes, 71), 0.38f);
-    EXPECT_EQ(RealWord(bytes, 72), 0.9f); // the window as entered, not normalised
-    EXPECT_EQ(RealWord(bytes, 73), 0.1f);
+    EXPECT_EQ(RealWord(bytes, 72), 0.4f); // the window the run leaves, not the one entered
+    EXPECT_EQ(RealWord(bytes, 73), 0.38f);
+    EXPECT_EQ(RealWord(bytes, 72), doc->m_data.m_fHighE);
+    EXPECT_EQ(RealWord(bytes, 73), doc->m_data.m_fLowE);
     EXPECT_EQ(RealWord(bytes, 80), s.m_fSensitivity);
     EXPECT_EQ(RealWord(bytes, 138), 0.0f);
     EXPECT_EQ(RealWord(bytes, 139), 0.01f);

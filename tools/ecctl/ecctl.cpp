@@ -48,8 +48,8 @@ constexpr DataFileReader kDataFileReaders[] = {
     { "analysis", nullptr }, { "baseline-ranges", nullptr }, { "circuit", "--data" }, { "datainfo", nullptr },
     { "dataproc", nullptr }, { "dialog", "--graphics" },     { "fit", nullptr },      { "list", nullptr },
     { "macro", "--doc" },    { "mouse", nullptr },           { "open", nullptr },     { "overlay", nullptr },
-    { "pac", "fit" },        { "present", nullptr },         { "render", nullptr },   { "save", nullptr },
-    { "sim", "doc" },
+    { "pac", "fit" },        { "present", nullptr },         { "render", nullptr },   { "retrieve", nullptr },
+    { "save", nullptr },     { "sim", "doc" },
 };
 constexpr int kApplicationModel = 1960;
 int g_readingModel = kApplicationModel;

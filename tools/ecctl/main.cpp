@@ -205,8 +205,8 @@ constexpr Command kCommands[] = {
       ".." },
     { "retrieve",
       ecctl::RunRetrieve,
-      "retrieve FILE.tmp [--multi] | retrieve --channels [--store C]  a retrieve record as File > Retrieve reads it "
-      "(--multi: in the multi-electrode layout); or the home's per-channel records <base>_1.tmp .. _8.tmp into the "
+      "retrieve FILE.tmp [--multi] [--model N] | retrieve --channels [--store C]  a retrieve record as File > "
+      "Retrieve reads it, in the form its run wrote it (--multi: in the multi-electrode layout); or the home's per-channel records <base>_1.tmp .. _8.tmp into the "
       "channel sets, set C (0..7) then stored as the present data and saved automatically when auto-save is on" },
     { "rules", ecctl::RunRules, "rules STATE.json" },
     { "run",

@@ -123,6 +123,8 @@ int ecctl::RunRetrieve(const std::vector<std::string>& args)
     nlohmann::json out;
     std::string error = "the document could not be created: not enough memory for data";
     if (doc) {
+        // The record of a scanning-probe run reads back under a model that runs it (--model 2220).
+        doc->m_setup.m_iInstrumentModel = ecctl::ReadingModel();
         ui.Reset();
         if (multi) {
             doc->RetrieveMultiElectrode();

@@ -74,9 +74,7 @@ int CRunEngine::RunSmpl(plat::DrawContext& dc)
         // Volts through channel 1's calibration as the run holds it (its gain negated), as a
         // current's reading is converted before its scale: no scale is applied.
         const float y = ReadingToVolts(r.value, kSampleSum, 1) / m_fAdcGain1;
-        m_pX[q] = x;
-        m_pY[q] = y;
-        AutoScaleY(dc, y);
+        StorePoint(dc, q, x, y);
         ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.3fs  i = %+.3eA ", x, y));
         PlotWrapped(dc, x, y);
         m_iPointCount = q + 1;

@@ -127,16 +127,16 @@ int CRunEngine::RunCpcr(plat::DrawContext& dc)
         ++readings;
         const float t = static_cast<float>(readings * static_cast<double>(si0));
         const float e = -(ReadingToVolts(r.value, bytes == 2 ? 1.0f : plan.samples, 1) / m_fAdcGain1) / m_fCpGain;
-        AppendRetrieveRecord(&t);
-        AppendRetrieveRecord(&e);
         if (CheckStopPause(dc) == 1)
             break;
         // Slot 266 counts the readings down; the last reading of the ramp is neither shown nor
-        // stored.
+        // stored, nor recorded: the record holds the readings the run keeps.
         if (--m_params[kSlotPoints] <= 0) {
             SendEscapePair(m_iEscWaitMs);
             break;
         }
+        AppendRetrieveRecord(&t);
+        AppendRetrieveRecord(&e);
         ShowStatus(dc,
                    RunStatusField::Line1,
                    plat::Format("t = %+.2fs  E = %+.4f ", static_cast<double>(t), static_cast<double>(e)));

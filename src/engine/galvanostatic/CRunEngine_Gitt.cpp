@@ -135,6 +135,9 @@ int CRunEngine::RunGitt(plat::DrawContext& dc)
             ExtendYByTenths(dc, e);
             Replot(dc);
         }
+        // Each interval's reading goes into the retrieve record, as every other run's points do.
+        AppendRetrieveRecord(&t);
+        AppendRetrieveRecord(&e);
         TracePotential(dc, trace, t, e);
     }
 

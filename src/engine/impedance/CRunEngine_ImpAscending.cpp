@@ -632,9 +632,7 @@ bool AscendingSweep::Keep(int k, float f, float z, float phi)
         phi = e.m_fImpPhase;
     }
     e.m_fFrequency = f;
-    e.AppendRetrieveRecord(&e.m_pX[n]);
-    e.AppendRetrieveRecord(&e.m_pY[n]);
-    e.AppendRetrieveRecord(&e.m_pY[m_half + n]);
+    e.AppendImpedancePoint(n, m_half);
     e.ShowStatus(
         m_dc, RunStatusField::Line1, AscendingStatus(k, e.m_iFixedRange[k] != 0, f, z, phi, e.m_fNominalScale));
     e.PlotImpedancePoint(m_dc, e.m_pX[n], e.m_pY[n], e.m_pY[m_half + n]);

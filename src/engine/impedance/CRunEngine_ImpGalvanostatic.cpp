@@ -384,9 +384,7 @@ bool GalvanostaticSweep::Keep(int d, float f, const std::complex<float>& respons
     e.m_pX[k] = f;
     e.m_iPointCount = k;
     e.ComputeImpedanceMagnitudePhase();
-    e.AppendRetrieveRecord(&e.m_pX[k]);
-    e.AppendRetrieveRecord(&e.m_pY[k]);
-    e.AppendRetrieveRecord(&e.m_pY[m_half + k]);
+    e.AppendSmoothedPoint(k, m_half);
     e.ShowStatus(m_dc,
                  RunStatusField::Line1,
                  plat::Format(m_row->status, e.m_pX[k], e.m_fImpMagnitude, e.m_fImpPhase, m_edc, m_s));

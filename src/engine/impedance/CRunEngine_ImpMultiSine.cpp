@@ -362,9 +362,7 @@ bool MultiSineSweep::StorePoints(int d)
         e.m_pX[i] = static_cast<float>(kMultiSineHarmonics[k]) * m_row->base;
         e.m_pY[i] = z * std::cos(phi * kPi / 180.0f);
         e.m_pY[m_half + i] = z * std::sin(phi * kPi / 180.0f);
-        e.AppendRetrieveRecord(&e.m_pX[i]);
-        e.AppendRetrieveRecord(&e.m_pY[i]);
-        e.AppendRetrieveRecord(&e.m_pY[m_half + i]);
+        e.AppendImpedancePoint(i, m_half);
         e.PlotImpedancePoint(m_dc, e.m_pX[i], e.m_pY[i], e.m_pY[m_half + i]);
         e.m_iPointCount = i + 1;
     }
@@ -434,9 +432,7 @@ void StoreSlowPoint(
         z = e.m_fImpMagnitude;
         phi = e.m_fImpPhase;
     }
-    e.AppendRetrieveRecord(&e.m_pX[i]);
-    e.AppendRetrieveRecord(&e.m_pY[i]);
-    e.AppendRetrieveRecord(&e.m_pY[half + i]);
+    e.AppendImpedancePoint(i, half);
     e.ShowStatus(dc,
                  RunStatusField::Line1,
                  plat::Format(manual ? row.manualStatus : row.autoStatus, f, z, phi, e.m_fNominalScale));

@@ -676,9 +676,7 @@ void DescendingSweep::Keep(int k, float f, float z, float theta)
     if (k >= 4 || !m_ref) {
         e.m_iPointCount = i;
         e.SmoothImpedancePoints();
-        e.AppendRetrieveRecord(&e.m_pX[i]);
-        e.AppendRetrieveRecord(&e.m_pY[i]);
-        e.AppendRetrieveRecord(&e.m_pY[m_half + i]);
+        e.AppendSmoothedPoint(i, m_half);
         e.ShowStatus(
             m_dc,
             RunStatusField::Line1,

@@ -585,9 +585,7 @@ bool TraceRun::Store(int k)
     }
     m_t = static_cast<float>(plat::TickCount() - e.m_dwStartTick) / 1000.0f;
     e.m_pX[k] = m_byPotential ? m_e0 : std::trunc(10.0f * m_t + 0.01f) / 10.0f;
-    e.AppendRetrieveRecord(&e.m_pX[k]);
-    e.AppendRetrieveRecord(&e.m_pY[k]);
-    e.AppendRetrieveRecord(&e.m_pY[m_half + k]);
+    e.AppendImpedancePoint(k, m_half);
     e.PlotImpedanceTracePoint(m_dc, e.m_pX[k], e.m_pY[k], e.m_pY[m_half + k]);
     e.ShowStatus(m_dc,
                  RunStatusField::Line1,

@@ -44,7 +44,14 @@ void CRunEngine::DrawZProbePanes(plat::DrawContext& dc, float axisEnd)
     MapWholeWindow(dc);
 }
 
-bool CRunEngine::KeepZProbePoint(plat::DrawContext& dc, int k, float t, float i, float z, float& axisEnd)
+void CRunEngine::RecordZProbePoint(int k)
+{
+    AppendRetrieveRecord(&m_pX[k]);
+    AppendRetrieveRecord(&m_pY[k]);
+    AppendRetrieveRecord(&m_pY[Channel2Index(k)]);
+}
+
+bool CRunEngine::KeepZProbePoint(plat::DrawContext& dc, int k, float t, float i, float z, float& axisEnd, bool record)
 {
     // The displacements take the upper half of y: a point beyond the lower half ends the run.
     if (k >= BufferCapacity() / 2)
@@ -52,9 +59,8 @@ bool CRunEngine::KeepZProbePoint(plat::DrawContext& dc, int k, float t, float i,
     m_pX[k] = t;
     m_pY[k] = i;
     m_pY[Channel2Index(k)] = z;
-    AppendRetrieveRecord(&m_pX[k]);
-    AppendRetrieveRecord(&m_pY[k]);
-    AppendRetrieveRecord(&m_pY[Channel2Index(k)]);
+    if (record)
+        RecordZProbePoint(k);
     m_iPointCount = k + 1;
     if (t > axisEnd) {
         while (t > axisEnd)
@@ -85,6 +91,9 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     const float maxIncr = m_fMaxIncr;
     const float set = std::fabs(m_fCathodicCurrent);
     const float interval = m_fTimeInterval;
+    // The points stand an interval apart from t = 0: the data block keeps that interval, from
+    // which a data file gives their times back.
+    m_fSampleInterval = interval;
     if (!(interval > 0.0f) || !(set > 0.0f))
         return RefuseRun();
     // The substrate kind is the user's: 0 insulator, 1 conductor.
@@ -176,14 +185,14 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     // One reading of the stream kept as point k with its status line: kKept, else kEnded (Stop,
     // the link) or kFull (the lower half of the buffers is full).
     enum { kKept, kEnded, kFull };
-    const auto keep = [&](int samples, const char* format) {
+    const auto keep = [&](int samples, const char* format, bool record) {
         const RunRead r = ReadZFeedbackCurrent(dc, samples);
         if (!r.Ok())
             return kEnded;
         i = r.value;
         s.t = static_cast<float>(s.k) * interval;
         s.zSum += dz;
-        if (!KeepZProbePoint(dc, s.k, s.t, i, s.zSum, s.axisEnd))
+        if (!KeepZProbePoint(dc, s.k, s.t, i, s.zSum, s.axisEnd, record))
             return kFull;
         ShowStatus(dc, RunStatusField::Line1, plat::Format(format, s.t, dz, s.zSum, i));
         return kKept;
@@ -211,12 +220,15 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
             if (dz == 0.0f)
                 dz = -0.001f;
             SendZStepperFrame(dz);
-            if (const int kept = keep(samples, "Approaching...  time=%.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA     "))
+            if (const int kept =
+                    keep(samples, "Approaching...  time=%.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA     ", false))
                 return kept == kFull ? fail(engine::kRunErrZProbeTooManyPoints) : endRun();
             servo.Shift(i);
-            // Within 1 % the approach is done; this point is taken again by the control phase.
+            // Within 1 % the approach is done; this point is taken again by the control phase, so
+            // the record holds it once, as that phase measures it.
             if (servo.WithinBand(i, 1.0f))
                 break;
+            RecordZProbePoint(s.k);
             if (!nextIncrement(s.k < 5 ? maxIncr / 5.0f : maxIncr))
                 return fail(servo.ErrorCode());
             if (!ReadByteAbortable(dc).Ok())
@@ -244,7 +256,7 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
             return fail(engine::kRunErrPiezoHitLimit);
         ShowStatus(dc, RunStatusField::Line2, plat::Format("Piezo:  zincr=%.4fum     ", dz));
         SendZPiezoFrame(z, interval / 4.0f);
-        if (const int kept = keep(samples, "time = %.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA         "))
+        if (const int kept = keep(samples, "time = %.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA         ", true))
             return kept == kFull ? fail(engine::kRunErrZProbeTooManyPoints) : endRun();
         servo.Shift(i);
         if (!nextIncrement(maxIncr / 5.0f))
