@@ -290,7 +290,6 @@ void CExpData::RegenerateX()
         case tech::QCM:
         case tech::SSTEP:
         case tech::LVDT:
-        case tech::ZCCC:
         case tech::GCD:
             // Each point advances first.
             for (int i = 0; i < n; ++i) {
@@ -299,12 +298,11 @@ void CExpData::RegenerateX()
             }
             break;
         case tech::FTACV:
+            // The run's potential of each sample: from Init E up, and with two segments back
+            // from Final E after the middle sample.
             for (int i = 0; i < n; ++i) {
-                if (m_fSegments == 2.0f && i >= half)
-                    x -= m_fSampleInterval;
-                else
-                    x += s;
-                out[i] = x;
+                const bool back = m_fSegments == 2.0f && i > half;
+                out[i] = back ? m_fFinalE - static_cast<float>(i - half) * s : x + static_cast<float>(i) * s;
             }
             break;
         case tech::SSF:

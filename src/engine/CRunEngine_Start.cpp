@@ -501,8 +501,13 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
         g_iProbeRunning = 1;
         RunPac(dc);
         break;
-    case tech::PSC:
+    case tech::PSC: {
         g_iProbeRunning = 1;
+        // The points stand an increment apart along the travel from 0: the data block keeps that
+        // signed step as its interval, from which a data file gives the positions back (again
+        // after the impedance modes, whose measurement takes the interval for its sampling).
+        const float step = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+        m_fSampleInterval = step;
         switch (m_iSecmSignal) {
         case 0:
         case 1:
@@ -520,7 +525,9 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
         default:
             break;
         }
+        m_fSampleInterval = step;
         break;
+    }
     case tech::OCPT:
         RunOcpt(dc);
         break;

@@ -136,11 +136,10 @@ int CRunEngine::RunIpad(plat::DrawContext& dc)
         return 0;
     // The three replies of a cycle come together once a period.
     ExpectReplyWithin(period);
-    // The start block carries the cycles in its segments word.
-    const float segments = m_fSegments;
+    // The start block carries the cycles in its segments word, and the data keep them there: the
+    // listing's Cycle line and a data file's reading take them from it.
     m_fSegments = static_cast<float>(cycles);
     StartAcquisition(dc, frame::StartIpad);
-    m_fSegments = segments;
 
     const int rows = std::clamp<int>(m_params[kSlotRowPanes], 1, 3);
     const float fullScale = m_fAdcFullScale1;
