@@ -145,9 +145,11 @@ public:
     int ReadTextFile(const std::string& path);
     /// Reads m_file (positioned at its start): its first line chooses the format's reader.
     void DispatchTextFile();
-    /// The system's own text format: header and parameter sections, then the data.
+    /// The system's own text format: header and parameter sections, then the data, whose
+    /// column titles (the text line before the first data line) name the curves of each line;
+    /// titles is the line that ended the parameter section, the titles when none follows.
     void ReadOwnTextHeader();
-    void ReadOwnTextData();
+    void ReadOwnTextData(const std::string& titles = {});
     /// The older text format of the system, whose first line holds "Date:".
     void ReadOlderTextHeader();
     void ReadOlderTextData();

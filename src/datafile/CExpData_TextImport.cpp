@@ -163,8 +163,8 @@ void SnapSensitivity(CExpData& data)
 
 void StoreValues(std::string_view line, float* const* targets, int count)
 {
-    double values[4] = {};
-    const int found = textformat::ReadValues(line, values, std::min(count, 4));
+    double values[5] = {};
+    const int found = textformat::ReadValues(line, values, std::min(count, 5));
     for (int k = 0; k < found; ++k)
         *targets[k] = static_cast<float>(values[k]);
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 using textformat::Contains;
 using textformat::IntAt;
@@ -118,12 +119,13 @@ const ParamRule kParamRules[] = {
     RULE("Clean T", 16, d.m_fStepTime[0] = v),
     RULE("Pulse E1", 15, d.m_fStepE[1] = v),
     RULE("Pulse E2", 15, d.m_fStepE[2] = v),
-    RULE("Pulse E3", 15, d.m_fStepE[3] = v),
-    RULE("Pulse E4", 15, d.m_fStepE[4] = v),
+    // The second pair of double differential pulse amperometry follows its own cleaning step.
+    RULE("Pulse E3", 15, d.m_fStepE[4] = v),
+    RULE("Pulse E4", 15, d.m_fStepE[5] = v),
     RULE("Pulse T1", 15, d.m_fStepTime[1] = v),
     RULE("Pulse T2", 15, d.m_fStepTime[2] = v),
-    RULE("Pulse T3", 15, d.m_fStepTime[3] = v),
-    RULE("Pulse T4", 15, d.m_fStepTime[4] = v),
+    RULE("Pulse T3", 15, d.m_fStepTime[4] = v),
+    RULE("Pulse T4", 15, d.m_fStepTime[5] = v),
     RULE("E1 (V)", 9, d.m_fStepE[0] = v),
     RULE("E2 (V)", 9, d.m_fStepE[1] = v),
     RULE("E3 (V)", 9, d.m_fStepE[2] = v),
@@ -275,6 +277,62 @@ void ApplyHeaderLine(CExpData& d, std::string_view line)
         d.m_strNote = TextAt(line, 6, 200);
 }
 
+// The labels of the data section's column-title line, as the data listing joins them: by commas,
+// by tabs, or by single blanks; without blanks and the carriage return around them.
+std::vector<std::string> ColumnTitles(std::string_view line)
+{
+    const char separator = line.find(',') != std::string_view::npos ? ','
+        : line.find('\t') != std::string_view::npos                  ? '\t'
+                                                                     : ' ';
+    std::vector<std::string> labels;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(separator, start), line.size());
+        std::string_view label = line.substr(start, end - start);
+        while (!label.empty() && (label.front() == ' ' || label.front() == '\t'))
+            label.remove_prefix(1);
+        while (!label.empty() && (label.back() == ' ' || label.back() == '\t' || label.back() == '\r'))
+            label.remove_suffix(1);
+        if (!label.empty())
+            labels.emplace_back(label);
+        start = end + 1;
+    }
+    return labels;
+}
+
+// The curves the column titles name beside the first, by the labels the data listing writes: the
+// second working electrode's current ("i1/A", "i2/A"), the auxiliary input's voltage after the
+// current ("Voltage/V"), the noise run's potential, the four pulses of double differential pulse
+// amperometry and both pulses of differential pulse amperometry. Sets the header words that
+// say so and returns the values a data line holds (0 when the titles decide nothing).
+int TakeColumnTitles(CExpData& d, const std::vector<std::string>& labels)
+{
+    const int t = d.m_iTechnique;
+    const auto label = [&labels](std::size_t k) { return k < labels.size() ? labels[k] : std::string(); };
+    if (t == tech::ECN) {
+        if (label(1) == "Voltage/V")
+            d.m_iEcnMode = 1;
+        if (label(1) == "Current/A" && label(2) == "Voltage/V")
+            d.m_iEcnMode = 2;
+        return d.m_iEcnMode == 2 ? 3 : 0;
+    }
+    if (t == tech::DDPA)
+        return labels.size() >= 5 && label(4) == "i4/A" ? 5 : 0;
+    if (t == tech::DPA && label(1) == "Diff(i/A)")
+        return 4;
+    if (t == tech::SSTEP || t == tech::SSF || t == tech::LVDT)
+        return 0;
+    if (label(1) == "i1/A" && label(2) == "i2/A") {
+        d.m_iSecondChannel = 1;
+        return 3;
+    }
+    if (label(2) == "Voltage/V") {
+        d.m_iAux = 1;
+        return 3;
+    }
+    return 0;
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -315,10 +373,7 @@ void CExpData::ReadOwnTextHeader()
         return;
     }
     m_strTechName = plat::CodePageToUtf8(textformat::WithoutCr(m_strLine));
-    const textformat::TechniqueName* found = nullptr;
-    for (int k = 0; k < textformat::kImportTechniqueCount && !found; ++k)
-        if (textformat::EqualsIgnoringCase(m_strTechName, textformat::kImportTechniques[k].name))
-            found = &textformat::kImportTechniques[k];
+    const textformat::TechniqueName* found = textformat::FindImportedTechnique(m_strTechName);
     if (!found) {
         ShowFileError(kFileErrNotTextFile);
         return;
@@ -345,13 +400,15 @@ void CExpData::ReadOwnTextHeader()
         }
         if (m_strLine.size() < 2)
             continue;
-        if (!ApplyParamLine(*this, segment, m_strLine))
+        // A parameter line of the data listing that this reader has no label for ("Total Data
+        // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
+        if (!ApplyParamLine(*this, segment, m_strLine) && !Contains(m_strLine, " = "))
             break;
     }
-    ReadOwnTextData();
+    ReadOwnTextData(m_strLine);
 }
 
-void CExpData::ReadOwnTextData()
+void CExpData::ReadOwnTextData(const std::string& lastText)
 {
     // The wait cursor while the data section is read, the standard cursor afterwards.
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
@@ -359,12 +416,30 @@ void CExpData::ReadOwnTextData()
     const int length = m_nDataLength;
     const bool fourColumns = t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::IMP || t == tech::IMPT
         || t == tech::DPA || t == tech::IMPE;
-    const int c = m_iSecondChannel == 1 ? 3 : fourColumns ? 4 : 2;
-    // The points the arrays can hold: the extra columns live at thirds of the y array, and
-    // display segments copied behind the points must fit as well.
-    int share = c == 2 ? 1 : 3;
-    if (m_iSecondChannel == 1 && (t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::DPA))
-        share = 4;
+    int c = 2;
+    int titled = 0;
+    bool quarters = false;
+    int share = 1;
+    // The values of each line and the room they take, once the column titles are known.
+    const auto takeColumns = [&] {
+        c = m_iSecondChannel == 1 ? 3 : fourColumns ? 4 : 2;
+        // Runs whose data always hold a second curve: the charge and the current of bulk
+        // electrolysis, the current and the potential of a titration, the distance and the
+        // output of the transducer, the probe's height and its current.
+        if (t == tech::BE || t == tech::PITT || t == tech::LVDT || t == tech::ZCCC)
+            c = 3;
+        if (titled)
+            c = titled;
+        // Each of the four pulse currents in a quarter of y; the other curves at thirds.
+        quarters = c == 5;
+        // The points the arrays can hold: the extra columns live at thirds of the y array, and
+        // display segments copied behind the points must fit as well.
+        share = c == 2 ? 1 : quarters ? 4 : 3;
+        if (m_iSecondChannel == 1 && (t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::DPA))
+            share = 4;
+    };
+    takeColumns();
+    std::string titles = lastText;
 
     int i = 0;
     int mainCount = -1;
@@ -377,6 +452,9 @@ void CExpData::ReadOwnTextData()
         if (Contains(line, "Summary"))
             break;
         if (Contains(line, "Hold Time/sec, Current/A"))
+            mainCount = i;
+        // Surface interrogation lists its probe phase's points after its substrate's.
+        if (t == tech::SISECM && i > 0 && mainCount < 0 && Contains(line, "Probe:"))
             mainCount = i;
         if (t == tech::SSF && Contains(line, "Segment")) {
             const int k = plat::ToIntChecked(ValueAt(line, 8));
@@ -395,18 +473,35 @@ void CExpData::ReadOwnTextData()
             share = 6;
             continue;
         }
-        if (!textformat::IsDataLine(line))
+        if (!textformat::IsDataLine(line)) {
+            // Fourier-transform a.c. voltammetry lists the curves it derived after its samples.
+            if (t == tech::FTACV && i > 0 && line.size() >= 2)
+                break;
+            if (line.size() >= 2)
+                titles = line;
             continue;
+        }
+        // The column titles stand on the last text line before the first data line. Triple
+        // pulse amperometry titles its two electrodes' currents as one: a first line of three
+        // values holds the second electrode's.
+        if (i == 0 && !fitted) {
+            titled = TakeColumnTitles(*this, ColumnTitles(titles));
+            double values[3] = {};
+            if (t == tech::TPA && textformat::ReadValues(line, values, 3) == 3)
+                m_iSecondChannel = 1;
+            takeColumns();
+        }
         if (i >= length / share) {
             ++lost;
             needed = std::max(needed, (i + lost) * share);
             continue;
         }
-        float* const targets[4] = {
+        float* const targets[5] = {
             m_pX + i,
             fitted ? m_pY + length / 6 + i : m_pY + i,
-            fitted ? m_pY + length / 2 + i : m_pY + length / 3 + i,
-            fitted ? m_pY + 5 * length / 6 + i : m_pY + 2 * length / 3 + i,
+            quarters ? m_pY + length / 4 + i : fitted ? m_pY + length / 2 + i : m_pY + length / 3 + i,
+            quarters ? m_pY + length / 2 + i : fitted ? m_pY + 5 * length / 6 + i : m_pY + 2 * length / 3 + i,
+            m_pY + 3 * (length / 4) + i,
         };
         textimport::StoreValues(line, targets, c);
         ++i;
@@ -419,6 +514,11 @@ void CExpData::ReadOwnTextData()
     // Finishing: counts and header words that follow from the data.
     const int n = i;
     m_iPointCount = n;
+    if (t == tech::SISECM && mainCount >= 0) {
+        m_iPointCount = mainCount;
+        m_iPointCount2 = n - mainCount;
+        m_iWindowLast = m_iPointCount;
+    }
     if (t == tech::CP && (m_fStepTime[2] > 0.0f || m_fStepTime[3] > 0.0f)) {
         m_iOption56 = 1;
         if (mainCount >= 0)
@@ -456,8 +556,9 @@ void CExpData::ReadOwnTextData()
     if ((t == tech::SCV || t == tech::DPV || t == tech::NPV || t == tech::SWV || t == tech::ACV || t == tech::DNPV)
         && length >= 2)
         m_fSampleInterval = m_pX[1] - m_pX[0];
+    // The titrations keep their potential limits as the file gave them.
     if (t != tech::CV && t != tech::CA && t != tech::CP && t != tech::PSA && t != tech::CPCR && t != tech::ISTEP
-        && t != tech::GCD && t != tech::GITT)
+        && t != tech::GCD && t != tech::GITT && t != tech::PITT)
         textimport::DeriveWindowFromInitFinal(*this);
 
     // Display segments: the extra columns follow the first n points as curves of n points.
@@ -485,15 +586,37 @@ void CExpData::ReadOwnTextData()
         textimport::CopySegment(*this, 1, third, n);
         break;
     case tech::DPA:
-        // Without a second channel the first extra column is the one this reader stored.
-        textimport::CopySegment(*this, m_iSecondChannel ? 3 : 1, third, n);
+        // Both pulses' currents after their difference are the run's two curves; two electrodes'
+        // currents are one after the other.
+        if (m_iSecondChannel) {
+            textimport::CopySegment(*this, 1, third, n);
+        } else if (titled == 4) {
+            textimport::CopySegment(*this, 0, third, n);
+            textimport::CopySegment(*this, 1, 2 * length / 3, n);
+        } else {
+            textimport::CopySegment(*this, 1, third, n);
+        }
+        break;
+    case tech::ZCCC:
+        // The displacement then the current on each line; the run keeps the current first.
+        textimport::CopySegment(*this, 2, 0, n);
+        textimport::CopySegment(*this, 0, third, n);
+        textimport::CopySegment(*this, 1, 2 * n, n);
+        break;
+    case tech::DDPA:
+        // The four pulses' currents one after the other, shown as two differences.
+        if (quarters) {
+            m_iSecondChannel = 1;
+            for (int k = 1; k < 4; ++k)
+                textimport::CopySegment(*this, k, k * (length / 4), n);
+        }
         break;
     case tech::SSF:
         std::copy(m_iSegEnd + 1, m_iSegEnd + 12, m_iSegEnd);
         m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
         break;
     default:
-        if (m_iSecondChannel)
+        if (m_iSecondChannel || c == 3)
             textimport::CopySegment(*this, 1, third, n);
         break;
     }

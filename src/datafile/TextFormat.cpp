@@ -98,6 +98,17 @@ const TechniqueName* Find(const TechniqueName* table, int count, int technique, 
 
 } // namespace
 
+const TechniqueName* FindImportedTechnique(std::string_view name)
+{
+    for (int k = 0; k < kImportTechniqueCount; ++k)
+        if (EqualsIgnoringCase(name, kImportTechniques[k].name))
+            return &kImportTechniques[k];
+    for (const TechniqueName& own : kListingOnly)
+        if (EqualsIgnoringCase(name, own.name))
+            return &own;
+    return nullptr;
+}
+
 const char* ListingTechniqueName(int technique, int polarographic, int stripping)
 {
     // Intermittent titrations and unknown ids have no export name of their own.

@@ -28,6 +28,11 @@ struct TechniqueName
 extern const TechniqueName kImportTechniques[];
 extern const int kImportTechniqueCount;
 
+/// The technique of a technique line's name (compared ignoring case): the importer's names in
+/// their order, then the names the writer uses where the importer's table has none, so that every
+/// text file the system writes reads back; null for a name of neither.
+const TechniqueName* FindImportedTechnique(std::string_view name);
+
 /// The name the writer puts on the technique line (the writer's own names before the
 /// importer's): the polarographic variant when the flag is set and the id has one, else the
 /// stripping variant likewise, else the plain name. Null for the intermittent titrations and

@@ -31,8 +31,8 @@ void DeriveWindowFromInitFinal(CExpData& data);
 /// The sensitivity snapped to its decade, with its index.
 void SnapSensitivity(CExpData& data);
 
-/// Takes up to count values of a data line into the targets, in order; a short line fills
-/// fewer.
+/// Takes up to count values (at most 5) of a data line into the targets, in order; a short line
+/// fills fewer.
 void StoreValues(std::string_view line, float* const* targets, int count);
 
 /// The display segment m of n points: x[m n + i] := x[i] and y[m n + i] := y[yFrom + i] for

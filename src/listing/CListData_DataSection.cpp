@@ -323,10 +323,17 @@ void CListData::ComposeLine(long long i, float charge, float time)
             AddExp(Y(1, i));
         return;
     case tech::LVDT:
-    case tech::ZCCC:
         first(FormatFixed(X(i), e));
         AddFixed(Y(0, i), 1);
         AddFixed(Y(1, i), 6);
+        AppendSeparator();
+        return;
+    case tech::ZCCC:
+        // The probe's displacement (um) and its current (A) under their titles: the run keeps
+        // the current first, and a current written to 0.1 would read as 0.
+        first(FormatFixed(X(i), e));
+        AddFixed(Y(1, i), 6);
+        AddExp(Y(0, i));
         AppendSeparator();
         return;
     case tech::PITT:

@@ -200,7 +200,10 @@ TEST_F(TextImport, OwnFormatTechniqueLine)
           0,
           0,
           "This file belongs to a non-valid technique.\nData can not be read." },
-        { "Fourier Transform AC Voltammetry", 0, 0, 0, "Not a proper text file." },
+        // The names the data listing writes where the importer's table has none read back.
+        { "Fourier Transform AC Voltammetry", 41, 0, 0, "" },
+        { "LVDT", 40, 0, 0, "" },
+        { "Fourier Analysis", 0, 0, 0, "Not a proper text file." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
