@@ -1,0 +1,619 @@
+// Every technique that measures, run on the virtual instrument with the retrieve record on: what
+// the run leaves as present data comes back the same from the data file saved and reopened, from
+// File > Retrieve of the record, and from the text file of File > Save As imported again.
+#include "NullDC.h"
+#include "RunFixture.h"
+#include "datafile/RetrieveRecord.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "doc/CParamBlock.h"
+#include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "platform/ui.h"
+#include "secm/positionerstate.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+struct RoundTripCase
+{
+    const char* name;
+    int technique;
+    /// Setup members by name, "m_fInitE=0.1,m_fStepE[1]=0.5".
+    const char* set;
+    /// The y columns of the present data, each n points long (x repeats for each).
+    int columns;
+    std::vector<std::string> instrument;
+    int model = 1960;
+    /// Document settings outside the setup block, made before the run.
+    void (*prepare)(CEcDoc& doc) = nullptr;
+    /// Members of set that the technique's text file has no line for.
+    const char* notInText = "";
+    /// The retrieve record holds the points of the run's second phase alone (those after the
+    /// first m_iPointCount).
+    bool recordsSecondPhase = false;
+    /// How close the text file's values come, relative to each column's largest: the digits the
+    /// listing writes; 0 when its points are an image, which text import does not read.
+    double textTolerance = 1e-3;
+};
+
+// Sets "name=value" or "name[k]=value" of the block; false when the name is not a field.
+bool SetField(CParamBlock& b, std::string_view item)
+{
+    const std::size_t eq = item.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    std::string_view name = item.substr(0, eq);
+    const std::string_view value = item.substr(eq + 1);
+    int index = 0;
+    if (const std::size_t open = name.find('['); open != std::string_view::npos) {
+        std::from_chars(name.data() + open + 1, name.data() + name.size(), index);
+        name = name.substr(0, open);
+    }
+    const ParamField* f = FindParamField(name);
+    if (!f || index < 0 || index >= f->count)
+        return false;
+    const char* end = value.data() + value.size();
+    if (f->kind == ParamKind::Int)
+        return std::from_chars(value.data(), end, f->Ints(b)[index]).ptr == end;
+    if (f->kind == ParamKind::Float)
+        return std::from_chars(value.data(), end, f->Floats(b)[index]).ptr == end;
+    return false;
+}
+
+std::vector<std::string> SetItems(const char* set)
+{
+    std::vector<std::string> items;
+    std::string_view rest(set);
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        items.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return items;
+}
+
+// The present data of a document: the data block and the columns the run holds.
+struct Present
+{
+    CParamBlock block;
+    std::vector<float> x;
+    std::vector<float> y;
+    std::vector<float> image1;
+    std::vector<float> image2;
+};
+
+Present TakePresent(const CEcDoc& doc, int columns)
+{
+    Present p;
+    p.block = doc.m_data;
+    const int n = std::max(0, doc.m_data.m_iPointCount) * columns;
+    p.x.assign(doc.m_pRawX, doc.m_pRawX + std::min(n, doc.m_iDataLength));
+    p.y.assign(doc.m_pRawY, doc.m_pRawY + std::min(n, doc.m_iDataLength));
+    p.image1 = doc.m_secmImage;
+    p.image2 = doc.m_secmImage2;
+    return p;
+}
+
+// The largest magnitude of a column of n values.
+float Scale(const std::vector<float>& v, std::size_t first, std::size_t n)
+{
+    float m = 0.0f;
+    for (std::size_t k = first; k < first + n && k < v.size(); ++k)
+        m = std::max(m, std::fabs(v[k]));
+    return m;
+}
+
+// Compares the columns of again with live, each value within tolerance x the column's largest.
+void ExpectSameData(const Present& live, const Present& again, int columns, double tolerance, const char* road)
+{
+    SCOPED_TRACE(road);
+    EXPECT_EQ(again.block.m_iTechnique, live.block.m_iTechnique);
+    ASSERT_EQ(again.block.m_iPointCount, live.block.m_iPointCount);
+    EXPECT_EQ(again.block.m_iSecondChannel, live.block.m_iSecondChannel);
+    const std::size_t n = static_cast<std::size_t>(live.block.m_iPointCount);
+    ASSERT_EQ(again.x.size(), live.x.size());
+    // An image's pixels.
+    EXPECT_TRUE(again.image1 == live.image1) << "the image differs";
+    EXPECT_TRUE(again.image2 == live.image2) << "the second channel's image differs";
+    for (int c = 0; c < columns; ++c) {
+        const double xs = tolerance * std::max(Scale(live.x, c * n, n), 1e-30f);
+        const double ys = tolerance * std::max(Scale(live.y, c * n, n), 1e-30f);
+        int wrong = 0;
+        for (std::size_t k = c * n; k < (c + 1) * n && wrong < 3; ++k) {
+            if (std::fabs(again.x[k] - live.x[k]) > xs || std::fabs(again.y[k] - live.y[k]) > ys) {
+                ++wrong;
+                ADD_FAILURE() << "column " << c << " point " << k - c * n << ": x " << again.x[k] << " for "
+                              << live.x[k] << ", y " << again.y[k] << " for " << live.y[k];
+            }
+        }
+    }
+}
+
+// The members the case set, as the run left them, equal in again; those the road's format
+// holds: every one in a data file, the header's in the retrieve record, all but the text file's
+// omissions in a text file.
+void ExpectSameParameters(const Present& live, const Present& again, const RoundTripCase& c, const char* road)
+{
+    SCOPED_TRACE(road);
+    const std::vector<std::string> omitted = SetItems(c.notInText);
+    for (const std::string& item : SetItems(c.set)) {
+        std::string name = item.substr(0, item.find('='));
+        int index = 0;
+        if (const std::size_t open = name.find('['); open != std::string::npos) {
+            std::from_chars(name.data() + open + 1, name.data() + name.size(), index);
+            name = name.substr(0, open);
+        }
+        if (std::string_view(road) == "text file" && std::find(omitted.begin(), omitted.end(), name) != omitted.end())
+            continue;
+        const ParamField* f = FindParamField(name);
+        ASSERT_NE(f, nullptr) << name;
+        if (std::string_view(road) == "retrieve record" && retrieve::HeaderWordIndex(name.c_str()) < 0)
+            continue;
+        if (f->kind == ParamKind::Int)
+            EXPECT_EQ(f->Ints(again.block)[index], f->Ints(live.block)[index]) << item;
+        else
+            EXPECT_FLOAT_EQ(f->Floats(again.block)[index], f->Floats(live.block)[index]) << item;
+    }
+}
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RoundTrip
+    : public runtest::DocumentRunTest
+    , public ::testing::WithParamInterface<RoundTripCase>
+{
+protected:
+    void SetUp() override
+    {
+        DocumentRunTest::SetUp();
+        positioner::ResetPositionerState();
+    }
+    void TearDown() override
+    {
+        g_iSaveRetrieve = 0;
+        positioner::ResetPositionerState();
+        DocumentRunTest::TearDown();
+    }
+
+    // A document that reads files: no port, the case's model.
+    std::unique_ptr<CEcDoc> Reader() const
+    {
+        std::unique_ptr<CEcDoc> doc(CEcDoc::CreateWithoutPort());
+        doc->m_setup.m_iInstrumentModel = GetParam().model;
+        doc->m_iDataSaved = 1;
+        return doc;
+    }
+
+    runtest::NullDC m_dc;
+};
+
+TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
+{
+    const RoundTripCase& c = GetParam();
+    std::vector<std::string> options = c.instrument;
+    if (std::find(options.begin(), options.end(), "--speed") == options.end())
+        options.insert(options.end(), { "--speed", "10" });
+    VirtualInstrument vi(options);
+    Connect(vi);
+    auto doc = std::make_unique<CEcDoc>();
+    engine::SetDocumentTechnique(*doc, c.technique, 0, 0);
+    doc->m_setup.m_iInstrumentModel = c.model;
+    for (const std::string& item : SetItems(c.set))
+        ASSERT_TRUE(SetField(doc->m_setup, item)) << item;
+    if (c.prepare)
+        c.prepare(*doc);
+    // The record of another run does not stand in for this one's.
+    std::error_code ec;
+    std::filesystem::remove(retrieve::RecordPath(), ec);
+    // After the document, which takes the option from the settings file.
+    g_iSaveRetrieve = 1;
+    doc->RunExperiment(m_dc);
+    g_iSaveRetrieve = 0;
+    for (const auto& box : m_ui.Boxes())
+        ADD_FAILURE() << box.text;
+    ASSERT_EQ(doc->m_iRunFailed, 0);
+    ASSERT_TRUE(doc->m_data.m_iPointCount > 0 || !doc->m_secmImage.empty());
+    const Present live = TakePresent(*doc, c.columns);
+    g_hComPort.Close();
+    g_iLinkOk = 0;
+
+    const std::string dir = ectest::MakeTempDir("roundtrip");
+    // The data file saved and opened again.
+    {
+        const std::string path = dir + "/run.bin";
+        ASSERT_EQ(engine::SaveRunFile(*doc, path).file, path);
+        auto reader = Reader();
+        ASSERT_TRUE(reader->OnOpenDocument(path));
+        ASSERT_EQ(reader->m_iFileTaken, 1);
+        const Present again = TakePresent(*reader, c.columns);
+        ExpectSameData(live, again, c.columns, 1e-5, "data file");
+        ExpectSameParameters(live, again, c, "data file");
+    }
+    // The retrieve record read back.
+    {
+        auto reader = Reader();
+        reader->OnRetrieve();
+        const Present again = TakePresent(*reader, c.columns);
+        if (c.recordsSecondPhase) {
+            Present second = live;
+            const auto first = static_cast<std::size_t>(live.block.m_iPointCount);
+            const auto count = static_cast<std::size_t>(live.block.m_iPointCount2);
+            second.block.m_iPointCount = live.block.m_iPointCount2;
+            second.x.assign(doc->m_pRawX + first, doc->m_pRawX + first + count);
+            second.y.assign(doc->m_pRawY + first, doc->m_pRawY + first + count);
+            ExpectSameData(second, again, c.columns, 1e-6, "retrieve record");
+        } else {
+            ExpectSameData(live, again, c.columns, 1e-6, "retrieve record");
+        }
+        ExpectSameParameters(live, again, c, "retrieve record");
+    }
+    // File > Save As a text file, opened again.
+    {
+        const std::string path = dir + "/run.txt";
+        plat::FileDialogResult answer;
+        answer.ok = true;
+        answer.paths = { path };
+        answer.filterIndex = 2;
+        m_ui.AnswerFile(answer);
+        doc->OnFileSave();
+        auto reader = Reader();
+        ASSERT_TRUE(reader->OnOpenDocument(path));
+        ASSERT_EQ(reader->m_iFileTaken, 1) << (m_ui.Boxes().empty() ? std::string() : m_ui.Boxes().back().text);
+        const Present again = TakePresent(*reader, c.columns);
+        if (c.textTolerance > 0)
+            ExpectSameData(live, again, c.columns, c.textTolerance, "text file");
+        ExpectSameParameters(live, again, c, "text file");
+    }
+    for (const auto& box : m_ui.Boxes())
+        ADD_FAILURE() << box.text;
+}
+
+const RoundTripCase kRoundTripCases[] = {
+    { "Cv",
+      tech::CV,
+      "m_fInitE=0,m_fHighE=0.05,m_fLowE=-0.05,m_fScanRate=0.5,m_fSampleInterval=0.001,m_fSegments=2,"
+      "m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "CvAux",
+      tech::CV,
+      "m_fInitE=0,m_fHighE=0.05,m_fLowE=-0.05,m_fScanRate=0.5,m_fSampleInterval=0.001,m_fSegments=2,"
+      "m_fQuietTime=0,m_iAux=1",
+      2,
+      { "--r", "1000000" } },
+    { "Lsv",
+      tech::LSV,
+      "m_fInitE=0,m_fFinalE=0.1,m_fScanRate=0.5,m_fSampleInterval=0.001,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Scv",
+      tech::SCV,
+      "m_fInitE=0,m_fFinalE=0.1,m_fIncrE=0.01,m_fSampleWidth=0.01,m_fPulsePeriod=0.05,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Tafel",
+      tech::TAFEL,
+      "m_fInitE=0,m_fFinalE=0.05,m_fScanRate=0.5,m_fSampleInterval2=0.001,m_fSegments=1,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Ca",
+      tech::CA,
+      "m_fInitE=0,m_fHighE=0.5,m_fLowE=0,m_fPulseWidth=0.05,m_fSampleInterval=0.001,m_fSegments=2,"
+      "m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Cc",
+      tech::CC,
+      "m_fInitE=0,m_fFinalE=0.5,m_fPulseWidth=0.05,m_fSampleInterval=0.001,m_fSegments=2,"
+      "m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Dpv", tech::DPV, "m_fInitE=0,m_fFinalE=0.1,m_fIncrE=0.01,m_fQuietTime=0", 1, { "--r", "1000000" } },
+    { "Npv", tech::NPV, "m_fInitE=0,m_fFinalE=0.1,m_fIncrE=0.01,m_fQuietTime=0", 1, { "--r", "1000000" } },
+    { "Dnpv", tech::DNPV, "m_fInitE=0,m_fFinalE=0.1,m_fIncrE=0.01,m_fQuietTime=0", 1, { "--r", "1000000" } },
+    { "Swv",
+      tech::SWV,
+      "m_fInitE=0,m_fFinalE=0.1,m_fIncrE=0.01,m_fFrequency=25,m_fAmplitude=0.025,m_fQuietTime=0",
+      3,
+      { "--r", "1000000" } },
+    { "Acv",
+      tech::ACV,
+      "m_fInitE=0.2,m_fFinalE=0.15,m_fIncrE=0.01,m_fAmplitude=0.025,m_fFrequency=100,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Shacv",
+      tech::SHACV,
+      "m_fInitE=0.2,m_fFinalE=0.15,m_fIncrE=0.01,m_fAmplitude=0.025,m_fFrequency=100,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "It", tech::IT, "m_fInitE=0.5,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0", 1, { "--r", "1000000" } },
+    { "ItAux",
+      tech::IT,
+      "m_fInitE=0.5,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0,m_iAux=1",
+      2,
+      { "--r", "1000000" } },
+    { "Be",
+      tech::BE,
+      "m_fInitE=0.5,m_fQuietTime=0,m_fSampleInterval=0.1,m_fRunTime=1",
+      2,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fQuietTime,m_fRunTime" },
+    { "Hmv",
+      tech::HMV,
+      "m_fInitE=0.1,m_fFinalE=0.14,m_fIncrE=0.02,m_fQuietTime=0,m_fSegments=1",
+      1,
+      { "--r", "1000000" } },
+    { "ImpFt",
+      tech::IMP,
+      "m_fHighFreq=1000,m_fLowFreq=100,m_fAmplitude=0.01,m_fQuietTime=0,m_iImpMode=0",
+      2,
+      { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" } },
+    { "ImpSingleFrequency",
+      tech::IMP,
+      "m_fHighFreq=1000,m_fLowFreq=100,m_fAmplitude=0.01,m_fQuietTime=0,m_iImpMode=1",
+      2,
+      { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" } },
+    { "ImpAscending",
+      tech::IMP,
+      "m_fHighFreq=5000,m_fLowFreq=1000,m_fAmplitude=0.01,m_fQuietTime=0,m_iImpMode=1,"
+      "m_iImpPoints[11]=99",
+      2,
+      { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" },
+      1960,
+      nullptr,
+      "m_iImpPoints" },
+    { "ImpGalvanostatic",
+      tech::IMP,
+      "m_fHighFreq=1000,m_fLowFreq=100,m_fAmplitude=0.01,m_fQuietTime=0,m_iImpMode=2",
+      2,
+      { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" } },
+    { "Cp",
+      tech::CP,
+      "m_fCathodicCurrent=1e-5,m_fAnodicCurrent=1e-5,m_fHighE=0.5,m_fLowE=-0.5,m_fSegments=2,"
+      "m_fSampleInterval=0.002",
+      1,
+      { "--cell", "rc", "--r", "1e5", "--c", "1e-6", "--rs", "100" } },
+    { "Psa",
+      tech::PSA,
+      "m_fDepositionE=-1,m_fFinalE=0,m_fDepositionTime=2,m_fCathodicCurrent=1e-3,"
+      "m_fSampleInterval=0.02,m_fSampleInterval2=0.02,m_fQuietTime=0",
+      1,
+      { "--cell", "rc", "--rs", "100", "--r", "1e9", "--c", "1e-2", "--speed", "5" },
+      1960,
+      nullptr,
+      "m_fSampleInterval,m_fSampleInterval2" },
+    { "Impt",
+      tech::IMPT,
+      "m_fFrequency=1000,m_fAmplitude=0.01,m_fRunTime=2,m_fQuietTime=0",
+      2,
+      { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" } },
+    { "Dpa",
+      tech::DPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.5,m_fStepE[2]=0.2,"
+      "m_fStepTime[0]=0,m_fStepTime[1]=0.1,m_fStepTime[2]=0.1",
+      2,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments" },
+    { "DpaElectrode2",
+      tech::DPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.5,m_fStepE[2]=0.2,"
+      "m_fStepTime[0]=0,m_fStepTime[1]=0.1,m_fStepTime[2]=0.1,m_iE2On=1",
+      2,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments,m_iE2On" },
+    { "Tpa",
+      tech::TPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.2,m_fStepE[2]=0.5,"
+      "m_fStepTime[0]=0,m_fStepTime[1]=0.1,m_fStepTime[2]=0.1",
+      1,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments" },
+    { "TpaIncrE",
+      tech::TPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fStepE[0]=0,m_fStepE[1]=0.2,m_fStepE[2]=0.1,m_fStepTime[0]=0,"
+      "m_fStepTime[1]=0.05,m_fStepTime[2]=0.05,m_fIncrE=0.01,m_fFinalE=0.2",
+      1,
+      { "--r", "1000000" } },
+    { "TpaElectrode2",
+      tech::TPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.2,m_fStepE[2]=0.5,"
+      "m_fStepTime[0]=0,m_fStepTime[1]=0.1,m_fStepTime[2]=0.1,m_iE2On=1",
+      2,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments,m_iE2On" },
+    { "Ddpa",
+      tech::DDPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.5,m_fStepE[2]=0.2,"
+      "m_fStepE[3]=0,m_fStepE[4]=0.4,m_fStepE[5]=0.1,m_fStepTime[0]=0,m_fStepTime[1]=0.05,"
+      "m_fStepTime[2]=0.05,m_fStepTime[3]=0,m_fStepTime[4]=0.05,m_fStepTime[5]=0.05",
+      4,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments" },
+    { "Cpcr",
+      tech::CPCR,
+      "m_fCathodicCurrent=0,m_fAnodicCurrent=1e-4,m_fScanRate=1e-4,m_fSampleInterval=0.1,"
+      "m_fSampleInterval2=0.1,m_fHighE=2,m_fLowE=-2",
+      1,
+      { "--r", "1000" } },
+    { "Ocpt", tech::OCPT, "m_fRunTime=1,m_fSampleInterval=0.1", 1, { "--r", "1000000" } },
+    { "Ssf",
+      tech::SSF,
+      "m_fSegInitE[0]=0,m_fSegFinalE[0]=0.1,m_fSegScanRate[0]=0.1,m_fStepE[0]=0.2,m_fStepTime[0]=0.1,"
+      "m_fSampleInterval=0.002,m_fRunTime=0.005,m_fQuietTime=0,m_iAux=0",
+      1,
+      { "--r", "1000000" } },
+    { "Impe",
+      tech::IMPE,
+      "m_fInitE=0,m_fFinalE=0.02,m_fIncrE=0.01,m_fFrequency=1000,m_fAmplitude=0.01,m_fQuietTime=0",
+      2,
+      { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" } },
+    { "Step",
+      tech::STEP,
+      "m_fStepE[0]=0.5,m_fStepTime[0]=0.1,m_fStepE[1]=0,m_fStepTime[1]=0.1,m_fSegInitE[0]=0.2,"
+      "m_fSegFinalE[0]=0.05,m_fSegments=2,m_fSampleInterval=0.001,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Istep",
+      tech::ISTEP,
+      "m_fStepE[0]=1e-6,m_fStepTime[0]=0.1,m_fStepE[1]=-1e-6,m_fStepTime[1]=0.1,m_fStepTime[2]=0,"
+      "m_fStepTime[3]=0,m_fStepTime[4]=0,m_fStepTime[5]=0,m_fSegments2=1,m_fSampleInterval=0.01,"
+      "m_fHighE=2,m_fLowE=-2",
+      1,
+      { "--r", "1e5" },
+      1960,
+      nullptr,
+      "m_fHighE,m_fLowE" },
+    { "Ipad",
+      tech::IPAD,
+      "m_fSegments2=5,m_fStepE[1]=0.6,m_fStepTime[1]=0.15,m_fStepTime[2]=0.15,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
+    { "Ecn",
+      tech::ECN,
+      "m_iEcnMode=0,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fQuietTime" },
+    { "EcnBoth",
+      tech::ECN,
+      "m_iEcnMode=2,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0",
+      2,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fQuietTime" },
+    { "Smpl",
+      tech::SMPL,
+      "m_fSampleInterval2=2e-6,m_fFrequency=5000,m_fAmplitude=0.1,m_fPhase=0,m_iSegmentPoints=64,"
+      "m_iDataChannel=1",
+      1,
+      {},
+      1960,
+      [](CEcDoc& d) {
+          d.m_iDummyCell = 1;
+          d.m_iSmplOption = 0;
+      },
+      "m_fAmplitude,m_iSegmentPoints,m_iDataChannel" },
+    { "Lvdt", tech::LVDT, "m_fPulsePeriod=0.1,m_fRunTime=1", 2, {}, 1960, nullptr, "m_fRunTime" },
+    { "Ftacv",
+      tech::FTACV,
+      "m_fInitE=0,m_fFinalE=0.1,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "",
+      false,
+      0.006 },
+    { "Actb", tech::ACTB, "m_fInitE=1,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0", 1, { "--r", "1000000" } },
+    { "Gitt",
+      tech::GITT,
+      "m_fCathodicCurrent=1e-4,m_fAnodicCurrent=1e-4,m_fHighE=0.5,m_fLowE=-0.5,m_fStepTime[0]=0.4,"
+      "m_fStepTime[1]=0.4,m_fStepTime[2]=0.6,m_fStepTime[3]=0.6,m_fInitPN=1,m_fSegments=2,"
+      "m_fSampleInterval=0.2,m_fSampleInterval2=0.2,m_fQuietTime=0",
+      1,
+      { "--r", "1000", "--speed", "2" },
+      1960,
+      nullptr,
+      "m_fQuietTime" },
+    { "Pitt",
+      tech::PITT,
+      "m_fHighE=0.2,m_fLowE=0,m_fIncrE=0.1,m_fStepTime[0]=2,m_fStepTime[1]=2,m_fInitPN=0,m_fSegments=1,"
+      "m_fSampleInterval=1,m_fQuietTime=0",
+      2,
+      { "--cell", "ocp", "--ocp", "0.1234", "--speed", "50" },
+      1960,
+      nullptr,
+      "m_fQuietTime" },
+    { "Secm",
+      tech::SECM,
+      "m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_iPositioner=2,m_fProbeE=0.5,"
+      "m_fQuietTime=0",
+      0,
+      { "--probe", "disk", "--stage", "stepper+piezo", "--stage-at", "1000,1000,1000" },
+      2220,
+      nullptr,
+      "m_iPositioner",
+      false,
+      0 },
+    { "Pac",
+      tech::PAC,
+      "m_fEndCurrentRatio=50,m_iEndCurrentMode=0,m_fMaxIncr=5,m_fWithdrawDist=0,m_fIncrTime=0.01,"
+      "m_iPositioner=0,m_fProbeE=0.5,m_fQuietTime=0",
+      1,
+      { "--probe", "insulator", "--stage", "stepper+piezo", "--stage-at", "0,0,1000" },
+      2220,
+      nullptr,
+      "m_fIncrTime" },
+    { "Psc",
+      tech::PSC,
+      "m_fXDist=20,m_fIncrDist=1,m_fIncrTime=0.01,m_iPositioner=2,m_fProbeE=0.5,m_fQuietTime=0",
+      1,
+      { "--probe", "disk", "--stage", "stepper+piezo", "--stage-at", "1000,1000,1000" },
+      2220,
+      nullptr,
+      "m_iPositioner" },
+    { "Sisecm",
+      tech::SISECM,
+      "m_fSegInitE[0]=0,m_fSegFinalE[0]=0.2,m_fSegScanRate[0]=0.1,m_fSampleInterval2=0.001,"
+      "m_fSegments=2,m_iScanDirection=0,m_fSegInitE[1]=0.3,m_fSegFinalE[1]=0.1,m_fSegScanRate[1]=0.1,"
+      "m_fStepTime[0]=0.001,m_fStepTime[1]=0.001,m_fPulseWidth=0.25,m_fPulseWidth2=0.05,"
+      "m_fImpCycles[7]=2,m_iDataChannel=1,m_fQuietTime=0,m_fRunTime=0,m_iSensitivity=0,"
+      "m_fSensitivity=0.1,m_iSensitivity2=0,m_fSensitivity2=0.1",
+      1,
+      { "--r", "10" },
+      2220,
+      nullptr,
+      "m_fSegInitE,m_fSegFinalE,m_fSegScanRate,m_fSampleInterval2,m_fSegments,m_iScanDirection,"
+      "m_fStepTime,m_fPulseWidth,m_fPulseWidth2,m_fImpCycles,m_iDataChannel,m_fRunTime,m_iSensitivity,"
+      "m_fSensitivity,m_iSensitivity2,m_fSensitivity2,m_fQuietTime",
+      true },
+    { "Zccc",
+      tech::ZCCC,
+      "m_fSampleInterval2=0.1,m_fRunTime=1,m_fCathodicCurrent=0.5e-6,m_fMaxIncr=0.5,m_iScanDirection=1,"
+      "m_fProbeE=0.5,m_fSubstrateE=0,m_fQuietTime=0,m_iSensitivity=5,m_fSensitivity=1e-6",
+      2,
+      { "--r", "1000000", "--stage", "stepper+piezo", "--stage-at", "1000,1000,1000" },
+      2220,
+      nullptr,
+      "m_fRunTime,m_iScanDirection" },
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryMethod,
+                         RoundTrip,
+                         ::testing::ValuesIn(kRoundTripCases),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+} // namespace
