@@ -10,6 +10,7 @@
 #include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 #include "secm/CCloseLp.h"
 #include "secm/CStepper2.h"
@@ -695,7 +696,8 @@ void CTest19F::OnRepetitiveTest()
     }
     plat::SleepMs(100);
     int done = 0;
-    for (int i = 0; i < m_iTimes; ++i) {
+    // A stop signal ends the series after the test that runs, as Cancel in the countdown does.
+    for (int i = 0; i < m_iTimes && !plat::StopRequested(); ++i) {
         m_iPassCheck = 1;
         RunSelfTest();
         if (!m_iPassCheck) {

@@ -11,8 +11,8 @@
 #include "engine/runglobals.h"
 #include "macro/macrocommands.h"
 #include "macro/macrosyntax.h"
-#include "platform/clock.h"
 #include "platform/numtext.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 #include "technique/CM1960.h"
 #include "technique/CParam19F.h"
@@ -310,7 +310,8 @@ int Wait(CEcDoc& doc)
         return 1;
     if (doc.m_iRunFailed || doc.m_bMacroStop)
         return 0;
-    plat::SleepMs(ms);
+    // A stop signal ends the wait at once; the next line's drain then ends the macro.
+    (void)plat::SleepUnlessStopped(ms);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/stopsignals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace plat {
@@ -117,6 +119,33 @@ void CheckStopSignal()
         inside = true;
         g_onStop(sig);
         inside = false;
+    }
+}
+
+bool StopRequested()
+{
+    return g_signal.load() != 0;
+}
+
+bool SleepUnlessStopped(int ms)
+{
+    const std::int64_t end = MonotonicMsSignalSafe() + std::max(ms, 0);
+    for (;;) {
+        if (StopRequested())
+            return false;
+        const std::int64_t rest = end - MonotonicMsSignalSafe();
+        if (rest <= 0)
+            return true;
+        // The signal's byte wakes the poll; the pipe is drained only by CheckStopSignal, after
+        // which the flag above answers.
+        const int slice = static_cast<int>(std::min<std::int64_t>(rest, 1 << 30));
+        if (g_pipe[0] >= 0) {
+            pollfd fd{ g_pipe[0], POLLIN, 0 };
+            ::poll(&fd, 1, slice);
+        } else {
+            timespec ts{ slice / 1000, static_cast<long>(slice % 1000) * 1000000L };
+            ::nanosleep(&ts, nullptr);
+        }
     }
 }
 

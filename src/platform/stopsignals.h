@@ -36,6 +36,14 @@ int StopSignalFd();
 /// Runs the scope's onStop when a signal came.
 void CheckStopSignal();
 
+/// True once a stop signal came. Every wait outside the main loop (a prompt that waits for a
+/// click, a macro's wait, a search that pumps) looks here and ends as Stop would end it, so that
+/// the program's stop goes on within seconds rather than when the wait is over.
+bool StopRequested();
+
+/// Sleeps ms milliseconds, or until a stop signal comes: false when one came (or had come).
+bool SleepUnlessStopped(int ms);
+
 /// "SIGINT", "SIGTERM", "SIGHUP", else "signal N".
 std::string SignalName(int sig);
 

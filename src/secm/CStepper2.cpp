@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/pump.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 #include "secm/positionerstate.h"
 
@@ -650,7 +651,7 @@ void CStepper2::OnMove()
         return;
     }
     // The end byte comes when the motor stops: the travel time and a margin. The queue is
-    // drained meanwhile, so that Stop acts.
+    // drained meanwhile, so that Stop acts; a stop signal stops the motor as Stop does.
     const std::int64_t limit = plat::MonotonicMs() + static_cast<std::int64_t>((travelS + kMoveMarginS) * 1000.0);
     int reply = -1;
     for (;;) {
@@ -658,7 +659,7 @@ void CStepper2::OnMove()
         if (reply >= 0)
             break;
         plat::PumpMessages();
-        if (m_bStopRequest) {
+        if (m_bStopRequest || plat::StopRequested()) {
             m_link.WriteByte(27);
             m_bMoving = 0;
             plat::Ui().Beep(plat::BeepKind::Default);

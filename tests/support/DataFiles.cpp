@@ -3,6 +3,7 @@
 #include "datafile/CExpData.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace ectest {
@@ -86,6 +87,17 @@ std::string WriteRcSpectrum(const std::string& dir)
             d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
         }
     });
+}
+
+std::vector<std::string> DataFilesIn(const std::string& folder)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".bin")
+            files.push_back(entry.path().string());
+    }
+    return files;
 }
 
 } // namespace ectest

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CExpData;
 
@@ -27,5 +28,8 @@ std::string WritePeakCv(const std::string& dir, const std::string& name = "cv.bi
 /// dir/imp.bin: the impedance spectrum of 100 ohm in series with 1000 ohm parallel to 1 uF,
 /// 31 points from 100 kHz to 0.1 Hz, measured on 3 February 2001 at 4:00.
 std::string WriteRcSpectrum(const std::string& dir);
+
+/// The data files (*.bin) in folder, not below it.
+std::vector<std::string> DataFilesIn(const std::string& folder);
 
 } // namespace ectest

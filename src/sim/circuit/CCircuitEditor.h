@@ -473,6 +473,9 @@ private:
     // from those of the last evaluation (a simplex often repeats a vertex).
     void FitCompute();
     float FitEvaluate();
+    /// Fitting Stop was asked (g_fitIdle), or a stop signal came, which ends the fit as Fitting
+    /// Stop does.
+    bool FitStopAsked();
     float m_evaluatedValues[kElements][5] = {};
     bool m_evaluated = false; ///< m_calcZre and m_calcZim hold the impedances of those values
     bool m_errorKnown = false;

@@ -90,7 +90,7 @@ void CCircuitEditor::CoordinateSearch(int stage, plat::DrawContext& dc)
         bool finished = false;
         for (int c = 0; c < cycles && !finished; ++c) {
             error = FitEvaluate();
-            if (within(error) || g_fitIdle)
+            if (within(error) || FitStopAsked())
                 break;
             if ((stage == 3 || stage == 4) && (c == 0 || c == cycles / 2)) {
                 EstimateStartValues();
@@ -153,7 +153,7 @@ void CCircuitEditor::CoordinateSearch(int stage, plat::DrawContext& dc)
                     for (int t = 0;;) {
                         // Fitting Stop and repaints are seen between trials.
                         plat::PumpMessages();
-                        if (g_fitIdle) {
+                        if (FitStopAsked()) {
                             m_fitError = lastTrial;
                             finished = true;
                             break;
@@ -261,7 +261,7 @@ void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
         return;
 
     const int count = m_fitParamCount;
-    if (!g_fitIdle) {
+    if (!FitStopAsked()) {
         float* first = Vertex(0);
         for (int i = 0; i < count; ++i)
             first[i] = m_elements[static_cast<std::size_t>(m_fitElement[i])].value[m_fitSlot[i]];
@@ -275,7 +275,7 @@ void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
         } valuesOnly{ m_estimateValuesOnly = true };
         for (int iteration = 0; iteration < 20 * count; ++iteration) {
             DrawFitTime(dc);
-            if (g_fitIdle)
+            if (FitStopAsked())
                 break;
             for (int r = 0; r <= count; ++r) {
                 ApplyVertex(1, Vertex(r));
@@ -396,7 +396,7 @@ int CCircuitEditor::SimplexStep(int n, const int* order)
             ApplyVertex(1, trial);
             return FitEvaluate();
         };
-        if (g_fitIdle)
+        if (FitStopAsked())
             return 100;
         float e = tryPoint(1.0f);
         const float reflected = e;
@@ -409,7 +409,7 @@ int CCircuitEditor::SimplexStep(int n, const int* order)
         else if (e < error[m_bestVertex])
             a = 2.0f;
         if (a != 0.0f) {
-            if (g_fitIdle)
+            if (FitStopAsked())
                 return 100;
             e = tryPoint(a);
             if (reflected < e) {

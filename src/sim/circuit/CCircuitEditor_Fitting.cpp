@@ -3,6 +3,7 @@
 // kicks the values when the stages cycle and restores the best stage.
 #include "platform/clock.h"
 #include "platform/cursors.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
 
@@ -309,6 +310,13 @@ void CCircuitEditor::DrawFitError(plat::DrawContext& dc, float error, const char
     DrawStatus(dc, 1000, m_statusY, m_text);
 }
 
+bool CCircuitEditor::FitStopAsked()
+{
+    if (plat::StopRequested())
+        g_fitIdle = 1;
+    return g_fitIdle != 0;
+}
+
 void CCircuitEditor::DrawFitTime(plat::DrawContext& dc)
 {
     m_fitTime = static_cast<int>(plat::TickCount() - static_cast<std::uint32_t>(m_fitStartTick));
@@ -459,7 +467,7 @@ void CCircuitEditor::Fit(plat::DrawContext& dc)
                     break;
             }
             saveStage(s);
-            if (g_fitIdle)
+            if (FitStopAsked())
                 break;
         }
 

@@ -9,6 +9,7 @@
 #include "platform/cursors.h"
 #include "platform/numtext.h"
 #include "platform/pump.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -349,18 +350,19 @@ void CCvFitter::DrawElapsedTime(plat::DrawContext& dc, int update)
 void CCvFitter::ReturnPrompt(plat::DrawContext& dc)
 {
     m_leftButtonDown = 0;
-    // The arrow around each step: the prompt waits for the user, not for the program.
-    for (int flash = 0; flash < 100; ++flash) {
+    // The arrow around each step: the prompt waits for the user, not for the program. A stop
+    // signal answers it as a click would.
+    for (int flash = 0; flash < 100 && !plat::StopRequested(); ++flash) {
         plat::ShowCursor(plat::kCursorArrow);
         dc.SetTextColor(m_highlightColour);
         dc.TextOut(7000, 1200, "L e f t   b u t t o n   d o w n  t o   r e t u r n . ");
-        plat::SleepMs(200);
+        (void)plat::SleepUnlessStopped(200);
         plat::ShowCursor(plat::kCursorArrow);
         PumpMessages(dc);
         plat::ShowCursor(plat::kCursorArrow);
         dc.SetTextColor(plat::RGB(0, 0, 0));
         dc.TextOut(7010, 1200, " L e f t   b u t t o n   d o w n  t o   r e t u r n .");
-        plat::SleepMs(200);
+        (void)plat::SleepUnlessStopped(200);
         if (m_leftButtonDown)
             break;
     }
