@@ -393,12 +393,19 @@ void CEcApp::OnStopSignal(int sig)
         m_iStopSignal = sig;
         m_strStopTime = LocalTimeNow();
         for (const CEcDoc* doc : EcDocuments(*this))
-            m_runsAtSignal.emplace_back(doc, doc->m_iRunsTaken);
+            m_runsAtSignal.push_back({ doc, doc->m_iRunsTaken, false });
         plat::Log(plat::LogLevel::Warning,
                   "%s: the program ends: runs stop, the data not in a file are saved, the settings written",
                   plat::SignalName(sig).c_str());
     }
     for (CEcDoc* doc : EcDocuments(*this)) {
+        // A run of the instrument that a paint has started; a CV simulation runs as well.
+        if (doc->m_iRunning && doc->m_iRunStarted && !doc->m_iCvSimPending) {
+            for (RunAtSignal& r : m_runsAtSignal) {
+                if (r.doc == doc)
+                    r.running = true;
+            }
+        }
         if (doc->m_iRunning)
             doc->StopRunAsFailed();
         else
@@ -467,11 +474,19 @@ void CEcApp::KeepDataOnSignal()
     std::string note;
     for (CEcDoc* doc : EcDocuments(*this)) {
         int runsBefore = doc->m_iRunsTaken;
-        for (const auto& [d, runs] : m_runsAtSignal) {
-            if (d == doc)
-                runsBefore = runs;
+        bool wasRunning = false;
+        for (const RunAtSignal& r : m_runsAtSignal) {
+            if (r.doc == doc) {
+                runsBefore = r.runsTaken;
+                wasRunning = r.running;
+            }
         }
         const bool stoppedRun = doc->m_iRunsTaken != runsBefore;
+        // A run stopped in its quiet time or set-up leaves no points, but the stop is said.
+        if (wasRunning && !stoppedRun)
+            plat::Log(plat::LogLevel::Warning,
+                      "The run that %s stopped measured no point: nothing of it was saved.",
+                      signal.c_str());
         const bool unsaved = !doc->m_iDataSaved && doc->m_data.m_iPointCount > 0;
         if (!unsaved && !(stoppedRun && doc->m_iDataSaved))
             continue;

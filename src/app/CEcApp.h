@@ -160,7 +160,14 @@ protected:
     int m_iStopSignal = 0;
     int m_iSignalDataKept = 0;
     std::string m_strStopTime;
-    /// The runs each document had taken when the signal came, to tell a run it stopped.
-    std::vector<std::pair<const CEcDoc*, int>> m_runsAtSignal;
+    /// Each document's runs taken when the signal came, to tell a run it stopped, and whether a
+    /// run of it was going at a pump since (a run stopped before it measured leaves no data).
+    struct RunAtSignal
+    {
+        const CEcDoc* doc;
+        int runsTaken;
+        bool running;
+    };
+    std::vector<RunAtSignal> m_runsAtSignal;
     std::vector<plat::ProfileRefusal> m_exitRefusals;
 };

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -35,16 +36,27 @@ std::string NotesFile()
 bool LeaveNoteForNextStart(const std::string& text)
 {
     const std::string file = NotesFile();
-    const FileLock lock(file);
-    if (!lock.Held())
-        return false;
-    std::vector<std::uint8_t> bytes;
-    if (IsRegularFile(file) && !ReadFileBytes(file, bytes))
-        bytes.clear();
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    const std::string end = kNoteEnd;
-    bytes.insert(bytes.end(), end.begin(), end.end());
-    return WriteFileAtomic(file, bytes.data(), bytes.size());
+    bool written = false;
+    {
+        const FileLock lock(file);
+        if (lock.Held()) {
+            std::vector<std::uint8_t> bytes;
+            if (IsRegularFile(file) && !ReadFileBytes(file, bytes))
+                bytes.clear();
+            bytes.insert(bytes.end(), text.begin(), text.end());
+            const std::string end = kNoteEnd;
+            bytes.insert(bytes.end(), end.begin(), end.end());
+            written = WriteFileAtomic(file, bytes.data(), bytes.size());
+        }
+    }
+    if (written)
+        return true;
+    // No next start will show it: what it says goes to stderr now.
+    const std::string said = std::string(program_invocation_short_name)
+        + ": the note for the next start could not be written to " + file + " (" + LastFileError() + "); it says:\n"
+        + text + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said.data(), said.size());
+    return false;
 }
 
 std::vector<std::string> TakeNotesOfEarlierSessions()

@@ -32,7 +32,8 @@ std::vector<std::string> TakeFileNotices();
 
 /// Keeps text for the program's next start (a session that ended on a signal says where its
 /// data went): appended, under its lock, to the notes file beside the system's files
-/// (BasePath() + ".notes"). False when it could not be written.
+/// (BasePath() + ".notes"). False when it could not be written: the text then goes to stderr,
+/// with the file and why, as no start will show it.
 [[nodiscard]] bool LeaveNoteForNextStart(const std::string& text);
 
 /// The notes that earlier sessions left, oldest first; the file is removed. Empty when none.

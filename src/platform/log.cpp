@@ -1,16 +1,19 @@
 // The platform log: stderr with ECSTUDIO_LOG, else an append-only file beside the settings that
-// is moved aside at a fixed size. Each line goes out in one write, so that lines of two threads
-// or of two programs (ecstudio and ecctl share the settings folder) never interleave.
+// is moved aside at a fixed size, and stderr while that file cannot be written. Each line goes
+// out in one write, so that lines of two threads or of two programs (ecstudio and ecctl share the
+// settings folder) never interleave.
 #include "platform/log.h"
 
 #include "platform/basepath.h"
 #include "platform/numtext.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -87,7 +90,8 @@ std::string Stamp()
     return text;
 }
 
-void WriteAll(int fd, const std::string& line)
+// False with errno set when a write failed (0 when nothing more could be written).
+bool WriteAll(int fd, const std::string& line)
 {
     const char* p = line.data();
     std::size_t left = line.size();
@@ -95,28 +99,58 @@ void WriteAll(int fd, const std::string& line)
         const ssize_t put = ::write(fd, p, left);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
-            return;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
         p += put;
         left -= static_cast<std::size_t>(put);
     }
+    return true;
 }
 
-void AppendToFile(const std::string& line)
+// Set while the log file takes no lines: the first line that goes to stderr instead says why.
+std::atomic<bool> g_fileRefused{ false };
+
+// Appends the line to the log file; false with the file and why when it cannot be written.
+bool AppendToFile(const std::string& line, std::string& file, std::string& why)
 {
     std::lock_guard lock(FileMutex());
-    std::string& file = FilePath();
-    if (file.empty())
-        file = BasePath() + ".log";
+    std::string& path = FilePath();
+    if (path.empty())
+        path = BasePath() + ".log";
+    file = path;
     struct stat st
     { };
-    if (::stat(file.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) + line.size() > kLogFileLimit)
-        (void)::rename(file.c_str(), (file + ".1").c_str());
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) + line.size() > kLogFileLimit)
+        (void)::rename(path.c_str(), (path + ".1").c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    bool written = fd >= 0 && WriteAll(fd, line);
+    if (!written)
+        why = std::strerror(errno);
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        why = std::strerror(errno);
+        written = false;
+    }
+    return written;
+}
+
+// A log file that takes no lines (a read-only or full disk, a folder in its place) does not
+// swallow them: they go to stderr, the first after a line that names the file and why.
+void AppendOrSayOnStderr(const std::string& line)
+{
+    std::string file;
+    std::string why;
+    if (AppendToFile(line, file, why)) {
+        g_fileRefused = false;
         return;
-    WriteAll(fd, line);
-    ::close(fd);
+    }
+    if (!g_fileRefused.exchange(true))
+        WriteAll(STDERR_FILENO,
+                 Stamp() + ' ' + std::to_string(::getpid()) + " error the log " + file + " cannot be written (" + why
+                     + "): its lines go to stderr\n");
+    WriteAll(STDERR_FILENO, line);
 }
 
 void WriteLine(LogLevel level, std::string message)
@@ -137,13 +171,16 @@ void WriteLine(LogLevel level, std::string message)
         return;
     const std::string line = Stamp() + ' ' + std::to_string(::getpid()) + ' ' + LevelName(level) + ' ' + message + '\n';
     if (!ToStderr()) {
-        AppendToFile(line);
+        AppendOrSayOnStderr(line);
         return;
     }
     if (wanted)
-        WriteAll(STDERR_FILENO, line);
-    if (debugToFile)
-        AppendToFile(line);
+        (void)WriteAll(STDERR_FILENO, line);
+    if (debugToFile) {
+        std::string file;
+        std::string why;
+        (void)AppendToFile(line, file, why);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The platform log: one time-stamped line per event, for the reader of a fault report (a port
 // that did not open and why, a link that failed, the system's debug trace). With ECSTUDIO_LOG
-// set it goes to stderr; else to "ecstudio.log" in the settings folder, kept under a fixed size.
+// set it goes to stderr; else to "ecstudio.log" in the settings folder, kept under a fixed size
+// (to stderr while that file cannot be written).
 // It holds device names, byte counts and the system's error texts: no data, no settings values.
 #pragma once
 
@@ -28,7 +29,8 @@ bool LogWanted(LogLevel level);
 
 /// Writes one line: local time to the millisecond, the process id, the level and the formatted
 /// message with its line breaks turned into blanks. Safe from any thread, the serial port's
-/// reader included; returns at once when the level is not wanted. A failing write is dropped.
+/// reader included; returns at once when the level is not wanted. A line that the log file does
+/// not take goes to stderr instead, the first of them after a line naming the file and why.
 void Log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 /// The file of the log without ECSTUDIO_LOG: "<base path>.log", chosen at the first line

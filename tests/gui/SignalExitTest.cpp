@@ -1,22 +1,29 @@
 // The application given SIGTERM, SIGHUP or SIGINT, run as the program against the virtual
 // instrument on a pseudo-terminal (on the display when one is set, as scripts/test sets its
 // Xvfb): a run stops as Stop Run stops it (the stop byte, the cell off), data in no file (the
-// stopped run's points, a complete run behind a box that stands) are saved under the automatic
-// name in the settings folder and named in the log and in a note for the next start, the
-// settings are written as File > Exit writes them, and the program ends with 128 + the signal.
+// stopped run's points, a complete run behind a box that stands or a macro's wait) are saved
+// under the automatic name in the settings folder and named in the log and in a note for the
+// next start, a run stopped before it measured is said in the log, the settings are written as
+// File > Exit writes them, and the program ends with 128 + the signal. A settings folder that has
+// become read-only keeps none of that: stderr says it.
 #include "platform/filenotices.h"
 #include "platform/profile.h"
+#include "support/DataFiles.h"
 #include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,47 +35,71 @@
 
 namespace {
 
+// When the signal comes.
+enum class At {
+    Measuring, ///< while the run measures
+    RunEnded,  ///< after the run, in the macro's next line, over its unsaved data
+    Marker,    ///< once the macro saved the run's text as marker.txt, in its next line
+    QuietTime, ///< in the run's quiet time, the cell on, nothing measured
+};
+
 struct SignalExitCase
 {
     const char* name;
     int signal;
     const char* signalName;
-    /// The macro the program runs at its start.
+    /// The macro the program runs at its start; "@" stands for the settings folder.
     const char* macro;
-    /// true: the signal comes while the run measures; false: after the run, while the macro's
-    /// delay prompt stands over its unsaved data.
-    bool duringRun;
+    At at;
     /// A second signal while the first one's stop goes on (0: none): it must not cut the stop
     /// or the save short, and the status stays the first signal's.
     int second = 0;
+    /// The program ends within this many seconds of the signal: less than what is left of a
+    /// wait that did not end at the signal.
+    int endsWithinS = 10;
 };
 
-// Amperometric i-t runs, a point every 10 ms: one of 20 s, far longer than a case lets it go, and
-// one of a second followed by a delay of ten minutes.
+// Amperometric i-t runs, a point every 10 ms: one of 20 s, far longer than a case lets it go, one
+// of a second followed by a countdown of ten minutes or the longest wait (10 s), and one after a
+// quiet time of ten minutes.
 constexpr SignalExitCase kCases[] = {
-    { "terminate during a run", SIGTERM, "SIGTERM", "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\n", true },
+    { "terminate during a run", SIGTERM, "SIGTERM", "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\n", At::Measuring },
     { "hang-up during a run, a terminate behind it",
       SIGHUP,
       "SIGHUP",
       "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\n",
-      true,
+      At::Measuring,
       SIGTERM },
-    { "interrupt over a complete run",
+    { "interrupt over a complete run in the delay's countdown",
       SIGINT,
       "SIGINT",
       "tech:i-t\nei:0.2\nsi:0.01\nst:1\nqt:0\nrun\ndelay:600\n",
-      false },
+      At::RunEnded },
+    { "terminate over a complete run in a macro's wait",
+      SIGTERM,
+      "SIGTERM",
+      "tech:i-t\nei:0.2\nsi:0.01\nst:1\nqt:0\nrun\nfolder:@\ntsave:marker\nwait:10000\n",
+      At::Marker,
+      0,
+      5 },
+    { "terminate in a run's quiet time",
+      SIGTERM,
+      "SIGTERM",
+      "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:600\nrun\n",
+      At::QuietTime },
 };
 
-// The data files the program left in the settings folder.
-std::vector<std::string> DataFiles(const std::string& folder)
+// The instrument has logged the cell-on frame (code 2) and no start of the time base after it.
+bool InQuietTime(const ectest::VirtualInstrument& vi)
 {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".bin")
-            files.push_back(entry.path().string());
+    bool on = false;
+    for (const auto& e : vi.Events("frame")) {
+        if (e["code"] == 2)
+            on = true;
+        else if (on && e["code"] == 26)
+            return false;
     }
-    return files;
+    return on;
 }
 
 // The instrument has logged the cell-off frame after the last start of the time base: the run
@@ -98,7 +129,10 @@ TEST(AppSignalSlow, ASignalStopsTheRunKeepsTheDataAndEndsTheProgram)
         ectest::VirtualInstrument vi;
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         const std::string macro = home.Path() + "/m.txt";
-        std::ofstream(macro) << c.macro;
+        std::string text = c.macro;
+        if (const std::size_t at = text.find('@'); at != std::string::npos)
+            text.replace(at, 1, home.Path());
+        std::ofstream(macro) << text;
         // A key that this session reads and leaves: File > Exit writes it as it stands.
         ASSERT_TRUE(plat::WriteProfileInt(home.Path() + "/ecstudio.ini", "CM1960", "AlwaysShowParams", 1));
 
@@ -109,8 +143,21 @@ TEST(AppSignalSlow, ASignalStopsTheRunKeepsTheDataAndEndsTheProgram)
                                                err,
                                                { "QT_QPA_PLATFORM=" + platform });
         ASSERT_GT(pid, 0);
-        const bool ready = c.duringRun ? ectest::WaitUntilMeasuring(vi, 30, 26, 40000)
-                                       : ectest::PollUntil([&] { return RunEnded(vi); }, 40000);
+        bool ready = false;
+        switch (c.at) {
+        case At::Measuring:
+            ready = ectest::WaitUntilMeasuring(vi, 30, 26, 40000);
+            break;
+        case At::RunEnded:
+            ready = ectest::PollUntil([&] { return RunEnded(vi); }, 40000);
+            break;
+        case At::Marker:
+            ready = ectest::PollUntil([&] { return std::filesystem::exists(home.Path() + "/marker.txt"); }, 40000);
+            break;
+        case At::QuietTime:
+            ready = ectest::PollUntil([&] { return InQuietTime(vi); }, 40000);
+            break;
+        }
         ASSERT_TRUE(ready) << ectest::ReadWholeFile(err);
         ASSERT_EQ(::kill(pid, c.signal), 0);
         // The second signal comes once the stop is under way (the stop byte out), while the cell
@@ -123,29 +170,40 @@ TEST(AppSignalSlow, ASignalStopsTheRunKeepsTheDataAndEndsTheProgram)
         const int status = ectest::WaitForExit(pid, 20000);
         ASSERT_TRUE(WIFEXITED(status)) << status << ectest::ReadWholeFile(err);
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << ectest::ReadWholeFile(err);
-        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(c.endsWithinS));
 
         // The instrument was told to stop and the cell went off.
         ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
-        if (c.duringRun) {
+        if (c.at == At::Measuring) {
             EXPECT_TRUE(ectest::StoppedAndCellOff(vi));
         }
-
-        // One data file beside the settings holds the points; the log and the note for the next
-        // start name it.
-        const std::vector<std::string> files = DataFiles(home.Path());
-        ASSERT_EQ(files.size(), 1u) << ectest::ReadWholeFile(home.Path() + "/ecstudio.log");
-        std::string openErr;
-        const auto opened =
-            nlohmann::json::parse(ectest::RunEcctlApart("", "open '" + files[0] + "'", openErr).out, nullptr, false);
-        ASSERT_TRUE(opened.is_object()) << files[0];
-        EXPECT_GE(opened["m_data"]["m_iPointCount"].get<int>(), 20);
         const std::string log = ectest::ReadWholeFile(home.Path() + "/ecstudio.log");
-        EXPECT_NE(log.find("they were saved to " + files[0]), std::string::npos) << log;
-        const std::vector<std::string> notes = plat::TakeNotesOfEarlierSessions();
-        ASSERT_EQ(notes.size(), 1u);
-        EXPECT_NE(notes[0].find(std::string("ended by ") + c.signalName), std::string::npos) << notes[0];
-        EXPECT_NE(notes[0].find(files[0]), std::string::npos) << notes[0];
+
+        // A run stopped before it measured leaves no file, and the log says that it stopped;
+        // else one data file beside the settings holds the points, and the log and the note for
+        // the next start name it.
+        if (c.at == At::QuietTime) {
+            EXPECT_TRUE(ectest::DataFilesIn(home.Path()).empty());
+            const std::vector<int> frames = ectest::FrameCodes(vi);
+            EXPECT_NE(std::find(frames.begin(), frames.end(), 1), frames.end());
+            EXPECT_NE(log.find(std::string("The run that ") + c.signalName + " stopped measured no point"),
+                      std::string::npos)
+                << log;
+            EXPECT_TRUE(plat::TakeNotesOfEarlierSessions().empty());
+        } else {
+            const std::vector<std::string> files = ectest::DataFilesIn(home.Path());
+            ASSERT_EQ(files.size(), 1u) << log;
+            std::string openErr;
+            const auto opened = nlohmann::json::parse(
+                ectest::RunEcctlApart("", "open '" + files[0] + "'", openErr).out, nullptr, false);
+            ASSERT_TRUE(opened.is_object()) << files[0];
+            EXPECT_GE(opened["m_data"]["m_iPointCount"].get<int>(), 20);
+            EXPECT_NE(log.find("they were saved to " + files[0]), std::string::npos) << log;
+            const std::vector<std::string> notes = plat::TakeNotesOfEarlierSessions();
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_NE(notes[0].find(std::string("ended by ") + c.signalName), std::string::npos) << notes[0];
+            EXPECT_NE(notes[0].find(files[0]), std::string::npos) << notes[0];
+        }
 
         // The settings were written as at File > Exit.
         const std::string ini = home.Path() + "/ecstudio.ini";
@@ -153,6 +211,59 @@ TEST(AppSignalSlow, ASignalStopsTheRunKeepsTheDataAndEndsTheProgram)
         EXPECT_EQ(plat::GetProfileInt(ini, "CM1960", "AlwaysShowParams", 0), 1);
         EXPECT_TRUE(std::filesystem::exists(home.Path() + "/ecstudio.cfg"));
     }
+}
+
+// The settings folder remounted read-only while a run measures: the stop on SIGTERM keeps the
+// points where it can, in the temporary folder, and as neither the log nor the note for the next
+// start can be written beside the settings, stderr names the file that holds them and says that
+// the settings were not written.
+TEST(AppSignalSlow, ASettingsFolderGoneReadOnlyIsSaidOnStderr)
+{
+    const ectest::SmallTmpfs disk(1 << 20);
+    ASSERT_EQ(disk.Error(), "");
+    const std::string temp = ectest::MakeTempDir("tmpdir");
+    ectest::VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string macro = temp + "/m.txt";
+    std::ofstream(macro) << "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\n";
+    const char* display = std::getenv("DISPLAY");
+    const std::string err = temp + "/err.txt";
+    const pid_t pid =
+        ectest::SpawnProgram(EC_BIN_DIR "/ecstudio",
+                             { "-runmacro:" + macro },
+                             temp + "/out.txt",
+                             err,
+                             { "QT_QPA_PLATFORM=" + std::string(display && *display ? "xcb" : "offscreen"),
+                               "ECSTUDIO_HOME=" + disk.Path(),
+                               "TMPDIR=" + temp });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(ectest::WaitUntilMeasuring(vi, 30, 26, 40000)) << ectest::ReadWholeFile(err);
+    ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const int status = ectest::WaitForExit(pid, 20000);
+    const std::string said = ectest::ReadWholeFile(err);
+    ASSERT_TRUE(WIFEXITED(status)) << status << said;
+    EXPECT_EQ(WEXITSTATUS(status), 143) << said;
+
+    const std::vector<std::string> files = ectest::DataFilesIn(temp);
+    ASSERT_EQ(files.size(), 1u) << said;
+    std::string openErr;
+    const auto opened =
+        nlohmann::json::parse(ectest::RunEcctlApart("", "open '" + files[0] + "'", openErr).out, nullptr, false);
+    ASSERT_TRUE(opened.is_object()) << files[0];
+    const int points = opened["m_data"]["m_iPointCount"].get<int>();
+    EXPECT_GE(points, 20);
+    // The log's lines, the file and its points among them, and the notes go to stderr.
+    EXPECT_NE(said.find("the log " + disk.Path() + "/ecstudio.log cannot be written"), std::string::npos) << said;
+    EXPECT_NE(said.find("The run that SIGTERM stopped measured " + std::to_string(points)
+                        + " points; they were saved to " + files[0] + "."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the note for the next start could not be written to " + disk.Path() + "/ecstudio.notes"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The settings could not be saved to " + disk.Path() + "/ecstudio.ini"), std::string::npos)
+        << said;
 }
 
 } // namespace
