@@ -13,6 +13,7 @@ struct SavedFile
     std::string file;                 ///< the file written; "" when none could be
     std::vector<std::string> failed;  ///< the paths that could not be written, asked first
     std::vector<std::string> reasons; ///< the platform's reason of each, in the same order
+    bool named = false;               ///< the box of the save's failure has said where the data went
 
     /// Written at the first try: at the path asked for, or beside it under a free name.
     bool WrittenWhereAsked() const { return !file.empty() && failed.empty(); }

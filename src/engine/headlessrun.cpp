@@ -58,6 +58,49 @@ SavedFile WriteFromDocument(
     return saved;
 }
 
+// Writes as asked, else into the runs folder, else into the temporary folder.
+SavedFile Place(const std::string& path, const std::string& name, plat::Placement placement, const FileWriter& write)
+{
+    SavedFile saved;
+    saved.asked = path;
+    saved.file = write(path, placement);
+    if (!saved.file.empty())
+        return saved;
+    saved.failed.push_back(path);
+    saved.reasons.push_back(plat::LastFileError());
+
+    // The data are not to be lost with the file that could not be written: they go into the
+    // runs folder, else into the temporary folder. A name that is taken gets a number, so that
+    // an earlier file is never replaced, nor a link followed that someone put in a shared folder.
+    const std::string runs = RunsFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(runs, ec);
+    for (const std::string& folder : { runs, TempFolder() }) {
+        const std::string file = folder + "/" + name;
+        if (std::find(saved.failed.begin(), saved.failed.end(), file) != saved.failed.end())
+            continue;
+        saved.file = write(file, plat::Placement::NewName);
+        if (!saved.file.empty())
+            break;
+        saved.failed.push_back(file);
+        saved.reasons.push_back(plat::LastFileError());
+    }
+    return saved;
+}
+
+void LogSavedElsewhere(const std::vector<SavedFile>& files)
+{
+    for (const SavedFile& f : files) {
+        if (f.WrittenWhereAsked())
+            continue;
+        if (f.file.empty())
+            plat::Log(
+                plat::LogLevel::Error, "%s could not be written anywhere: its data were not saved", f.asked.c_str());
+        else
+            plat::Log(plat::LogLevel::Warning, "%s could not be written: saved to %s", f.asked.c_str(), f.file.c_str());
+    }
+}
+
 } // namespace
 
 void SetDocumentTechnique(CEcDoc& doc, int technique, int polarographic, int stripping)
@@ -110,30 +153,27 @@ std::string TempFolder()
 SavedFile
 WriteWhereItCan(const std::string& path, const std::string& name, plat::Placement placement, const FileWriter& write)
 {
+    // The writer's box of a failure waits until the data have found their place, and then says
+    // where they went, or that they were not saved: the box of the save names the file that
+    // holds its data.
     SavedFile saved;
-    saved.asked = path;
-    saved.file = write(path, placement);
-    if (!saved.file.empty())
-        return saved;
-    saved.failed.push_back(path);
-    saved.reasons.push_back(plat::LastFileError());
-
-    // The data are not to be lost with the file that could not be written: they go into the
-    // runs folder, else into the temporary folder. A name that is taken gets a number, so that
-    // an earlier file is never replaced, nor a link followed that someone put in a shared folder.
-    const std::string runs = RunsFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(runs, ec);
-    for (const std::string& folder : { runs, TempFolder() }) {
-        const std::string file = folder + "/" + name;
-        if (std::find(saved.failed.begin(), saved.failed.end(), file) != saved.failed.end())
-            continue;
-        saved.file = write(file, plat::Placement::NewName);
-        if (!saved.file.empty())
-            break;
-        saved.failed.push_back(file);
-        saved.reasons.push_back(plat::LastFileError());
+    std::vector<plat::MessageBoxRequest> boxes;
+    {
+        const plat::BoxHoldScope hold;
+        saved = Place(path, name, placement, write);
+        boxes = hold.Held();
     }
+    if (!boxes.empty() && !saved.WrittenWhereAsked()) {
+        plat::MessageBoxRequest& box = boxes.front();
+        box.text += "\n\n" + SavedElsewhereText({ saved });
+        if (saved.file.empty()) {
+            box.caption = "Error";
+            box.icon = plat::MsgIcon::Error;
+        }
+        saved.named = true;
+    }
+    for (const plat::MessageBoxRequest& box : boxes)
+        (void)plat::ShowMessage(box.text, box.caption, box.buttons, box.icon, box.defaultButton);
     return saved;
 }
 
@@ -169,7 +209,10 @@ SavedFile SaveRunFile(CEcDoc& doc, const std::string& path)
                                                path.empty() ? automatic : path,
                                                filelists::FileNameOf(automatic),
                                                path.empty() ? plat::Placement::NewName : plat::Placement::Replace);
-    if (!saved.WrittenWhereAsked())
+    // The box of the save's failure has named the file, unless the document's boxes are off.
+    if (saved.named)
+        LogSavedElsewhere({ saved });
+    else
         ShowSavedElsewhere({ saved });
     return saved;
 }
@@ -205,6 +248,7 @@ std::string SavedElsewhereText(const std::vector<SavedFile>& files)
 
 void ShowSavedElsewhere(const std::vector<SavedFile>& files)
 {
+    LogSavedElsewhere(files);
     bool any = false;
     bool lost = false;
     for (const SavedFile& f : files) {
@@ -212,11 +256,6 @@ void ShowSavedElsewhere(const std::vector<SavedFile>& files)
             continue;
         any = true;
         lost = lost || f.file.empty();
-        if (f.file.empty())
-            plat::Log(
-                plat::LogLevel::Error, "%s could not be written anywhere: its data were not saved", f.asked.c_str());
-        else
-            plat::Log(plat::LogLevel::Warning, "%s could not be written: saved to %s", f.asked.c_str(), f.file.c_str());
     }
     if (!any)
         return;

@@ -48,14 +48,17 @@ using FileWriter = std::function<std::string(const std::string& path, plat::Plac
 /// Writes a file with write at path, placed as asked; when that fails, under name into
 /// RunsFolder(), then into TempFolder(), each time under a name nothing stands at yet
 /// (NAME-2.EXT, NAME-3.EXT ...), so that no earlier file is replaced nor a link followed that
-/// someone put in a shared folder.
+/// someone put in a shared folder. The boxes write shows are held back until then: the first
+/// goes on with where the data could not be written and the file that holds them, or that they
+/// were not saved (SavedFile::named).
 SavedFile
 WriteWhereItCan(const std::string& path, const std::string& name, plat::Placement placement, const FileWriter& write);
 
 /// Saves the present data without a dialog (in the document's save mode, 1 or 2) at path, placed
 /// as asked, else under name into the runs folder, else into the temporary folder, as
-/// WriteWhereItCan does. Only the first failure shows the document's error box. When no file
-/// could take them, the document's m_onDataNotSaved is called while it still holds them.
+/// WriteWhereItCan does. Only the first failure shows the document's error box, which says
+/// where the data went. When no file could take them, the document's m_onDataNotSaved is called
+/// while it still holds them.
 SavedFile SaveDataWhereItCan(CEcDoc& doc,
                              const std::string& path,
                              const std::string& name,
@@ -67,10 +70,11 @@ SavedFile SaveDataWhereItCan(CEcDoc& doc,
 SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name);
 
 /// Saves the present data of a run without a dialog at path, else under the run's automatic
-/// name as SaveDataWhereItCan does; a "Warning" box names the files that could not be written
-/// and the one that was, an "Error" box says that the measured points were not saved when none
-/// could be. Without a path, under the run's automatic name beside the system's files, never
-/// over a file there (plat::Placement::NewName).
+/// name as SaveDataWhereItCan does, whose box names the files; with the document's boxes off, a
+/// "Warning" box names the files that could not be written and the one that was, an "Error" box
+/// says that the measured points were not saved when none could be. The log says it either way.
+/// Without a path, under the run's automatic name beside the system's files, never over a file
+/// there (plat::Placement::NewName).
 SavedFile SaveRunFile(CEcDoc& doc, const std::string& path = {});
 
 /// The box text of files that did not go where asked: for each, in a paragraph of its own, where

@@ -567,4 +567,81 @@ void ScriptedUi::Reset()
     m_clipPixels.clear();
 }
 
+BoxHoldScope::BoxHoldScope()
+    : m_before(g_host)
+{
+    g_host = this;
+}
+
+BoxHoldScope::~BoxHoldScope()
+{
+    g_host = m_before;
+}
+
+Answer BoxHoldScope::MessageBox(const MessageBoxRequest& request)
+{
+    m_held.push_back(request);
+    return DefaultAnswer(request);
+}
+
+UiHost& BoxHoldScope::Before()
+{
+    return m_before ? *m_before : DefaultScriptedUi();
+}
+
+void BoxHoldScope::Beep(BeepKind kind)
+{
+    Before().Beep(kind);
+}
+
+FileDialogResult BoxHoldScope::ChooseFile(const FileDialogRequest& request)
+{
+    return Before().ChooseFile(request);
+}
+
+bool BoxHoldScope::SetClipboardImage(int width, int height, const std::vector<std::uint32_t>& pixels)
+{
+    return Before().SetClipboardImage(width, height, pixels);
+}
+
+bool BoxHoldScope::ShowHelp(const std::string& helpFile, int context)
+{
+    return Before().ShowHelp(helpFile, context);
+}
+
+int BoxHoldScope::RunDialog(Dialog& dialog)
+{
+    return Before().RunDialog(dialog);
+}
+
+bool BoxHoldScope::ChooseColor(ColorChoice& choice)
+{
+    return Before().ChooseColor(choice);
+}
+
+bool BoxHoldScope::ChooseFont(FontChoice& choice)
+{
+    return Before().ChooseFont(choice);
+}
+
+void BoxHoldScope::ShowModeless(Dialog& dialog)
+{
+    Before().ShowModeless(dialog);
+}
+
+void BoxHoldScope::UpdateModeless(Dialog& dialog)
+{
+    Before().UpdateModeless(dialog);
+}
+
+void BoxHoldScope::CloseModeless(Dialog& dialog)
+{
+    Before().CloseModeless(dialog);
+}
+
+void BoxHoldScope::SetCursor(int cursor)
+{
+    Before().SetCursor(cursor);
+}
+
 } // namespace plat

@@ -344,4 +344,40 @@ std::vector<std::string> UntakenStandingAnswers();
 /// The process-wide ScriptedUi that answers while no front end is installed.
 ScriptedUi& DefaultScriptedUi();
 
+/// While it lives, the boxes the system shows are held back, each answered with its default
+/// button, for a caller that says what they said in a box of its own once it knows more (a save
+/// whose data went to another folder names that folder in the box of its failure). Everything
+/// else reaches the host that was in use.
+class BoxHoldScope final : public UiHost
+{
+public:
+    BoxHoldScope();
+    ~BoxHoldScope() override;
+    BoxHoldScope(const BoxHoldScope&) = delete;
+    BoxHoldScope& operator=(const BoxHoldScope&) = delete;
+
+    /// The boxes held so far, in order.
+    const std::vector<MessageBoxRequest>& Held() const { return m_held; }
+
+    Answer MessageBox(const MessageBoxRequest& request) override;
+    void Beep(BeepKind kind) override;
+    FileDialogResult ChooseFile(const FileDialogRequest& request) override;
+    [[nodiscard]] bool SetClipboardImage(int width, int height, const std::vector<std::uint32_t>& pixels) override;
+    [[nodiscard]] bool ShowHelp(const std::string& helpFile, int context) override;
+    int RunDialog(Dialog& dialog) override;
+    bool ChooseColor(ColorChoice& choice) override;
+    bool ChooseFont(FontChoice& choice) override;
+    void ShowModeless(Dialog& dialog) override;
+    void UpdateModeless(Dialog& dialog) override;
+    void CloseModeless(Dialog& dialog) override;
+    void SetCursor(int cursor) override;
+
+private:
+    /// The host that was in use, which answers everything but the boxes.
+    UiHost& Before();
+
+    UiHost* m_before;
+    std::vector<MessageBoxRequest> m_held;
+};
+
 } // namespace plat

@@ -105,8 +105,12 @@ TEST(EcctlMacroRun, SavesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
                   + "cv.bin\necctl: cannot create " + plain + "/cv.txt: Not a directory\necctl: the data were saved to "
                   + runs + "cv.txt\n");
     ASSERT_EQ(json["boxes"].size(), 3u) << run.out;
-    EXPECT_EQ(json["boxes"][0]["text"], "Can not open file for write.");
-    EXPECT_EQ(json["boxes"][1]["text"], "Can not open file for write");
+    EXPECT_EQ(json["boxes"][0]["text"],
+              "Can not open file for write.\n\nThe data could not be written to " + plain
+                  + "/cv.bin.\nThey were saved to " + runs + "cv.bin.");
+    EXPECT_EQ(json["boxes"][1]["text"],
+              "Can not open file for write\n\nThe data could not be written to " + plain
+                  + "/cv.txt.\nThey were saved to " + runs + "cv.txt.");
     EXPECT_EQ(json["boxes"][2]["text"],
               "The data could not be written to " + plain + "/cv.bin.\nThey were saved to " + runs
                   + "cv.bin.\n\nThe data could not be written to " + plain + "/cv.txt.\nThey were saved to " + runs

@@ -480,8 +480,8 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
     EXPECT_NE(inRuns.find("_LSV.bin"), std::string::npos) << inRuns;
     EXPECT_TRUE(std::filesystem::exists(inRuns));
     EXPECT_EQ(Messages(out),
-              "Can not open file for write.\nThe data could not be written to /dev/full.\nThey were saved to " + inRuns
-                  + ".\n");
+              "Can not open file for write.\n\nThe data could not be written to /dev/full.\nThey were saved to "
+                  + inRuns + ".\n");
     EXPECT_EQ(out["reason"], "write /dev/full: No space left on device");
     EXPECT_EQ(err,
               "ecctl: cannot write /dev/full: No space left on device\necctl: the data were saved to " + inRuns + "\n");
@@ -503,10 +503,9 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
     EXPECT_EQ(inTemp.rfind(temp + "/", 0), 0u) << inTemp;
     EXPECT_NE(inTemp.find("_LSV.bin"), std::string::npos) << inTemp;
     const std::string runsFile = home.Path() + "/runs/" + std::filesystem::path(inTemp).filename().string();
-    EXPECT_EQ(out["messages"].back()["caption"], "Warning");
     EXPECT_EQ(out["messages"].back()["text"],
-              "The data could not be written to " + file + " nor to " + runsFile + ".\nThey were saved to " + inTemp
-                  + ".");
+              "Can not open file for write.\n\nThe data could not be written to " + file + " nor to " + runsFile
+                  + ".\nThey were saved to " + inTemp + ".");
     EXPECT_EQ(err,
               "ecctl: cannot create " + file + ": No such file or directory\necctl: cannot create " + runsFile
                   + ": Not a directory\necctl: the data were saved to " + inTemp + "\n");
@@ -528,8 +527,8 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
     const auto& last = out["messages"].back();
     EXPECT_EQ(last["caption"], "Error");
     const std::string text = last["text"];
-    EXPECT_EQ(text.rfind("The data could not be written to " + file + " nor to " + home.Path() + "/runs/", 0), 0u)
-        << text;
+    const std::string said = "Can not open file for write.\n\nThe data could not be written to " + file + " nor to ";
+    EXPECT_EQ(text.rfind(said + home.Path() + "/runs/", 0), 0u) << text;
     EXPECT_NE(text.find(".bin nor to " + plain + "/"), std::string::npos) << text;
     EXPECT_NE(text.find(".bin.\nThe measured points were not saved."), std::string::npos) << text;
     EXPECT_NE(err.find("ecctl: no file could be written; the points measured are in the output\n"), std::string::npos)

@@ -168,10 +168,12 @@ TEST(EcctlSequence, FilesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
             + ".\nThey were saved to " + runs + names[k] + ".";
     }
     EXPECT_EQ(err, said);
-    // One "Can not open file for write." per file, then the end box.
+    // One "Can not open file for write." per file, with where it went, then the end box.
     ASSERT_EQ(out["messages"].size(), 5u) << run.out;
-    EXPECT_EQ(out["messages"][0]["text"], "Can not open file for write.");
-    EXPECT_EQ(out["messages"][3]["text"], "Can not open file for write.");
+    EXPECT_EQ(out["messages"][0]["text"],
+              "Can not open file for write.\n\nThe data could not be written to " + plain
+                  + "/rep1.bin.\nThey were saved to " + runs + "rep1.bin.");
+    EXPECT_EQ(out["messages"][3]["text"].get<std::string>().rfind("Can not open file for write.\n\n", 0), 0u);
     EXPECT_EQ(out["messages"][4]["caption"], "Warning");
     EXPECT_EQ(out["messages"][4]["text"], box);
     EXPECT_EQ(out["m_strTitle"], runs + "rep0.bin");

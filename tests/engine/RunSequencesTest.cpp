@@ -185,7 +185,9 @@ TEST_F(Sequences, ARunThatCannotBeWrittenGoesToTheRunsFolderWithItsText)
     ASSERT_TRUE(plat::ReadFileBytes(runs + "B1.txt", text));
     EXPECT_EQ(std::string(text.begin(), text.end()), "earlier");
     ASSERT_EQ(m_ui.Boxes().size(), 2u) << Texts();
-    EXPECT_EQ(m_ui.Boxes()[0].text, "Can not open file for write.");
+    EXPECT_EQ(m_ui.Boxes()[0].text,
+              "Can not open file for write.\n\nThe data could not be written to " + plain
+                  + "/B1.bin.\nThey were saved to " + runs + "B1.bin.");
     EXPECT_EQ(m_ui.Boxes()[1].caption, "Warning");
     EXPECT_EQ(m_ui.Boxes()[1].text,
               "The data could not be written to " + plain + "/B1.bin.\nThey were saved to " + runs + "B1.bin.");

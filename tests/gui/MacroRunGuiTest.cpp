@@ -1,7 +1,8 @@
 // A macro loop of cyclic voltammograms run from Control > Macro Command in the running
 // application against the virtual instrument: the runs draw in the view as they go, each pass is
-// saved, and Stop Run during the second run ends the macro before that run's save. The editor
-// and the window during the second run are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
+// saved, and Stop Run during the second run ends the macro before that run's save; on a full disk
+// the box of each save names the file that holds its points. The editor and the window during
+// the second run are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
 #include "engine/runglobals.h"
@@ -13,9 +14,12 @@
 #include "platform/MainFrame.h"
 #include "platform/files.h"
 #include "support/GuiTestSupport.h"
+#include "support/SmallTmpfs.h"
+#include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -23,7 +27,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,21 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(AppOnInstrumentInQt::SetUp());
         ASSERT_TRUE(OpenPort());
+    }
+
+    /// Runs text from Control > Macro Command's editor, a picture of which goes into editor.
+    void RunMacro(const std::string& text, QImage* editor = nullptr)
+    {
+        ectest::OnNextModal(
+            [](QWidget* m) { return m->findChild<QPlainTextEdit*>(gui::DialogRenderer::ObjectName(308)); },
+            [text, editor](QWidget* m) {
+                m->findChild<QPlainTextEdit*>(gui::DialogRenderer::ObjectName(308))
+                    ->setPlainText(QString::fromStdString(text));
+                if (editor)
+                    *editor = m->grab().toImage();
+                m->findChild<QPushButton*>(gui::DialogRenderer::ObjectName(312))->click();
+            });
+        m_app->GetMainFrame()->RouteCommand(kCmdMacroCommand);
     }
 };
 
@@ -89,14 +110,7 @@ TEST_F(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
     watch.start();
 
     QImage editor;
-    ectest::OnNextModal([](QWidget* m) { return m->findChild<QPlainTextEdit*>(gui::DialogRenderer::ObjectName(308)); },
-                        [&](QWidget* m) {
-                            m->findChild<QPlainTextEdit*>(gui::DialogRenderer::ObjectName(308))
-                                ->setPlainText(QString::fromStdString(text));
-                            editor = m->grab().toImage();
-                            m->findChild<QPushButton*>(gui::DialogRenderer::ObjectName(312))->click();
-                        });
-    m_app->GetMainFrame()->RouteCommand(kCmdMacroCommand);
+    RunMacro(text, &editor);
     watch.stop();
 
     EXPECT_TRUE(plat::IsRegularFile(dir + "/cv_1.bin"));
@@ -113,6 +127,53 @@ TEST_F(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
     Keep(during, "macro-loop-second-run");
     Keep(liveView, "macro-loop-live-view");
     during.save(QString::fromStdString(m_home.Path() + "/second-run.png"));
+}
+
+// A looped macro's saves on a full disk, where the runs folder lies too: the box of each save says
+// why, where the points could not be written, and names the file of the temporary folder that
+// holds them; the box at the macro's end names them all again.
+TEST_F(QtMacroRun, TheBoxOfASaveOnAFullDiskNamesTheFileThatHoldsThePoints)
+{
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    const std::string dir = disk.Path() + "/OUT";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    ASSERT_TRUE(std::filesystem::create_directory(disk.Path() + "/runs"));
+    std::filesystem::create_directory_symlink(disk.Path() + "/runs", m_home.Path() + "/runs");
+    ASSERT_TRUE(disk.Fill());
+    const std::string temp = ectest::MakeTempDir("tmpdir");
+    const std::string tmpdirBefore = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+
+    // The boxes in turn, each answered with OK once read.
+    std::vector<std::string> texts;
+    std::function<void()> nextBox = [&] {
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* box = static_cast<QMessageBox*>(m);
+                                texts.push_back(box->text().toStdString());
+                                if (texts.size() == 1)
+                                    Keep(box, "macro-save-full-disk");
+                                if (texts.size() < 3)
+                                    nextBox();
+                                box->button(QMessageBox::Ok)->click();
+                            });
+    };
+    nextBox();
+    RunMacro("tech:cv\nei:0\neh:0.4\nel:0\npn:p\nv:0.2\nsi:0.002\ncl:2\nqt:0\nfolder:" + dir
+             + "\nfor:2\nrun\nsave:loop\nnext\n");
+    tmpdirBefore.empty() ? unsetenv("TMPDIR") : setenv("TMPDIR", tmpdirBefore.c_str(), 1);
+
+    ASSERT_EQ(texts.size(), 3u);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const std::string name = "/loop_" + std::to_string(pass) + ".bin";
+        EXPECT_EQ(texts[pass - 1],
+                  "Can not open file for write.\n\nThe data could not be written to " + dir + name + " nor to "
+                      + m_home.Path() + "/runs" + name + ".\nThey were saved to " + temp + name + ".");
+        EXPECT_NE(texts[2].find("They were saved to " + temp + name + "."), std::string::npos) << texts[2];
+        EXPECT_TRUE(plat::IsRegularFile(temp + name));
+    }
 }
 
 } // namespace

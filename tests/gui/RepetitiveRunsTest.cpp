@@ -219,9 +219,9 @@ TEST_F(QtRepetitiveRuns, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
     Keep(m_window, "multiplexer-mended-window");
 }
 
-// Runs whose files cannot be written where asked (the base name's folder is a plain file): each
-// save says "Can not open file for write." as before, the runs go into the runs folder, and one
-// box at the end names where each went.
+// Runs whose files cannot be written where asked (the base name's folder is a plain file): the
+// runs go into the runs folder, the box of each save says "Can not open file for write." and
+// where it went, and one box at the end names where each went.
 TEST_F(QtRepetitiveRuns, RunsThatCannotBeWrittenWhereAskedGoToTheRunsFolder)
 {
     const std::string plain = m_home.Path() + "/plain";
@@ -255,8 +255,12 @@ TEST_F(QtRepetitiveRuns, RunsThatCannotBeWrittenWhereAskedGoToTheRunsFolder)
 
     const std::string runs = m_home.Path() + "/runs/";
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "Can not open file for write.");
-    EXPECT_EQ(texts[1], "Can not open file for write.");
+    for (int run = 1; run <= 2; ++run) {
+        const std::string name = "G" + std::to_string(run) + ".bin";
+        EXPECT_EQ(texts[run - 1],
+                  "Can not open file for write.\n\nThe data could not be written to " + plain + "/" + name
+                      + ".\nThey were saved to " + runs + name + ".");
+    }
     EXPECT_EQ(captions[2], "Warning");
     EXPECT_EQ(texts[2],
               "The data could not be written to " + plain + "/G1.bin.\nThey were saved to " + runs
