@@ -82,8 +82,9 @@ void CEcDoc::SelectChannel(int n)
     m_readCut = CutRead();
     CopyChannelStates(c, count);
     LoadChannelParameters(n - 1);
-    // Another channel's measured points: a fit of the data before does not stay with them.
-    m_setup.m_iSourceFit = 0;
+    // Another channel's measured points: the source and a fit of the data before do not stay
+    // with them.
+    SetMeasuredSource(false);
     DropCvFitResult();
     CopySetupToData();
     PrepareDisplayData();

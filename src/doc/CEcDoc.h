@@ -345,6 +345,9 @@ public:
     /// Other data replace the present data: a CV fit result, which belongs to the data it was
     /// fitted to, leaves with them (the callers present the new data afterwards).
     void DropCvFitResult();
+    /// The source flags of measured points in the setup block: an experiment, on the internal
+    /// dummy cell when dummy is set, neither simulated nor fitted.
+    void SetMeasuredSource(bool dummy);
     int m_iCvTimeShown = 0; ///< the display arrays hold the CV or LSV data against time
     /// The presentation of a second data file that a loader has put into the data block and the
     /// display arrays (src/doc/CEcDoc_SecondFile.cpp). It works on them in place, so it runs

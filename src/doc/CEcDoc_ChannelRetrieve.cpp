@@ -237,8 +237,9 @@ void CEcDoc::RetrieveMultiElectrode()
     }
     m_setup.m_iWindowFirst = 0;
     m_setup.m_iWindowLast = count;
-    // The points of a run carry no fit, whatever the data before them did.
-    m_setup.m_iSourceFit = 0;
+    // The points of a run: measured, whatever the data before them were (a simulation, a fit).
+    // The record does not say whether the internal dummy cell was on.
+    SetMeasuredSource(false);
     DropCvFitResult();
     ResetPlotMode();
     CopySetupToData();
@@ -264,6 +265,8 @@ void CEcDoc::StoreChannelAndAutoSave(int c)
         copy(ch.m_fY, m_pRawY);
         CopyChannelStates(ch, count);
         LoadChannelParameters(c);
+        // The file says what the channel holds: measured points, whatever the data before were.
+        SetMeasuredSource(false);
     }
     const int channelBefore = g_iChannel;
     g_iChannel = c + 1;

@@ -195,6 +195,14 @@ void CEcDoc::DropCvFitResult()
     m_iCvFitResult = 0;
 }
 
+void CEcDoc::SetMeasuredSource(bool dummy)
+{
+    m_setup.m_iSourceExperiment = 1;
+    m_setup.m_iSourceDummy = dummy ? 1 : 0;
+    m_setup.m_iSourceSimulation = 0;
+    m_setup.m_iSourceFit = 0;
+}
+
 void CEcDoc::PrepareDisplayData()
 {
     if (!HasDataArrays())

@@ -154,8 +154,9 @@ void CEcDoc::OnRetrieve()
     }
     m_setup.m_iWindowFirst = 0;
     m_setup.m_iWindowLast = n;
-    // The points of a run carry no fit, whatever the data before them did.
-    m_setup.m_iSourceFit = 0;
+    // The points of a run: measured, whatever the data before them were (a simulation, a fit).
+    // The record does not say whether the internal dummy cell was on.
+    SetMeasuredSource(false);
     DropCvFitResult();
     ResetPlotMode();
     CopySetupToData();

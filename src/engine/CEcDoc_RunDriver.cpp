@@ -445,10 +445,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_iHeader82 = g_iFirmwareWord;
     s.m_iHeader83 = kProgramVersion;
     s.m_iFourElectrode = g_iFourElectrode;
-    s.m_iSourceExperiment = 1;
-    s.m_iSourceDummy = m_iDummyCell ? 1 : 0;
-    s.m_iSourceSimulation = 0;
-    s.m_iSourceFit = 0;
+    SetMeasuredSource(m_iDummyCell != 0);
     DropCvFitResult();
     s.m_iOption72 = 1;
     engine::ClearProcessingFlags(s);

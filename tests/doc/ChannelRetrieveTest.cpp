@@ -1,7 +1,9 @@
 // The retrieve records of multi-channel and multi-electrode instruments in the document: channel
 // files into the channel sets, refused and unreadable records leaving things as they were, the
-// multi-electrode record into the present data, and a channel set saved under its channel name.
+// multi-electrode record into the present data, and a channel set saved under its channel name;
+// what a record brings says it is measured, whatever the data before were.
 #include "DocFileFixture.h"
+#include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "platform/basepath.h"
 #include "platform/files.h"
@@ -86,20 +88,28 @@ Words MultiRecord(int technique, int mode, int count, const std::vector<float>& 
 class ChannelRetrieve : public DocFileFixture
 { };
 
-/// The document as a CV fit leaves it: a result on show, the fit flag in both blocks.
-void GiveCvFitResult(CEcDoc& d)
+/// The document as a CV fit of a simulation leaves it: a result on show, the simulation and fit
+/// flags in both blocks.
+void GiveSimulationFit(CEcDoc& d)
 {
     d.m_iCvFitResult = 1;
     d.m_fCvFitError = 0.01f;
-    d.m_setup.m_iSourceFit = d.m_data.m_iSourceFit = 1;
+    for (CParamBlock* b : { &d.m_setup, &d.m_data }) {
+        b->m_iSourceExperiment = 0;
+        b->m_iSourceSimulation = 1;
+        b->m_iSourceFit = 1;
+    }
 }
 
-/// The present data carry no fit.
-void ExpectNoCvFit(const CEcDoc& d)
+/// The present data say they are measured points and carry no fit.
+void ExpectMeasuredWithoutFit(const CEcDoc& d)
 {
     EXPECT_EQ(d.m_iCvFitResult, 0);
-    EXPECT_EQ(d.m_setup.m_iSourceFit, 0);
-    EXPECT_EQ(d.m_data.m_iSourceFit, 0);
+    for (const CParamBlock* b : { &d.m_setup, &d.m_data }) {
+        EXPECT_EQ(b->m_iSourceExperiment, 1);
+        EXPECT_EQ(b->m_iSourceSimulation, 0);
+        EXPECT_EQ(b->m_iSourceFit, 0);
+    }
 }
 
 } // namespace
@@ -113,7 +123,7 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     third.m_strTitle = "Before";
     third.m_iTechnique = tech::CA;
     third.m_iCount1 = 2;
-    GiveCvFitResult(*doc);
+    GiveSimulationFit(*doc);
 
     doc->RetrieveChannelFiles();
 
@@ -142,7 +152,7 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.1f);
     EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.01f);
     EXPECT_FLOAT_EQ(doc->m_pRawY[4], 5e-6f);
-    ExpectNoCvFit(*doc);
+    ExpectMeasuredWithoutFit(*doc);
 }
 
 TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)
@@ -177,7 +187,7 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     for (int i = 0; i < 6; ++i)
         data.insert(data.end(), { 0.01f * static_cast<float>(i), 1e-6f * static_cast<float>(i), 2e-6f, 3e-6f });
     MultiRecord(tech::SWV, 0, 0, data).WriteTo(plat::BasePath() + ".tmp");
-    GiveCvFitResult(*doc);
+    GiveSimulationFit(*doc);
 
     doc->RetrieveMultiElectrode();
 
@@ -191,7 +201,7 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     EXPECT_FLOAT_EQ(doc->m_pRawY[6], 2e-6f); // the second part follows the first
     EXPECT_FLOAT_EQ(doc->m_pRawY[12], 3e-6f);
     EXPECT_EQ(doc->m_arrElectrode[0].size(), static_cast<std::size_t>(doc->m_iDataLength));
-    ExpectNoCvFit(*doc);
+    ExpectMeasuredWithoutFit(*doc);
 }
 
 TEST_F(ChannelRetrieve, RefusedMultiElectrodeRecordLeavesThePresentDataAnEmptyOneKeepsItsHeader)
@@ -243,6 +253,7 @@ TEST_F(ChannelRetrieve, StoredChannelIsSavedUnderItsChannelNameWhenAutoSaveIsOn)
     ch.m_iRunDate[3] = 4;
     ch.m_iRunDate[4] = 5;
     ch.m_iRunDate[5] = 6;
+    GiveSimulationFit(*doc);
 
     g_iAutoSave = 0;
     doc->StoreChannelAndAutoSave(7);
@@ -257,6 +268,15 @@ TEST_F(ChannelRetrieve, StoredChannelIsSavedUnderItsChannelNameWhenAutoSaveIsOn)
     EXPECT_EQ(doc->m_strAutoSavePath, name);
     std::vector<std::uint8_t> first;
     ASSERT_TRUE(plat::ReadFileBytes(name, first));
+    // The file says what the channel holds, measured points, not the simulation shown before.
+    {
+        CExpData saved(doc->GetDataLength());
+        saved.m_strPathName = name;
+        ASSERT_EQ(saved.ReadFile(), 1);
+        EXPECT_EQ(saved.m_iSourceExperiment, 1);
+        EXPECT_EQ(saved.m_iSourceSimulation, 0);
+        EXPECT_EQ(saved.m_iSourceFit, 0);
+    }
     ASSERT_TRUE(plat::WriteFileAtomic(name, "kept", 4));
     doc->StoreChannelAndAutoSave(7);
     g_iAutoSave = 0;

@@ -1,7 +1,8 @@
 // A CV fit result belongs to the data it was fitted to: once a run on the virtual instrument or
 // File > Retrieve puts other data in the same document, the view draws neither the fit's window
 // labels nor its constants, "CV Time Display" gives the time axis back, and a file saved from
-// the document claims no fit.
+// the document claims no fit. Retrieved points after a simulation are saved as measured, without
+// the simulation's settings.
 #include "app/CMainFrame.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
@@ -12,6 +13,7 @@
 #include "platform/DialogDriver.h"
 #include "platform/RecordingDC.h"
 #include "platform/cmdids.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "sim/cv/CCvFitter.h"
 #include "sim/cv/CSimDlg.h"
@@ -24,8 +26,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,8 +145,18 @@ protected:
         ASSERT_EQ(m_doc->m_iCvFitResult, 1);
     }
 
-    /// File > Save As to name.bin in the home; the fit flag of the file written.
-    int SavedFitFlag(const std::string& name)
+    /// What a data file says of its source.
+    struct SavedSource
+    {
+        int experiment = -1;
+        int dummy = -1;
+        int simulation = -1;
+        int fit = -1;
+        bool mechanism = false; ///< the simulation settings' mechanism text is in the file
+    };
+
+    /// File > Save As to name.bin in the home; what the file written says of its source.
+    SavedSource Save(const std::string& name)
     {
         const std::string path = m_home.Path() + "/" + name + ".bin";
         ectest::AnswerFiles(m_ui, { path });
@@ -149,8 +164,17 @@ protected:
         CExpData back(m_doc->GetDataLength());
         back.m_strPathName = path;
         EXPECT_EQ(back.ReadFile(), 1) << path;
-        return back.m_iSourceFit;
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(plat::ReadFileBytes(path, bytes));
+        const std::string mechanism = m_doc->m_strMechanism;
+        return { back.m_iSourceExperiment,
+                 back.m_iSourceDummy,
+                 back.m_iSourceSimulation,
+                 back.m_iSourceFit,
+                 std::search(bytes.begin(), bytes.end(), mechanism.begin(), mechanism.end()) != bytes.end() };
     }
+
+    int SavedFitFlag(const std::string& name) { return Save(name).fit; }
 
     gui::ViewWidget* m_widget = nullptr;
     ectest::KeepValues m_keep;
@@ -203,5 +227,40 @@ TEST_F(QtCvFitNewData, ARunOrARetrieveTakesTheFitAway)
         ASSERT_TRUE(RunExperiment());
         noFit("run");
     }
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+}
+
+TEST_F(QtCvFitNewData, RetrievedDataAfterASimulationSayTheyAreMeasured)
+{
+    m_app->GetMainFrame()->RouteCommand(cmd::kTechnique);
+    m_app->GetMainFrame()->RouteCommand(cmd::kParameters);
+    ASSERT_TRUE(OpenPort());
+    ASSERT_TRUE(RunExperiment());
+    const SavedSource run = Save("run");
+    EXPECT_EQ(run.experiment, 1);
+    EXPECT_EQ(run.simulation, 0);
+
+    // Sim > CV Simulate of A + e = B over the same sweep: simulated data with their settings.
+    m_doc->m_strMechanism = CSimDlg::PresetText(1);
+    m_doc->m_simSetup.m_presetIndex = 1;
+    m_doc->m_simSetup.m_k[1] = 1.0f;
+    m_doc->m_simSetup.m_conc[1] = 0.001f;
+    m_app->GetMainFrame()->RouteCommand(cmd::kCvSimulate);
+    ASSERT_TRUE(ectest::WaitFor([&] { return m_doc->m_strTitle == "Sim Unsaved" && !m_doc->m_iCvSimPending; }, 60000));
+    const SavedSource simulated = Save("simulated");
+    EXPECT_EQ(simulated.experiment, 0);
+    EXPECT_EQ(simulated.simulation, 1);
+    EXPECT_TRUE(simulated.mechanism);
+
+    // The run's record read back: measured points, without the simulation's flag or settings.
+    m_app->GetMainFrame()->RouteCommand(cmd::kRetrieve);
+    ASSERT_EQ(m_doc->m_strTitle, "Retrieved Data Unsaved");
+    EXPECT_EQ(m_doc->m_data.m_iSourceSimulation, 0);
+    const SavedSource retrieved = Save("retrieved");
+    EXPECT_EQ(retrieved.experiment, 1);
+    EXPECT_EQ(retrieved.dummy, 0);
+    EXPECT_EQ(retrieved.simulation, 0);
+    EXPECT_EQ(retrieved.fit, 0);
+    EXPECT_FALSE(retrieved.mechanism);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
 }
