@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "platform/RecordingDC.h"
 
@@ -21,11 +22,11 @@
 
 namespace {
 
+using ectest::kQueryAmplitude;
 using ectest::VirtualInstrument;
 
 constexpr int kAcv = 9;
 constexpr int kShacv = 10;
-constexpr int kQueryAmplitude = 67;
 constexpr int kUploadTable = 23;
 
 struct AcvSetup

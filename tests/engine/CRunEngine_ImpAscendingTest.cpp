@@ -1,7 +1,8 @@
 // The ascending impedance sweep (99 points a decade in the lowest decade) end to end against the
 // virtual instrument on a real pseudo-terminal: an RC cell's spectrum from 1 Hz up to 100 kHz
-// through the correlation decades, the played tables of 1-100 kHz and their uploads; and its
-// decade, table and correction arithmetic.
+// through the correlation decades, the played tables of 1-100 kHz and their uploads, and from
+// 100 Hz on the tables an instrument holds from power-on; and its decade, table and correction
+// arithmetic.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -27,6 +28,7 @@ namespace {
 using ectest::kRcCell;
 using ectest::RcCell;
 using ectest::kEndImpedance;
+using ectest::kQueryAmplitude;
 using ectest::kTableUpload;
 using ectest::kImp;
 using ectest::VirtualInstrument;
@@ -186,6 +188,34 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
     EXPECT_EQ(fromKilohertz->m_data.m_iPointCount, 2);
     ExpectRcCell(*fromKilohertz);
     EXPECT_EQ(RangeAt("1000.0"), "AutoSens=1e-004");
+}
+
+TEST_F(AscendingRunSlow, FromOneHundredHertzOnTheTablesHeldFromPowerOn)
+{
+    std::vector<std::string> options = kRcCell;
+    options.insert(options.end(), { "--speed", "20" });
+    VirtualInstrument vi(options);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+
+    // An instrument just switched on: 100, 316.2 and 1000 Hz on the tables it holds from
+    // power-on, with no table step (no amplitude code asked, no table sent).
+    auto doc = MakeDoc(1000.0f, 100.0f, 0.01f);
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    ASSERT_EQ(doc->m_data.m_iPointCount, 3);
+    EXPECT_FLOAT_EQ(doc->m_pRawX[0], 100.0f);
+    EXPECT_FLOAT_EQ(doc->m_pRawX[2], 1000.0f);
+    ExpectRcCell(*doc);
+    for (int code : { kQueryAmplitude, kTableUpload, kPlayedTable })
+        EXPECT_TRUE(ectest::FrameWords(vi, code).empty()) << code;
+    std::vector<int> addresses;
+    for (const std::vector<int>& w : ectest::FrameWords(vi, kCorrelation)) {
+        if (std::find(addresses.begin(), addresses.end(), w[11]) == addresses.end())
+            addresses.push_back(w[11]);
+    }
+    EXPECT_EQ(addresses, (std::vector<int>{ 17000, 14000, 13000 }));
 }
 
 TEST_F(AscendingRunSlow, StopKeepsThePointsMeasured)

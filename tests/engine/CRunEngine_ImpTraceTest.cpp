@@ -254,8 +254,9 @@ TEST_F(ImpTraceRun, EachRoadMeasuresTheResistor)
     VirtualInstrument vi(kResistor);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     Connect(vi);
-    // Correlation sums at the top of band 4, first, on an instrument that holds no sine tables
-    // yet; sampled records above 10 kHz (with the one-point reference) and correlation sums below.
+    // Correlation sums at the top of band 4, first, on an instrument that holds none of the run's
+    // sine tables yet; sampled records above 10 kHz (with the one-point reference) and correlation
+    // sums below.
     for (float f : { 1000.05f, 50000.0f, 20.0f }) {
         SCOPED_TRACE(f);
         m_ui.Reset();

@@ -375,7 +375,7 @@ const RoundTripCase kRoundTripCases[] = {
       { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" } },
     { "ImpAscending",
       tech::IMP,
-      "m_fHighFreq=5000,m_fLowFreq=1000,m_fAmplitude=0.01,m_fQuietTime=0,m_iImpMode=1,"
+      "m_fHighFreq=5000,m_fLowFreq=100,m_fAmplitude=0.01,m_fQuietTime=0,m_iImpMode=1,"
       "m_iImpPoints[11]=99",
       2,
       { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" },

@@ -8,9 +8,11 @@
 
 namespace ectest {
 
-/// Frame codes of the impedance runs: the run, a sine-table upload, the end of the run.
+/// Frame codes of the impedance runs: the run, a sine-table upload, the amplitude code of the
+/// tables held, the end of the run.
 inline constexpr int kImp = 14;
 inline constexpr int kTableUpload = 23;
+inline constexpr int kQueryAmplitude = 67;
 inline constexpr int kEndImpedance = 144;
 
 /// The instrument's RC cell (Rs 100 ohm, R 1000 ohm parallel to 1 uF) and its impedance,

@@ -74,6 +74,7 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     m_dacRange = kDefaultDacRange;
     m_dacStep = DacStepForRange(m_dacRange, 0.0001);
     m_clock.SetSpeed(m_config.speed > 0 ? m_config.speed : 1.0);
+    HoldPowerOnTables();
     if (m_config.series == 2600)
         m_series2600 = std::make_unique<Series2600>(m_config.calibrationErased, m_config.multiplexer);
     if (m_config.stage.steppers || m_config.stage.zaber) {

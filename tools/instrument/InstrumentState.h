@@ -290,6 +290,8 @@ private:
     /// Frame 99: the sine of its first seven words, then two records of N samples (the current
     /// converter, the potential input) each the sum of word 271 - 2 conversions, 24 bits each.
     Outcome ApplyRawRecords(const Frame& frame, std::int64_t nowMs);
+    /// The sine tables the instrument holds from power-on, before any is sent.
+    void HoldPowerOnTables();
     /// Frames 67, 23, 43, 111 and 144: the sine tables held, the store's write handshake, the
     /// end of an impedance measurement.
     Outcome ApplyImpedanceStore(const Frame& frame);
@@ -382,12 +384,13 @@ private:
     int m_writeStep = 0;
     int m_writeAddress = 0;
     int m_writeCount = 0;
-    std::uint16_t m_tableAmplitude = 0; // the amplitude code of the sine tables held (0: none)
+    std::uint16_t m_tableAmplitude = 0; // the amplitude code of the sine tables sent (0: none)
     std::uint16_t m_pendingAmplitude = 0;
     std::map<int, std::vector<std::uint16_t>> m_lastWords;
     // Tables: the one at address 0 with its amplitude code, and the header of a table on its way.
     std::vector<std::uint16_t> m_table; // the words of the table at address 0
-    // The peak (V) of each sine table held by its address, and the multi-sine's lines.
+    // The peak (V) of each sine table held by its address (the power-on tables, then those sent),
+    // and the multi-sine's lines.
     std::map<int, double> m_tablePeaks;
     std::vector<std::pair<int, std::complex<double>>> m_multiSine;
     int m_tableWords = 0; // the table on its way: the words it holds

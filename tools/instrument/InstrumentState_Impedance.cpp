@@ -1,8 +1,9 @@
 // The instrument's impedance measurements: the cell's response to a small sine read through the
 // current range, gain stages, potential gain and input ranges the host set, as two sampled
 // records (command 99) or as quarter-period sums (commands 53 and 59); the sine tables it plays
-// on the correlation road (67, 23, 43), the generator's amplitude alone (83) and the host's block
-// of its store (111, 112). With a scanning probe the cell is the probe's tip.
+// on the correlation road (those of power-on, then 67, 23, 43), the generator's amplitude alone
+// (83) and the host's block of its store (111, 112). With a scanning probe the cell is the
+// probe's tip.
 //
 // Polarity: the current converter inverts (volts = -I / scale) and the potential input carries
 // -E x gain. On the FFT road the host takes the phase of E minus that of I and adds 180 degrees,
@@ -37,6 +38,10 @@ constexpr int kMultiSineWords = 5130;
 constexpr int kMultiSineRecord = 512;
 constexpr int kStepsPerPoint = 10;
 constexpr double kGalvanostaticTablePeak = 1.5710919;
+// The sine tables of 256, 512, 1024 and 2048 points that the firmware holds from power-on, at
+// a peak of 10 mV: the tables a sweep plays from 100 Hz to 1 kHz when it sends none.
+constexpr int kPowerOnTableAddresses[] = { 13000, 14000, 15000, 17000 };
+constexpr double kPowerOnTablePeak = 0.01;
 
 std::uint64_t Mask(std::uint64_t value, int bytes)
 {
@@ -344,6 +349,15 @@ Outcome InstrumentState::ApplyGalvanostaticReading(const Frame& frame)
     out.notes.push_back({ "sine_hz", hz });
     out.notes.push_back({ "amps", amps });
     return out;
+}
+
+void InstrumentState::HoldPowerOnTables()
+{
+    // They belong to no set the host sent: command 67 answers 0 until one comes, so that a run
+    // that needs tables of its own amplitude sends them.
+    for (const int address : kPowerOnTableAddresses)
+        m_tablePeaks[address] = kPowerOnTablePeak;
+    m_tableAmplitude = 0;
 }
 
 Outcome InstrumentState::ApplyImpedanceStore(const Frame& frame)
