@@ -348,7 +348,15 @@ public:
     /// The source flags of measured points in the setup block: an experiment, on the internal
     /// dummy cell when dummy is set, neither simulated nor fitted.
     void SetMeasuredSource(bool dummy);
-    int m_iCvTimeShown = 0; ///< the display arrays hold the CV or LSV data against time
+    int m_iCvTimeShown = 0;     ///< the display arrays hold the CV or LSV data against time
+    float m_fCvTimeStep = 0.0f; ///< seconds per point of that time axis
+    int m_iCvTimeColumn = 0;    ///< the first point of the second column, whose time starts again
+    /// The array that holds the potentials of the display points first .. end - 1: the raw x
+    /// where "CV Time Display" has put the time of those points of a sweep in the display x,
+    /// else the display x.
+    const float* DisplayPotentials(int first, int end) const;
+    /// The time of display point `point` on the time axis, counted from 1 in each column.
+    float CvTimeOf(int point) const;
     /// The presentation of a second data file that a loader has put into the data block and the
     /// display arrays (src/doc/CEcDoc_SecondFile.cpp). It works on them in place, so it runs
     /// exactly once per load; the present data are left to the setup block and the raw arrays.

@@ -195,6 +195,25 @@ void CEcDoc::DropCvFitResult()
     m_iCvFitResult = 0;
 }
 
+float CEcDoc::CvTimeOf(int point) const
+{
+    const int k = point < m_iCvTimeColumn ? point : point - m_iCvTimeColumn;
+    return m_fCvTimeStep * static_cast<float>(k + 1);
+}
+
+const float* CEcDoc::DisplayPotentials(int first, int end) const
+{
+    if (!m_iCvTimeShown || !HasDataArrays() || first < 0 || end > m_iDataLength || first >= end
+        || end > 2LL * m_iCvTimeColumn)
+        return m_pDispX;
+    // Only points whose x are still the times the presentation gave them stand for the raw
+    // point of the same index: x cut, replaced or loaded from another file since are their own.
+    for (int i = first; i < end; ++i)
+        if (m_pDispX[i] != CvTimeOf(i))
+            return m_pDispX;
+    return m_pRawX;
+}
+
 void CEcDoc::SetMeasuredSource(bool dummy)
 {
     m_setup.m_iSourceExperiment = 1;
@@ -228,21 +247,22 @@ void CEcDoc::PrepareDisplayData()
     p.Window(0, n);
     std::copy(m_pRawX, m_pRawX + n, m_pDispX);
     std::copy(m_pRawY, m_pRawY + n, m_pDispY);
-    const float timePerPoint = m_setup.m_fSampleInterval / m_setup.m_fScanRate;
+    m_fCvTimeStep = m_setup.m_fSampleInterval / m_setup.m_fScanRate;
+    m_iCvTimeColumn = n;
     // "CV Time Display" turns the x of sweeps into time, except under a CV fit, which draws
     // against potential.
     const bool timeAxis = CvTimeDisplayed();
     m_iCvTimeShown = tech::IsCvOrLsv(technique) && timeAxis ? 1 : 0;
     if (m_iCvTimeShown)
         for (int i = 0; i < n; ++i)
-            m_pDispX[i] = timePerPoint * static_cast<float>(i + 1);
+            m_pDispX[i] = CvTimeOf(i);
 
     // Column 1 holds the second channel, auxiliary voltage or microbalance frequency.
     if (technique != tech::QCM && (m_data.m_iSecondChannel || m_data.m_iAux || m_data.m_iQcmFreq) && p.Fits(2)) {
         p.CopyRaw(n, 2 * n);
         if (timeAxis)
             for (int i = n; i < 2 * n; ++i)
-                m_pDispX[i] = timePerPoint * static_cast<float>(i - n + 1);
+                m_pDispX[i] = CvTimeOf(i);
     }
     if ((technique == tech::LVDT || technique == tech::ZCCC) && p.Fits(2))
         p.CopyRaw(n, 2 * n);

@@ -152,9 +152,10 @@ bool CEcView::LinearSweepBlocks(plat::DrawContext& dc, int first, int end)
     if (sel != 2 && sel != 3)
         return false;
 
-    // Solar Plot (y the current) and Power - E (y the power, the current in the raw data).
+    // Solar Plot (y the current) and Power - E (y the power, the current in the raw data), at
+    // the potentials also where "CV Time Display" shows the sweep against time.
     const bool power = sel == 3;
-    const float* x = doc->m_pDispX;
+    const float* x = doc->DisplayPotentials(first, end);
     const float* y = doc->m_pDispY;
     const float* c = power ? doc->m_pRawY : y;
     if (end - first < 2)

@@ -219,22 +219,24 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             break;
 
         // The search, or the table kept from the same search; the step fits and the
-        // Mott-Schottky line read the core's buffers.
+        // Mott-Schottky line read the core's buffers. A sweep that "CV Time Display" shows
+        // against time is searched at its potentials: its peaks are potentials, found with
+        // widths in volts.
         search.timePeaks = TimePeaks(t, d.m_fIncrE) ? 1 : 0;
         const bool searched =
             search.timePeaks || !tech::IsOneOf(t, { tech::CA, tech::CC, tech::BE, tech::IMPE, tech::QCM });
         const bool coreDrawn = tech::IsOneOf(t, { tech::CA, tech::CC, tech::IMPE });
+        const float* const xs = count > 0 ? doc->DisplayPotentials(first, first + count) : doc->m_pDispX;
         const viewcache::PeakTable* kept = nullptr;
         if (searched) {
             search.offset = first - base;
             search.count = count;
-            search.x = doc->m_pDispX;
+            search.x = xs;
             search.y = doc->m_pDispY;
             search.first = first;
             viewcache::Fingerprints& data = m_paintCache->Data();
-            search.data = count > 0 ? data.Of(doc->m_pDispX, first, first + count) * 3
-                    + data.Of(doc->m_pDispY, first, first + count)
-                                    : 0;
+            search.data =
+                count > 0 ? data.Of(xs, first, first + count) * 3 + data.Of(doc->m_pDispY, first, first + count) : 0;
             kept = m_paintCache->FindPeaks(search);
         }
         CDataMath* math = nullptr;
@@ -246,7 +248,7 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             if (!math)
                 break;
             if (count > 0) {
-                std::copy(doc->m_pDispX + first, doc->m_pDispX + first + count, math->m_pX + (first - base));
+                std::copy(xs + first, xs + first + count, math->m_pX + (first - base));
                 std::copy(doc->m_pDispY + first, doc->m_pDispY + first + count, math->m_pY + (first - base));
             }
             if (search.timePeaks)
@@ -259,7 +261,16 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             }
         }
 
-        // The marks on the plot.
+        // The marks on the plot, at the x the axis shows: a potential of a sweep shown against
+        // time lies at the time of its point, which runs with the potential over the window.
+        const float* const shown = doc->m_pDispX;
+        const auto onAxis = [&](float x) {
+            if (xs == shown || count < 2)
+                return x;
+            const int a = first;
+            const int b = first + count - 1;
+            return xs[b] == xs[a] ? shown[a] : shown[a] + (x - xs[a]) / (xs[b] - xs[a]) * (shown[b] - shown[a]);
+        };
         dc.SetViewportOrg(m_iPlotOrgX, m_iPlotOrgY);
         dc.SetViewportExt(m_iPlotExtX, -m_iPlotExtY);
         dc.SetROP2(plat::R2_NOT);
@@ -273,17 +284,17 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             for (int k = 0; k < found; ++k) {
                 if (table.peakHeight[k] == 0.0f)
                     continue;
-                DataToDevicePointInBox(table.baseX1[k], table.baseY1[k], 0);
-                DataToDevicePointInBox(table.baseX2[k], table.baseY2[k], 1);
+                DataToDevicePointInBox(onAxis(table.baseX1[k]), table.baseY1[k], 0);
+                DataToDevicePointInBox(onAxis(table.baseX2[k]), table.baseY2[k], 1);
                 m_ptMark0From = m_ptMark2From;
                 m_ptMark0To = m_ptMark2To;
-                DataToDevicePointInBox(table.topX[k], table.topY[k], 0);
-                DataToDevicePointInBox(table.footX[k], table.footY[k], 1);
+                DataToDevicePointInBox(onAxis(table.topX[k]), table.topY[k], 0);
+                DataToDevicePointInBox(onAxis(table.footX[k]), table.footY[k], 1);
                 if (d.m_iPeakShape == 2) {
                     m_ptMark1From = m_ptMark2From;
                     m_ptMark1To = m_ptMark2To;
-                    DataToDevicePointInBox(table.line2X1[k], table.line2Y1[k], 0);
-                    DataToDevicePointInBox(table.line2X2[k], table.line2Y2[k], 1);
+                    DataToDevicePointInBox(onAxis(table.line2X1[k]), table.line2Y1[k], 0);
+                    DataToDevicePointInBox(onAxis(table.line2X2[k]), table.line2Y2[k], 1);
                     if (m_ptMark0From.y && m_ptMark0To.y && m_ptMark1From.y && m_ptMark1To.y && m_ptMark2From.y
                         && m_ptMark2To.y) {
                         for (auto [a, b] : { std::pair { m_ptMark0To, m_ptMark0From },

@@ -143,6 +143,57 @@ TEST_F(ViewResults, SegmentsAreReportedOneBlockEach)
     EXPECT_EQ(doc.m_data.m_iWindowLast, 3200);
 }
 
+TEST_F(ViewResults, TimeDisplayMovesTheMarksNotTheResults)
+{
+    // The segments of the voltammogram peak at 0.1 V: point 400 of segment 1 (4.01 s at 10 ms per
+    // point) and point 1200 of segment 2 (12.01 s). The solar cell's sweep runs from -0.2 V to
+    // 0.8 V, its current crossing 0 A near 0.6 V.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> data;
+        const char* line;
+        float lastPeak[2]; ///< x of the last peak line on the potential and on the time axis
+    };
+    const Case cases[] = {
+        { "cyclic voltammogram", [this] { SegmentedCv(2, 1, 2); }, "Ep = 0.100V", { 0.1f, 12.01f } },
+        { "solar plot",
+          [this] {
+              const auto e = [](int i) { return -0.2f + 0.001f * i; };
+              Data(1, 1000, e, [&e](int i) { return 1e-3f * (std::exp((e(i) - 0.6f) / 0.05f) - 1.0f); });
+              for (CParamBlock* b : { &doc.m_setup, &doc.m_data }) {
+                  b->m_fSampleInterval = 0.001f;
+                  b->m_fScanRate = 0.1f;
+                  b->m_iDataChannel = 2;
+              }
+          },
+          "Voc (V) = 0.599",
+          {} },
+    };
+    for (const Case& c : cases) {
+        c.data();
+        std::vector<std::string> onPotentials;
+        for (const int cvTime : { 0, 1 }) {
+            SCOPED_TRACE(std::string(c.what) + (cvTime ? " against time" : ""));
+            g_iCvTimeDisplay = cvTime;
+            doc.PrepareDisplayData();
+            Paint();
+            if (!cvTime)
+                onPotentials = Column();
+            EXPECT_EQ(Column(), onPotentials);
+            EXPECT_TRUE(InColumn(c.line));
+            if (c.lastPeak[cvTime] == 0.0f)
+                continue;
+            // The last peak line drawn, from its top to the baseline, stands at the peak.
+            const int peakX = view.DataToDeviceX(c.lastPeak[cvTime]);
+            EXPECT_NE(view.m_ptMark2From.y, 0);
+            EXPECT_NE(view.m_ptMark2To.y, 0);
+            EXPECT_NEAR(view.m_ptMark2From.x, peakX, 3);
+            EXPECT_NEAR(view.m_ptMark2To.x, peakX, 3);
+        }
+    }
+}
+
 TEST_F(ViewResults, PeakShapesWriteTheirOwnLines)
 {
     struct Case
