@@ -22,6 +22,7 @@
 #include "engine/impedance/primitives.h"
 #include "engine/impedance/traceplan.h"
 #include "engine/voltammetry/steptiming.h"
+#include "engine/voltammetry/sweeptiming.h"
 #include "listing/CListData.h"
 #include "listing/ListingFixture.h"
 #include "platform/numtext.h"
@@ -114,6 +115,17 @@ protected:
         g_strMacroText = lines;
         doc.RunMacro();
         return doc.m_setup;
+    }
+
+    /// The timing of a sweep of 0.5 V at scan rate v on the 0.1 mV step, 1 mV a point.
+    static engine::SweepTiming SweepOf(float v, bool autoSens)
+    {
+        engine::SweepInput in;
+        in.highE = 0.5f;
+        in.scanRate = v;
+        in.autoSens = autoSens ? 1 : 0;
+        in.dataLength = in.bufferedLimit = 128 * 1024;
+        return engine::ComputeSweepTiming(in);
     }
 
     static std::string Exact(float x) { return plat::Format("%.9g", static_cast<double>(x)); }
@@ -508,6 +520,26 @@ std::vector<ThresholdCase> Thresholds::Cases()
           9.99e-7,
           Precision::Single,
           [](float x) { return engine::OnTimerGrid(x, false) == static_cast<double>(8e-7); } },
+        { "sweep sent after its run: rate code 1 up to 25.1 V/s",
+          Op::AtMost,
+          25.1,
+          Precision::Single,
+          [](float x) { return SweepOf(x, false).slots.count2 == 1; } },
+        { "fast sweep: the first clock band up to 500.01 V/s",
+          Op::AtMost,
+          500.01,
+          Precision::Single,
+          [](float x) { return SweepOf(x, false).slots.stepsPerTick == 1; } },
+        { "fast sweep: the second clock band up to 1000.01 V/s",
+          Op::AtMost,
+          1000.01,
+          Precision::Single,
+          [](float x) { return SweepOf(x, false).slots.stepsPerTick == 2; } },
+        { "sweep with automatic sensitivity: 8192 conversions up to 0.0051 V/s",
+          Op::AtMost,
+          0.0051,
+          Precision::Single,
+          [](float x) { return SweepOf(x, true).slots.count1 == 8192; } },
         { "impedance reference ranges 3, 3, 4 up to an amplitude of 0.15 V",
           Op::AtMost,
           0.15,

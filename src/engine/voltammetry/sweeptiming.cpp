@@ -26,8 +26,10 @@ int Trunc(double x)
 // k in [kFirst, kLast]; fixed rows run at `rate` with the divider at 0.1 mV (k01) or 0.2 mV (k02).
 struct Band
 {
-    double above;
-    double upTo;
+    // The bounds are floats, as the scan rate compared with them, so that a rate typed at a bound
+    // lies on it.
+    float above;
+    float upTo;
     bool searched;
     int kFirst;
     int kLast;
@@ -39,32 +41,32 @@ struct Band
     int k02;
 };
 constexpr Band kBands[] = {
-    { 250.01, 500.01, true, 10, 20, 0, 1, 1, 0.001, 0, 0 },
-    { 500.01, 1000.01, true, 10, 20, 0, 2, 1, 0.001, 0, 0 },
-    { 1000.01, 1910, true, 11, 20, 0, 4, 2, 0.001, 0, 0 },
-    { 1910, 2100, false, 0, 0, 2000, 4, 4, 0.002, 10, 20 },
-    { 2100, 2950, true, 7, 9, 0, 4, 2, 0.001, 0, 0 },
-    { 2950, 3800, true, 11, 13, 0, 8, 4, 0.002, 0, 0 },
-    { 3800, 4200, false, 0, 0, 4000, 8, 4, 0.004, 10, 10 },
-    { 4200, 4800, false, 0, 0, 4444, 8, 4, 0.002, 9, 9 },
-    { 4800, 6000, false, 0, 0, 5000, 10, 5, 0.002, 10, 10 },
-    { 6000, 7500, false, 0, 0, 6666, 16, 8, 0.004, 12, 12 },
-    { 7500, 9000, false, 0, 0, 8333, 20, 10, 0.004, 12, 12 },
-    { 9000, 13000, false, 0, 0, 10000, 20, 10, 0.004, 10, 10 },
-    { 13000, 19000, false, 0, 0, 16666, 40, 20, 0.008, 12, 12 },
-    { 19000, 1e300, false, 0, 0, 20000, 40, 20, 0.008, 10, 10 },
+    { 250.01f, 500.01f, true, 10, 20, 0, 1, 1, 0.001, 0, 0 },
+    { 500.01f, 1000.01f, true, 10, 20, 0, 2, 1, 0.001, 0, 0 },
+    { 1000.01f, 1910.0f, true, 11, 20, 0, 4, 2, 0.001, 0, 0 },
+    { 1910.0f, 2100.0f, false, 0, 0, 2000, 4, 4, 0.002, 10, 20 },
+    { 2100.0f, 2950.0f, true, 7, 9, 0, 4, 2, 0.001, 0, 0 },
+    { 2950.0f, 3800.0f, true, 11, 13, 0, 8, 4, 0.002, 0, 0 },
+    { 3800.0f, 4200.0f, false, 0, 0, 4000, 8, 4, 0.004, 10, 10 },
+    { 4200.0f, 4800.0f, false, 0, 0, 4444, 8, 4, 0.002, 9, 9 },
+    { 4800.0f, 6000.0f, false, 0, 0, 5000, 10, 5, 0.002, 10, 10 },
+    { 6000.0f, 7500.0f, false, 0, 0, 6666, 16, 8, 0.004, 12, 12 },
+    { 7500.0f, 9000.0f, false, 0, 0, 8333, 20, 10, 0.004, 12, 12 },
+    { 9000.0f, 13000.0f, false, 0, 0, 10000, 20, 10, 0.004, 10, 10 },
+    { 13000.0f, 19000.0f, false, 0, 0, 16666, 40, 20, 0.008, 12, 12 },
+    { 19000.0f, 1e30f, false, 0, 0, 20000, 40, 20, 0.008, 10, 10 },
 };
 
-constexpr double kFastScan = 250.01;
+constexpr float kFastScan = 250.01f;
 constexpr int kMaxSamples = 16711425; // 255 x 65535
 
 // Rate code of slot 263 by scan rate (modes 1 and 3): 6 up to 0.78125 V/s, one less per doubling.
 int RateCode(double v, int lowest)
 {
-    const double bounds[] = { 0.78125, 1.5625, 3.125, 6.25, 12.5, 25.1 };
+    const float bounds[] = { 0.78125f, 1.5625f, 3.125f, 6.25f, 12.5f, 25.1f };
     int code = 6;
-    for (double b : bounds) {
-        if (v <= b || code == lowest)
+    for (float b : bounds) {
+        if (static_cast<float>(v) <= b || code == lowest)
             return code;
         --code;
     }
@@ -99,10 +101,10 @@ void SlowTwoChannels(const SweepInput& in, bool fine, double t, double w, double
         const double r = 1e8 / (65536 - counter) * step;
         if (std::fabs(r - v) / v > 0.005)
             v = r;
-        const double bounds[] = { 0.6251, 1.251, 2.51, 5.01, 10.01, 20.01 };
+        const float bounds[] = { 0.6251f, 1.251f, 2.51f, 5.01f, 10.01f, 20.01f };
         sl.count2 = 0;
         for (int k = 0; k < 6; ++k) {
-            if (r2 <= bounds[k]) {
+            if (static_cast<float>(r2) <= bounds[k]) {
                 sl.count2 = 6 - k;
                 break;
             }
@@ -117,9 +119,9 @@ void SlowTwoChannels(const SweepInput& in, bool fine, double t, double w, double
     }
     if (in.transferFactor > r2 && static_cast<float>(r2) > 0.2001f) {
         sl.readMode = 42;
-        const double bounds[] = { 0.78125, 1.5625, 3.125, 12.5 };
+        const float bounds[] = { 0.78125f, 1.5625f, 3.125f, 12.5f };
         for (int k = 0; k < 4; ++k) {
-            if (r2 <= bounds[k]) {
+            if (static_cast<float>(r2) <= bounds[k]) {
                 sl.count2 = 6 - k;
                 break;
             }
@@ -165,16 +167,16 @@ void AutoSensCounts(double v, int& count1, int& count2)
 {
     struct Row
     {
-        double upTo;
+        float upTo;
         int count1;
         int count2;
     };
-    constexpr Row rows[] = { { 0.00051, 0, 16 },   { 0.0011, 32768, 15 }, { 0.0021, 16384, 14 }, { 0.0051, 8192, 13 },
-                             { 0.011, 4096, 12 },  { 0.021, 2048, 11 },   { 0.051, 1024, 10 } };
+    constexpr Row rows[] = { { 0.00051f, 0, 16 },   { 0.0011f, 32768, 15 }, { 0.0021f, 16384, 14 }, { 0.0051f, 8192, 13 },
+                             { 0.011f, 4096, 12 },  { 0.021f, 2048, 11 },   { 0.051f, 1024, 10 } };
     count1 = 512;
     count2 = 9;
     for (const Row& row : rows) {
-        if (v <= row.upTo) {
+        if (static_cast<float>(v) <= row.upTo) {
             count1 = row.count1;
             count2 = row.count2;
             return;
@@ -229,12 +231,12 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
     if (m > si)
         si = m;
 
-    if (v > kFastScan) {
+    if (static_cast<float>(v) > kFastScan) {
         // Fast scans: the clock band.
         sl.readMode = in.auxChannel ? 40 : 0;
         const Band* band = &kBands[0];
         for (const Band& b : kBands) {
-            if (v > b.above && v <= b.upTo) {
+            if (static_cast<float>(v) > b.above && static_cast<float>(v) <= b.upTo) {
                 band = &b;
                 break;
             }
