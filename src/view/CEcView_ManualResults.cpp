@@ -255,6 +255,11 @@ int CEcView::ComputeManualResult()
     m_fLineCorrelation = picker.m_fCorrelation;
     const float* X = picker.m_pX;
     const float* Y = picker.m_pY;
+    // The marks are found and the peak lines drawn on the x the axis shows; a sweep that "CV Time
+    // Display" shows against time reports the potentials of the same points, and its area over
+    // potential (the area over time times the scan rate), as with the display off.
+    const float* E = doc->DisplayPotentials(first, end);
+    const float areaScale = E == doc->m_pDispX ? 1.0f : std::fabs(d.m_fScanRate);
     if (t == tech::TAFEL) {
         SetFitLineEnds(X[picker.m_iMark4], X[picker.m_iMark1], X[picker.m_iMark2]);
         m_fLineIntercept = X[picker.m_iMark4] * m_fLineSlope + m_fLineIntercept;
@@ -262,17 +267,17 @@ int CEcView::ComputeManualResult()
         SetFitLineEnds(0.0f, X[picker.m_iMark1], X[picker.m_iMark2]);
     } else if (picker.m_iPeakShape == 0 || picker.m_iPeakShape == 1) {
         if (picker.m_iPeakShape == 0)
-            m_fPeakHalfWidth = std::fabs(X[picker.m_iHalfLeft] - X[picker.m_iHalfRight]);
-        m_fPeakE = X[picker.m_iPeak];
-        m_fPeakHalfE = X[picker.m_iHalfLeft];
+            m_fPeakHalfWidth = std::fabs(E[picker.m_iHalfLeft] - E[picker.m_iHalfRight]);
+        m_fPeakE = E[picker.m_iPeak];
+        m_fPeakHalfE = E[picker.m_iHalfLeft];
         m_fPeakI = picker.m_fHeight;
-        m_fPeakArea = picker.m_fArea;
+        m_fPeakArea = picker.m_fArea * areaScale;
         if (picker.m_fHeight != 0.0f) {
             DataToDevicePoint(X[picker.m_iPeak], Y[picker.m_iPeak] - picker.m_fHeight, 0);
             DataToDevicePoint(X[picker.m_iPeak], Y[picker.m_iPeak], 1);
         }
     } else if (picker.m_iPeakShape == 2) {
-        m_fPeakE = X[picker.m_iPeak];
+        m_fPeakE = E[picker.m_iPeak];
         m_fPeakI = picker.m_fHeight;
         if (picker.m_fHeight != 0.0f) {
             DataToDevicePoint(X[picker.m_iPeak], picker.m_fWaveBase, 0);

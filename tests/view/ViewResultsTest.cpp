@@ -549,6 +549,45 @@ TEST_F(ViewManualResults, PointsWithoutACircleBeepAndStartAgain)
     EXPECT_EQ(Column().size(), 5u);
 }
 
+TEST_F(ViewManualResults, TimeDisplayReportsThePotentialsOfThePickedPoints)
+{
+    // A sweep from -0.3 V to 0.5 V, 1 mV and 10 ms per point, with a peak at 0.1 V (point 400,
+    // 4.01 s) on a sloping background. The same baseline, from point 150 to point 650, is
+    // marked on the potential axis and on the time axis.
+    const auto e = [](int i) { return -0.3f + 0.001f * static_cast<float>(i); };
+    Data(tech::LSV, 800, e, [&e](int i) {
+        const float u = (e(i) - 0.1f) / 0.03f;
+        return 1e-5f * std::exp(-u * u) + 1e-6f * e(i);
+    });
+    for (CParamBlock* b : { &doc.m_setup, &doc.m_data }) {
+        b->m_fSampleInterval = 0.001f;
+        b->m_fScanRate = 0.1f;
+        b->m_iPeakShape = 0;
+    }
+    g_iReportPeakPotential = g_iReportHalfPeak = g_iReportPeakCurrent = g_iReportPeakArea = 1;
+    std::vector<std::string> onPotentials;
+    for (const int cvTime : { 0, 1 }) {
+        SCOPED_TRACE(cvTime ? "against time" : "against potential");
+        g_iCvTimeDisplay = cvTime;
+        doc.PrepareDisplayData();
+        view.m_fXMin = doc.m_pDispX[0];
+        view.m_fXMax = doc.m_pDispX[799];
+        view.m_fYMin = -2e-6f;
+        view.m_fYMax = 1.2e-5f;
+        view.m_columnTexts.clear();
+        view.m_fLineIndex = 0.0f;
+        const auto at = [this](int i) { return plat::Point { X(doc.m_pDispX[i]), Y(doc.m_pDispY[i]) }; };
+        Drag(at(150).x, at(150).y, at(650).x, at(650).y);
+        if (!cvTime)
+            onPotentials = Column();
+        EXPECT_EQ(Column(), onPotentials);
+        EXPECT_NE(std::find(onPotentials.begin(), onPotentials.end(), "Ep = 0.100V"), onPotentials.end());
+        // The peak line stands at the peak on the axis shown.
+        EXPECT_NEAR(view.m_ptMark1From.x, X(cvTime ? 4.01f : 0.1f), 2);
+        EXPECT_NEAR(view.m_ptMark1To.x, X(cvTime ? 4.01f : 0.1f), 2);
+    }
+}
+
 TEST_F(ViewResults, APaintKeepsWhatItComputedUntilTheDataOrTheWindowChange)
 {
     // Curves through their envelope from a few points on, peaks searched per segment: a paint
