@@ -187,10 +187,11 @@ void CInstCmd::RunStepFunctions()
     const float lo = std::min({ e1, e2, e3 });
     const float hi = std::max({ e1, e2, e3 });
 
-    // Potentials beyond the fine range need the coarse steps of 0.2 mV.
+    // Potentials beyond the fine range need the coarse steps of 0.2 mV. The reaches are floats, as
+    // the potentials, so that a potential typed at a reach lies within it.
     float s = 0.0001f;
     m_bFineRange = 1;
-    if (hi > 3.2767 || lo < -3.2767) {
+    if (hi > 3.2767f || lo < -3.2767f) {
         m_bFineRange = 0;
         s = 0.0002f;
     }
@@ -201,9 +202,9 @@ void CInstCmd::RunStepFunctions()
     // the extreme step fits; a negative extreme wins when both sides are beyond reach.
     float v = 0;
     if (s == 0.0002f) {
-        if (hi > 6.5535)
+        if (hi > 6.5535f)
             v = hi - 6.5535f;
-        if (lo < -6.5535)
+        if (lo < -6.5535f)
             v = lo + 6.5535f;
     }
     m_wFineDac = StepWord(e1, v, s);

@@ -4,7 +4,8 @@
 // (">" leaves it out, ">=" takes it in); a value computed from stored ones (a sum, a limit less a
 // margin) is compared in double precision as the rule writes it. Each row takes the road the
 // system takes (the normalisation, a macro line, the filter decision, the listing, the impedance
-// and galvanostatic choices, the circuit labels, the run's set-up words).
+// and galvanostatic choices, the circuit labels, the run's set-up words, the step functions' DAC
+// range).
 #include "control/CTest19F.h"
 #include "control/gainfiltersetup.h"
 #include "control/inactive/dialogs/CIrComp.h"
@@ -23,6 +24,8 @@
 #include "engine/impedance/traceplan.h"
 #include "engine/voltammetry/steptiming.h"
 #include "engine/voltammetry/sweeptiming.h"
+#include "link/CInstCmd.h"
+#include "link/comport.h"
 #include "listing/CListData.h"
 #include "listing/ListingFixture.h"
 #include "platform/numtext.h"
@@ -32,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -126,6 +130,20 @@ protected:
         in.autoSens = autoSens ? 1 : 0;
         in.dataLength = in.bufferedLimit = 128 * 1024;
         return engine::ComputeSweepTiming(in);
+    }
+
+    /// Whether the step functions of potentials e run on the fine DAC range. The range is chosen
+    /// before anything is sent: with no port the commands fail at once.
+    static bool StepRangeIsFine(const std::array<float, 3>& e)
+    {
+        g_hComPort.Close();
+        CInstCmd cmd;
+        for (int i = 0; i < 3; ++i) {
+            cmd.m_fStepE[i] = e[static_cast<std::size_t>(i)];
+            cmd.m_fStepT[i] = 0.01f;
+        }
+        cmd.RunStepFunctions();
+        return cmd.m_bFineRange == 1;
     }
 
     static std::string Exact(float x) { return plat::Format("%.9g", static_cast<double>(x)); }
@@ -572,6 +590,22 @@ std::vector<ThresholdCase> Thresholds::Cases()
           [](float x) {
               auto editor = std::make_unique<CCircuitEditor>();
               return std::string(editor->FormatValue(x)) == "Great";
+          } },
+
+        // ---- The step functions of the immediate commands.
+        { "step functions: the 0.1 mV steps while the highest potential is at most 3.2767 V",
+          Op::AtMost,
+          3.2767,
+          Precision::Single,
+          [](float x) {
+              return StepRangeIsFine({ 0.f, x, 0.f });
+          } },
+        { "step functions: the 0.1 mV steps while the lowest potential is at least -3.2767 V",
+          Op::AtLeast,
+          -3.2767,
+          Precision::Single,
+          [](float x) {
+              return StepRangeIsFine({ 0.f, 0.f, x });
           } },
 
         // ---- Circuit labels and the older iR compensation dialog.
