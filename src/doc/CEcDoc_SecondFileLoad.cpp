@@ -132,6 +132,20 @@ int CEcDoc::LoadOverlayFile()
     take("m_fFrequency", "m_fPhase");
     take("m_iSegEnd", "m_fSegScanRate");
     take("m_fPeakWidth", "m_fPeakParam3");
+    // The words that say which columns the file holds and whether it is drawn whole: its
+    // presentation reads them as the file's.
+    for (const char* flag : { "m_iSourceFit",
+                              "m_iSecondChannel",
+                              "m_iAux",
+                              "m_iQcmFreq",
+                              "m_iQcmRes",
+                              "m_iOption56",
+                              "m_iOption59",
+                              "m_iOption71",
+                              "m_iOption72",
+                              "m_iEcnMode",
+                              "m_iSecmMode" })
+        take(flag, flag);
 
     if (g_iApplySegmentsToOverlay) {
         m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom;

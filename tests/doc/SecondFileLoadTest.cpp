@@ -131,11 +131,11 @@ TEST_F(SecondFileLoad, TwoPanelFileStaysInTheOverlay)
     PresentCv(1);
     doc.m_setup.m_iTechnique = 4;
     doc.m_setup.m_iPlotData = 4;
-    doc.m_data.m_iAux = 1;
-    doc.m_data.m_iQcmFreq = 1;
     const std::string f = ectest::WriteDataFile(home.Path(), "ca.bin", [](CExpData& d) {
         ectest::FillCv(d, 50, 1.0f, "ca");
         d.m_iTechnique = 4;
+        d.m_iAux = 1;
+        d.m_iQcmFreq = 1;
     });
     List(f);
     ASSERT_EQ(doc.LoadOverlayFile(), 1);
@@ -143,6 +143,45 @@ TEST_F(SecondFileLoad, TwoPanelFileStaysInTheOverlay)
     EXPECT_EQ(doc.m_data.m_iAux, 0);
     EXPECT_EQ(doc.m_data.m_iQcmFreq, 0);
     EXPECT_EQ(doc.m_data.m_iWindowLast, 50);
+}
+
+TEST_F(SecondFileLoad, FileFlagsChooseTheFilesWindow)
+{
+    // Voltammograms of 320 points and segments of 128, the file shown as segment 2 in channel 2
+    // of the present channel choice: the file's own whole-window and channel words decide.
+    struct Case
+    {
+        const char* what;
+        int presentWhole, fileWhole, presentSecond, fileSecond;
+        int first, last;
+    };
+    const Case cases[] = {
+        { "whole file over segmented present data", 0, 1, 0, 0, 0, 320 },
+        { "segmented file over whole present data", 1, 0, 0, 0, 128, 256 },
+        { "second channel recorded by the file only", 0, 0, 0, 1, 448, 576 },
+        { "second channel recorded by the present data only", 0, 0, 1, 0, 128, 256 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresentCv(1);
+        doc.m_setup.m_iOption59 = c.presentWhole;
+        doc.m_setup.m_iSecondChannel = c.presentSecond;
+        doc.m_setup.m_iDataChannel = 1;
+        doc.CopySetupToData();
+        const std::string f = ectest::WriteDataFile(home.Path(), "cv.bin", [&](CExpData& d) {
+            ectest::FillCv(d, 320, 1.0f, "cv");
+            d.m_fHighE = -0.5f + 0.128f;
+            d.m_fSegments = 4.0f;
+            d.m_iSegmentFrom = 2;
+            d.m_iSegmentTo = 2;
+            d.m_iOption59 = c.fileWhole;
+            d.m_iSecondChannel = c.fileSecond;
+        });
+        List(f);
+        ASSERT_EQ(doc.LoadOverlayFile(), 1);
+        EXPECT_EQ(doc.m_data.m_iWindowFirst, c.first);
+        EXPECT_EQ(doc.m_data.m_iWindowLast, c.last);
+    }
 }
 
 TEST_F(SecondFileLoad, XYFilesReadByTheirVersionsWidths)
