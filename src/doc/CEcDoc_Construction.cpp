@@ -57,8 +57,9 @@ void SetSimulationDefaults(CSimSettings& sim)
         sim.m_e0OrKb[r] = 0.0f;
         sim.m_alpha[r] = 0.5f;
     }
+    // Species 1 (slot 1: slot 0 stays empty) starts at 1 mM, the others at none.
     for (int s = 0; s < CSimSettings::kSpeciesSlots; ++s) {
-        sim.m_conc[s] = 0.0f;
+        sim.m_conc[s] = s == 1 ? 0.001f : 0.0f;
         sim.m_diffusion[s] = 1e-5f;
     }
 }

@@ -77,6 +77,9 @@ TEST_F(Construction, NewDocumentHoldsTheDefaults)
     EXPECT_EQ(doc.m_simSetup.m_equationCount, 1);
     EXPECT_EQ(doc.m_simSetup.m_alpha[13], 0.5f);
     EXPECT_EQ(doc.m_simSetup.m_diffusion[9], 1e-5f);
+    EXPECT_EQ(doc.m_simSetup.m_conc[0], 0.0f);
+    EXPECT_EQ(doc.m_simSetup.m_conc[1], 0.001f);
+    EXPECT_EQ(doc.m_simSetup.m_conc[2], 0.0f);
     EXPECT_EQ(doc.m_iElementCount, 2);
     EXPECT_EQ(doc.m_elements[2].x, 9600);
     EXPECT_EQ(doc.m_elements[1].y, 5000);
