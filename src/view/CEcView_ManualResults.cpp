@@ -362,14 +362,15 @@ void CEcView::DrawSemicircle(plat::DrawContext& dc)
 {
     dc.SetROP2(plat::R2_NOT);
     dc.SetPen({ plat::PS_SOLID, 1, 0 });
-    const CParamBlock& d = GetDocument()->m_data;
     bool penDown = false;
     for (int k = 0; k < 360; ++k) {
         const float angle = 2.0f * 3.1415926f * static_cast<float>(k) / 360.0f;
         const float x = m_fCircleR * std::cos(angle) + m_fCircleX0;
         const float y = m_fCircleR * std::sin(angle) + m_fCircleY0;
-        // Only the part within the data's displayed range and above the real axis is drawn.
-        if (x < d.m_fXMin || x > d.m_fXMax || y < 0.0f || y > d.m_fYMax) {
+        // Only the part within the range the graph shows and above the real axis is drawn: the
+        // data block's copies of that range are kept for loaded files alone, and on a spectrum
+        // drawn as present data they would leave no circle at all.
+        if (x < m_fXMin || x > m_fXMax || y < 0.0f || y > m_fYMax) {
             penDown = false;
             continue;
         }

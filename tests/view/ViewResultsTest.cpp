@@ -501,13 +501,14 @@ TEST_F(ViewManualResults, ThreeClicksGiveTheSemicircle)
     EXPECT_EQ(Column()[3], "Xright = 0.000  ");
 }
 
-TEST_F(ViewManualResults, SemicircleIsDrawnWithinTheDataRange)
+TEST_F(ViewManualResults, SemicircleIsDrawnWithinTheDisplayedRange)
 {
-    // The circle through (3, 1), (5, 3), (7, 1) reaches x = 7; the data block's x range ends at 6,
-    // short of the axis end of 10.
+    // The data block's copies of the displayed range hold what a file opened for display leaves
+    // in them; the graph shows 0..10 both ways. The circle through (3, 1), (5, 3), (7, 1) is
+    // drawn where the graph shows it.
     doc.m_data.m_fXMin = 0.0f;
-    doc.m_data.m_fXMax = 6.0f;
-    doc.m_data.m_fYMax = 10.0f;
+    doc.m_data.m_fXMax = 0.1f;
+    doc.m_data.m_fYMax = 1e-6f;
     Click(3.0f, 1.0f);
     Click(5.0f, 3.0f);
     host.marks.clear();
@@ -520,7 +521,8 @@ TEST_F(ViewManualResults, SemicircleIsDrawnWithinTheDataRange)
             || std::abs(x1 - x0) + std::abs(y1 - y0) > 100)
             continue;
         ++lines;
-        EXPECT_LE(std::max(x0, x1), X(6.0f) + 1) << mark;
+        EXPECT_GE(std::min(x0, x1), X(3.0f) - 1) << mark;
+        EXPECT_LE(std::max(x0, x1), X(7.0f) + 1) << mark;
     }
     EXPECT_GT(lines, 10);
 }
