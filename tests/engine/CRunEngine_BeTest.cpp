@@ -151,6 +151,31 @@ TEST_F(BeRun, PreelectrolysisKeepsItsBackgroundCurrent)
     }
 }
 
+TEST_F(BeRun, TheBackgroundIsTheMeanOfThePreelectrolysisLastCurrents)
+{
+    // 2.5 s of pre-electrolysis at 0.2 V on 100 kOhm in series with 10 uF (a current of 2 uA
+    // falling by e every second) in buffers of 64 points: its 25 currents, moved behind its 25
+    // charges, reach into the half the last second's currents were read into. The background is
+    // their mean from 1.5 s to 2.5 s: 2 uA (e^-1.5 - e^-2.5) / 1 s = 0.282 uA, less a little for
+    // the time the cell is held before the pass starts; the later currents read twice would give
+    // 0.21 uA.
+    VirtualInstrument vi({ "--cell", "rc", "--rs", "100000", "--r", "1e9", "--c", "1e-5", "--speed", "4" });
+    Connect(vi);
+    auto doc = MakeDoc(0.5f, 0.1f, 1, 0);
+    const int dataLength = g_nSystemDataLength;
+    g_nSystemDataLength = 64;
+    doc->m_setup.m_fPreElectrolysisE = 0.2f;
+    doc->m_setup.m_fHoldTime = 2.5f;
+    doc->m_setup.m_iAutoSens = 0;
+    doc->m_setup.m_iSensitivity = 4;
+    doc->m_setup.m_fSensitivity = 1e-5f;
+    doc->RunExperiment(m_dc);
+    g_nSystemDataLength = dataLength;
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const double expected = 2e-6 * (std::exp(-1.5) - std::exp(-2.5));
+    EXPECT_NEAR(doc->m_data.m_fParam36, expected, 0.1 * expected);
+}
+
 TEST_F(BeRun, ALongIntervalTakesTheFortyBitSumByItsThirtyTwoBitCount)
 {
     // Without Auto Sens 0.13146 s holds 65556 conversions of 2 us after four transfer times, more

@@ -44,9 +44,10 @@ float CRunEngine::ElectrolysisBackground(int n) const
 {
     // The mean current of the last second, of the whole pass when it was shorter, or of its last
     // hundredth when it ran 100 s or more.
+    // The currents stand after the pass's charges, where its end put them: the second half of the
+    // buffers, which they came from, may hold later currents there already.
     if (n <= 0)
         return 0;
-    const int half = BufferCapacity() / 2;
     const double dt = n > 1 ? static_cast<double>(m_pX[1]) - m_pX[0] : m_pX[0];
     int last = n;
     if (n * dt > 1.0)
@@ -54,7 +55,7 @@ float CRunEngine::ElectrolysisBackground(int n) const
     last = std::clamp(last, 1, n);
     double sum = 0;
     for (int k = n - last; k < n; ++k)
-        sum += m_pY[half + k];
+        sum += m_pY[n + k];
     return static_cast<float>(sum / last);
 }
 
