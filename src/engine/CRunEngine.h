@@ -605,6 +605,11 @@ public:
     /// begun) and when its segments or points are done (the ESC pair); a reverse request goes to
     /// the instrument at once and into `at` once the points before the turn are in.
     bool SweepEndsBeforePoint(plat::DrawContext& dc, const SweepReadout& readout, SweepPosition& at, int k);
+    /// The method's result once its sweep is over: 1, or a refused run (RefuseRun, run error 55)
+    /// when the sweep had no point to measure: its first segment, from Init E to the vertex in
+    /// the initial direction, lies outside the window (Init E beyond a window centred on the
+    /// open-circuit potential). The instrument has heard the start and the ESC pair all the same.
+    int EndOfSweep(const SweepReadout& readout);
     /// One point's reading by the read mode into `reading`: a code, the mean of the codes or of
     /// the conversion sums, or (automatic sensitivity) the last code with its range in slot 187.
     /// false when a read ended without its value.
@@ -735,8 +740,9 @@ public:
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
     static void ShowRunError(int code);
-    /// A method refuses the run in its set-up, before it starts it, once a box has said why (its
-    /// own, or one that a step of its set-up showed): the run then fails (m_bMethodRefused)
+    /// A method refuses the run in its set-up, before it starts it (or, a sweep planned without a
+    /// point, once it has ended it), once a box has said why (its own, or one that a step of its
+    /// set-up showed): the run then fails (m_bMethodRefused)
     /// instead of ending with no data as if it had run, and the present data stay. A set-up step
     /// that Stop or a lost link ended is no refusal: the run ends as those end it. Returns 0, the
     /// method's result.

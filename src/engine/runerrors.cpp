@@ -63,6 +63,10 @@ constexpr const char* kRunErrorTable[kRunErrorCount] = {
     /* 52 */ "Maximum 512 points in X direction.",
     /* 53 */ "Maximum 512 points in Y direction.",
     /* 54 */ "Travel distance is shorter than one increment.\nPlease readjust distance or increment.",
+    /* 55 */
+    ("No data point: Init E lies beyond the sweep window in the initial scan direction (centred on the open "
+     "circuit potential, the window moves and Init E does not).\nPlease readjust Init E, High E, Low E or Initial "
+     "Scan Polarity."),
 };
 
 constexpr const char* kPositionerMessages[] = {

@@ -325,6 +325,56 @@ TEST_F(CvRun, StopEndsTheSweepWithTheEscPair)
         ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 1e-10) << k;
 }
 
+// A window centred on the open-circuit potential (0.2 V) moves, Init E stays: a one-segment sweep
+// of -0.2 .. 0 V turns into 0.099 .. 0.299 V, and down from Init E 0 V it has no point. The
+// instrument hears the start and the ESC pair as ever, and the run fails with its box instead of
+// coming back empty as a success; the present data stay. Up from Init E at Low E it measures.
+TEST_F(CvRun, SweepWithoutPointsAroundTheOpenCircuitFails)
+{
+    struct Case
+    {
+        const char* what;
+        float initE;
+        float initPN;
+        int points; // 0: the run fails
+    };
+    const Case cases[] = {
+        { "down from High E, away from the window", 0, 0, 0 },
+        { "up from Low E, into the window", -0.2f, 1, 499 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.2" });
+        Connect(vi);
+        auto doc =
+            MakeDoc({ .initE = c.initE, .highE = 0, .lowE = -0.2f, .rate = 1, .segments = 1, .initPN = c.initPN });
+        doc->m_setup.m_iInitEMode = 1;
+        doc->m_pRawX[1] = 11.0f;
+        doc->m_data.m_iPointCount = 3;
+        doc->m_strTitle = "old.bin";
+        doc->RunExperiment(m_dc);
+        ectest::Settle();
+        ASSERT_EQ(ectest::FrameWords(vi, 13).size(), 1u);
+        EXPECT_EQ(ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
+        if (c.points == 0) {
+            ASSERT_FALSE(m_ui.Boxes().empty());
+            EXPECT_EQ(m_ui.Boxes().back().text.rfind("No data point: Init E lies beyond the sweep window", 0), 0u);
+            EXPECT_EQ(doc->m_iRunFailed, 1);
+            EXPECT_EQ(doc->m_strTitle, "old.bin");
+            EXPECT_EQ(doc->m_data.m_iPointCount, 3);
+            EXPECT_EQ(doc->m_pRawX[1], 11.0f);
+        } else {
+            EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+            EXPECT_EQ(doc->m_iRunFailed, 0);
+            EXPECT_EQ(doc->m_data.m_iPointCount, c.points);
+            EXPECT_NEAR(doc->m_data.m_fHighE, 0.299f, 1e-3);
+        }
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
 // An instrument that dies or freezes during the sweep ends the run within seconds as a failed
 // run ("Link failed."). The points measured before stay: in the document, which shows them as an
 // unsaved run, and in the retrieve record. A Stop chosen after the loss changes none of that.

@@ -45,7 +45,7 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
     SweepPosition at = FirstSweepPosition(readout);
     for (int k = 0;; ++k) {
         if (SweepEndsBeforePoint(dc, readout, at, k))
-            return 1;
+            return EndOfSweep(readout);
         float reading = 0;
         if (!ReadSweepPoint(dc, readout, reading))
             return 1;

@@ -128,5 +128,5 @@ int CRunEngine::RunCvSecondChannel(plat::DrawContext& dc)
     }
     // Every end of the loop leaves the voltages behind the currents.
     PackSecondChannel();
-    return 1;
+    return EndOfSweep(readout);
 }

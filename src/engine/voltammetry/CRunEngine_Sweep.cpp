@@ -3,6 +3,7 @@
 // checks between the points of a streaming sweep and the reading of one point by its read mode.
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "engine/voltammetry/sweeptiming.h"
 #include "link/framecodes.h"
@@ -229,6 +230,12 @@ bool CRunEngine::SweepEndsBeforePoint(plat::DrawContext& dc, const SweepReadout&
         return true;
     }
     return false;
+}
+
+int CRunEngine::EndOfSweep(const SweepReadout& readout)
+{
+    // A sweep of no point would come back empty as if it had run.
+    return readout.points > 0 ? 1 : RefuseRun(engine::kRunErrSweepWithoutPoints);
 }
 
 bool CRunEngine::ReadSweepPoint(plat::DrawContext& dc, const SweepReadout& readout, float& reading)
