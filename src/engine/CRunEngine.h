@@ -407,17 +407,17 @@ public:
     void EndOfRun(plat::DrawContext& dc);
 
     // ---- Retrieve record (CRunEngine_Retrieve.cpp) ---------------------------------------------
-    /// Starts recording when the global option asks for it: the run's date and time and the
-    /// values it was given are taken now, the header (with the results the run hands back as it
-    /// measures them) and the file with the first point (AppendRetrieveRecord), so that a run
-    /// that is refused, fails to link or measures nothing leaves the previous run's record as it
-    /// was. m_bRetrieveOpen tells whether the run records.
+    /// Starts recording when the global option asks for it: the record is created (or
+    /// truncated) and its header written with the run's date and time and the values it was
+    /// given, so that a run refused from here on leaves a record of its header alone. A record
+    /// that cannot be created or written is no record: m_bRetrieveOpen tells whether the run
+    /// records.
     void OpenRetrieveRecord();
     /// Appends the 4 bytes at value (a 32-bit integer or real) while the run records. The first
-    /// value goes with the header into a new file beside the record, which then replaces the
-    /// record; a file that cannot be made ends the recording silently. The record reaches the
-    /// disk at least every 100 ms and at each message pump, so that a crash loses at most the
-    /// last moment of the run.
+    /// value writes the header again with the results the run hands back as it measures them (the
+    /// steps' sample interval, the normalised window); a record that cannot be written ends the
+    /// recording silently. The record reaches the disk at least every 100 ms and at each message
+    /// pump, so that a crash loses at most the last moment of the run.
     void AppendRetrieveRecord(const void* value);
     /// Appends impedance point k (x[k], Z' at y[k], Z'' at y[half + k]) once its values are final:
     /// the smoothing of the newest values revises the point stored before, so each point goes in
@@ -1434,7 +1434,7 @@ public:
     CGraphDraw m_graph;
     CGainFilter m_gainFilter;
     plat::FontDesc m_font;               ///< status-line font, made by the dispatcher
-    std::FILE* m_retrieveFile = nullptr; ///< the retrieve record once its first point is in
+    std::FILE* m_retrieveFile = nullptr; ///< the retrieve record while the run records
 
     // ---- Options (integers, mostly flags) ------------------------------------------------------
     int m_iPolarographic = 0;
@@ -1963,20 +1963,19 @@ private:
 
     int m_iBufferCapacity = 0;
     std::int64_t m_iReplyLimitMs = ReplyLimitMs(100.0);
-    /// Retrieve record: the values the run was given with its start date and time; the header
-    /// until the first point creates the file; bytes written since the last flush, and the time
+    /// Retrieve record: the values the run was given with its start date and time, kept until the
+    /// first point has written the header again; bytes written since the last flush, and the time
     /// of that flush.
     std::unique_ptr<CParamBlock> m_retrieveBlock;
     int m_iRetrievePending = -1; ///< the impedance point held back until it is final, or -1
     int m_iRetrievePendingHalf = 0;
-    std::vector<std::uint8_t> m_retrieveHeader;
-    /// The header of the values in force, for the file the first point creates.
-    void MakeRetrieveHeader();
+    /// The header of the values in force.
+    std::vector<std::uint8_t> MakeRetrieveHeader() const;
     /// Appends the impedance point held back by AppendSmoothedPoint, if any.
     void AppendHeldPoint();
-    /// The record's file with the header, put in place of the previous record; false (nothing
-    /// left behind) when it cannot be made.
-    bool StartRetrieveFile();
+    /// Writes the header of the values in force over the record's first 169 words and goes back
+    /// to its end; false when it cannot be written.
+    bool WriteRetrieveHeader();
     bool m_bRetrieveDirty = false;
     std::int64_t m_retrieveFlushMs = 0;
     std::string m_strStatusText[10]; ///< last text of each RunStatusField

@@ -13,7 +13,9 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,6 @@ constexpr std::int64_t kFlushIntervalMs = 100;
 void CRunEngine::OpenRetrieveRecord()
 {
     m_bRetrieveOpen = 0;
-    m_retrieveHeader.clear();
     m_retrieveBlock.reset();
     m_iRetrievePending = -1;
     if (!g_iSaveRetrieve)
@@ -35,10 +36,22 @@ void CRunEngine::OpenRetrieveRecord()
     m_retrieveBlock = std::make_unique<CParamBlock>();
     engine::StampRunTime(*m_retrieveBlock);
     engine::CopyEngineToBlock(*this, *m_retrieveBlock, false);
+    // The record is replaced now: a run refused from here on leaves a record of its header alone.
+    // A record that cannot be written leaves the run without one.
+    if (m_retrieveFile)
+        std::fclose(m_retrieveFile);
+    m_retrieveFile = std::fopen(retrieve::RecordPath().c_str(), "wb");
+    if (!m_retrieveFile)
+        return;
+    if (!WriteRetrieveHeader()) {
+        std::fclose(m_retrieveFile);
+        m_retrieveFile = nullptr;
+        return;
+    }
     m_bRetrieveOpen = 1;
 }
 
-void CRunEngine::MakeRetrieveHeader()
+std::vector<std::uint8_t> CRunEngine::MakeRetrieveHeader() const
 {
     // The fields File > Retrieve reads each header word into: the values the run was given, and
     // those the run hands back to the document as it measures them (the sample interval the
@@ -63,43 +76,31 @@ void CRunEngine::MakeRetrieveHeader()
 
     plat::BinaryWriter out;
     retrieve::WriteHeader(h, out);
-    m_retrieveHeader = out.Take();
+    return out.Take();
 }
 
-bool CRunEngine::StartRetrieveFile()
+bool CRunEngine::WriteRetrieveHeader()
 {
-    // A new file beside the record, renamed over it once it holds the header, as the run's first
-    // value is to be written: the previous run's record stays whole until this run has something
-    // to put in its place.
-    const std::string record = retrieve::RecordPath();
-    const std::size_t slash = record.rfind('/');
-    const std::string temp = slash == std::string::npos
-        ? "." + record + ".new"
-        : record.substr(0, slash + 1) + "." + record.substr(slash + 1) + ".new";
-    m_retrieveFile = std::fopen(temp.c_str(), "wb");
-    if (!m_retrieveFile)
-        return false;
-    MakeRetrieveHeader();
-    const bool written = std::fwrite(m_retrieveHeader.data(), 1, m_retrieveHeader.size(), m_retrieveFile)
-            == m_retrieveHeader.size()
-        && std::fflush(m_retrieveFile) == 0;
-    if (!written || std::rename(temp.c_str(), record.c_str()) != 0) {
-        std::fclose(m_retrieveFile);
-        m_retrieveFile = nullptr;
-        std::remove(temp.c_str());
-        return false;
-    }
-    m_retrieveHeader.clear();
-    return true;
+    const std::vector<std::uint8_t> header = MakeRetrieveHeader();
+    return std::fseek(m_retrieveFile, 0, SEEK_SET) == 0
+        && std::fwrite(header.data(), 1, header.size(), m_retrieveFile) == header.size()
+        && std::fflush(m_retrieveFile) == 0 && std::fseek(m_retrieveFile, 0, SEEK_END) == 0;
 }
 
 void CRunEngine::AppendRetrieveRecord(const void* value)
 {
     if (!m_bRetrieveOpen)
         return;
-    if (!m_retrieveFile && !StartRetrieveFile()) {
-        m_bRetrieveOpen = 0;
-        return;
+    // The first value: the header again, now with what the run hands back as it measures.
+    if (m_retrieveBlock) {
+        const bool written = WriteRetrieveHeader();
+        m_retrieveBlock.reset();
+        if (!written) {
+            std::fclose(m_retrieveFile);
+            m_retrieveFile = nullptr;
+            m_bRetrieveOpen = 0;
+            return;
+        }
     }
     // Little-endian whatever the host.
     std::uint32_t word = 0;
@@ -160,7 +161,6 @@ void CRunEngine::CloseRetrieveRecord()
         std::fclose(m_retrieveFile);
         m_retrieveFile = nullptr;
     }
-    m_retrieveHeader.clear();
     m_bRetrieveOpen = 0;
     m_bRetrieveDirty = false;
 }

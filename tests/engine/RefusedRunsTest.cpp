@@ -1,7 +1,8 @@
 // Every run that an acquisition method refuses in its set-up, through Run Experiment against the
 // virtual instrument on a real pseudo-terminal: the box that says why, the run failed, its start
 // command never sent, and the present data, title and saved state as they were, with no data
-// file written (automatic save on) and the retrieve record untouched.
+// file written (automatic save on). The retrieve record holds the header of the refused run
+// alone, or the previous run's record where the run is refused before it records.
 #include "datafile/RetrieveRecord.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -36,6 +39,7 @@ struct Refusal
     const char* box;             ///< the start of the last box's text
     std::vector<int> startCodes; ///< the frames that start the run, none of which may go out
     int dataLength = 0;          ///< the system data length of the run, when not the default
+    bool beforeRecord = false;   ///< refused before the run's retrieve record is begun
 };
 
 // The scanning-probe techniques and the surface interrogation run on model 2220.
@@ -147,7 +151,9 @@ TEST_F(RefusedRunsSlow, EachRefusalFailsTheRunAndLeavesThePresentData)
           resistor,
           [](CParamBlock& s) { s.m_iImpMode = -1; },
           "This technique cannot be run in this mode: it has no data acquisition.",
-          { 56, 99 } },
+          { 56, 99 },
+          0,
+          true },
         // Impedance records larger than the buffers.
         { "multi-sine impedance",
           tech::IMP,
@@ -316,7 +322,16 @@ TEST_F(RefusedRunsSlow, EachRefusalFailsTheRunAndLeavesThePresentData)
         EXPECT_EQ(doc->m_pRawX[1], 11.0f);
         EXPECT_EQ(doc->m_pRawY[2], 22.0f);
         EXPECT_EQ(runtest::SavedDataFiles(), filesBefore);
-        EXPECT_EQ(FileText(retrieve::RecordPath()), "previous run");
+        const std::string record = FileText(retrieve::RecordPath());
+        if (c.beforeRecord) {
+            EXPECT_EQ(record, "previous run");
+        } else {
+            EXPECT_EQ(record.size(), 169u * 4);
+            std::int32_t words[8] = {};
+            std::memcpy(words, record.data(), std::min(sizeof words, record.size()));
+            EXPECT_EQ(words[0], 105);
+            EXPECT_EQ(words[7], c.technique);
+        }
         CRunEngine marker;
         runtest::SendMarker(marker, vi);
         for (int code : ectest::FrameCodes(vi))

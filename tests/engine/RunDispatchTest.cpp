@@ -179,9 +179,12 @@ TEST_F(RunDispatch, RefusedRunSendsNothingAfterItsChecks)
     ExpectFailedRunLeftDocument(*doc, "Init E and Final E should be at least 0.010V apart.");
     // Link, identity, calibration and input ranges went out; no gain, potential, start or end.
     EXPECT_EQ(CodesSent(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
-    // The previous run's record is kept: a run replaces it only with points.
+    // The record was replaced as the run began: its header alone, of the run refused.
     const auto bytes = ReadBytes(RecordFile());
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous run");
+    ASSERT_EQ(bytes.size(), 169u * 4);
+    EXPECT_EQ(IntWord(bytes, 1), 105);
+    EXPECT_EQ(IntWord(bytes, 8), 1);
+    EXPECT_EQ(RealWord(bytes, 71), 0.005f);
 }
 
 TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
@@ -402,8 +405,8 @@ TEST_F(RunDispatch, RetrieveRecordIsFlushedWhileTheRunGoesOn)
     CRunEngine e;
     e.OpenRetrieveRecord();
     ASSERT_EQ(e.m_bRetrieveOpen, 1);
-    // The previous record stays until the run has a point to put in its place.
-    EXPECT_EQ(size(), 8u);
+    // The record is replaced by the header as the run begins.
+    EXPECT_EQ(size(), 169u * 4);
     const float x = 0.25f;
     const float y = -1e-6f;
     e.AppendRetrieveRecord(&x);

@@ -154,7 +154,6 @@ constexpr OwnState kEngineOwnState[] = {
     { "m_retrieveBlock", kStorage },
     { "m_retrieveFile", kStorage },
     { "m_retrieveFlushMs", kStorage },
-    { "m_retrieveHeader", kStorage },
     { "m_runNotices", kRunState },
     { "m_statusSink", kStorage },
     { "m_strStatusText", kStorage },
