@@ -392,10 +392,9 @@ void CEcDoc::OnMultiplexer()
                 break;
         }
         if (m_iRunPromptMode == 2) {
+            // "&End Run" ends the sequence and sends the instrument nothing.
             const int answer = WaitForTrigger(m_setup.m_iInstrumentModel, base, channel, total);
             if (answer != plat::kIdOk) {
-                // The armed trigger is cancelled, so that its notice cannot come into a later read.
-                m_pComLink->WriteByte(kEscape);
                 if (answer == CMrunPrm3::kLinkLost)
                     ShowError(kDocErrLinkFailed);
                 break;

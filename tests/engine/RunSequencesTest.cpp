@@ -517,9 +517,9 @@ TEST_F(Sequences, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
 }
 
 // "&End Run" in the multiplexer's trigger prompt ends the command before any channel is
-// switched, and the armed trigger is cancelled with the escape byte, so that it cannot fire into
-// a later command of the instrument.
-TEST_F(Sequences, MultiplexerTriggerPromptEndRunDisarmsTheTrigger)
+// switched and sends no escape byte after the frame that armed the trigger; the instrument's next
+// frame disarms it, so that a pulse of the line then sends no notice.
+TEST_F(Sequences, MultiplexerTriggerPromptEndRunSendsNoEscape)
 {
     VirtualInstrument vi({ "--speed", "10" });
     ectest::Connect(vi);
@@ -529,16 +529,18 @@ TEST_F(Sequences, MultiplexerTriggerPromptEndRunDisarmsTheTrigger)
     const std::size_t controls = ectest::ControlByteValues(vi).size();
     m_doc->OnMultiplexer();
     EXPECT_EQ(m_prompts, std::vector<std::string>{ "Run External Trigger Waiting" });
-    // The instrument logs what it heard in order: once the escape byte is in, the frames are too.
-    EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return ectest::ControlByteValues(vi).size() > controls; }));
-    EXPECT_EQ(ectest::ControlByteValues(vi).back(), 27);
-    const auto frames = vi.Events("frame");
-    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const auto& e) { return e["code"] == frame::ArmTrigger; }),
-              1);
+    // Once a marker sent afterwards is logged, all that the command sent is.
+    CRunEngine marker;
+    runtest::SendMarker(marker, vi);
+    EXPECT_EQ(ectest::FrameWords(vi, frame::ArmTrigger).size(), 1u);
+    EXPECT_EQ(ectest::ControlByteValues(vi).size(), controls);
     EXPECT_TRUE(ectest::FrameWords(vi, frame::SelectMuxChannel).empty());
     EXPECT_TRUE(ectest::FrameWords(vi, frame::StartSweep).empty());
     EXPECT_FALSE(plat::IsRegularFile(m_dir + "/X3.bin"));
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+    ASSERT_TRUE(vi.FireTrigger());
+    ASSERT_TRUE(vi.WaitForEvent([](const nlohmann::json& e) { return e["event"] == "trigger"; }));
+    EXPECT_EQ(vi.Events("trigger").back()["armed"], false);
 }
 
 TEST_F(Sequences, NoMultiplexerFound)

@@ -86,4 +86,10 @@ TEST(ExternalTrigger, FiresOnlyWhenArmed)
     EXPECT_FALSE(s.TriggerArmed());
     EXPECT_FALSE(s.FireTrigger(20, out));
     EXPECT_EQ(out.size(), 1u);
+    // A trigger left armed is disarmed by the next frame: no notice after it.
+    s.Apply(MakeFrame(101, {}), 30);
+    s.Apply(MakeFrame(109, { 0x0370 }), 40);
+    EXPECT_FALSE(s.TriggerArmed());
+    EXPECT_FALSE(s.FireTrigger(50, out));
+    EXPECT_EQ(out.size(), 1u);
 }

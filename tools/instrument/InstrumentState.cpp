@@ -109,6 +109,10 @@ const std::vector<std::uint16_t>& InstrumentState::LastWords(int code) const
 Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
+    // A frame that comes while the trigger is armed ends the wait: the host gave it up without
+    // the escape byte, and a notice now would fall into the replies to what it sends next.
+    if (frame.code != kCmdArmTrigger)
+        m_triggerArmed = false;
     if (m_series2600) {
         Outcome out;
         if (m_series2600->Apply(frame, out)) {
