@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -184,13 +183,7 @@ protected:
                 // The search loop has been left: the timer runs in the prompt's pump.
                 if (atPrompt)
                     atPrompt();
-                const QPoint at(widget->width() / 2, widget->height() / 2);
-                QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)),
-                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)),
-                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(widget, &down);
-                QApplication::sendEvent(widget, &up);
+                ectest::ClickMiddle(widget);
                 step = Step::Answered;
             }
         });
