@@ -361,6 +361,10 @@ public:
     /// display arrays (src/doc/CEcDoc_SecondFile.cpp). It works on them in place, so it runs
     /// exactly once per load; the present data are left to the setup block and the raw arrays.
     void PrepareOverlayData();
+    /// The Cottrell (chronoamperometry) or Anson (chronocoulometry) plot of a second file's
+    /// step data, in place on what PrepareOverlayData left of another plot type: the plot the
+    /// step fits are made on, with the step of the present data's presentation.
+    void PrepareOverlayStepPlot();
 
     // ==== Setup menu and System setup (src/doc/CEcDoc_SystemSetup.cpp) ===========================
     /// Setup > System (32791): the "System Setup" dialog on copies of the global settings; on OK

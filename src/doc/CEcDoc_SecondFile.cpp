@@ -442,3 +442,19 @@ void CEcDoc::PrepareOverlayData()
         break;
     }
 }
+
+void CEcDoc::PrepareOverlayStepPlot()
+{
+    const int technique = m_data.m_iTechnique;
+    if (!HasDataArrays() || m_data.m_iProcFourier || (technique != tech::CA && technique != tech::CC)
+        || m_data.m_iPlotData == 1)
+        return;
+    // Every other plot type leaves column 0 as loaded; the Cottrell and Anson plot is made from
+    // the raw currents or charges, as the present data's is.
+    present::Presentation p(*this, present::SecondFile{});
+    p.noDensity = true;
+    const int plot = m_data.m_iPlotData;
+    m_data.m_iPlotData = 1;
+    present::PresentAmperometry(p);
+    m_data.m_iPlotData = plot;
+}

@@ -32,11 +32,12 @@ CParamBlock FileFields(CExpData& file, const CParamBlock& data)
     return fields;
 }
 
-// The printed file's name: its name without folder, up to its first '.'.
+// The printed file's name: its name without folder, up to its last '.', so that files named
+// apart by a dotted number (lsv_v0.05.bin, lsv_v0.5.bin) keep their names apart.
 std::string PrintTitle(const std::string& path)
 {
     std::string title = filelists::FileNameOf(path);
-    const std::size_t dot = title.find('.');
+    const std::size_t dot = title.rfind('.');
     if (dot != std::string::npos && dot > 0)
         title = title.substr(0, dot);
     return title;

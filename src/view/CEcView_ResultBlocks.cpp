@@ -231,7 +231,6 @@ bool CEcView::LinearSweepBlocks(plat::DrawContext& dc, int first, int end)
 void CEcView::PrepareStepPlot()
 {
     CEcDoc* doc = GetDocument();
-    const int t = viewfields::DataTechnique(*doc);
     if (!doc->m_iPrintingMultiple) {
         const int dsp = doc->m_setup.m_iPlotData;
         doc->m_setup.m_iPlotData = 1;
@@ -239,26 +238,8 @@ void CEcView::PrepareStepPlot()
         doc->m_setup.m_iPlotData = dsp;
         return;
     }
-    if (viewfields::DspData(*doc) != 0)
-        return;
-    const int n = std::clamp(viewfields::PlotPoints(*doc), 0, doc->GetDataLength());
-    const int s = std::max(doc->m_data.m_iSegmentPoints, 0);
-    float* x = doc->m_pDispX;
-    float* y = doc->m_pDispY;
-    for (int i = 0; i < std::min(n, s); ++i)
-        x[i] = t == tech::CA ? 1.0f / std::sqrt(x[i]) : std::sqrt(x[i]);
-    if (doc->m_data.m_fSegments > 1.1f && s > 0) {
-        const float tEnd = x[s - 1];
-        const float qEnd = y[s - 1];
-        for (int i = s; i < std::min(2 * s, n); ++i) {
-            if (t == tech::CA) {
-                x[i] = 1.0f / std::sqrt(x[i] - tEnd) - 1.0f / std::sqrt(x[i]);
-            } else {
-                x[i] = std::sqrt(x[i] - tEnd) + std::sqrt(tEnd) - std::sqrt(x[i]);
-                y[i] = y[i] - qEnd;
-            }
-        }
-    }
+    // A printed file is in the data block and the display arrays: the same plot in place.
+    doc->PrepareOverlayStepPlot();
 }
 
 void CEcView::DrawStepFitLines(plat::DrawContext& dc, CDataMath& math, float slope[2], float intercept[2], float correlation[2])
@@ -267,6 +248,9 @@ void CEcView::DrawStepFitLines(plat::DrawContext& dc, CDataMath& math, float slo
     const int n = std::min(viewfields::PlotPoints(*doc), math.DataLength());
     const int s = std::max(doc->m_data.m_iSegmentPoints, 0);
     const int steps = doc->m_data.m_fSegments >= 1.1f ? 2 : 1;
+    // The lines are drawn on the plot the shown data ask for: a printed file's own, not the
+    // present data's.
+    const int plot = doc->m_iPrintingMultiple ? doc->m_data.m_iPlotData : doc->m_setup.m_iPlotData;
     for (int k = 0; k < steps; ++k) {
         const int from = 2 * s / 10 + k * s;
         const int to = std::min((k + 1) * s, n);
@@ -274,7 +258,7 @@ void CEcView::DrawStepFitLines(plat::DrawContext& dc, CDataMath& math, float slo
         m_fLineSlope = slope[k] = math.m_fSlope;
         m_fLineIntercept = intercept[k] = math.m_fIntercept;
         m_fLineCorrelation = correlation[k] = math.m_fCorrelation;
-        if (doc->m_setup.m_iPlotData == 1 && m_bShowBaseline && from >= 0 && to > from)
+        if (plot == 1 && m_bShowBaseline && from >= 0 && to > from)
             DrawFitLine(dc, 0.0f, math.m_pX[from], math.m_pX[to - 1]);
     }
 }
@@ -376,9 +360,13 @@ void CEcView::WriteCvFitParameters(plat::DrawContext& dc)
         if (e0 == 1e-8f)
             write("DecideK    ", true, false);
         else if (doc->m_iFixE0[r])
-            write(plat::Format(transfer ? "Eo%d fix= %.3g    " : "Kb%d fix= %.3g    ", r, static_cast<double>(e0)), true, true);
+            write(plat::Format(transfer ? "Eo%d fix= %.3g    " : "Kb%d fix= %.3g    ", r, static_cast<double>(e0)),
+                  true,
+                  true);
         else
-            write(plat::Format(transfer ? "Eo%d = %.3g    " : "Kb%d = %.3g    ", r, static_cast<double>(e0)), false, true);
+            write(plat::Format(transfer ? "Eo%d = %.3g    " : "Kb%d = %.3g    ", r, static_cast<double>(e0)),
+                  false,
+                  true);
         nextColumn();
         if (transfer) {
             const double alpha = doc->m_fCvFitAlpha[r];

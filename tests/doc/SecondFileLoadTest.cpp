@@ -6,11 +6,14 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/HeadlessShell.h"
+#include "platform/cmdids.h"
 #include "platform/files.h"
 #include "platform/print.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
+#include "support/RunCommand.h"
 #include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
 #include "view/CEcView.h"
 
 #include <gtest/gtest.h>
@@ -296,7 +299,7 @@ TEST_F(PrintMultiple, PrintsTheFilesThatOpenThenReportsEmptyPresentData)
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(printer.Documents()[0].ended);
     EXPECT_TRUE(PageHas(pages[0], "'File: a'"));
-    EXPECT_TRUE(PageHas(pages[1], "'File: run'"));
+    EXPECT_TRUE(PageHas(pages[1], "'File: run.1'"));
     EXPECT_TRUE(PageHas(pages[1], "'Tech: Cyclic Voltammetry'"));
 
     // No word about the missing file; the empty present data are reported afterwards.
@@ -351,4 +354,80 @@ TEST_F(PrintMultiple, PrinterThatCannotStartIsReportedOnce)
                             ui.Boxes().end(),
                             [](const auto& b) { return b.text == "The printout could not be made."; }),
               1);
+}
+
+namespace {
+
+// The texts a page log draws, each with its place; the file line is left out.
+std::vector<std::string> PageTexts(const std::vector<std::string>& page)
+{
+    std::vector<std::string> texts;
+    for (const std::string& line : page)
+        if (line.rfind("text ", 0) == 0 && line.find("'File: ") == std::string::npos)
+            texts.push_back(line);
+    return texts;
+}
+
+class PrintMultipleSlow : public PrintMultiple
+{ };
+
+} // namespace
+
+TEST_F(PrintMultipleSlow, EachPageShowsWhatItsFilePrintedAloneShows)
+{
+    // Files made by runs on the virtual instrument: two linear sweeps whose names differ after
+    // their first dot, and double potential steps of 0.25 s.
+    ectest::VirtualInstrument vi({ "--cell", "redox" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    struct Run
+    {
+        const char* file;
+        const char* args;
+        const char* title;
+    };
+    const Run runs[] = {
+        { "lsv_v0.05.bin", "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.05,SampleInterval=0.001", "lsv_v0.05" },
+        { "lsv_v0.5.bin", "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.5,SampleInterval=0.001", "lsv_v0.5" },
+        { "cc.bin", "--tech cc --set InitE=0,FinalE=0.5,PulseWidth=0.25,SampleInterval=0.001,Segments=2", "cc" },
+        { "ca.bin", "--tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2", "ca" },
+    };
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> alone;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.file);
+        const std::string path = home.Path() + "/" + run.file;
+        const auto made = ectest::RunEcctl("run --port 1 " + std::string(run.args) + ",QuietTime=0 --out " + path);
+        ASSERT_EQ(made.status, 0) << made.out;
+        // The file printed alone: opened, then File > Print.
+        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+        printer.Reset();
+        ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
+        ASSERT_EQ(printer.PageCount(), 1);
+        alone.push_back(printer.Documents()[0].pages[0]);
+        names.push_back(run.file);
+    }
+
+    printer.Reset();
+    ui.Reset();
+    Choose(names);
+    ASSERT_TRUE(shell.Command(32848));
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ(printer.Documents().size(), 1u);
+    const auto& pages = printer.Documents()[0].pages;
+    ASSERT_EQ(pages.size(), std::size(runs));
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(runs[k].file);
+        EXPECT_TRUE(PageHas(pages[k], std::string("'File: ") + runs[k].title + "'"));
+        const std::vector<std::string> shown = PageTexts(pages[k]);
+        const std::vector<std::string> expected = PageTexts(alone[k]);
+        EXPECT_EQ(shown.size(), expected.size());
+        for (std::size_t i = 0; i < std::min(shown.size(), expected.size()); ++i)
+            EXPECT_EQ(shown[i], expected[i]);
+        for (const std::string& text : shown) {
+            EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+            EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+        }
+    }
+    // The step files report both steps.
+    EXPECT_TRUE(PageHas(pages[3], "'Reverse:'"));
 }
