@@ -32,6 +32,25 @@ CParamBlock FileFields(CExpData& file, const CParamBlock& data)
     return fields;
 }
 
+// The words that say which columns a second file holds, whether it is drawn whole and in which
+// mode it measured: its presentation, its parameter lines and its results read them as the
+// file's, on the screen and on a printed page alike.
+void TakeColumnWords(CParamBlock& to, const CParamBlock& file)
+{
+    for (const char* flag : { "m_iSourceFit",
+                              "m_iSecondChannel",
+                              "m_iAux",
+                              "m_iQcmFreq",
+                              "m_iQcmRes",
+                              "m_iOption56",
+                              "m_iOption59",
+                              "m_iOption71",
+                              "m_iOption72",
+                              "m_iEcnMode",
+                              "m_iSecmMode" })
+        CopyParamRange(to, file, flag, flag);
+}
+
 // The printed file's name: its name without folder, up to its last '.', so that files named
 // apart by a dotted number (lsv_v0.05.bin, lsv_v0.5.bin) keep their names apart.
 std::string PrintTitle(const std::string& path)
@@ -133,20 +152,7 @@ int CEcDoc::LoadOverlayFile()
     take("m_fFrequency", "m_fPhase");
     take("m_iSegEnd", "m_fSegScanRate");
     take("m_fPeakWidth", "m_fPeakParam3");
-    // The words that say which columns the file holds and whether it is drawn whole: its
-    // presentation reads them as the file's.
-    for (const char* flag : { "m_iSourceFit",
-                              "m_iSecondChannel",
-                              "m_iAux",
-                              "m_iQcmFreq",
-                              "m_iQcmRes",
-                              "m_iOption56",
-                              "m_iOption59",
-                              "m_iOption71",
-                              "m_iOption72",
-                              "m_iEcnMode",
-                              "m_iSecmMode" })
-        take(flag, flag);
+    TakeColumnWords(m_data, file);
 
     if (g_iApplySegmentsToOverlay) {
         m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom;
@@ -217,6 +223,7 @@ void CEcDoc::OnPrintMultipleFiles()
                            { "m_fParam65", "m_fParam66", "m_fParam76", "m_fElectrodeArea" });
             CopyParamRange(m_data, file, "m_iPriority", "m_iPriority");
             CopyParamRange(m_data, file, "m_iSegEnd", "m_fSegScanRate");
+            TakeColumnWords(m_data, file);
             CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
             CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
 

@@ -209,6 +209,11 @@ void CListData::WriteCurvePasses(int curve)
         }
         for (int k = 0; k < (m_fSegments < 1.999f ? 1 : 2); ++k) {
             LineText(k == 0 ? "Forward:" : "Reverse:");
+            // A fit over times the plot cannot take leaves its values out, as the view does.
+            if (!std::isfinite(slope[k]) || !std::isfinite(intercept[k]) || !std::isfinite(correlation[k])) {
+                LineText(std::string());
+                continue;
+            }
             LineText(plat::Format("Slp = %s", FormatExp(slope[k], 3)));
             LineText(plat::Format("Int = %s", FormatExp(intercept[k], 3)));
             LineText(plat::Format("Cor = %.5f", static_cast<double>(correlation[k])));
@@ -274,7 +279,9 @@ void CListData::WritePeakResults(const CDataMath& math)
             } else if (timeAxis) {
                 unit = "C";
             }
-            LineText(plat::Format(m_iPeakShape == 0 ? "Ap = %s%s" : "Ah = %s%s", FormatExp(area, 3), unit));
+            // A sweep without a scan rate has no charge: the area line is left out, as in the view.
+            if (std::isfinite(area))
+                LineText(plat::Format(m_iPeakShape == 0 ? "Ap = %s%s" : "Ah = %s%s", FormatExp(area, 3), unit));
         }
         LineText(std::string());
     }

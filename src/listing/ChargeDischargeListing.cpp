@@ -278,8 +278,10 @@ void ChargeDischargeListing::WriteSummaries()
         AddColumn(l.FormatExp(r.current, 3));
         for (const float v : { r.qc, r.qd, r.wc, r.wd })
             AddColumn(l.FormatExp(v, d));
-        AddColumn(l.FormatFixed(r.slope, d));
-        AddColumn(l.FormatFixed(1.0f / r.slope, d));
+        // A slope over no time, or the inverse of no slope, is left empty as the ratios are.
+        const float inverse = r.slope != 0.0f ? 1.0f / r.slope : 0.0f;
+        AddColumn(std::isfinite(r.slope) ? l.FormatFixed(r.slope, d) : "");
+        AddColumn(r.slope != 0.0f && std::isfinite(inverse) ? l.FormatFixed(inverse, d) : "");
         l.OutputLine();
     }
 

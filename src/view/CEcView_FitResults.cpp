@@ -122,13 +122,16 @@ void CEcView::WritePolarizationResistance(plat::DrawContext& dc, int currentDens
             break;
         }
     }
+    // A line without a slope, or one whose inverse is no number, gives the resistance of no
+    // slope.
     m_fLineSlope = std::fabs(m_fLineSlope);
-    m_fLineSlope = m_fLineSlope > 0.0f ? 1.0f / m_fLineSlope : 1e20f;
+    m_fLineSlope = m_fLineSlope > 0.0f && std::isfinite(1.0f / m_fLineSlope) ? 1.0f / m_fLineSlope : 1e20f;
     const std::string r = FormatValue(m_fLineSlope);
     m_szLine = r;
     ResultLine(dc, currentDensity ? plat::Format("R = %s ohm cm^2", r.c_str()) : plat::Format("Polar. R = %s ohm", r.c_str()));
     m_fLineCorrelation = std::fabs(m_fLineCorrelation);
-    ResultLine(dc, plat::Format("Cor = %.5f", static_cast<double>(m_fLineCorrelation)), 1.5f);
+    if (std::isfinite(m_fLineCorrelation))
+        ResultLine(dc, plat::Format("Cor = %.5f", static_cast<double>(m_fLineCorrelation)), 1.5f);
 }
 
 void CEcView::DrawFitResults(plat::DrawContext& dc)
@@ -168,11 +171,15 @@ void CEcView::DrawFitResults(plat::DrawContext& dc)
     if (doc->m_iSpecialPlot) {
         WritePolarizationResistance(dc, doc->m_setup.m_iCurrentDensity);
     } else {
-        ResultLine(dc, "Slp = " + FormatValue(m_fLineSlope));
-        if (!doc->m_iStdAddPlot)
+        // A value the fit or the analysis could not form (points at no number, a zero slope
+        // divided by) is left out with its line.
+        if (std::isfinite(m_fLineSlope))
+            ResultLine(dc, "Slp = " + FormatValue(m_fLineSlope));
+        if (!doc->m_iStdAddPlot && std::isfinite(m_fLineIntercept))
             ResultLine(dc, "Int = " + FormatValue(m_fLineIntercept));
-        ResultLine(dc, plat::Format("Cor = %.5f", static_cast<double>(m_fLineCorrelation)), 1.5f);
-        if ((doc->m_iCalibPlot && g_fSampleConc != 0.0f) || doc->m_iStdAddPlot)
+        if (std::isfinite(m_fLineCorrelation))
+            ResultLine(dc, plat::Format("Cor = %.5f", static_cast<double>(m_fLineCorrelation)), 1.5f);
+        if (((doc->m_iCalibPlot && g_fSampleConc != 0.0f) || doc->m_iStdAddPlot) && std::isfinite(g_fSampleConc))
             ResultLine(dc, "Conc. = " + FormatValue(g_fSampleConc), 1.5f);
         if (doc->m_iPeakParamSolve && (kind == 3 || kind == 4))
             DrawLevichReport(dc, kind);
@@ -199,7 +206,7 @@ void CEcView::DrawLevichReport(plat::DrawContext& dc, int kind)
 
     if (!kl) {
         m_fLineIndex += 2.5f;
-    } else if (m_fLineIntercept > 0.0f) {
+    } else if (m_fLineIntercept > 0.0f && std::isfinite(1.0f / m_fLineIntercept)) {
         ResultLine(dc, plat::Format("ik (A) = %.3e ", static_cast<double>(1.0f / m_fLineIntercept)), 2.0f);
     }
     // The parameter solved from the slope: Levich s = K, Koutecky-Levich s = 1 / K, with K the

@@ -126,7 +126,8 @@ void CEcView::MarkManualResult(plat::DrawContext& dc, int x, int y)
             const char* unit = tech::IsOneOf(t, { tech::CV, tech::LSV, tech::IT, tech::DPA, tech::DDPA, tech::STEP, tech::IPAD })
                 ? "C"
                 : t == tech::PSA ? "s" : "VA";
-            ResultLine(dc, (shape == 0 ? "Ap = " : "Ah = ") + exponent(area, 3) + unit);
+            if (std::isfinite(area))
+                ResultLine(dc, (shape == 0 ? "Ap = " : "Ah = ") + exponent(area, 3) + unit);
         }
     } else if (m_iMarkCount == 3) {
         if (g_iReportPeakPotential)

@@ -52,21 +52,25 @@ void CEcView::WriteCorrosionResults(plat::DrawContext& dc)
         { doc->m_fCorrRateMilYear, "Rate (mil/year)=%.3e" },  { doc->m_fCorrRateAngsMin, "Rate (Angs/min)=%.3e" },
         { doc->m_fCorrRateGramHr, "Rate (gram/hr)=%.3e" },
     };
+    // A value the analysis could not form (a zero slope divided by) is left out with its line.
     for (const auto& line : kLines)
-        if (line.value != 0.0f)
+        if (line.value != 0.0f && std::isfinite(line.value))
             ResultLine(dc, Fixed(line.format, line.value));
 }
 
 void CEcView::WriteNoiseStatistics(plat::DrawContext& dc)
 {
     CEcDoc* doc = GetDocument();
-    const int raw = std::clamp(viewfields::RawPoints(*doc), 0, doc->GetDataLength());
+    // The present data's raw points, or those of the file Print Multiple Files prints, which
+    // are in the data block and the display arrays as it loaded them.
+    const bool printed = doc->m_iPrintingMultiple != 0;
+    const CParamBlock& s = printed ? doc->m_data : doc->m_setup;
+    const int raw = std::clamp(s.m_iPointCount, 0, doc->GetDataLength());
     doc->m_data.m_iPointCount = raw;
     // The window of the statistics: the X Freeze range in points, kept within the points
     // acquired; fewer than 3 points fall back to all of them.
     int a = 0;
     int b = raw;
-    const CParamBlock& s = doc->m_setup;
     if (s.m_iOption64 && s.m_fSampleInterval != 0.0f) {
         a = std::clamp(plat::ToIntChecked(static_cast<double>(s.m_fXMin / s.m_fSampleInterval), 0), 0, raw);
         b = std::clamp(plat::ToIntChecked(static_cast<double>(s.m_fXMax / s.m_fSampleInterval), 0), 0, raw);
@@ -76,7 +80,7 @@ void CEcView::WriteNoiseStatistics(plat::DrawContext& dc)
         b = raw;
     }
     const int n = b - a;
-    const float* y = doc->m_pRawY;
+    const float* y = printed ? doc->m_pDispY : doc->m_pRawY;
     const auto stats = [&](int offset, float& mean, float& sd) {
         float sum = 0.0f;
         for (int i = a; i < b; ++i)
@@ -114,8 +118,11 @@ void CEcView::WriteNoiseStatistics(plat::DrawContext& dc)
         m_fLineIndex += 1.0f;
         ResultLine(dc, Fixed("E mean (V) =%.3e", mean2));
         ResultLine(dc, Fixed("E Deviation (V) =%.3e", sd2));
-        m_fLineIndex += 1.0f;
-        ResultLine(dc, Fixed("SD Resistance (ohm) =%.3e", sd2 / sd1));
+        // A current that does not vary leaves nothing to divide by: no resistance line.
+        if (sd1 > 0.0f && std::isfinite(sd2 / sd1)) {
+            m_fLineIndex += 1.0f;
+            ResultLine(dc, Fixed("SD Resistance (ohm) =%.3e", sd2 / sd1));
+        }
         break;
     default:
         break;
@@ -211,11 +218,13 @@ bool CEcView::LinearSweepBlocks(plat::DrawContext& dc, int first, int end)
     const float area = d.m_fElectrodeArea;
     // Power - E data shown per area report the current per area.
     const float iscShown = density && power ? isc / area : isc;
-    if (iscFound)
+    // A value that divided by nothing (no electrode area, a power at 0 V) is left out.
+    if (iscFound && std::isfinite(iscShown))
         ResultLine(dc, Fixed(density ? "Jsc (A) = %.3e" : "Isc (A) = %.3e", iscShown));
     if (vocFound)
         ResultLine(dc, Fixed("Voc (V) = %.3f", voc));
-    ResultLine(dc, Fixed("Pwr Max i (A) = %.3e", ipmax));
+    if (std::isfinite(ipmax))
+        ResultLine(dc, Fixed("Pwr Max i (A) = %.3e", ipmax));
     ResultLine(dc, Fixed("Pwr Max E (V) = %.3f", epmax));
     ResultLine(dc, Fixed("Pwr Max (W) = %.3e", pmax));
     if (iscFound && vocFound && voc != 0.0f && isc != 0.0f && std::isfinite(iscShown) && iscShown != 0.0f) {
@@ -269,6 +278,12 @@ void CEcView::WriteStepFits(plat::DrawContext& dc, const float slope[2], const f
     const int steps = doc->m_data.m_fSegments >= 1.1f ? 2 : 1;
     for (int k = 0; k < steps; ++k) {
         ResultLine(dc, k == 0 ? "Forward:" : "Reverse:");
+        // A fit over times the plot cannot take (a reverse step that does not follow the first)
+        // gives no line: its values are left out.
+        if (!std::isfinite(slope[k]) || !std::isfinite(intercept[k]) || !std::isfinite(correlation[k])) {
+            m_fLineIndex += 0.5f;
+            continue;
+        }
         m_szLine = FormatExponent(slope[k], 3);
         ResultLine(dc, "Slp = " + m_szLine);
         m_szLine = FormatExponent(intercept[k], 3);
@@ -319,6 +334,8 @@ void CEcView::DrawMottSchottkyFit(plat::DrawContext& dc, CDataMath& math)
 
 void CEcView::WriteMottSchottky(plat::DrawContext& dc)
 {
+    if (!std::isfinite(m_fLineSlope) || !std::isfinite(m_fLineCorrelation))
+        return;
     m_szLine = FormatExponent(m_fLineSlope, 3);
     ResultLine(dc, "Slp = " + m_szLine);
     if (std::isfinite(m_fLineIntercept))

@@ -435,7 +435,8 @@ void CEcView::WritePeakLines(plat::DrawContext& dc, const viewcache::PeakTable& 
                 written = false;
                 halfLine = false;
             }
-            if (written)
+            // A sweep without a scan rate has no charge: the area line is left out.
+            if (written && std::isfinite(area))
                 ResultLine(dc, (d.m_iPeakShape == 0 ? "Ap = " : "Ah = ") + exponent(area) + unit);
         }
         if (halfLine)

@@ -376,7 +376,8 @@ class PrintMultipleSlow : public PrintMultiple
 TEST_F(PrintMultipleSlow, EachPageShowsWhatItsFilePrintedAloneShows)
 {
     // Files made by runs on the virtual instrument: two linear sweeps whose names differ after
-    // their first dot, and double potential steps of 0.25 s.
+    // their first dot, double potential steps of 0.25 s and the noise of a cell at rest, whose
+    // current does not vary.
     ectest::VirtualInstrument vi({ "--cell", "redox" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     struct Run
@@ -386,17 +387,28 @@ TEST_F(PrintMultipleSlow, EachPageShowsWhatItsFilePrintedAloneShows)
         const char* title;
     };
     const Run runs[] = {
-        { "lsv_v0.05.bin", "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.05,SampleInterval=0.001", "lsv_v0.05" },
-        { "lsv_v0.5.bin", "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.5,SampleInterval=0.001", "lsv_v0.5" },
-        { "cc.bin", "--tech cc --set InitE=0,FinalE=0.5,PulseWidth=0.25,SampleInterval=0.001,Segments=2", "cc" },
-        { "ca.bin", "--tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2", "ca" },
+        { "lsv_v0.05.bin",
+          "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.05,SampleInterval=0.001,QuietTime=0",
+          "lsv_v0.05" },
+        { "lsv_v0.5.bin",
+          "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.5,SampleInterval=0.001,QuietTime=0",
+          "lsv_v0.5" },
+        { "cc.bin",
+          "--tech cc --set InitE=0,FinalE=0.5,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
+          "cc" },
+        { "ca.bin",
+          "--tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
+          "ca" },
+        { "ecn.bin",
+          "--tech ecn --set EcnQuantity=2,SampleInterval=0.01,RunTime=10,QuietTime=0 --stop-after 1500",
+          "ecn" },
     };
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> alone;
     for (const Run& run : runs) {
         SCOPED_TRACE(run.file);
         const std::string path = home.Path() + "/" + run.file;
-        const auto made = ectest::RunEcctl("run --port 1 " + std::string(run.args) + ",QuietTime=0 --out " + path);
+        const auto made = ectest::RunEcctl("run --port 1 " + std::string(run.args) + " --out " + path);
         ASSERT_EQ(made.status, 0) << made.out;
         // The file printed alone: opened, then File > Print.
         ASSERT_NE(app.OpenDocumentFile(path), nullptr);
@@ -407,11 +419,14 @@ TEST_F(PrintMultipleSlow, EachPageShowsWhatItsFilePrintedAloneShows)
         names.push_back(run.file);
     }
 
+    // From a new document, whose present data are none of the files.
+    ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
     printer.Reset();
     ui.Reset();
     Choose(names);
     ASSERT_TRUE(shell.Command(32848));
-    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
     ASSERT_EQ(printer.Documents().size(), 1u);
     const auto& pages = printer.Documents()[0].pages;
     ASSERT_EQ(pages.size(), std::size(runs));
@@ -428,6 +443,8 @@ TEST_F(PrintMultipleSlow, EachPageShowsWhatItsFilePrintedAloneShows)
             EXPECT_EQ(text.find("inf"), std::string::npos) << text;
         }
     }
-    // The step files report both steps.
+    // The step files report both steps; a current that does not vary gives no noise resistance.
     EXPECT_TRUE(PageHas(pages[3], "'Reverse:'"));
+    EXPECT_TRUE(PageHas(pages[4], "'E Deviation (V) ="));
+    EXPECT_FALSE(PageHas(pages[4], "SD Resistance"));
 }

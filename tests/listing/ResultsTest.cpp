@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -231,6 +232,39 @@ TEST(ListResults, CottrellLinesAndBulkElectrolysis)
                                              "Total Q = 4.0000e-3C",
                                              preelectrolysis == 0.0f ? "End i = 1.0000e-4A" : "Residue i = 2.0000e-5A",
                                              "" }));
+    }
+}
+
+TEST(ListResults, AValueWithNothingToDivideByIsLeftOut)
+{
+    // A linear sweep's peak without a scan rate has no charge: no area line, the others stay.
+    const std::vector<float> x = Ramp(1001, -0.5f, 0.001f);
+    auto lsv = Results(1, x, Gaussian(x, 0.1f, 0.03f));
+    lsv->m_fScanRate = 0.0f;
+    lsv->m_bCathodicPositive = 1;
+    const auto lsvLines = Lines(DialogText(*lsv));
+    EXPECT_TRUE(HasLine(lsvLines, "Ep = 0.100V"));
+    for (const std::string& line : lsvLines)
+        EXPECT_NE(line.rfind("Ap = ", 0), 0u) << line;
+
+    // A reverse step whose times start again: its fit has no number, and its values are left out.
+    std::vector<float> t;
+    std::vector<float> i;
+    for (int k = 1; k <= 200; ++k) {
+        t.push_back(0.01f * static_cast<float>((k - 1) % 100 + 1));
+        i.push_back(k <= 100 ? 1e-6f / std::sqrt(t.back()) : -1e-7f);
+    }
+    auto ca = Results(4, t, i);
+    ca->m_iStepPoints = 100;
+    ca->m_fSegments = 2.0f;
+    const auto caLines = Lines(DialogText(*ca));
+    EXPECT_TRUE(HasLine(caLines, "Slp = 1.000e-6"));
+    EXPECT_TRUE(HasLine(caLines, "Reverse:"));
+    EXPECT_EQ(
+        std::count_if(caLines.begin(), caLines.end(), [](const std::string& l) { return l.rfind("Slp", 0) == 0; }), 1);
+    for (const std::string& text : { FileText(*ca), FileText(*lsv) }) {
+        EXPECT_EQ(text.find("nan"), std::string::npos);
+        EXPECT_EQ(text.find("inf"), std::string::npos);
     }
 }
 

@@ -337,6 +337,83 @@ TEST_F(ViewResults, TechniqueBlocksKeepToTheirData)
     doc.m_setup.m_iOption64 = 0;
 }
 
+TEST_F(ViewResults, AResultWithNothingToDivideByIsLeftOut)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> data;
+        std::vector<std::string> shown;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        { "noise of a current that does not vary",
+          [&] {
+              Data(
+                  37,
+                  40,
+                  [](int i) { return 0.5f * i; },
+                  [](int i) { return i < 20 ? 0.0f : 0.15f + 1e-4f * (i % 2); });
+              doc.m_setup.m_iPointCount = doc.m_data.m_iPointCount = 20;
+              doc.m_data.m_iEcnMode = 2;
+          },
+          { "i Deviation (A) =0.000e+000", "E Deviation (V) =" },
+          { "SD Resistance" } },
+        { "peak area of a sweep without a scan rate",
+          [&] {
+              SegmentedCv(1, 1, 1);
+              doc.m_setup.m_fScanRate = doc.m_data.m_fScanRate = 0.0f;
+          },
+          { "Ep = ", "ip = " },
+          { "Ap = " } },
+        { "short-circuit current per no area",
+          [&] {
+              Data(
+                  1,
+                  100,
+                  [](int i) { return -0.1f + 0.01f * i; },
+                  [](int i) { return 1e-3f * (-0.1f + 0.01f * i) - 5e-4f; });
+              doc.m_setup.m_iDataChannel = 3;
+              doc.m_data.m_iCurrentDensity = 1;
+              doc.m_data.m_fElectrodeArea = 0.0f;
+          },
+          { "Voc (V) = 0.500" },
+          { "Jsc (A) = ", "FF = " } },
+        { "reverse step whose times do not follow the first",
+          [&] {
+              Data(
+                  tech::CA,
+                  200,
+                  [](int i) { return 0.001f * (i % 100 + 1); },
+                  [](int i) { return i < 100 ? 1e-6f : -1e-6f; });
+              for (CParamBlock* b : { &doc.m_setup, &doc.m_data }) {
+                  b->m_iSegmentPoints = 100;
+                  b->m_fSegments = 2.0f;
+              }
+          },
+          { "Forward:", "Slp = ", "Reverse:" },
+          {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.data();
+        Paint();
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(InColumn(text)) << text;
+        for (const std::string& text : c.left)
+            EXPECT_FALSE(InColumn(text)) << text;
+        ExpectNoNanOrInf();
+        doc.m_setup.m_iDataChannel = 0;
+        doc.m_data.m_iCurrentDensity = 0;
+        doc.m_data.m_fElectrodeArea = 1.0f;
+    }
+    // The reverse step (the last case) writes no fit of its own: one "Slp" line, the forward
+    // step's.
+    const auto column = Column();
+    EXPECT_EQ(std::count_if(column.begin(), column.end(), [](const std::string& t) { return t.rfind("Slp", 0) == 0; }),
+              1);
+}
+
 TEST_F(ViewResults, CorrosionResultsContinueTheParameterBlock)
 {
     // Tafel data with two slopes and the corrosion current: an empty line, then three lines in
