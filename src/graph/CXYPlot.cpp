@@ -149,12 +149,16 @@ void CXYPlot::OnRead()
     SetText(kIdYUnit, file.texts[xyfile::kYUnit]);
     SetText(kIdHeader, file.texts[xyfile::kHeader]);
     SetText(kIdNote, file.texts[xyfile::kNote]);
-    // The flag is kept for a save; the check box shows the choice made in the dialog.
+    // The check box shows the file's choice, so that a save writes it back unless it is changed.
     m_iLinearFit = file.linearFit;
+    SetCheck(kIdLinearFit, m_iLinearFit ? 1 : 0);
 }
 
 void CXYPlot::OnSave()
 {
+    // The file takes the linear-fit choice as the check box shows it now.
+    if (!UpdateData(true))
+        return;
     if (!ParseTable())
         return;
     if (m_iCount == 0) {

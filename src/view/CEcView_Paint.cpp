@@ -3,7 +3,6 @@
 // graph paint shares, the decimation and thinning of long curves, and the end of a graph paint.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
-#include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
 #include "doc/RangeExtremes.h"
 #include "engine/runglobals.h"
@@ -12,6 +11,7 @@
 #include "platform/MainFrame.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
+#include "sim/cv/CCvFitter.h"
 #include "view/CEcView.h"
 #include "view/PaintCache.h"
 #include "view/ViewFields.h"
@@ -93,8 +93,9 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         return;
     }
 
-    // The title follows the data drawn; a mechanism asked for from the Sim menu is edited first.
-    doc->m_iTitlePending = 1;
+    // The next idle pass writes the product title again; a mechanism asked for from the Sim menu
+    // is edited first.
+    doc->m_iFrameTitleSet = 0;
     if (g_iMechanismRequest) {
         g_iMechanismRequest = 0;
         doc->EditSimulationParameters(dc);

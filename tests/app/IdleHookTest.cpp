@@ -1,6 +1,6 @@
 // The idle hook in the headless shell: status pane 1 with the technique, the electrodes and the
-// port state, the main window's product title, and the port check that stays out of runs and
-// event drains.
+// port state, the main window's product title that a paint of a view renews, and the port check
+// that stays out of runs and event drains.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "doc/CEcDoc.h"
@@ -68,9 +68,30 @@ TEST_F(IdleHook, PaneShowsTechniqueAndElectrodesAndTheWindowTheProduct)
     shell.Frame().SetWindowText("other");
     shell.Idle();
     EXPECT_EQ(shell.Title(), "other" + document);
-    doc->m_iFrameTitleSet = 0;
+}
+
+TEST_F(IdleHook, APaintRenewsTheProductTitleAndKeepsTheDocumentTitle)
+{
+    // A new document is "Untitled" while its data title is "Empty"; a paint of its view, then
+    // the idle pass, write the product title again and leave the document's title alone.
+    ASSERT_EQ(doc->GetViews().size(), 1u);
+    plat::View& view = *doc->GetViews().front();
     shell.Idle();
-    EXPECT_EQ(shell.Title(), g_strProductTitle + document);
+    shell.Frame().SetWindowText("other");
+    shell.Idle();
+    ASSERT_EQ(shell.Title(), "other - Untitled");
+    shell.Paint(view);
+    shell.Idle();
+    EXPECT_EQ(doc->GetTitle(), "Untitled");
+    EXPECT_EQ(shell.Title(), g_strProductTitle + " - Untitled");
+    EXPECT_EQ(doc->m_strTitle, "Empty");
+
+    // A title left pending by the data still reaches the document.
+    doc->m_strTitle = "Run Unsaved";
+    doc->m_iTitlePending = 1;
+    shell.Paint(view);
+    shell.Idle();
+    EXPECT_EQ(shell.Title(), g_strProductTitle + " - Run Unsaved");
 }
 
 TEST_F(IdleHook, PortCheckReportsTheLinkSilently)

@@ -299,6 +299,41 @@ TEST_F(Probe57CFiles, LoadStoresEachAxisAndSaveWritesTheShownRanges)
     EXPECT_EQ(bytes[8 + 6] | bytes[8 + 7] << 8, 8600);
 }
 
+TEST_F(Probe57CFiles, SaveWritesTheRangesTypedIntoTheBoxes)
+{
+    VirtualInstrument vi({ "--stage", "stepper+piezo" });
+    ectest::Connect(vi);
+    const std::string typed = m_home.Path() + "/typed";
+    const std::string refused = m_home.Path() + "/refused";
+    Run([&](plat::DialogDriver& d, CProbe57C&) {
+        // The controller's calibration is read as the dialog opens; the ranges are typed.
+        EXPECT_TRUE(d.Type(CProbe57C::kIdPiezoRange[0], "100"));
+        EXPECT_TRUE(d.Type(CProbe57C::kIdPiezoRange[1], "90"));
+        EXPECT_TRUE(d.Type(CProbe57C::kIdPiezoRange[2], "120"));
+        m_ui.AnswerFile({ true, { typed } });
+        EXPECT_TRUE(d.Click(CProbe57C::kIdSaveToDisk));
+        EXPECT_TRUE(m_ui.Boxes().empty());
+        // A range the box refuses writes no file.
+        EXPECT_TRUE(d.Type(CProbe57C::kIdPiezoRange[1], "40"));
+        m_ui.AnswerFile({ true, { refused } });
+        EXPECT_TRUE(d.Click(CProbe57C::kIdSaveToDisk));
+        EXPECT_EQ(m_ui.Boxes().size(), 1u);
+        m_ui.Reset();
+        // Loaded again, the file shows what was typed.
+        m_ui.AnswerFile({ true, { typed + ".pz" } });
+        EXPECT_TRUE(d.Click(CProbe57C::kIdLoadFromDisk));
+        EXPECT_EQ(d.Text(CProbe57C::kIdPiezoRange[0]), "100.0");
+        EXPECT_EQ(d.Text(CProbe57C::kIdPiezoRange[1]), "90.0");
+        EXPECT_EQ(d.Text(CProbe57C::kIdPiezoRange[2]), "120.0");
+    });
+    std::ifstream in(typed + ".pz", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 32u);
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(bytes[8 + 8 * a + 6] | bytes[8 + 8 * a + 7] << 8, (std::vector<int>{ 10000, 9000, 12000 })[a]);
+    EXPECT_FALSE(std::filesystem::exists(refused + ".pz"));
+}
+
 TEST_F(Probe57CFiles, AMissingEchoIsReportedAndTheDacsStillGoBack)
 {
     VirtualInstrument vi({ "--stage", "stepper+piezo", "--fault", "no-echo" });

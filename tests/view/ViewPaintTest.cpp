@@ -23,12 +23,15 @@ protected:
 TEST_F(ViewPaint, GraphPaintDrawsAxesCurveAndTitle)
 {
     view.SetCursor(plat::kCursorWait);
+    doc.m_iFrameTitleSet = 1;
     Paint();
     // The paint leaves the arrow, whatever the cursor before it.
     EXPECT_EQ(view.GetCursor(), plat::kCursorArrow);
     EXPECT_FALSE(Lines("line ").empty());
     EXPECT_TRUE(HasText("Tech: " + doc.m_data.m_strTechName));
-    EXPECT_EQ(doc.m_iTitlePending, 1);
+    // The paint asks the idle pass for the product title again and leaves the document title.
+    EXPECT_EQ(doc.m_iFrameTitleSet, 0);
+    EXPECT_EQ(doc.m_iTitlePending, 0);
     // The display range follows the data, rounded to whole ticks by the axes.
     EXPECT_LE(view.m_fXMin, -0.5f);
     EXPECT_GE(view.m_fXMax, 0.5f);

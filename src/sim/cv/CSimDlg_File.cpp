@@ -173,6 +173,9 @@ int CSimDlg::ReadSimFile(const std::string& path)
 
 void CSimDlg::OnSave()
 {
+    // The file takes the two check boxes as they show now.
+    if (!UpdateData(true))
+        return;
     TakeEditorText();
     if (!ParseMechanism())
         return;

@@ -309,6 +309,9 @@ void CProbe57C::OnSaveToDisk()
         ShowStageError(kErrBusy);
         return;
     }
+    // The file takes the full ranges as the boxes show them now, typed ones included.
+    if (!UpdateData(true))
+        return;
     piezofile::ReadThreeCalibrations([this](int a) { ReadPiezoCalibration(a); }, m_bLinkOk);
     if (!m_bCalibrated[0] || !m_bCalibrated[1] || !m_bCalibrated[2])
         return;
