@@ -132,6 +132,15 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
     const int mode = m_params[kSlotReadMode];
     const int bytes = ReplyBytes(mode);
     const float samples = mode >= 3 ? m_fSamplesPerPoint : 0.0f;
+    // A reading cannot pass the converter's ends: a limit at or beyond the potential of an end
+    // code is held half a code inside it, so that a reading at full scale passes it.
+    const auto codePotential = [&](float code) {
+        return -(ReadingToVolts(samples > 0 ? code * samples : code, samples, 1) / m_fAdcGain1);
+    };
+    const float firstCode = codePotential(0.5f);
+    const float lastCode = codePotential(65534.5f);
+    const float highE = std::min(m_fHighE, std::max(firstCode, lastCode));
+    const float lowE = std::max(m_fLowE, std::min(firstCode, lastCode));
     const int last = static_cast<int>(std::min<long long>(points, BufferCapacity()));
 
     // The potential against time within the limits.
@@ -176,7 +185,7 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
         ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.2fs  E = %+.4f ", x, e));
         // Fast sampling keeps its words in the instrument: no limit can stop it. A point beyond
         // a limit is recorded, not counted.
-        if (mode != kModeKeptWords && (e > m_fHighE || e < m_fLowE)) {
+        if (mode != kModeKeptWords && (e > highE || e < lowE)) {
             ShowNotice(dc,
                        RunStatusField::Line2,
                        "Potential exceeds limit! Experiment Stopped.",

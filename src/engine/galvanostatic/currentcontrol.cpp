@@ -43,7 +43,8 @@ void ShareOneRange(float current1, CurrentRange& r1, float current2, CurrentRang
         const double factor = std::pow(10.0, larger.code - smaller.code);
         smaller.value = static_cast<float>(static_cast<double>(smaller.value) * factor);
     } else {
-        smaller.value = static_cast<float>(static_cast<double>(smallCurrent) * RangeVoltsPerAmp(larger.code, accessoryCode));
+        smaller.value =
+            static_cast<float>(static_cast<double>(smallCurrent) * RangeVoltsPerAmp(larger.code, accessoryCode));
     }
     smaller.code = larger.code;
 }
@@ -101,7 +102,11 @@ std::uint32_t LimitWord(float e, float k, float adcGain, float adcOffset, float 
     w = std::clamp(w, -9.999, 9.999);
     double u = w * 32768.0 / fullScale + 32768.0;
     u *= samples;
-    u = std::clamp(u, 0.0, 4294967295.0);
+    // A reading is the sum of N samples of at most 65,535 each. A limit at the 3 V input's full
+    // scale (3 V at gain 1, 0.3 V at gain 10) would lie one code above the largest sum and never
+    // act: it is held at that sum, which a reading at full scale reaches.
+    const double largest = std::clamp(65535.0 * samples, 0.0, 4294967295.0);
+    u = std::clamp(u, 0.0, largest);
     return static_cast<std::uint32_t>(u);
 }
 

@@ -40,8 +40,8 @@ void ShareOneRange(float current1, CurrentRange& r1, float current2, CurrentRang
 /// The potential channel's gain K and input range from the larger limit magnitude L.
 struct PotentialGain
 {
-    int stage[3] = {}; ///< the gain-stage codes (slots 191..193 or 194..196)
-    float gain = 1;    ///< K: the potential read is -v / K
+    int stage[3] = {};  ///< the gain-stage codes (slots 191..193 or 194..196)
+    float gain = 1;     ///< K: the potential read is -v / K
     int inputRange = 1; ///< channel 1: 1 = 10 V, 0 = 3 V (variant A only)
 };
 
@@ -52,7 +52,8 @@ PotentialGain GainVariantA(float highE, float lowE, bool chooseGain);
 PotentialGain GainVariantB(float highE, float lowE, float t1, float t2);
 
 /// The summed-reading word of a limit E: ((-E K) gain + offset) held in +-9.999 V, as a converter
-/// code times the samples N, truncated to 32 bits.
+/// code times the samples N, held within the sums a reading can have (0 .. 65,535 N) and
+/// truncated.
 std::uint32_t LimitWord(float e, float k, float adcGain, float adcOffset, float fullScale, float samples);
 
 /// The magnitude of the largest control value the DAC takes at this step (32767 steps).

@@ -172,6 +172,7 @@ void RedoxCell::BeginCurrentControl()
     m_currentTime = 0;
     m_current = 0;
     m_currentCompactAt = kFirstCompaction;
+    m_layerCharge = 0;
 }
 
 double RedoxCell::CurrentSemiIntegral(double at) const
@@ -215,7 +216,18 @@ double RedoxCell::DriveCurrent(double dt, double amps)
     AddCurrentStep(amps - m_current);
     if (dt > 0)
         m_currentTime += dt;
-    return PotentialOf(CurrentSemiIntegral(m_currentTime));
+    const double m = CurrentSemiIntegral(m_currentTime);
+    // A form used up at the surface carries no more current: the rest of the charge goes onto
+    // the double layer (and comes off it first when the current turns).
+    const double moved = m / m_scale;
+    const double charge = amps * std::max(dt, 0.0);
+    if (moved >= m_concR)
+        m_layerCharge = std::max(0.0, m_layerCharge + charge);
+    else if (-moved >= m_concO)
+        m_layerCharge = std::min(0.0, m_layerCharge + charge);
+    else
+        m_layerCharge = 0;
+    return PotentialOf(m) + m_layerCharge / m_doubleLayer;
 }
 
 double RedoxCell::HoldPotential(double dt, double e)
@@ -228,6 +240,7 @@ double RedoxCell::HoldPotential(double dt, double e)
     const double reached = CurrentSemiIntegral(m_currentTime + dt);
     AddCurrentStep((target - reached) / (2.0 * std::sqrt(dt / kPi)));
     m_currentTime += dt;
+    m_layerCharge = 0;
     return m_current;
 }
 

@@ -30,6 +30,9 @@ public:
     /// C(0, t) = C* -+ 2 i sqrt(t) / (nFA sqrt(pi D)) (summed over the current's changes), so that
     /// a current that consumes the form present reaches the Sand transition time
     /// tau = (nFAC sqrt(pi D) / 2i)^2; the potential is Nernst's (ratio within 1e-6 .. 1e6).
+    /// Past the transition time the form is gone at the surface and the current charges the
+    /// double layer: the potential runs on from the end of that ratio at i / Cdl until the
+    /// current turns, as a real electrode's does towards the next process.
     double DriveCurrent(double dt, double amps) override;
     /// The faradaic admittance of the reversible couple to a small sine around e: nF/RT x nFA
     /// sqrt(D) x C* x sqrt(j w) x p / (1 + p)^2, p = exp(nF (e - E0) / RT), the diffusion
@@ -83,7 +86,7 @@ private:
     double m_rs;          // solution resistance (ohm)
     double m_doubleLayer; // double-layer capacitance (F)
     double m_transfer;    // charge-transfer resistance at E0 over 2 (ohm)
-    double m_concR; // mol/cm3
+    double m_concR;       // mol/cm3
     double m_concO;
     double m_time = 0; // seconds the cell has been advanced
     bool m_on = false;
@@ -99,6 +102,9 @@ private:
     double m_currentTime = 0;
     double m_current = 0;
     std::size_t m_currentCompactAt = 1024;
+    // The charge on the double layer past a transition time (C): positive while the reduced
+    // form is used up at the surface, negative while the oxidised one is.
+    double m_layerCharge = 0;
 };
 
 } // namespace ecinst
