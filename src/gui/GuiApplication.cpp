@@ -6,11 +6,13 @@
 #include "gui/VtkZplot.h"
 #include "platform/App.h"
 #include "platform/MainFrame.h"
+#include "platform/numtext.h"
 #include "platform/print.h"
 #include "platform/stopsignals.h"
 #include "platform/ui.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 #include <charconv>
@@ -37,11 +39,18 @@ int QuitAfterMs()
 
 } // namespace
 
+void KeepNumbersClassic()
+{
+    plat::KeepNumbersClassic();
+    QLocale::setDefault(QLocale::c());
+}
+
 int RunApplication(int argc, char** argv, plat::App& app)
 {
     SetVtkSurfaceFormat();
     InstallVtkZplot();
     QApplication qapp(argc, argv);
+    KeepNumbersClassic();
     QApplication::setApplicationName("EcStudio");
     QtUiHost ui;
     plat::SetUi(&ui);

@@ -13,4 +13,12 @@ namespace gui {
 /// tests that start the program and close it).
 int RunApplication(int argc, char** argv, plat::App& app);
 
+/// Once the Qt application object exists: numbers are read and written with a point whatever
+/// the user's locale. The object's construction takes the whole locale of the environment
+/// (LANG, LC_ALL, LC_NUMERIC); this sets the numeric category back to "C", for the C library
+/// and for the libraries that format through it (VTK), and Qt's default locale to C, for every
+/// widget and conversion that follows QLocale. Texts, character classes and file names keep
+/// the user's locale.
+void KeepNumbersClassic();
+
 } // namespace gui

@@ -1,6 +1,7 @@
 // EnsureGuiApp: a QApplication made on demand, offscreen when there is no display.
 #include "gui/OffscreenApp.h"
 
+#include "gui/GuiApplication.h"
 #include "gui/QPainterDC.h"
 #include "gui/VtkZplot.h"
 
@@ -60,6 +61,7 @@ void EnsureGuiApp(int argc, char** argv)
     // Made once and never destroyed: tearing Qt down after main returns gains nothing.
     static QApplication* app = new QApplication(count, pointers.data());
     (void)app;
+    KeepNumbersClassic();
     InstallFontSubstitutions();
 }
 

@@ -1,11 +1,14 @@
 // Formatting walks the format itself and hands each conversion to the C library on its own,
-// so that only the exponent of %e/%g output is changed and never the caller's literal text.
+// so that only the exponent of %e/%g output is changed and never the caller's literal text. The
+// C library's conversions run in the "C" locale of the calling thread, whatever the process's
+// locale says, so that a number always has its point.
 #include "platform/numtext.h"
 
 #include "platform/codepage.h"
 
 #include <charconv>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +17,37 @@
 #include <cwchar>
 #include <limits>
 
+#include <locale.h>
+
 namespace plat {
 
 namespace {
+
+// The "C" locale, made once for the process and never freed.
+locale_t ClassicLocale()
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return classic;
+}
+
+// The calling thread's C library converts in the "C" locale while the scope lives.
+class ClassicNumbersScope
+{
+public:
+    ClassicNumbersScope()
+        : m_previous(ClassicLocale() ? uselocale(ClassicLocale()) : static_cast<locale_t>(nullptr))
+    { }
+    ~ClassicNumbersScope()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    ClassicNumbersScope(const ClassicNumbersScope&) = delete;
+    ClassicNumbersScope& operator=(const ClassicNumbersScope&) = delete;
+
+private:
+    locale_t m_previous;
+};
 
 struct Conversion
 {
@@ -213,6 +244,7 @@ std::string FormatV(const char* fmt, va_list ap)
     std::string out;
     if (!fmt)
         return out;
+    const ClassicNumbersScope classic;
     va_list args;
     va_copy(args, ap);
     const char* p = fmt;
@@ -552,6 +584,46 @@ int RoundToIntChecked(double value, int fallback)
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
         return fallback;
     return static_cast<int>(r);
+}
+
+int FormatTo(char* buffer, std::size_t size, const char* fmt, ...)
+{
+    const ClassicNumbersScope classic;
+    va_list args;
+    va_start(args, fmt);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const int n = std::vsnprintf(buffer, size, fmt, args);
+#pragma GCC diagnostic pop
+    va_end(args);
+    return n;
+}
+
+std::string FormatPlain(const char* fmt, ...)
+{
+    const ClassicNumbersScope classic;
+    va_list args;
+    va_start(args, fmt);
+    va_list again;
+    va_copy(again, args);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const int n = std::vsnprintf(nullptr, 0, fmt, args);
+    std::string text;
+    if (n > 0) {
+        text.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(text.data(), text.size(), fmt, again);
+        text.resize(static_cast<std::size_t>(n));
+    }
+#pragma GCC diagnostic pop
+    va_end(again);
+    va_end(args);
+    return text;
+}
+
+void KeepNumbersClassic()
+{
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace plat

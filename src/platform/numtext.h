@@ -1,6 +1,6 @@
 // Number texts as the system writes and reads them: printf-style formatting with exponents of
-// at least three digits ("1.000e-001"), locale-free decimal reading, and float -> int
-// conversions that never overflow.
+// at least three digits ("1.000e-001"), formatting and decimal reading with a point whatever the
+// locale, and float -> int conversions that never overflow.
 #pragma once
 
 #include <cstdarg>
@@ -9,7 +9,8 @@
 
 namespace plat {
 
-/// printf-style formatting, except that %e, %E, %g and %G write at least three exponent
+/// printf-style formatting in the "C" locale, whatever the process's locale (a decimal point,
+/// no digit grouping), except that %e, %E, %g and %G write at least three exponent
 /// digits ("%.3e" of 0.1 gives "1.000e-001"); the field width counts that digit. %s takes
 /// UTF-8: its width and precision count characters, and precision never splits one. %c takes
 /// a code point. %n writes nothing.
@@ -17,6 +18,13 @@ std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 /// Format with an argument list.
 std::string FormatV(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
+
+/// The C library's snprintf in the "C" locale, whatever the process's locale: its own forms
+/// (exponents of two digits or more), with a decimal point. Returns what snprintf returns.
+int FormatTo(char* buffer, std::size_t size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+/// The same into a string.
+std::string FormatPlain(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 /// Reads a decimal number: leading blanks (space, tab, CR, LF, FF, VT), an optional sign,
 /// digits with an optional '.', an optional exponent (taken only when digits follow the 'e'
@@ -65,5 +73,10 @@ int ToIntChecked(double value, int fallback = 0);
 /// value rounded half away from zero when that fits an int; fallback for NaN and out-of-range
 /// values.
 int RoundToIntChecked(double value, int fallback = 0);
+
+/// Sets the process's numeric locale (LC_NUMERIC) back to "C", leaving its other categories:
+/// for a program whose start took the user's locale (a Qt application's does), so that the
+/// libraries it uses also read and write numbers with a point.
+void KeepNumbersClassic();
 
 } // namespace plat

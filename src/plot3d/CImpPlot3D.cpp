@@ -1,5 +1,6 @@
 #include "plot3d/CImpPlot3D.h"
 
+#include "platform/numtext.h"
 #include "plot3d/projection.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ plat::FontDesc PlotFont(int height)
 std::string Number(double v)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3g", v);
+    plat::FormatTo(text, sizeof text, "%.3g", v);
     return text;
 }
 
@@ -195,8 +196,12 @@ bool CImpPlot3D::Draw(plat::DrawContext& dc)
         dc.SetBrush(plat::NullBrush());
         dc.Ellipse(q.x - 90, q.y + 90, q.x + 90, q.y - 90);
         char text[128];
-        std::snprintf(text, sizeof text, "Z'=%.4g Ohm  f=%.4g Hz  -Z\"=%.4g Ohm", m_fSeries[0][kZre][m_iSelected],
-                      m_fSeries[0][kFreq][m_iSelected], m_fSeries[0][kZim][m_iSelected]);
+        plat::FormatTo(text,
+                       sizeof text,
+                       "Z'=%.4g Ohm  f=%.4g Hz  -Z\"=%.4g Ohm",
+                       m_fSeries[0][kZre][m_iSelected],
+                       m_fSeries[0][kFreq][m_iSelected],
+                       m_fSeries[0][kZim][m_iSelected]);
         dc.SetTextAlign(plat::TA_CENTER | plat::TA_TOP);
         dc.TextOut(4500, 900, text);
     }

@@ -1,5 +1,6 @@
 #include "plot3d/CSecmImagePlot.h"
 
+#include "platform/numtext.h"
 #include "plot3d/projection.h"
 #include "plot3d/secmsurface.h"
 
@@ -63,7 +64,7 @@ plat::COLORREF ToColor(const secm::Rgb& c)
 std::string Number(float v)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3g", static_cast<double>(v));
+    plat::FormatTo(text, sizeof text, "%.3g", static_cast<double>(v));
     return text;
 }
 
@@ -391,7 +392,7 @@ void CSecmImagePlot::Draw(plat::DrawContext& dc)
             const int label = m_bZInvert ? 5 - i : i;
             const float v = m_fValueMin + static_cast<float>(label) * (m_fValueMax - m_fValueMin) / 5.0f;
             char text[32];
-            std::snprintf(text, sizeof text, "%.3e", static_cast<double>(v));
+            plat::FormatTo(text, sizeof text, "%.3e", static_cast<double>(v));
             dc.TextOut(1150, 2000 + i * 1180, text);
         }
     }

@@ -2,6 +2,7 @@
 // Qt): the application object, and acting on a modal window from inside its event loop.
 #pragma once
 
+#include "gui/GuiApplication.h"
 #include "platform/clock.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ inline void EnsureApp()
     static char name[] = "test_gui";
     static char* argv[] = { name, nullptr };
     new QApplication(argc, argv);
+    gui::KeepNumbersClassic();
 }
 
 /// EnsureApp with the offscreen screen sized width x height, when the application is made here

@@ -8,6 +8,7 @@
 #include "params.h"
 #include "platform/RecordingDC.h"
 #include "platform/files.h"
+#include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "sim/circuit/circuitnet.h"
@@ -121,12 +122,12 @@ int Simulate(const std::vector<std::string>& args, CCircuitEditor& ed)
         std::string csv = "f,Z',Z''\n";
         char line[96];
         for (std::size_t i = 0; i < static_cast<std::size_t>(ed.m_dataCount); ++i) {
-            std::snprintf(line,
-                          sizeof line,
-                          "%.9g,%.9g,%.9g\n",
-                          static_cast<double>(ed.m_dataFreq[i]),
-                          static_cast<double>(ed.m_dataZre[i]),
-                          static_cast<double>(ed.m_dataZim[i]));
+            plat::FormatTo(line,
+                           sizeof line,
+                           "%.9g,%.9g,%.9g\n",
+                           static_cast<double>(ed.m_dataFreq[i]),
+                           static_cast<double>(ed.m_dataZre[i]),
+                           static_cast<double>(ed.m_dataZim[i]));
             csv += line;
         }
         if (!plat::WriteFileAtomic(out, csv.data(), csv.size()))

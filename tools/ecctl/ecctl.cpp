@@ -9,6 +9,7 @@
 #include "platform/cursors.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
+#include "platform/numtext.h"
 #include "platform/stopsignals.h"
 #include "platform/ui.h"
 
@@ -411,9 +412,8 @@ nlohmann::json Float(double value)
 {
     if (!std::isfinite(value))
         return nullptr;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return std::strtod(text, nullptr);
+    // Nine significant digits, read back: the float a value came from prints as it was typed.
+    return plat::ParseDouble(plat::FormatPlain("%.9g", value));
 }
 
 namespace {

@@ -112,12 +112,12 @@ bool ReadLines(std::vector<std::vector<double>>& lines, bool floats, std::size_t
 // Adding 0 prints a negative zero as 0.
 void PrintValue(double v)
 {
-    std::printf("%.9g\n", v + 0.0);
+    std::fputs(plat::FormatPlain("%.9g\n", v + 0.0).c_str(), stdout);
 }
 
 void PrintPair(double a, double b)
 {
-    std::printf("%.9g %.9g\n", a + 0.0, b + 0.0);
+    std::fputs(plat::FormatPlain("%.9g %.9g\n", a + 0.0, b + 0.0).c_str(), stdout);
 }
 
 class NumOptions
@@ -416,16 +416,18 @@ int ecctl::RunNum(const std::vector<std::string>& args)
         m.FindTimePeaks(0, n);
     }
     for (int k = 0; k < m.m_nPeaks; ++k) {
-        std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
-                    m.m_fPeakX[k],
-                    m.m_fPeakHeight[k],
-                    m.m_fHalfX[k],
-                    m.m_fHalfWidth[k],
-                    m.m_fPeakArea[k],
-                    m.m_fBaseX1[k],
-                    m.m_fBaseY1[k],
-                    m.m_fBaseX2[k],
-                    m.m_fBaseY2[k]);
+        std::fputs(plat::FormatPlain("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
+                                     m.m_fPeakX[k],
+                                     m.m_fPeakHeight[k],
+                                     m.m_fHalfX[k],
+                                     m.m_fHalfWidth[k],
+                                     m.m_fPeakArea[k],
+                                     m.m_fBaseX1[k],
+                                     m.m_fBaseY1[k],
+                                     m.m_fBaseX2[k],
+                                     m.m_fBaseY2[k])
+                       .c_str(),
+                   stdout);
     }
     return 0;
 }

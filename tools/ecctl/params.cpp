@@ -7,6 +7,7 @@
 #include "datafile/techniqueids.h"
 #include "ecctl.h"
 #include "platform/DialogDriver.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +66,8 @@ bool CoupleSensitivity(const CParam19F& record,
         float range = value;
         CParam19F::SnapSensitivityValue(record.m_iTechnique, snapped, range);
         if (snapped < 0) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-            error = std::string(valueName) + "=" + text + " is below the smallest current range (1e-12 A/V)";
+            error = std::string(valueName) + "=" + plat::FormatPlain("%g", static_cast<double>(value))
+                + " is below the smallest current range (1e-12 A/V)";
             return false;
         }
         if (indexSet && ofIndex != range) {
@@ -201,8 +201,8 @@ namespace {
 
 bool ReadFloatText(const std::string& text, float& value)
 {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
+    const char* end = nullptr;
+    const double v = plat::ParseDouble(text.c_str(), &end);
     if (end == text.c_str())
         return false;
     value = static_cast<float>(v);

@@ -10,6 +10,7 @@
 #include "ecctl.h"
 #include "engine/CRunEngine.h"
 #include "engine/headlessrun.h"
+#include "platform/numtext.h"
 #include "platform/portmap.h"
 #include "rundoc.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ bool WriteGrid(const std::string& path, const ImageRun& run)
     std::ofstream out(path, std::ios::binary);
     if (!out)
         return false;
+    out.imbue(std::locale::classic());
     const auto channel = [&](const std::vector<float>& image) {
         out << "X/Y";
         for (int r = 0; r < run.nY; ++r)
@@ -54,7 +57,7 @@ bool WriteGrid(const std::string& path, const ImageRun& run)
             out << c * run.increment;
             char cell[32];
             for (int r = 0; r < run.nY; ++r) {
-                std::snprintf(cell, sizeof cell, ",%.9g", static_cast<double>(image[r * CRunEngine::kImageSide + c]));
+                plat::FormatTo(cell, sizeof cell, ",%.9g", static_cast<double>(image[r * CRunEngine::kImageSide + c]));
                 out << cell;
             }
             out << '\n';

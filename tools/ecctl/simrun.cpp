@@ -11,6 +11,7 @@
 #include "params.h"
 #include "platform/DiscardingDC.h"
 #include "platform/files.h"
+#include "platform/numtext.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "rundoc.h"
@@ -85,7 +86,7 @@ bool WriteCsv(const CCvSimEngine& e, const std::string& path)
     if (!f)
         return false;
     for (int k = 0; k < e.m_points; ++k)
-        std::fprintf(f, "%.9g,%.9g\n", e.Potentials()[k], e.Currents()[k]);
+        std::fputs(plat::FormatPlain("%.9g,%.9g\n", e.Potentials()[k], e.Currents()[k]).c_str(), f);
     return std::fclose(f) == 0;
 }
 

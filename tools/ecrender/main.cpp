@@ -40,7 +40,8 @@ constexpr Command kCommands[] = {
       ecrender::RunRender,
       "render FILE [--plot N] [--drag DX] [--width W --height H] [--print] [--texts] [--overlay 'A.bin|B.bin' "
       "[--layout 1|2]] OUT.png|OUT.pdf  draw a data file's view (--texts: print the texts of the right-hand column "
-      "with their canvas points and every text the paint draws; --overlay: the listed files drawn as the overlay (1) or parallel (2) layout)" },
+      "with their canvas points and every text the paint draws, OUT then optional; --overlay: the listed files drawn "
+      "as the overlay (1) or parallel (2) layout)" },
     { "render-test", ecrender::RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card" },
     { "secm",
       ecrender::RunSecm,

@@ -103,8 +103,9 @@ int ecrender::RunRender(const Args& args)
             return ecctl::FailUsage("render");
         }
     }
+    // With --texts the picture may be left out: the texts are printed, no file is written.
     const bool pdf = EndsWith(out, ".pdf");
-    if (file.empty() || !(pdf || EndsWith(out, ".png")))
+    if (file.empty() || (out.empty() ? !texts : !(pdf || EndsWith(out, ".png"))))
         return ecctl::FailUsage("render");
     if ((width == 0) != (height == 0) || (pdf && width != 0))
         return ecctl::Fail("--width and --height go together, and not with a PDF page");
@@ -152,10 +153,12 @@ int ecrender::RunRender(const Args& args)
     view.SetClientSize(width, height);
     view.OnUpdate(nullptr, 0, nullptr);
     if (doc->m_iVtkPlotOn && !view.IsZplotShown()) {
-        std::fprintf(stderr, "ecrender: the three-dimensional plot needs an OpenGL display (such as Xvfb); none could be opened\n");
+        std::fprintf(
+            stderr,
+            "ecrender: the three-dimensional plot needs an OpenGL display (such as Xvfb); none could be opened\n");
         return 1;
     }
-    if (view.IsZplotShown() && !print) {
+    if (view.IsZplotShown() && !print && !out.empty()) {
         // The window shows the VTK rendering, which covers the view.
         const bool ok = gui::WritePng(out, width, height, [&](plat::DrawContext& dc) {
             view.m_zplot.DrawToDC(dc, width, height, static_cast<float>(width) / static_cast<float>(height));
@@ -193,7 +196,7 @@ int ecrender::RunRender(const Args& args)
                 c = ' ';
         return ecctl::Fail("print refused: " + text);
     }
-    if (!gui::WritePictureFile(out, picture))
+    if (!out.empty() && !gui::WritePictureFile(out, picture))
         return PictureNotWritten(out);
     if (texts) {
         // The header, parameter and result lines of the right-hand column, in the order written.

@@ -1,6 +1,7 @@
 // The editor's paint: the circuit drawn, then the deferred mouse edit, the last key and the
 // pending action performed (undo, redo, rearrange, moves, files, simulation, fit, clear, model
 // circuits), and the status line; the move of the whole circuit.
+#include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
 
@@ -259,13 +260,13 @@ void CCircuitEditor::DoAction(plat::DrawContext& dc)
         DrawStatus(dc, 500, 10000, text);
     }
     if (m_showFitResult) {
-        std::snprintf(text, sizeof text, "%10.4g", static_cast<double>(m_fitError));
+        plat::FormatTo(text, sizeof text, "%10.4g", static_cast<double>(m_fitError));
         CompactNumber(text);
         char line[100];
         std::snprintf(line, sizeof line, "Error = %s     ", text);
         dc.SetTextColor(RGB(255, 0, 0));
         DrawStatus(dc, 1000, m_statusY, line);
-        std::snprintf(line, sizeof line, "Time = %.1f sec    ", m_fitTime / 1000.0);
+        plat::FormatTo(line, sizeof line, "Time = %.1f sec    ", m_fitTime / 1000.0);
         DrawStatus(dc, 3500, m_statusY, line);
         if (heldCount >= m_elementCount) {
             dc.SetTextColor(RGB(190, 0, 0));

@@ -2,6 +2,7 @@
 // the element symbols with their label boxes, the wires as orthogonal polylines, the two
 // terminals, the short-circuit marks and the model title; the number texts of the labels.
 #include "platform/clock.h"
+#include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
 
@@ -376,7 +377,7 @@ const char* CCircuitEditor::FormatValue(float v)
         std::snprintf(m_text, sizeof m_text, "Great");
     } else {
         char text[sizeof m_text];
-        std::snprintf(text, sizeof text, "%10.4g", static_cast<double>(v));
+        plat::FormatTo(text, sizeof text, "%10.4g", static_cast<double>(v));
         const char* s = text;
         while (*s == ' ')
             ++s;

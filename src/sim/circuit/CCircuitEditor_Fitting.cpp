@@ -3,6 +3,7 @@
 // kicks the values when the stages cycle and restores the best stage.
 #include "platform/clock.h"
 #include "platform/cursors.h"
+#include "platform/numtext.h"
 #include "platform/stopsignals.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -305,7 +306,7 @@ void CCircuitEditor::DrawFitError(plat::DrawContext& dc, float error, const char
 {
     // The error shown is the root mean square of the relative deviations.
     const float shown = m_windowCount > 0 ? std::sqrt(error / static_cast<float>(m_windowCount)) : 0.0f;
-    std::snprintf(m_text, sizeof m_text, format, static_cast<double>(shown));
+    plat::FormatTo(m_text, sizeof m_text, format, static_cast<double>(shown));
     CompactNumber(m_text);
     DrawStatus(dc, 1000, m_statusY, m_text);
 }
@@ -325,7 +326,7 @@ void CCircuitEditor::DrawFitTime(plat::DrawContext& dc)
     if (m_fitTime == m_fitTimeShown)
         return;
     m_fitTimeShown = m_fitTime;
-    std::snprintf(m_text, sizeof m_text, "Time = %.1f sec     ", m_fitTime / 1000.0);
+    plat::FormatTo(m_text, sizeof m_text, "Time = %.1f sec     ", m_fitTime / 1000.0);
     DrawStatus(dc, 3500, m_statusY, m_text);
 }
 

@@ -30,7 +30,7 @@ template <class... A>
 std::string Printf(const char* format, A... args)
 {
     char text[256];
-    std::snprintf(text, sizeof text, format, args...);
+    plat::FormatTo(text, sizeof text, format, args...);
     return text;
 }
 

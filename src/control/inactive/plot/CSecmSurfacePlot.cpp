@@ -269,7 +269,7 @@ void CSecmSurfacePlot::ComputeAxisLabels()
             const float v = m_iReversed[d] ? m_fWindowMax[d] - (n - static_cast<float>(j)) * step
                                            : m_fWindowMin[d] + static_cast<float>(j) * step;
             char text[64];
-            std::snprintf(text, sizeof text, "%.3g", static_cast<double>(v));
+            plat::FormatTo(text, sizeof text, "%.3g", static_cast<double>(v));
             m_szAxisLabel[d][j] = text;
             TrimExponent(m_szAxisLabel[d][j]);
         }
@@ -314,7 +314,7 @@ void CSecmSurfacePlot::ComputeColorIndexes()
     const float hi = m_fDataMax[2];
     for (int i = 0; i < 6; ++i) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.3e", static_cast<double>(lo + static_cast<float>(i) * (hi - lo) / 5.0f));
+        plat::FormatTo(text, sizeof text, "%.3e", static_cast<double>(lo + static_cast<float>(i) * (hi - lo) / 5.0f));
         m_szScaleLabel[i] = text;
         TrimExponent(m_szScaleLabel[i]);
     }

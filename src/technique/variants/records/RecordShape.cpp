@@ -99,8 +99,8 @@ double ValueOf(Entry e, double mantissaAdd = 0)
 {
     // The decimal written as text and read back, so that thresholds are the decimals they name.
     char text[32];
-    std::snprintf(text, sizeof text, "%.4fe%d", e.mantissa + mantissaAdd, e.exponent);
-    return std::strtod(text, nullptr);
+    plat::FormatTo(text, sizeof text, "%.4fe%d", e.mantissa + mantissaAdd, e.exponent);
+    return plat::ParseDouble(text);
 }
 
 std::array<float, 10> ChargeSteps()
