@@ -131,7 +131,18 @@ int ecctl::RunDataProc(const Args& args)
         return ecctl::Fail("dataproc " + args[1] + " needs --files 'A.bin|B.bin'");
     if (!choosesFiles && !files.empty())
         return ecctl::Fail("--files goes with average and background");
-    std::vector<std::string> inputs = filelists::ListPaths(files, std::string());
+    // The document reads the first file chosen (Background Subtraction) or the files of the list
+    // that the chooser's paths make (Signal Averaging); none of them may be the output.
+    std::vector<std::string> chosen;
+    for (std::size_t start = 0; start <= files.size();) {
+        const std::size_t bar = std::min(files.find('|', start), files.size());
+        if (bar > start)
+            chosen.push_back(files.substr(start, bar - start));
+        start = bar + 1;
+    }
+    std::vector<std::string> inputs = chosen;
+    for (const std::string& read : ecctl::ListedFiles(filelists::JoinFileList(chosen), static_cast<int>(chosen.size())))
+        inputs.push_back(read);
     inputs.push_back(path);
     if (const int refused = ecctl::RefuseOutputOverInput(out, inputs))
         return refused;
@@ -147,19 +158,16 @@ int ecctl::RunDataProc(const Args& args)
     const nlohmann::json opened = ecctl::TakeOpeningBoxes(ui);
 
     if (choosesFiles) {
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        for (std::size_t start = 0; start <= files.size();) {
-            const std::size_t bar = std::min(files.find('|', start), files.size());
-            if (bar > start)
-                chosen.paths.push_back(files.substr(start, bar - start));
-            start = bar + 1;
-        }
-        for (const std::string& file : chosen.paths)
+        // The chooser hands over whole paths.
+        plat::FileDialogResult answer;
+        answer.ok = true;
+        for (const std::string& file : chosen) {
             if (const int refused = ecctl::RefuseNoFile(file, CExpData::kDataFile))
                 return refused;
-        chosen.checked = override;
-        ui.AnswerFile(chosen);
+            answer.paths.push_back(ecctl::ChosenPath(file));
+        }
+        answer.checked = override;
+        ui.AnswerFile(answer);
     }
     std::string settingError;
     int result = -1;

@@ -197,8 +197,8 @@ nlohmann::ordered_json BoxLines(const plat::ScriptedUi& ui)
 template <class D>
 void TakeList(D& d, const std::string& list)
 {
-    d.m_strFileList = list;
-    d.m_iFileCount = static_cast<int>(filelists::ListPaths(list, std::string()).size());
+    d.m_strFileList = ecctl::ListFromHere(list);
+    d.m_iFileCount = static_cast<int>(ecctl::ListedFiles(list).size());
 }
 
 int Combine(const ecctl::Args& args, plat::ScriptedUi& ui)
@@ -262,7 +262,7 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
                 return refused;
         // The listed data files are judged before the report reads any of them.
         if (args[0] == "run" && args.size() >= 3)
-            for (const std::string& file : filelists::ListPaths(args[2], std::string()))
+            for (const std::string& file : ecctl::ListedFiles(args[2]))
                 if (const int refused = ecctl::RefuseNoFile(file, CExpData::kDataFile))
                     return refused;
     }
@@ -283,7 +283,7 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
                 ecctl::Print(ReportJson(d));
         }
     } else if (verb == "run" && args.size() == 4) {
-        std::vector<std::string> inputs = filelists::ListPaths(args[2], std::string());
+        std::vector<std::string> inputs = ecctl::ListedFiles(args[2]);
         inputs.push_back(args[1]);
         if (const int refused = ecctl::RefuseOutputOverInput(args[3], inputs)) {
             plat::SetUi(nullptr);

@@ -3,6 +3,7 @@
 #include "ecctl.h"
 
 #include "datafile/CExpData.h"
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "link/comport.h"
 #include "platform/codepage.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -338,17 +340,65 @@ int RefuseNoFile(const std::string& path, const plat::FileKind& kind)
     return text.empty() ? 0 : Fail(text);
 }
 
+namespace {
+
+// Whether a and b name one file: one identity on the disk where both exist; where neither exists,
+// one name in one real folder ("x.bin", "./x.bin" and "/here/x.bin" before any of them is written).
+bool SamePlace(const std::string& a, const std::string& b)
+{
+    if (plat::SameFile(a, b))
+        return true;
+    std::error_code ea;
+    std::error_code eb;
+    if (std::filesystem::exists(std::filesystem::symlink_status(a, ea))
+        || std::filesystem::exists(std::filesystem::symlink_status(b, eb)))
+        return false;
+    const std::filesystem::path pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+    const std::filesystem::path pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+    return !ea && !eb && pa == pb;
+}
+
+} // namespace
+
 int RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs)
 {
     if (output.empty())
         return 0;
     for (const std::string& input : inputs) {
-        if (input.empty() || !plat::SameFile(output, input))
+        if (input.empty() || !SamePlace(output, input))
             continue;
         const std::string named = input == output ? std::string() : " '" + input + "'";
         return Fail("'" + output + "' is the command's input" + named + ": the output must go to another file");
     }
     return 0;
+}
+
+std::string ChosenPath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? path : here.string() + "/" + path;
+}
+
+std::string ListFromHere(const std::string& list)
+{
+    return ChosenPath(list);
+}
+
+std::vector<std::string> ListedFiles(const std::string& list, int count)
+{
+    if (list.empty())
+        return {};
+    const std::string whole = ListFromHere(list);
+    std::vector<std::string> files = filelists::ListPaths(whole, std::string(), count);
+    // A file found from the current folder keeps the name the command line gave it.
+    const std::string here = whole.substr(0, whole.size() - list.size());
+    for (std::string& file : files)
+        if (!here.empty() && file.starts_with(here))
+            file.erase(0, here.size());
+    return files;
 }
 
 int RefuseSaveOverCutRead(const CEcDoc& doc, const std::string& output)

@@ -76,11 +76,28 @@ std::string NoFileText(const std::string& path, const plat::FileKind& kind);
 /// opens them.
 int RefuseNoFile(const std::string& path, const plat::FileKind& kind);
 
-/// Fails at once, as Fail does, when the output path names one of the input files, also through a
-/// link ("'a.bin' is the command's input: the output must go to another file"; "'l.bin' is the
-/// command's input 'a.bin': ..." through a link), so that no command
-/// replaces what it reads by what it writes; 0 (go on) for anything else. Empty paths are skipped.
+/// Fails at once, as Fail does, when the output path names one of the input files, however it is
+/// named: bare, through "./" or a folder, whole, through a symbolic or a hard link ("'a.bin' is the
+/// command's input: the output must go to another file"; "'l.bin' is the command's input 'a.bin':
+/// ..." by another name), so that no command replaces what it reads by what it writes; 0 (go on)
+/// for anything else. Files are compared by their identity on the disk; a path that names no file
+/// yet by its folder's real place and its name. Empty paths are skipped.
 int RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
+
+/// A path of the command line as a file chooser hands it over: whole, a relative one taken from the
+/// current folder ("b.bin" gives "/home/u/b.bin").
+std::string ChosenPath(const std::string& path);
+
+/// A '|'-separated list of files of the command line ("a.bin|b.bin") as the multi-file commands
+/// keep it: its first entry whole (ChosenPath), so that the bare names after it are found in the
+/// folder the command line means, not at the root.
+std::string ListFromHere(const std::string& list);
+
+/// The files that a multi-file command reads from the list of the command line (ListFromHere), in
+/// its order: count entries, or, when count is negative, every entry; a file found from the current
+/// folder by the name the command line gave it ("a.bin|b.bin" gives "a.bin" and "b.bin"). These are
+/// the inputs that its outputs are compared with.
+std::vector<std::string> ListedFiles(const std::string& list, int count = -1);
 
 /// Fails at once, as Fail does, when the document's present data are what the data length left of
 /// the file that output names (CEcDoc::m_readCut), also through a link: "'F.bin' was read cut to

@@ -2,7 +2,6 @@
 // as the printed page, into a PNG image or a one-page landscape PDF. The three-dimensional
 // impedance plot (plot type 4) renders through VTK and needs an OpenGL display; a drag turns the
 // rotatable impedance plot (plot type 14) first.
-#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -15,7 +14,6 @@
 #include "view/CEcView.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +113,7 @@ int ecrender::RunRender(const Args& args)
     }
     if (width < 10 || height < 10 || width > 20000 || height > 20000)
         return ecctl::Fail("the image must be 10 to 20000 pixels wide and high");
-    std::vector<std::string> inputs = filelists::ListPaths(overlay, std::string());
+    std::vector<std::string> inputs = ecctl::ListedFiles(overlay);
     inputs.push_back(file);
     if (const int refused = ecctl::RefuseOutputOverInput(out, inputs))
         return refused;
@@ -134,9 +132,8 @@ int ecrender::RunRender(const Args& args)
     if (!overlay.empty()) {
         // The list as the overlay commands keep it: its first entry a full path. Every listed
         // file has to open as data.
-        if (overlay.front() != '/')
-            overlay = std::filesystem::current_path().string() + "/" + overlay;
-        for (const std::string& path : filelists::ListPaths(overlay, std::string())) {
+        overlay = ecctl::ListFromHere(overlay);
+        for (const std::string& path : ecctl::ListedFiles(overlay)) {
             std::string error;
             if (!ecctl::OpenDocument(path, plat::DefaultScriptedUi(), error))
                 return ecctl::Fail(error);
@@ -144,7 +141,7 @@ int ecrender::RunRender(const Args& args)
         }
         doc->m_strFileListShown = overlay;
         doc->m_strFileList = overlay;
-        doc->m_iFileCount = static_cast<int>(filelists::ListPaths(overlay, std::string()).size());
+        doc->m_iFileCount = static_cast<int>(ecctl::ListedFiles(overlay).size());
         doc->m_iPlotLayout = layout;
     }
 
