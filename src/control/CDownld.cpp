@@ -97,6 +97,7 @@ void CDownld::OnBrowse()
 bool CDownld::ReadImage(std::vector<std::uint8_t>& image)
 {
     const std::string& path = m_strFileName;
+    m_strRefusal.clear();
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".hex") != 0) {
         ShowDownloadError("File must have a .hex extension.");
         return false;
@@ -121,6 +122,7 @@ bool CDownld::ReadImage(std::vector<std::uint8_t>& image)
     image.resize(static_cast<std::size_t>(in.gcount()));
     if (const std::string why = intelhex::Validate(image); !why.empty()) {
         plat::Log(plat::LogLevel::Error, "firmware file %s refused: %s", path.c_str(), why.c_str());
+        m_strRefusal = why;
         ShowDownloadError("This is not a proper file.");
         return false;
     }

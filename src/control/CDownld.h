@@ -40,6 +40,10 @@ public:
     /// Reads m_strFileName and checks it whole, as Update does before the instrument hears
     /// anything; false after its message. The tools check a file with it before a port opens.
     bool ReadImage(std::vector<std::uint8_t>& image);
+    /// Why the last image read was not a proper file, beside the box's "This is not a proper
+    /// file.": its line and what is wrong ("Line 3: the checksum does not match."); empty when it
+    /// was, or when another box said why.
+    std::string m_strRefusal;
 
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;

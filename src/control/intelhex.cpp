@@ -91,7 +91,7 @@ std::string CheckRecord(const std::uint8_t* p, std::size_t n, int line, bool& en
 std::string Validate(const std::vector<std::uint8_t>& text)
 {
     if (text.size() > kMaxImageBytes)
-        return plat::Format("The file holds %zu bytes; the instrument takes at most 196,608.", text.size());
+        return "The file holds more than the 196,608 bytes the instrument takes.";
     if (text.size() < kMinImageBytes)
         return "The file is too short to hold a program.";
     if (text[0] != ':')
@@ -114,7 +114,14 @@ std::string Validate(const std::vector<std::uint8_t>& text)
             if (ended && !OnlyEndOfFile(text.data() + pos, length))
                 return plat::Format("Line %d: something follows the end record.", line);
             if (!ended) {
-                if (const std::string why = CheckRecord(text.data() + pos, length, line, ended); !why.empty())
+                // The end record may carry its end-of-file bytes on its own line, as after a line end.
+                std::size_t record = length;
+                while (record > 0 && (text[pos + record - 1] == kEndOfFile || IsBlank(text[pos + record - 1])))
+                    --record;
+                bool end = false;
+                if (record < length && CheckRecord(text.data() + pos, record, line, end).empty() && end)
+                    ended = true;
+                else if (const std::string why = CheckRecord(text.data() + pos, length, line, ended); !why.empty())
                     return why;
             }
         }

@@ -20,8 +20,8 @@ inline constexpr std::size_t kMinImageBytes = 50;
 /// a known type (00 data, 01 end, 02 and 04 extended addresses, 03 and 05 start addresses) with
 /// the length and address that type needs, data that stay within their 64 KiB window, and a
 /// checksum that makes the record's bytes sum to 0; exactly one end record, with nothing after it
-/// but blanks, line ends and end-of-file bytes (0x1A). Returns "" for a good image, else why it
-/// is not one.
+/// but blanks, line ends and end-of-file bytes (0x1A), on its own line too (":00000001FF\x1A").
+/// Returns "" for a good image, else why it is not one ("Line 3: the checksum does not match.").
 std::string Validate(const std::vector<std::uint8_t>& text);
 
 } // namespace intelhex

@@ -59,6 +59,10 @@ TEST(IntelHex, ValidatesTheWholeImage)
         { "record after the end", kGood + ":040020002021222356\n", false },
         // What editors leave after the records: blanks, blank lines, an end-of-file byte.
         { "end-of-file byte after the end", kGood + "\x1A", true },
+        { "end-of-file bytes on the end record's line", kGood.substr(0, kGood.size() - 1) + "\x1A \x1A", true },
+        { "end-of-file byte on a data record's line",
+          std::string(kGood).insert(kGood.find("F9\n") + 2, "\x1A"),
+          false },
         { "blanks after records, blank lines", ":020000040001F9 \t\r\n  \n" + kGood + "   \r\n\t\r\n\x1A\x1A", true },
         { "end-of-file byte before the end", kGood.substr(0, kGood.find(":00000001")) + "\x1A\n:00000001FF\n", false },
         { "text after the end-of-file byte", kGood + "\x1A:040020002021222356\n", false },

@@ -77,6 +77,7 @@ TEST(EcctlFirmware, GoodImageArrivesWholeIn21Blocks)
     } kCases[] = {
         { "plain", plain },
         { "an end-of-file byte after the end record", plain + "\x1A" },
+        { "an end-of-file byte on the end record's line", plain.substr(0, plain.size() - 2) + "\x1A" },
         { "blanks after the records and a blank line", plain.substr(0, plain.size() - 2) + "   \r\n  \r\n" },
     };
     for (const auto& c : kCases) {
@@ -128,13 +129,26 @@ TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
         const char* name;
         const char* message;
     };
+    // The box's message, then the line and what is wrong there, which the box leaves to the log.
     const Case kCases[] = {
-        { "bad checksum", badChecksum, "a.hex", "This is not a proper file." },
-        { "bad record", badRecord, "b.hex", "This is not a proper file." },
-        { "byte 0x81", highByte, "c.hex", "This is not a proper file." },
-        { "over 196,608 bytes", oversized, "d.hex", "This is not a proper file." },
-        { "no end record", good.substr(0, good.rfind(':')), "e.hex", "This is not a proper file." },
-        { "a line end first", "\r\n" + good, "f.hex", "This is not a proper file." },
+        { "bad checksum", badChecksum, "a.hex", "This is not a proper file. Line 1: the checksum does not match." },
+        { "bad record", badRecord, "b.hex", "This is not a proper file. Line 2: a record must begin with ':'." },
+        { "byte 0x81",
+          highByte,
+          "c.hex",
+          "This is not a proper file. Line 1: the record holds a character that is not a hexadecimal digit." },
+        { "over 196,608 bytes",
+          oversized,
+          "d.hex",
+          "This is not a proper file. The file holds more than the 196,608 bytes the instrument takes." },
+        { "no end record",
+          good.substr(0, good.rfind(':')),
+          "e.hex",
+          "This is not a proper file. The file has no end record." },
+        { "a line end first",
+          "\r\n" + good,
+          "f.hex",
+          "This is not a proper file. The file does not begin with a record." },
         { "upper-case extension", good, "FW.HEX", "File must have a .hex extension." },
     };
     for (const auto& c : kCases) {
@@ -142,8 +156,7 @@ TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
         const std::string file = WriteFile(home.Path() + "/" + c.name, c.text);
         const auto run = ectest::RunEcctl("firmware --port 1 '" + file + "'");
         EXPECT_EQ(run.status, 2) << run.out;
-        // The box holds the message alone; why the file was refused goes to the log.
-        EXPECT_NE(run.out.find(std::string("was not sent: ") + c.message + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out, "ecctl: '" + file + "' was not sent: " + c.message + "\n");
     }
     EXPECT_TRUE(vi.Events("handshake").empty());
     EXPECT_TRUE(ectest::FrameCodes(vi).empty());
@@ -153,7 +166,8 @@ TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
     const std::string file = home.Path() + "/a.hex";
     const auto noPort = ectest::RunEcctl("firmware --port 99 '" + file + "'");
     EXPECT_EQ(noPort.status, 2);
-    EXPECT_EQ(noPort.out, "ecctl: '" + file + "' was not sent: This is not a proper file.\n");
+    EXPECT_EQ(noPort.out,
+              "ecctl: '" + file + "' was not sent: This is not a proper file. Line 1: the checksum does not match.\n");
 }
 
 TEST(EcctlFirmware, LoaderMissingSyncTwoFailsAndTheFastLinkComesBack)

@@ -80,8 +80,11 @@ int ecctl::RunFirmware(const Args& args)
         std::vector<std::uint8_t> image;
         const bool taken = check.ReadImage(image);
         plat::SetUi(nullptr);
+        // The box's message, then the line and what is wrong there, which the box leaves to the log.
         if (!taken && !quiet.Boxes().empty())
-            return ecctl::Fail("'" + file + "' was not sent: " + ecctl::OneLine(quiet.Boxes().back().text));
+            return ecctl::Fail("'" + file + "' was not sent: "
+                               + ecctl::OneLine(quiet.Boxes().back().text
+                                                + (check.m_strRefusal.empty() ? "" : " " + check.m_strRefusal)));
     }
 
     nlohmann::ordered_json out;
