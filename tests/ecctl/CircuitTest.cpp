@@ -73,8 +73,10 @@ TEST(EcctlCircuit, TablesImpedanceAndSpectrum)
         ++rows;
     EXPECT_EQ(rows, 60);
 
-    const auto refused = ectest::RunEcctl("circuit simulate " + rc + " --low 0 --high 100 --ppd 10");
+    std::string err;
+    const auto refused = ectest::RunEcctlApart("", "circuit simulate " + rc + " --low 0 --high 100 --ppd 10", err);
     EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(err, "ecctl: no spectrum was computed: total n out of range\n");
     const auto r = Json(refused);
     EXPECT_EQ(r["result"], 0);
     ASSERT_EQ(r["messages"].size(), 1u);

@@ -179,8 +179,10 @@ TEST(EcctlFirmware, LoaderMissingSyncTwoFailsAndTheFastLinkComesBack)
     VirtualInstrument vi({ "--loader-miss", "2" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string file = WriteFile(home.Path() + "/fw.hex", HexImage(8));
-    const auto run = ectest::RunEcctl("firmware --port 1 --fast '" + file + "'");
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "firmware --port 1 --fast '" + file + "'", err);
     EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err, "ecctl: the update failed: Failed to download.\n");
     const auto out = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(BoxTextsFirmware(out), (std::vector<std::string>{ "Information: Error 2.", "Error: Failed to download." }));

@@ -1,6 +1,6 @@
 // ecctl run against the virtual instrument with every fault it can show: a run never waits for
-// ever, never calls a lost link a success, and keeps every point measured before the fault in its
-// output, its data file and the retrieve record.
+// ever, never calls a lost link a success, says why on stderr, and keeps every point measured
+// before the fault in its output, its data file and the retrieve record.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/basepath.h"
@@ -128,13 +128,13 @@ TEST_P(LinkFaults, RunEndsAndKeepsItsPoints)
         ASSERT_FALSE(json["messages"].empty()) << run.out;
         EXPECT_EQ(json["messages"].back()["text"], "Link failed.");
     }
+    // A failed run says why on stderr, also when it measured first.
+    EXPECT_EQ(err, c.status == 0 ? "" : "ecctl: the run failed: Link failed.\n");
     if (!c.measures) {
         EXPECT_EQ(points, 0);
         EXPECT_TRUE(json["file"].is_null());
-        EXPECT_EQ(err, "ecctl: the run failed: Link failed.\n");
         return;
     }
-    EXPECT_EQ(err, "");
     EXPECT_GT(points, 10);
     // The data file holds every point the output counts, and so does the retrieve record.
     EXPECT_EQ(json["file"], out);
@@ -164,5 +164,35 @@ INSTANTIATE_TEST_SUITE_P(Faults,
                          LinkFaults,
                          ::testing::ValuesIn(kFaultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// The other commands that talk to the instrument, against one that answers nothing: each exits 1
+// with one line on stderr that says what failed and why.
+TEST(LinkFaultsSay, EveryCommandSaysWhyItFailed)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--silent" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const struct
+    {
+        const char* args;
+        const char* said;
+    } kCases[] = {
+        { "link --port 1 handshake", "ecctl: link handshake: the instrument did not complete the action\n" },
+        { "link --port 1 celloff", "ecctl: link celloff: the instrument did not complete the action\n" },
+        { "engine-send --port 1 13", "ecctl: command 13 was not answered: the link failed\n" },
+        { "hwtest --port 1 calibrate", "ecctl: the calibration failed: Link failed.\n" },
+        { "hwtest --port 1 readcal", "ecctl: the stored calibration was not read: the link failed\n" },
+        { "irtest --port 1", "ecctl: the test found nothing to compensate: Link Failed.\n" },
+        { "secm zaber --port 1 1 60 0", "ecctl: the stage instruction failed: Link failed.\n" },
+        { "secm stage --port 1", "ecctl: the stage check failed: Link failed.\n" },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        const auto run = ectest::RunEcctlApart("", c.args, err);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(err, c.said);
+    }
+}
 
 } // namespace

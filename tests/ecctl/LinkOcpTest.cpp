@@ -30,8 +30,10 @@ TEST(LinkOcp, SilentInstrument)
 {
     ectest::VirtualInstrument vi({ "--silent" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const ectest::CommandResult run = ectest::RunEcctl("link --port 1 ocp");
+    std::string err;
+    const ectest::CommandResult run = ectest::RunEcctlApart("", "link --port 1 ocp", err);
     EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err.rfind("ecctl: link ocp: the instrument did not complete the action", 0), 0u) << err;
     const auto json = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_EQ(json.value("MeasureOpenCircuit", -1.0), 0.0) << run.out;
     EXPECT_EQ(json.value("m_bLinkOk", -1), 0);

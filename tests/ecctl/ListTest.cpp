@@ -155,9 +155,10 @@ TEST(EcctlList, MissingEmptyRandomAndCutFiles)
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(err, "ecctl: '" + inside + "' is cut short: the listing holds the 19 points it holds\n");
     EXPECT_EQ(run.out.find("\r\n-0.170, 1.100e-6\r\n"), std::string::npos) << run.out;
-    const auto json = ectest::RunEcctl("list '" + inside + "' --out '" + dir + "/inside.txt'");
+    const auto json = ectest::RunEcctlApart("", "list '" + inside + "' --out '" + dir + "/inside.txt'", err);
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(JsonList(json.out)["cut"], true);
+    EXPECT_EQ(err, "ecctl: '" + inside + "' is cut short: the listing holds the 19 points it holds\n");
 }
 
 TEST(EcctlList, FixtureTextSettingsAndBadInput)

@@ -160,8 +160,10 @@ TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
     VirtualInstrument silent({ "--silent" });
     ASSERT_TRUE(silent.Started()) << silent.Stderr();
     const std::string macro = WriteMacro(home.Path(), kCv + "run\ndisp:goes-on\n");
-    const auto run = ectest::RunEcctl("macro '" + macro + "' --port 1");
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "macro '" + macro + "' --port 1", err);
     EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err, "ecctl: a run of the macro failed: Link failed.\n");
     const auto json = Parse(run);
     ASSERT_TRUE(json.is_object()) << run.out;
     EXPECT_EQ(json["runs"], nlohmann::json::parse(R"([{"m_strTechAbbr": "CV", "failed": true}])"));

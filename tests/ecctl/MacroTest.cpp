@@ -36,8 +36,14 @@ protected:
 
 TEST_F(EcctlMacro, CheckPrintsWhatTestShows)
 {
-    auto run = ectest::RunEcctl("macro-check " + Write("bad.txt", "disp:a\r\nei:12\r\n"));
+    std::string err;
+    const std::string bad = Write("bad.txt", "disp:a\r\nei:12\r\n");
+    auto run = ectest::RunEcctlApart("", "macro-check " + bad, err);
     EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err,
+              "ecctl: '" + bad
+                  + "' did not pass the checks: Error in line 2: ei:12 Parameter range between -10.000000 and "
+                    "10.000000.\n");
     auto out = Parse(run);
     EXPECT_EQ(out["passed"], false);
     EXPECT_EQ(out["boxes"][0]["caption"], "Macro Error");
@@ -102,15 +108,19 @@ TEST_F(EcctlMacro, RunPrintsTraceAndWritesTheDebugLog)
 TEST_F(EcctlMacro, ChecksAsRunMacroUnlessUnchecked)
 {
     const std::string path = Write("zero.txt", "disp:a\r\nfor:0\r\ndisp:b\r\nnext\r\n");
-    auto run = ectest::RunEcctl("macro " + path);
+    std::string err;
+    auto run = ectest::RunEcctlApart("", "macro " + path, err);
     EXPECT_EQ(run.status, 1) << run.out;
+    const std::string box = "Error in line 2: for:0 Parameter range between 1.000000 and 99999.000000.\n";
+    EXPECT_EQ(err, "ecctl: '" + path + "' did not pass the checks: " + box);
     auto out = Parse(run);
     EXPECT_EQ(out["passed"], false);
     EXPECT_TRUE(out["trace"].empty());
 
     // Unchecked, the count that would never run down ends the macro with its box.
-    run = ectest::RunEcctl("macro " + path + " --unchecked");
+    run = ectest::RunEcctlApart("", "macro " + path + " --unchecked", err);
     EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err, "ecctl: the macro ended at line 2: " + box);
     out = Parse(run);
     EXPECT_EQ(out["trace"], nlohmann::json::array({ "a" }));
     EXPECT_EQ(out["end"]["reason"], "line");

@@ -242,11 +242,15 @@ TEST(EcctlSecmRun, ImageOfALostInstrumentIsKeptSavedAndRetrieved)
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string out = home.Path() + "/lost.bin";
     ectest::CommandResult run;
+    std::string err;
     // A second a line, so that the instrument is gone well before the third line ends.
     std::thread ecctl([&] {
-        run = ectest::RunEcctl("secm image --port 1 --set m_fXDist=100,m_fYDist=100,m_fIncrDist=10,m_fIncrTime=0.1,"
-                               "m_fQuietTime=1,m_iPositioner=2,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out "
-                               + out);
+        run =
+            ectest::RunEcctlApart("",
+                                  "secm image --port 1 --set m_fXDist=100,m_fYDist=100,m_fIncrDist=10,m_fIncrTime=0.1,"
+                                  "m_fQuietTime=1,m_iPositioner=2,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out "
+                                      + out,
+                                  err);
     });
     // Killed once the third line is under way.
     const auto lineCommands = [&vi] {
@@ -262,6 +266,7 @@ TEST(EcctlSecmRun, ImageOfALostInstrumentIsKeptSavedAndRetrieved)
     ecctl.join();
     ASSERT_TRUE(third);
     EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err, "ecctl: the run failed: Link failed.\n");
     const auto j = JsonSecmRun(run);
     EXPECT_EQ(j["m_iRunFailed"], 1);
     EXPECT_EQ(j["file"], out);

@@ -61,9 +61,14 @@ TEST(EcctlSecmServo, ZProbeControlRefusesTooManyPoints)
 {
     ectest::TempHome home;
     ectest::VirtualInstrument vi({ "--stage", "stepper+piezo", "--stage-at", "1000,1000,1000" });
-    const auto run = ectest::RunEcctl("secm zccc --port 1 --set m_fSampleInterval2=0.016666,m_fRunTime=5000");
+    std::string err;
+    const auto run =
+        ectest::RunEcctlApart("", "secm zccc --port 1 --set m_fSampleInterval2=0.016666,m_fRunTime=5000", err);
     const auto out = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err,
+              "ecctl: the run failed: Run Time / Sample Interval should be less than 128000. Please readjust run "
+              "time or sample interval.\n");
     ASSERT_EQ(out["messages"].size(), 1u);
     EXPECT_EQ(out["messages"][0]["text"],
               "Run Time / Sample Interval should be less than 128000.\nPlease readjust run time or sample interval.");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,24 @@ struct Output
     nlohmann::json out;
 };
 
+// A failure says why on stderr, with the box that said it; success says nothing there.
 Output EcctlSecmStage(const std::string& args)
 {
-    const auto run = ectest::RunEcctl(args);
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", args, err);
     Output r;
     r.status = run.status;
     r.out = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_FALSE(r.out.is_discarded()) << run.out;
+    // The box that said why, on one line.
+    std::string why = r.out.contains("boxes") && !r.out["boxes"].empty()
+        ? r.out["boxes"].back()["text"].get<std::string>()
+        : std::string("failed");
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    if (r.status == 0)
+        EXPECT_EQ(err, "");
+    else
+        EXPECT_NE(err.find(why + "\n"), std::string::npos) << err;
     return r;
 }
 

@@ -107,8 +107,11 @@ TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
     {
         VirtualInstrument vi({ "--no-mux" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        const auto run = ectest::RunEcctl("multiplexer --port 1 " + kCvSequence + " --channels 3 --base '" + home.Path() + "/N'");
+        std::string err;
+        const auto run = ectest::RunEcctlApart(
+            "", "multiplexer --port 1 " + kCvSequence + " --channels 3 --base '" + home.Path() + "/N'", err);
         EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(err, "ecctl: the run failed: No multiplexer found.\n");
         const auto out = Parse(run);
         // "Run Multiplexer" sets the counter/reference first and says so; the run then finds none.
         ASSERT_EQ(out["messages"].size(), 2u) << run.out;
@@ -274,7 +277,10 @@ TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
         EXPECT_EQ(out["m_strTitle"], file);
         ASSERT_EQ(out["messages"].size(), 1u) << run.out;
         EXPECT_EQ(out["messages"][0]["text"], "Link failed.");
-        EXPECT_EQ(err, "ecctl: the run that failed measured 15 points; they were saved to " + file + "\n");
+        EXPECT_EQ(err,
+                  "ecctl: the run failed: Link failed.\necctl: the run that failed measured 15 points; they were "
+                  "saved to "
+                      + file + "\n");
         EXPECT_EQ(Parse(ectest::RunEcctl("open '" + file + "'"))["m_iPointCount"], 15);
         if (!c.otherFiles.empty()) {
             const auto report = FileLines(home.Path() + "/" + c.otherFiles[0]);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -13,11 +14,21 @@
 
 namespace {
 
+// The output; a failure says why on stderr with the box that said it, success nothing there.
 nlohmann::json EcctlSim(const std::string& args, int status = 0)
 {
-    const ectest::CommandResult run = ectest::RunEcctl(args);
+    std::string err;
+    const ectest::CommandResult run = ectest::RunEcctlApart("", args, err);
     EXPECT_EQ(run.status, status) << run.out;
     const auto out = nlohmann::json::parse(run.out, nullptr, false);
+    // The box that said why, on one line.
+    std::string why =
+        out.contains("boxes") && !out["boxes"].empty() ? out["boxes"].back()["text"].get<std::string>() : std::string();
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    if (status == 0)
+        EXPECT_EQ(err, "");
+    else
+        EXPECT_NE(err.find(why + "\n"), std::string::npos) << err;
     return out;
 }
 

@@ -33,8 +33,13 @@ TEST(EcctlStage, MotorMacroChecksAndRuns)
     const std::string dir = ectest::MakeTempDir("motor-macro");
     std::ofstream(dir + "/bad.txt") << "xgoto:-1\n";
     std::ofstream(dir + "/loop.txt") << "speed=100\nfor:3\nx:10\nnext\n";
-    auto run = ectest::RunEcctl("secm motor-macro check " + dir + "/bad.txt");
+    std::string err;
+    auto run = ectest::RunEcctlApart("", "secm motor-macro check " + dir + "/bad.txt", err);
     EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err,
+              "ecctl: '" + dir
+                  + "/bad.txt' did not pass the checks: Error in line 1: xgoto:-1 Parameter range between 0.000000 "
+                    "and 50000000.000000.\n");
     auto out = Parse(run);
     EXPECT_EQ(out["passed"], 0);
     EXPECT_EQ(out["boxes"][0]["text"],

@@ -116,8 +116,10 @@ int Simulate(const std::vector<std::string>& args, CCircuitEditor& ed)
     }
     result["messages"] = ecctl::BoxesJson(plat::DefaultScriptedUi());
     ecctl::Print(result);
-    if (!done)
+    if (!done) {
+        ecctl::SayFailed("no spectrum was computed", plat::DefaultScriptedUi());
         return 1;
+    }
     if (!out.empty()) {
         std::string csv = "f,Z',Z''\n";
         char line[96];

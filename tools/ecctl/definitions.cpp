@@ -298,6 +298,8 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
                 TakeList(d, args[2]);
                 d.MakePoints();
                 rc = d.MakeReport(args[3], false) ? 0 : 1;
+                if (rc != 0)
+                    ecctl::SayNotWritten(plat::LastFileError());
                 nlohmann::ordered_json points = nlohmann::ordered_json::array();
                 for (int i = 0; i < d.m_nPoints; ++i)
                     points.push_back(
@@ -311,6 +313,8 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
             } else {
                 TakeList(d, args[2]);
                 rc = d.MakeReport(args[3], false) ? 0 : 1;
+                if (rc != 0)
+                    ecctl::SayNotWritten(plat::LastFileError());
             }
         }
         if (rc != 2) {

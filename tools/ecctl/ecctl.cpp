@@ -422,6 +422,22 @@ std::string SayPortNotOpened()
     return reason;
 }
 
+void SayFailed(const std::string& what, const plat::ScriptedUi& ui, std::size_t from)
+{
+    // The last error box says why; without one, the last box.
+    const auto& boxes = ui.Boxes();
+    std::size_t why = boxes.size();
+    for (std::size_t i = boxes.size(); i > from && why == boxes.size(); --i)
+        if (boxes[i - 1].caption == "Error")
+            why = i - 1;
+    if (why == boxes.size() && boxes.size() > from)
+        why = boxes.size() - 1;
+    if (why < boxes.size())
+        std::fprintf(stderr, "%s: %s: %s\n", g_program, OneLine(what).c_str(), OneLine(boxes[why].text).c_str());
+    else
+        std::fprintf(stderr, "%s: %s\n", g_program, OneLine(what).c_str());
+}
+
 void SayNotWritten(const std::string& reason)
 {
     std::fprintf(stderr, "%s: cannot %s\n", g_program, OneLine(reason).c_str());

@@ -17,6 +17,10 @@
 
 class CEcDoc;
 
+namespace plat {
+class ScriptedUi;
+}
+
 namespace ecctl {
 
 /// The exit status of a command whose run, instrument action or link failed (its box or reason
@@ -110,6 +114,13 @@ int RefuseSaveOverCutRead(const CEcDoc& doc, const std::string& output);
 /// Says on stderr why the instrument's port could not be opened ("ecctl: COM1: /dev/pts/4 is in
 /// use by another program") and returns that reason for the output's `reason`.
 std::string SayPortNotOpened();
+
+/// Says on stderr why a command failed, in one line: "PROGRAM: WHAT: TEXT" with the text of the
+/// box that says why among those ui showed from its box number `from` on, the last error box, else
+/// the last box ("ecctl: the run failed: Link failed."), or "PROGRAM: WHAT" when it showed none.
+/// Every status other than 0 comes with a line on stderr that says why: this one where no other
+/// line has said it.
+void SayFailed(const std::string& what, const plat::ScriptedUi& ui, std::size_t from = 0);
 
 /// Says on stderr why a file was not written, from the platform's reason ("write PATH: No
 /// space left on device"): "PROGRAM: cannot write PATH: No space left on device".

@@ -211,6 +211,8 @@ int ecctl::RunEngineSend(const std::vector<std::string>& args)
     plat::SetUi(&ui);
     const int opened = e.m_link.OpenPort();
     plat::SetUi(nullptr);
+    if (!opened)
+        (void)ecctl::SayPortNotOpened();
     nlohmann::ordered_json out;
     out["code"] = code;
     out["port"] = port;
@@ -226,5 +228,7 @@ int ecctl::RunEngineSend(const std::vector<std::string>& args)
     out["words"] =
         frame.size() > 1 ? std::vector<std::uint16_t>(frame.begin() + 2, frame.end()) : std::vector<std::uint16_t>();
     ecctl::Print(out);
+    if (opened && !e.m_params[kSlotLinkOk])
+        std::fprintf(stderr, "ecctl: command %d was not answered: the link failed\n", code);
     return e.m_params[kSlotLinkOk] ? 0 : kLinkFailed;
 }

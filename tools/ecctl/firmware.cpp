@@ -140,5 +140,7 @@ int ecctl::RunFirmware(const Args& args)
     }
     plat::SetUi(nullptr);
     ecctl::Print(out);
+    if (!success)
+        ecctl::SayFailed("the update failed", ui);
     return success ? 0 : kRunFailed;
 }

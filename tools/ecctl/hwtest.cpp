@@ -91,7 +91,8 @@ int ecctl::RunHwTest(const Args& args)
         ui.QueueAnswer(plat::Answer::Cancel);
     CComLink opener;
     opener.m_bShowErrors = 0;
-    if (!opener.OpenPort())
+    const bool portOpened = opener.OpenPort() != 0;
+    if (!portOpened)
         out["reason"] = ecctl::SayPortNotOpened();
 
     CTest19F test;
@@ -153,5 +154,14 @@ int ecctl::RunHwTest(const Args& args)
         std::fprintf(stderr, "ecctl: the self test stopped before its results: %s\n", why.c_str());
         return kInstrumentFailed;
     }
-    return linkFailed || !test.m_bLinkOk ? kInstrumentFailed : 0;
+    if (!linkFailed && test.m_bLinkOk)
+        return 0;
+    // A port that did not open is said already; a link lost without a box says so.
+    if (portOpened) {
+        const std::string what = action == "selftest" ? "the self test failed"
+            : action == "calibrate"                   ? "the calibration failed"
+                                                      : "the stored calibration was not read";
+        SayFailed(what + (ui.Boxes().empty() ? ": the link failed" : ""), ui);
+    }
+    return kInstrumentFailed;
 }

@@ -128,5 +128,8 @@ int ecctl::RunIrTest(const Args& args)
     out["compensateNextRun"] = doc.m_iIrCompWords[1];
     out["messages"] = run.Messages();
     PrintOrdered(out);
-    return doc.m_iIrCompWords[0] ? 0 : kTestFailed;
+    if (doc.m_iIrCompWords[0])
+        return 0;
+    SayFailed("the test found nothing to compensate", run.Ui());
+    return kTestFailed;
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -244,8 +245,10 @@ int RunAction(const LinkOptions& opt, nlohmann::ordered_json& out)
         out["progress"] = progress.GetPos(CAutoScanProgress::kIdProgress);
         out["g_iComPort"] = chosen;
         out["device"] = plat::ComPortDevice(chosen);
-        if (found.empty())
+        if (found.empty()) {
+            std::fprintf(stderr, "ecctl: link scan: no instrument answered on any port\n");
             return kLinkFailed;
+        }
         return OpenLink(out) ? 0 : kLinkFailed;
     }
     if (action == "identity" && noArgs()) {
@@ -334,6 +337,9 @@ int ecctl::RunLink(const std::vector<std::string>& args)
     plat::SetUi(nullptr);
     if (status == 2)
         return status;
+    // A port that did not open, or a scan that found nothing, is said already.
+    if (status != 0 && out.value("OpenPort", 0) != 0)
+        ecctl::SayFailed("link " + opt.words[0] + ": the instrument did not complete the action", ui);
     out["g_iLinkOk"] = g_iLinkOk;
     out["ms"] = plat::MonotonicMs() - start;
     out["boxes"] = ecctl::BoxesJson(ui);

@@ -346,6 +346,8 @@ int ecctl::RunList(const std::vector<std::string>& args)
     if (!options.out.empty()) {
         if (!written)
             SayNotListed(options.out, ui);
+        else if (cut)
+            std::fprintf(stderr, "%s\n", ecctl::Printable(cutNote).c_str());
         ecctl::Print(
             { { "file", options.out }, { "written", written }, { "cut", cut }, { "boxes", BoxesJson(ui) } });
         return written && !cut ? 0 : 1;

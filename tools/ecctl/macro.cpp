@@ -116,6 +116,8 @@ int ecctl::RunMacroCheck(const Args& args)
     if (!read)
         return Fail(NotRead(ui, args[0]));
     Print({ { "passed", passed }, { "boxes", BoxesJson(ui) } });
+    if (!passed)
+        SayFailed("'" + args[0] + "' did not pass the checks", ui);
     return passed ? 0 : 1;
 }
 
@@ -284,8 +286,14 @@ int ecctl::RunMacro(const Args& args)
             // A line that ended the macro other than end failed (and has shown why); so did a
             // run, though the macro went on after it, and a save that could not write where it
             // was asked to.
-            failed = (doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end")) || runFailed
-                || !doc->m_savedElsewhere.empty();
+            const bool endedByLine = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
+            failed = endedByLine || runFailed || !doc->m_savedElsewhere.empty();
+            // Why, on stderr: the line that ended the macro or the run that failed, with the box
+            // that said why (a file that went elsewhere is said above, a signal at the end).
+            if (StopSignal() == 0 && endedByLine)
+                SayFailed("the macro ended at line " + std::to_string(doc->MacroLineNumber()), ui);
+            else if (StopSignal() == 0 && runFailed)
+                SayFailed("a run of the macro failed", ui);
             if (dumpSetup)
                 out["setup"] = SetupDump(*doc);
         }
@@ -297,6 +305,8 @@ int ecctl::RunMacro(const Args& args)
         return Fail(NotRead(ui, path));
     if (passed && !ran)
         return Fail("the document could not be created: not enough memory for data");
+    if (!passed)
+        SayFailed("'" + path + "' did not pass the checks", ui);
     out["trace"] = trace;
     out["boxes"] = BoxesJson(ui);
     Print(out);

@@ -116,7 +116,9 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     SavedFile saved;
     const bool measured = doc->m_setup.m_iPointCount > 0 || doc->m_setup.m_iPointCount2 > 0;
     const bool taken = ok || measured;
-    if (!taken)
+    // A failed run says why, also one that measured first; one that a signal stopped after it
+    // measured is said as stopped.
+    if (!ok && (!measured || ecctl::StopSignal() == 0))
         run.SayRunFailed();
     if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved)
         saved.file = doc->m_strAutoSavePath;

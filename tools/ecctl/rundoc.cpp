@@ -277,10 +277,7 @@ nlohmann::json RunDocument::Messages() const
 
 void RunDocument::SayRunFailed() const
 {
-    if (m_ui.Boxes().size() > m_boxesOfRun)
-        std::fprintf(stderr, "ecctl: the run failed: %s\n", OneLine(m_ui.Boxes().back().text).c_str());
-    else
-        std::fprintf(stderr, "ecctl: the run failed\n");
+    SayFailed("the run failed", m_ui, m_boxesOfRun);
 }
 
 } // namespace ecctl

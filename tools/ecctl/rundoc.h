@@ -93,8 +93,8 @@ public:
     /// status lines ("Overflow!"), once per kind with the count of points: {"caption": "Status",
     /// "text", "points"}.
     nlohmann::json Messages() const;
-    /// Says on stderr that a run failed before it measured, with the text of the last box it
-    /// showed, the one that says why: "ecctl: the run failed: TEXT".
+    /// Says on stderr that a run failed, with the text of the last box it showed, the one that
+    /// says why: "ecctl: the run failed: TEXT" (SayFailed).
     void SayRunFailed() const;
 
     /// Hands the engine of every run the document makes to observer as well (the run observer

@@ -113,10 +113,13 @@ int MotorMacro(const ecctl::Args& args)
             return ecctl::Fail(refusal);
         }
         status = kInstrumentFailed;
+        ecctl::SayFailed("'" + path + "' was not read", ui);
     } else if (!run) {
         out["passed"] =
             dialog.CheckLines(macro::FirstCharacters(dialog.GetText(CMotmacro::kIdEditor), CMotmacro::kMaxText));
         status = out["passed"] == 1 ? 0 : kInstrumentFailed;
+        if (status != 0)
+            ecctl::SayFailed("'" + path + "' did not pass the checks", ui);
     } else if (!OpenPort(port != 0 ? port : 1, out)) {
         status = kInstrumentFailed;
     } else {
@@ -125,6 +128,8 @@ int MotorMacro(const ecctl::Args& args)
         dialog.OnRunMacro();
         plat::ClearScheduledActions();
         status = HasError(ui) ? kInstrumentFailed : 0;
+        if (status != 0)
+            ecctl::SayFailed("the stage's macro failed", ui);
     }
     nlohmann::json readouts = nlohmann::json::array();
     for (const auto& [id, text] : dialog.m_readouts)
@@ -230,6 +235,8 @@ int StepperCheck(const ecctl::Args& args)
         out["frames"] = frames;
         out["linkOk"] = doc->m_iLinkResult;
         status = HasError(ui) ? kInstrumentFailed : 0;
+        if (status != 0)
+            ecctl::SayFailed("the stepper positions were not checked", ui);
     }
     const nlohmann::json values = MembersJson(table);
     for (const auto& [name, value] : values.items())

@@ -15,7 +15,9 @@
 #include "rundoc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -201,13 +203,19 @@ int ecctl::SecmRunCommand(const Args& args)
     SavedFile saved;
     const bool measured = doc.m_setup.m_iPointCount > 0 || (technique == tech::SECM && doc.m_setup.m_iImageRows > 0);
     const bool taken = !outFile.empty() && (ok || measured);
-    if (!ok && !measured)
+    if (!ok && (!measured || ecctl::StopSignal() == 0))
         run.SayRunFailed();
     if (taken)
         saved = ecctl::SaveRun(doc, outFile);
     bool csvWritten = false;
-    if (!csvFile.empty() && image.seen)
+    if (!csvFile.empty() && image.seen) {
+        errno = 0;
         csvWritten = WriteGrid(csvFile, image);
+        if (!csvWritten)
+            ecctl::SayNotWritten("write " + csvFile + ": " + (errno ? std::strerror(errno) : "the write failed"));
+    } else if (!csvFile.empty()) {
+        std::fprintf(stderr, "ecctl: %s was not written: the run measured no image\n", ecctl::OneLine(csvFile).c_str());
+    }
 
     out["messages"] = run.Messages();
     out["m_iRunFailed"] = doc.m_iRunFailed;

@@ -14,6 +14,7 @@
 #include "secmgrid.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,8 @@ int ecctl::SecmServoRun(const Args& args, bool zccc)
         return kRunFailed;
     }
     const int ok = engine::RunDocumentHeadless(doc, {});
+    if (!ok && ecctl::StopSignal() == 0)
+        run.SayRunFailed();
     out["messages"] = run.Messages();
     out["m_iRunFailed"] = doc.m_iRunFailed;
     out["m_iRunStopped"] = doc.m_iRunStopped;
@@ -141,6 +144,9 @@ int ecctl::SecmServoRun(const Args& args, bool zccc)
         saved = ecctl::SaveRun(doc, opt.out);
         ecctl::NoteSavedRun(doc, saved, out);
     } else {
+        if (!opt.out.empty())
+            std::fprintf(
+                stderr, "ecctl: %s was not written: the run measured no point\n", ecctl::OneLine(opt.out).c_str());
         out["file"] = nullptr;
     }
     ecctl::Print(out);

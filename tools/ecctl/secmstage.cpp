@@ -110,8 +110,11 @@ nlohmann::ordered_json PositionsJson()
     return out;
 }
 
-// Runs an operation on an engine of the model against the port and prints what it left.
-int RunStage(const StageArgs& a, const std::function<void(CRunEngine&, nlohmann::ordered_json&)>& operation)
+// Runs an operation on an engine of the model against the port and prints what it left; a failure
+// is said on stderr as what failed, with why.
+int RunStage(const StageArgs& a,
+             const std::string& what,
+             const std::function<void(CRunEngine&, nlohmann::ordered_json&)>& operation)
 {
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(a.port);
@@ -149,6 +152,13 @@ int RunStage(const StageArgs& a, const std::function<void(CRunEngine&, nlohmann:
     plat::SetUi(nullptr);
     ecctl::PrintOrdered(out);
     const bool failed = !engine.m_params[kSlotLinkOk] || !engine.m_params[124] || !ui.Boxes().empty();
+    if (failed && !ui.Boxes().empty())
+        ecctl::SayFailed(what + " failed", ui);
+    else if (failed)
+        ecctl::SayFailed(
+            what
+                + (engine.m_params[kSlotLinkOk] ? " failed: the stepper reported a fault" : " failed: the link failed"),
+            ui);
     return failed ? kInstrumentFailed : 0;
 }
 
@@ -160,7 +170,7 @@ int ecctl::SecmStage(const Args& args)
     std::string error;
     if (!ReadStageArgs(args, false, a, error))
         return Fail(error);
-    return RunStage(a, [&](CRunEngine& engine, nlohmann::ordered_json& out) {
+    return RunStage(a, "the stage check", [&](CRunEngine& engine, nlohmann::ordered_json& out) {
         engine.CheckPositioners();
         if (a.closedLoop) {
             out["m_bClosedLoopPresent"] = engine.m_bClosedLoopPresent;
@@ -177,7 +187,7 @@ int ecctl::SecmMove(const Args& args)
     std::string error;
     if (!ReadStageArgs(args, true, a, error))
         return Fail(error);
-    return RunStage(a, [&](CRunEngine& engine, nlohmann::ordered_json& out) {
+    return RunStage(a, "the move", [&](CRunEngine& engine, nlohmann::ordered_json& out) {
         if (a.stepper) {
             // A move carried out, reporting its end position.
             engine.m_bStepperPrepareOnly = 0;

@@ -89,5 +89,8 @@ int ecctl::SecmZaber(const Args& args)
     out["boxes"] = boxes;
     plat::SetUi(nullptr);
     PrintOrdered(out);
-    return ui.Boxes().empty() ? 0 : 1;
+    if (ui.Boxes().empty())
+        return 0;
+    SayFailed("the stage instruction failed", ui);
+    return 1;
 }

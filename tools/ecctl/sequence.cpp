@@ -235,12 +235,25 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     // A failed run, an instrument that did not answer its channel or trigger, or a file that
     // could not be written.
     bool failed = doc.m_iRunFailed != 0 || !doc.m_savedElsewhere.empty();
+    std::string instrumentFailure;
+    bool notWritten = false;
     for (const auto& m : messages) {
         const std::string text = m.value("text", "");
-        if (text == CEcDoc::ErrorText(kDocErrLinkFailed) || text == CEcDoc::ErrorText(kDocErrNoMultiplexer)
-            || text == CEcDoc::ErrorText(kDocErrCannotWrite))
-            failed = true;
+        if (text == CEcDoc::ErrorText(kDocErrLinkFailed) || text == CEcDoc::ErrorText(kDocErrNoMultiplexer))
+            instrumentFailure = text;
+        notWritten = notWritten || text == CEcDoc::ErrorText(kDocErrCannotWrite);
     }
+    failed = failed || !instrumentFailure.empty() || notWritten;
+    // Why a run failed or the instrument did not answer; a data file that went elsewhere is said
+    // below, a signal at the end.
+    if (ecctl::StopSignal() == 0 && !instrumentFailure.empty())
+        std::fprintf(stderr, "ecctl: the run failed: %s\n", ecctl::OneLine(instrumentFailure).c_str());
+    else if (ecctl::StopSignal() == 0 && doc.m_iRunFailed)
+        run.SayRunFailed();
+    if (notWritten && doc.m_savedElsewhere.empty())
+        std::fprintf(stderr,
+                     "ecctl: a file of the sequence was not written: %s\n",
+                     CEcDoc::ErrorText(kDocErrCannotWrite).c_str());
     // The run that failed and ended the sequence, when a file where asked took the points it
     // measured (a file elsewhere is said with the others below).
     const auto& elsewhere = doc.m_savedElsewhere;

@@ -178,6 +178,8 @@ int RunSimCv(const Args& args)
         out["written"] = csv;
     }
     Print(out);
+    if (!ok)
+        SayFailed("the simulation did not run", ui);
     return ok ? 0 : 1;
 }
 
