@@ -1,20 +1,25 @@
 // A sweep is a sum of steps, each rounded. Within one binary order of magnitude of x every sum
 // rounds by the same amount (unless the step lies exactly halfway between two spacings), so a run
 // of steps there is x + k delta exactly: the runs are filled without the chain of dependent sums,
-// and a long sweep is cut into parts, each of which walks the runs (without storing) to its start
-// and fills its own points on a thread of its own.
+// and a long sweep is cut into chunks that threads fill side by side, each from the state at its
+// start, which one thread finds ahead of them by walking the runs without storing.
 #include "datafile/sweep.h"
 
 #include "platform/parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sweep {
 
@@ -30,7 +35,6 @@ struct Layout<double>
     static constexpr int kFraction = 52;
     static constexpr int kBias = 1023;
     static constexpr int kOrders = 2048;
-    using Four = double __attribute__((vector_size(32)));
 };
 
 template <>
@@ -40,14 +44,13 @@ struct Layout<float>
     static constexpr int kFraction = 23;
     static constexpr int kBias = 127;
     static constexpr int kOrders = 256;
-    using Four = float __attribute__((vector_size(16)));
 };
 
-using Floats = float __attribute__((vector_size(16)));
-
-// Runs shorter than this are stepped; after a look that found none, this many steps are taken.
+// Runs shorter than this are stepped; after a look that found none, and after a run, this many
+// steps are taken.
 constexpr long long kMinRun = 8;
 constexpr long long kStepsAfterMiss = 2;
+constexpr long long kStepsAfterRun = 1;
 
 // One binary order of magnitude [2^e, 2^(e+1)) of |x|: the step rounded to its spacing u, and the
 // magnitudes between which every value of a run must lie, u inside both ends.
@@ -62,20 +65,35 @@ struct Order
     T outer = 0;
 };
 
-// o[j] = x + j delta for j in 0 .. count - 1, four at a time (every value is exact, so the
-// vector arithmetic gives the same bits).
+// o[j] = x + j delta for j in 0 .. count - 1. Every value is exact, so each one is the value four
+// places back plus four deltas, to the bit: the loop keeps its four values in registers and
+// stores them at once.
 template <typename T>
-void FillRun(float* o, int count, T x, T delta)
+void FillRun(float* o, long long count, T x, T delta)
 {
-    using Vector = typename Layout<T>::Four;
-    Vector j = { T(0), T(1), T(2), T(3) };
-    const Vector four = { T(4), T(4), T(4), T(4) };
-    int k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const Floats v = __builtin_convertvector(x + j * delta, Floats);
-        std::memcpy(o + k, &v, sizeof v);
-        j += four;
+    long long k = 0;
+#if defined(__SSE2__)
+    if (count >= 8) {
+        const auto value = [x, delta](long long j) { return x + static_cast<T>(j) * delta; };
+        if constexpr (std::is_same_v<T, double>) {
+            __m128d low = _mm_set_pd(value(1), value(0));
+            __m128d high = _mm_set_pd(value(3), value(2));
+            const __m128d four = _mm_set1_pd(4 * delta);
+            for (; k + 4 <= count; k += 4) {
+                _mm_storeu_ps(o + k, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+                low = _mm_add_pd(low, four);
+                high = _mm_add_pd(high, four);
+            }
+        } else {
+            __m128 v = _mm_set_ps(value(3), value(2), value(1), value(0));
+            const __m128 four = _mm_set1_ps(4 * delta);
+            for (; k + 4 <= count; k += 4) {
+                _mm_storeu_ps(o + k, v);
+                v = _mm_add_ps(v, four);
+            }
+        }
     }
+#endif
     for (; k < count; ++k)
         o[k] = static_cast<float>(x + static_cast<T>(k) * delta);
 }
@@ -88,6 +106,7 @@ public:
         : m_s(s)
         , m_low(low)
         , m_high(high)
+        , m_near(static_cast<T>(kMinRun) * std::fabs(s))
         , m_orders(static_cast<std::size_t>(Layout<T>::kOrders))
     { }
 
@@ -105,16 +124,22 @@ public:
                 break;
             }
             if (stepped == 0) {
+                // Closer to zero than a run's steps, an order holds too few of them: x is stepped
+                // without a look.
                 T delta = 0;
-                const long long k = Run(x, d, n - i, delta);
+                const long long k = std::fabs(x) < m_near ? 0 : Run(x, d, n - i, delta);
+                stepped = kStepsAfterMiss;
                 if (k >= kMinRun) {
                     if (out)
-                        FillRun(out + i, static_cast<int>(k), x, delta);
+                        FillRun(out + i, k, x, delta);
                     x = x + static_cast<T>(k) * delta;
                     i += k;
+                    // The run went as far as its order and the limits let it: a look from its end
+                    // would find none. One step mostly enters the next order, where the next run
+                    // begins.
+                    stepped = kStepsAfterRun;
                     continue;
                 }
-                stepped = kStepsAfterMiss;
             }
             --stepped;
             if (out)
@@ -203,6 +228,7 @@ private:
     T m_s;
     T m_low;
     T m_high;
+    T m_near;
     std::vector<Order<T>> m_orders;
 };
 
@@ -213,24 +239,76 @@ void Sweep(float* out, long long n, T& x, T s, T low, T high, int& d)
 {
     if (n <= 0)
         return;
-    // Each part walks from the start to its first point: only a long sweep is cut. The pages of
-    // one that is not are faulted in first, a part per thread.
+    // Only a long sweep is cut; the pages of one that is not are faulted in first, a part per
+    // thread.
     constexpr std::size_t kPart = std::size_t(2) << 20;
-    if (static_cast<std::size_t>(n) < 2 * kPart)
-        plat::PopulateForWrite(out, static_cast<std::size_t>(n) * sizeof(float));
-    const T x0 = x;
-    const int d0 = d;
-    plat::ForParts(static_cast<std::size_t>(n), kPart, 1, [&, x0, d0](std::size_t begin, std::size_t end) {
+    const auto count = static_cast<std::size_t>(n);
+    if (count < 2 * kPart) {
+        plat::PopulateForWrite(out, count * sizeof(float));
+        SweepWalk<T>(s, low, high).Walk(out, n, x, d);
+        return;
+    }
+
+    // The sweep in chunks, filled in order by the threads of a split, each taking the next chunk.
+    // A chunk is filled from the state (x and direction) at its start, which the fill of the chunk
+    // before it leaves; a thread whose chunk's start is not known yet waits for it, and the first
+    // to find one unknown walks the rest of the sweep without storing and leaves the start of every
+    // chunk on its way, so that no thread walks what another has walked.
+    constexpr std::size_t kChunks = 32;
+    const std::size_t chunk = (count + kChunks - 1) / kChunks;
+    const std::size_t chunks = (count + chunk - 1) / chunk;
+    enum : int { kUnknown, kWriting, kKnown };
+    struct Start
+    {
+        std::atomic<int> state{ kUnknown };
+        T x = 0;
+        int d = 0;
+    };
+    std::vector<Start> starts(chunks + 1);
+    const auto leave = [&starts](std::size_t c, T xc, int dc) {
+        int unknown = kUnknown;
+        if (!starts[c].state.compare_exchange_strong(unknown, kWriting))
+            return;
+        starts[c].x = xc;
+        starts[c].d = dc;
+        starts[c].state.store(kKnown, std::memory_order_release);
+        starts[c].state.notify_all();
+    };
+    leave(0, x, d);
+    std::atomic<std::size_t> next{ 0 };
+    std::atomic<bool> scouted{ false };
+    const auto size = [&](std::size_t c) { return static_cast<long long>(std::min(chunk, count - c * chunk)); };
+    plat::ForParts(count, kPart, 1, [&](std::size_t, std::size_t) {
         SweepWalk<T> walk(s, low, high);
-        T xp = x0;
-        int dp = d0;
-        walk.Walk(nullptr, static_cast<long long>(begin), xp, dp);
-        walk.Walk(out + begin, static_cast<long long>(end - begin), xp, dp);
-        if (end == static_cast<std::size_t>(n)) {
-            x = xp;
-            d = dp;
+        for (std::size_t c; (c = next.fetch_add(1)) < chunks;) {
+            if (starts[c].state.load(std::memory_order_acquire) != kKnown && !scouted.exchange(true)) {
+                // The scout: from the last start known on, to the end.
+                std::size_t k = c;
+                while (starts[k].state.load(std::memory_order_acquire) != kKnown)
+                    --k;
+                T xs = starts[k].x;
+                int ds = starts[k].d;
+                for (; k < chunks; ++k) {
+                    // A start that a fill has left already is taken as it stands.
+                    if (starts[k + 1].state.load(std::memory_order_acquire) == kKnown) {
+                        xs = starts[k + 1].x;
+                        ds = starts[k + 1].d;
+                        continue;
+                    }
+                    walk.Walk(nullptr, size(k), xs, ds);
+                    leave(k + 1, xs, ds);
+                }
+            }
+            for (int seen; (seen = starts[c].state.load(std::memory_order_acquire)) != kKnown;)
+                starts[c].state.wait(seen, std::memory_order_acquire);
+            T xc = starts[c].x;
+            int dc = starts[c].d;
+            walk.Walk(out + c * chunk, size(c), xc, dc);
+            leave(c + 1, xc, dc);
         }
     });
+    x = starts[chunks].x;
+    d = starts[chunks].d;
 }
 
 template void Sweep<float>(float*, long long, float&, float, float, float, int&);

@@ -2,6 +2,8 @@
 // filled side by side, must not change a single value, nor where the sweep turns or ends.
 #include "datafile/sweep.h"
 
+#include "support/OneCpu.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,8 +86,8 @@ void ExpectSameSweep(const SweepCase& c)
     int d = c.d;
     int dPlain = d;
     sweep::Sweep<T>(ours.data(), c.n, x, static_cast<T>(c.s), static_cast<T>(c.low), static_cast<T>(c.high), d);
-    StepByStepSweep<T>(plain.data(), c.n, xPlain, static_cast<T>(c.s), static_cast<T>(c.low), static_cast<T>(c.high),
-                       dPlain);
+    StepByStepSweep<T>(
+        plain.data(), c.n, xPlain, static_cast<T>(c.s), static_cast<T>(c.low), static_cast<T>(c.high), dPlain);
     long long first = -1;
     for (long long i = 0; i < c.n && first < 0; ++i) {
         if (std::memcmp(&ours[static_cast<std::size_t>(i)], &plain[static_cast<std::size_t>(i)], sizeof(float)) != 0)
@@ -110,6 +112,13 @@ TEST(Sweep, SinglePrecisionGivesTheBitsOfTheStepByStepSum)
         SCOPED_TRACE(c.name);
         ExpectSameSweep<float>(c);
     }
+}
+
+// The long sweep's chunks, which threads fill side by side above (one walking ahead to find where
+// each begins), give the same bits when one thread fills them in turn.
+TEST(Sweep, OnOneCpuTheChunksFilledInTurnGiveTheSameBits)
+{
+    ectest::RunOnOneCpu([] { ExpectSameSweep<double>(kSweepCases[0]); });
 }
 
 } // namespace
