@@ -126,10 +126,11 @@ CExpData::~CExpData()
 
 void CExpData::SettlePointRun()
 {
-    if (!m_pointRun.joinable())
+    if (!m_pointRun)
         return;
-    m_pointRun.join();
-    if (m_pointRunRead < m_pointRunBytes)
+    const std::size_t read = m_pointRun->Finish();
+    m_pointRun.reset();
+    if (read < m_pointRunBytes)
         m_file.MarkShort();
 }
 

@@ -695,12 +695,11 @@ private:
     int m_iWarnedLength = 0; ///< the data-length warning was shown during this Serialize
     int m_iDeferPoints = 0;  ///< writing keeps the points out of m_fileOut (WriteDataFile)
     std::vector<DeferredPoints> m_deferred;
-    /// A long run of y values read from the file on a thread of its own while the reading goes
+    /// A long run of y values read from the file on threads of the pool while the reading goes
     /// on (the fields after it, x regenerated); Serialize waits for it before it returns, and so
     /// does any step before that reads y.
-    std::thread m_pointRun;
+    std::unique_ptr<plat::StraightRead> m_pointRun;
     std::size_t m_pointRunBytes = 0;
-    std::size_t m_pointRunRead = 0;
     void SettlePointRun();
     /// Before a read overwrites the whole of array (raw pointing at its start), swaps in an
     /// array a container gone has left, if one of this length is kept: its pages are in place,

@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <system_error>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -488,19 +489,19 @@ int CExpData::MovePoints(const std::vector<Column>& layout, int first, int& coun
         const std::size_t bytes = points * 4;
         const auto run = reinterpret_cast<std::uintptr_t>(bases[0]);
         const auto y = reinterpret_cast<std::uintptr_t>(m_pY);
-        const bool intoY = m_pY && run >= y && run + bytes <= y + static_cast<std::size_t>(m_nDataLength) * sizeof(float);
+        const bool intoY =
+            m_pY && run >= y && run + bytes <= y + static_cast<std::size_t>(m_nDataLength) * sizeof(float);
         if (k == 1 && std::endian::native == std::endian::little && intoY && points == static_cast<std::size_t>(count)
-            && bytes >= kPointRunBytes && m_file.ReadsFromFile() && !m_pointRun.joinable()) {
-            // A long run of y values, whole in the file, is read on a thread of its own while
-            // the rest of the file is read and x is regenerated.
+            && bytes >= kPointRunBytes && m_file.ReadsFromFile() && !m_pointRun) {
+            // A long run of y values, whole in the file, is read on threads of the pool while the
+            // rest of the file is read and x is regenerated.
             if (run == y && bytes == static_cast<std::size_t>(m_nDataLength) * sizeof(float))
                 ReuseForOverwrite(m_y, m_pY);
             std::uint8_t* const dest = run == y ? reinterpret_cast<std::uint8_t*>(m_pY) : bases[0];
             m_pointRunBytes = bytes;
-            m_pointRunRead = bytes;
             try {
-                m_pointRun = std::thread([this, at, dest, bytes] { m_pointRunRead = m_file.ReadStraight(at, dest, bytes); });
-            } catch (const std::system_error&) {
+                m_pointRun = std::make_unique<plat::StraightRead>(m_file, at, dest, bytes);
+            } catch (const std::bad_alloc&) {
                 (void)m_file.CopyAt(at, dest, bytes);
             }
         } else if (k == 1 && std::endian::native == std::endian::little) {

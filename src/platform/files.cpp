@@ -22,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <dirent.h>
@@ -455,6 +456,12 @@ void* TakeKeptBulk(std::size_t bytes)
     return p;
 }
 
+namespace {
+
+bool ReleaseKeptSparse();
+
+} // namespace
+
 bool ReleaseKeptBulk()
 {
     std::vector<void*> dropped;
@@ -465,22 +472,90 @@ bool ReleaseKeptBulk()
     }
     for (void* q : dropped)
         FreeBulk(q);
-    return !dropped.empty();
+    const bool sparse = ReleaseKeptSparse();
+    return !dropped.empty() || sparse;
 }
 
 namespace {
 
-void* AllocateBulkOnce(std::size_t bytes)
+constexpr std::size_t kHuge = std::size_t(2) << 20;
+
+// Blocks of this size and more are mappings of their own: fresh from the system (and so cleared),
+// on 2 MB pages where they are meant to be filled, and given back whole. A block no page of which
+// was ever touched has nothing mapped, so giving it back costs no other processor a flush.
+constexpr std::size_t kMappedBlock = 2 * kHuge;
+
+struct Mappings
 {
-    // Large buffers on 2 MB pages: faulting in a 130 MB file page by page costs several times
-    // the read itself.
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
-    if (bytes < 2 * kHuge)
-        return std::malloc(bytes ? bytes : 1);
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, rounded);
-    if (p)
-        (void)::madvise(p, rounded, MADV_HUGEPAGE);
+    std::mutex lock;
+    std::unordered_map<void*, std::size_t> lengths;
+};
+
+Mappings& LiveMappings()
+{
+    // Never destroyed: a block may be freed after the statics have gone at exit.
+    static Mappings* const mappings = new Mappings;
+    return *mappings;
+}
+
+// A mapping of bytes on 2 MB boundaries: on huge pages when huge, on small pages only otherwise.
+// Null when the system or the table of mappings has no room.
+void* MapBlock(std::size_t bytes, bool huge)
+{
+    const std::size_t length = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* const raw = ::mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    // The 2 MB boundary inside, and what lies before and after it given back (never touched).
+    const auto at = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t begin = (at + kHuge - 1) & ~(std::uintptr_t(kHuge) - 1);
+    if (begin > at)
+        (void)::munmap(raw, begin - at);
+    if (const std::size_t tail = at + length + kHuge - (begin + length))
+        (void)::munmap(reinterpret_cast<void*>(begin + length), tail);
+    void* const p = reinterpret_cast<void*>(begin);
+    (void)::madvise(p, length, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    try {
+        Mappings& mappings = LiveMappings();
+        const std::lock_guard<std::mutex> hold(mappings.lock);
+        mappings.lengths.emplace(p, length);
+    } catch (const std::bad_alloc&) {
+        (void)::munmap(p, length);
+        return nullptr;
+    }
+    return p;
+}
+
+// Gives back a block of MapBlock; false for any other.
+bool UnmapBlock(void* p)
+{
+    std::size_t length = 0;
+    {
+        Mappings& mappings = LiveMappings();
+        const std::lock_guard<std::mutex> hold(mappings.lock);
+        const auto found = mappings.lengths.find(p);
+        if (found == mappings.lengths.end())
+            return false;
+        length = found->second;
+        mappings.lengths.erase(found);
+    }
+    (void)::munmap(p, length);
+    return true;
+}
+
+// A block of bytes: large ones mapped (huge: on 2 MB pages), smaller ones from malloc, cleared
+// when zeroed asks for it (a mapping is cleared already). When memory runs short, the blocks kept
+// for reuse are freed and the allocation is tried once more.
+void* AllocateBlock(std::size_t bytes, bool huge, bool zeroed)
+{
+    const auto once = [&]() -> void* {
+        if (bytes >= kMappedBlock)
+            return MapBlock(bytes, huge);
+        return zeroed ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+    };
+    void* p = once();
+    if (!p && ReleaseKeptBulk())
+        p = once();
     return p;
 }
 
@@ -488,32 +563,114 @@ void* AllocateBulkOnce(std::size_t bytes)
 
 void* AllocateBulk(std::size_t bytes)
 {
-    void* p = AllocateBulkOnce(bytes);
-    if (!p && ReleaseKeptBulk())
-        p = AllocateBulkOnce(bytes);
-    return p;
+    // Large buffers on 2 MB pages: faulting in a 130 MB file page by page costs several times
+    // the read itself.
+    return AllocateBlock(bytes, true, false);
 }
 
 void* AllocateBulkZeroed(std::size_t bytes)
 {
-    // calloc hands out fresh mappings of large blocks without clearing them again; the huge-page
-    // advice covers the whole 2 MB pages inside the block.
-    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-    void* p = std::calloc(1, bytes ? bytes : 1);
-    if (!p && ReleaseKeptBulk())
-        p = std::calloc(1, bytes ? bytes : 1);
-    if (p && bytes >= 2 * kHuge) {
-        const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
-        if (end > begin)
-            (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-    return p;
+    return AllocateBlock(bytes, true, true);
+}
+
+void* AllocateSparse(std::size_t bytes)
+{
+    return AllocateBlock(bytes, false, false);
 }
 
 void FreeBulk(void* p)
 {
-    std::free(p);
+    if (p && !UnmapBlock(p))
+        std::free(p);
+}
+
+namespace {
+
+// The memory of a lazily read file kept for the next: one block, while at most this much of it
+// was read into.
+constexpr std::size_t kKeptSparseTouched = std::size_t(4) << 20;
+
+struct KeptSparse
+{
+    std::mutex lock;
+    void* p = nullptr;
+    std::size_t bytes = 0;
+};
+
+KeptSparse& Sparse()
+{
+    // Never destroyed: a reader may go after the statics at exit.
+    static KeptSparse* const kept = new KeptSparse;
+    return *kept;
+}
+
+// Frees the kept memory of a lazily read file; false when none was kept.
+bool ReleaseKeptSparse()
+{
+    void* dropped = nullptr;
+    {
+        KeptSparse& kept = Sparse();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        dropped = std::exchange(kept.p, nullptr);
+        kept.bytes = 0;
+    }
+    FreeBulk(dropped);
+    return dropped != nullptr;
+}
+
+} // namespace
+
+BinaryReader::LazyBytes::LazyBytes(LazyBytes&& other) noexcept
+    : m_p(std::exchange(other.m_p, nullptr))
+    , m_capacity(std::exchange(other.m_capacity, 0))
+    , m_touched(std::exchange(other.m_touched, 0))
+{ }
+
+BinaryReader::LazyBytes& BinaryReader::LazyBytes::operator=(LazyBytes&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_p = std::exchange(other.m_p, nullptr);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_touched = std::exchange(other.m_touched, 0);
+    }
+    return *this;
+}
+
+bool BinaryReader::LazyBytes::Allocate(std::size_t size)
+{
+    Release();
+    if (size >= kMappedBlock) {
+        KeptSparse& kept = Sparse();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.p && kept.bytes >= size) {
+            m_p = static_cast<std::uint8_t*>(std::exchange(kept.p, nullptr));
+            m_capacity = std::exchange(kept.bytes, 0);
+        }
+    }
+    if (!m_p) {
+        m_p = static_cast<std::uint8_t*>(AllocateSparse(size));
+        m_capacity = size;
+    }
+    return m_p != nullptr;
+}
+
+void BinaryReader::LazyBytes::Release()
+{
+    if (!m_p)
+        return;
+    void* dropped = m_p;
+    if (m_capacity >= kMappedBlock && m_touched <= kKeptSparseTouched) {
+        KeptSparse& kept = Sparse();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        dropped = kept.p;
+        kept.p = m_p;
+        kept.bytes = m_capacity;
+    }
+    FreeBulk(dropped);
+    m_p = nullptr;
+    m_capacity = 0;
+    m_touched = 0;
 }
 
 bool FileExists(const std::string& path)
@@ -923,49 +1080,104 @@ bool BinaryReader::OpenFileLazily(const std::string& path, std::uint64_t maxByte
         return OpenFile(path, maxBytes);
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         return FailNotAFile(path, TooLargeReason(static_cast<std::uint64_t>(st.st_size), maxBytes));
+    const auto size = static_cast<std::size_t>(st.st_size);
     try {
-        // Uninitialised bulk memory: the pages of the runs that go straight to their arrays are
-        // never touched.
-        m_file.resize(static_cast<std::size_t>(st.st_size));
-        m_chunkLoaded.assign((m_file.size() + kLazyChunk - 1) / kLazyChunk, false);
+        // Uninitialised memory of the file's size, on small pages: only the chunks that are asked
+        // for are ever touched (the runs that go straight to their arrays never are), and each
+        // costs its own pages, where a huge page would be cleared whole for a chunk of a header.
+        if (!m_lazyBytes.Allocate(size))
+            throw std::bad_alloc();
+        m_chunkLoaded.assign((size + kLazyChunk - 1) / kLazyChunk, false);
     } catch (const std::bad_alloc&) {
         *this = BinaryReader();
         return Fail("read", path, ENOMEM);
     }
     m_lazy = std::move(file);
-    m_data = m_file.data();
-    m_size = m_file.size();
+    m_data = m_lazyBytes.Get();
+    m_size = size;
     return true;
 }
 
-std::size_t BinaryReader::ReadStraight(std::size_t offset, void* destination, std::size_t n) const
+namespace {
+
+// A large run is read in parts side by side (its pages may be fresh memory, cleared as they are
+// first written), of this size at least.
+constexpr std::size_t kStraightPart = std::size_t(8) << 20;
+constexpr std::size_t kStraightAlign = std::size_t(2) << 20;
+
+// Reads [begin, end) of the run of n bytes at offset into dest and lowers firstShort to where the
+// read stopped when the file no longer held the whole part.
+void ReadStraightPart(int fd,
+                      std::size_t offset,
+                      std::uint8_t* dest,
+                      std::size_t begin,
+                      std::size_t end,
+                      std::atomic<std::size_t>& firstShort)
 {
-    // A large run is read in parts side by side (its pages are fresh memory, cleared as they are
-    // first written); each part notes where its read stopped.
-    auto* dest = static_cast<std::uint8_t*>(destination);
-    const int fd = m_lazy.fd;
-    std::atomic<std::size_t> firstShort{ n };
-    ForParts(n, std::size_t(8) << 20, std::size_t(2) << 20, [&](std::size_t begin, std::size_t end) {
-        std::size_t done = begin;
-        while (done < end && fd >= 0) {
-            const ssize_t got = ::pread(fd, dest + done, end - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
+    std::size_t done = begin;
+    while (done < end && fd >= 0) {
+        const ssize_t got = ::pread(fd, dest + done, end - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    if (done < end) {
+        std::size_t seen = firstShort.load();
+        while (done < seen && !firstShort.compare_exchange_weak(seen, done)) {
         }
-        if (done < end) {
-            std::size_t seen = firstShort.load();
-            while (done < seen && !firstShort.compare_exchange_weak(seen, done)) { }
-        }
-    });
+    }
+}
+
+// The bytes read before the first one missing; the file shrank or could not be read since it was
+// opened, so nothing after that byte counts and dest is zero from there on.
+std::size_t SettleStraight(std::uint8_t* dest, std::size_t n, const std::atomic<std::size_t>& firstShort)
+{
     const std::size_t done = firstShort.load();
-    // The file shrank or could not be read since it was opened: nothing after the first byte
-    // missing counts.
     if (done < n)
         std::memset(dest + done, 0, n - done);
     return done;
+}
+
+} // namespace
+
+std::size_t BinaryReader::ReadStraight(std::size_t offset, void* destination, std::size_t n) const
+{
+    auto* dest = static_cast<std::uint8_t*>(destination);
+    const int fd = m_lazy.fd;
+    std::atomic<std::size_t> firstShort{ n };
+    ForParts(n, kStraightPart, kStraightAlign, [&](std::size_t begin, std::size_t end) {
+        ReadStraightPart(fd, offset, dest, begin, end, firstShort);
+    });
+    return SettleStraight(dest, n, firstShort);
+}
+
+StraightRead::StraightRead(const BinaryReader& reader, std::size_t offset, void* dest, std::size_t n)
+    : m_dest(static_cast<std::uint8_t*>(dest))
+    , m_n(n)
+    , m_firstShort(n)
+{
+    const int fd = reader.m_lazy.fd;
+    m_parts = std::make_unique<BackgroundParts>(
+        n, kStraightPart, kStraightAlign, [this, fd, offset](std::size_t begin, std::size_t end) {
+            ReadStraightPart(fd, offset, m_dest, begin, end, m_firstShort);
+        });
+}
+
+StraightRead::~StraightRead()
+{
+    (void)Finish();
+}
+
+std::size_t StraightRead::Finish()
+{
+    if (m_parts) {
+        m_parts->Finish();
+        m_parts.reset();
+        m_read = SettleStraight(m_dest, m_n, m_firstShort);
+    }
+    return m_read;
 }
 
 void BinaryReader::ReadFromFile(std::size_t offset, std::uint8_t* dest, std::size_t n)
@@ -988,7 +1200,8 @@ void BinaryReader::Load(std::size_t offset, std::size_t n)
             ++end;
         const std::size_t from = c * kLazyChunk;
         const std::size_t to = std::min(end * kLazyChunk, m_size);
-        ReadFromFile(from, m_file.data() + from, to - from);
+        ReadFromFile(from, m_lazyBytes.Get() + from, to - from);
+        m_lazyBytes.Touch(to - from);
         for (std::size_t k = c; k < end; ++k)
             m_chunkLoaded[k] = true;
         c = end - 1;

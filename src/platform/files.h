@@ -2,8 +2,10 @@
 // whole-file reads and the atomic replace through which every file the system rewrites goes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -203,6 +205,9 @@ void* AllocateBulk(std::size_t bytes);
 /// The same, cleared to zero bytes. Large blocks come cleared from the system, so pages that are
 /// never written cost nothing.
 void* AllocateBulkZeroed(std::size_t bytes);
+/// Uninitialised memory for a large buffer of which only scattered parts are used, on small pages
+/// even where the system would hand out huge ones: a part costs its own pages only.
+void* AllocateSparse(std::size_t bytes);
 void FreeBulk(void* p);
 
 /// Keeps a block of bulk memory of bytes (16 MB and more; a smaller one is freed) for a later
@@ -214,8 +219,9 @@ void FreeBulk(void* p);
 void KeepBulk(void* p, std::size_t bytes);
 /// A block kept of exactly bytes, as it was left, or null.
 void* TakeKeptBulk(std::size_t bytes);
-/// Frees the blocks kept for reuse; false when none was kept. An allocation of its own that found
-/// memory short calls it and tries once more.
+/// Frees the blocks kept for reuse (and the memory of a lazily read file kept for the next);
+/// false when none was kept. An allocation of its own that found memory short calls it and tries
+/// once more.
 bool ReleaseKeptBulk();
 
 /// Frees bulk memory held by a std::unique_ptr.
@@ -312,15 +318,16 @@ public:
     bool Short() const { return m_short; }
     /// True for a reader that takes its bytes from its file (opened lazily).
     bool ReadsFromFile() const { return m_lazy.fd >= 0; }
-    /// Reads the n bytes from offset on of a lazily opened file straight into dest, touching
-    /// nothing of the reader but its file: a long run can be read on another thread while the
-    /// reader goes on. Returns the bytes read before the first one the file no longer holds;
-    /// dest is zero from there on.
+    /// Reads the n bytes from offset on of a lazily opened file straight into dest, a long run in
+    /// parts side by side. Returns the bytes read before the first one the file no longer holds;
+    /// dest is zero from there on. StraightRead reads a run while the reader goes on.
     std::size_t ReadStraight(std::size_t offset, void* dest, std::size_t n) const;
     /// Counts the reader as short (a run read straight came back short).
     void MarkShort() { m_short = true; }
 
 private:
+    friend class StraightRead;
+
     const std::uint8_t* Take(std::size_t n);
     /// Makes the chunks of [offset, offset + n) of a lazily opened file present in m_file.
     void Load(std::size_t offset, std::size_t n);
@@ -345,12 +352,63 @@ private:
 
     std::vector<std::uint8_t> m_owned;
     BulkBytes m_file;
+    /// The memory the chunks of a lazily opened file are read into. Given back with the reader,
+    /// that of a large file of which little was read is kept, with the pages it touched, for the
+    /// next one: a page fresh from the system costs a clearing (on some machines far more), a
+    /// kept one nothing.
+    class LazyBytes
+    {
+    public:
+        LazyBytes() = default;
+        LazyBytes(LazyBytes&& other) noexcept;
+        LazyBytes& operator=(LazyBytes&& other) noexcept;
+        ~LazyBytes() { Release(); }
+        /// Memory for size bytes (uninitialised, on small pages); false when there is none.
+        [[nodiscard]] bool Allocate(std::size_t size);
+        std::uint8_t* Get() const { return m_p; }
+        /// Counts n bytes read into the memory.
+        void Touch(std::size_t n) { m_touched += n; }
+
+    private:
+        void Release();
+
+        std::uint8_t* m_p = nullptr;
+        std::size_t m_capacity = 0;
+        std::size_t m_touched = 0;
+    };
+    LazyBytes m_lazyBytes; ///< a lazily opened file's bytes, as asked for
     Descriptor m_lazy;
     std::vector<bool> m_chunkLoaded; ///< per chunk of a lazily opened file: present in m_file
     const std::uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
     bool m_short = false;
+};
+
+class BackgroundParts;
+
+/// The n bytes from offset on of a lazily opened file read straight into dest in parts on the
+/// threads of the pool (plat::BackgroundParts), while the caller goes on: nothing of the reader
+/// but its file is touched, so the reader may go on reading, and dest must not be used before
+/// Finish. Finish returns the bytes read before the first one the file no longer holds; dest is
+/// zero from there on. The reader must outlive it.
+class StraightRead
+{
+public:
+    StraightRead(const BinaryReader& reader, std::size_t offset, void* dest, std::size_t n);
+    ~StraightRead();
+    StraightRead(const StraightRead&) = delete;
+    StraightRead& operator=(const StraightRead&) = delete;
+
+    /// Waits for the run (taking the parts no thread has begun); the same count on every call.
+    std::size_t Finish();
+
+private:
+    std::uint8_t* m_dest;
+    std::size_t m_n;
+    std::atomic<std::size_t> m_firstShort;
+    std::size_t m_read = 0;
+    std::unique_ptr<BackgroundParts> m_parts;
 };
 
 /// Little-endian values appended to a growing buffer.

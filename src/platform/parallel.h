@@ -1,13 +1,16 @@
 // Bulk memory work (a large read into fresh memory, the filling of a large array) split over a
-// few threads: one core clears and fills fresh pages at a fraction of what the machine can do.
+// few threads: one core clears and fills fresh pages at a fraction of what the machine can do. The
+// threads are a pool kept for the program's life, so that a split costs a wake-up, not the start
+// of a thread, and the caller takes every part that no thread of the pool has begun.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
+#include <functional>
 #include <thread>
-#include <vector>
+#include <type_traits>
 
 #include <sched.h>
 #include <sys/mman.h>
@@ -16,8 +19,8 @@
 namespace plat {
 
 /// The CPUs the calling thread may run on: those of its affinity mask, which `taskset` and a
-/// container's CPU set narrow (the machine's count when the mask cannot be read); at least 1. A
-/// thread it starts inherits the mask, so this is what work split over threads from here can use.
+/// container's CPU set narrow (the machine's count when the mask cannot be read); at least 1. The
+/// parts of work split from here take no more threads than this.
 inline std::size_t UsableCpus()
 {
     cpu_set_t set;
@@ -27,45 +30,91 @@ inline std::size_t UsableCpus()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+/// The most parts work is split into.
+inline constexpr std::size_t kMostParts = 4;
+
+namespace detail {
+
+class Pool;
+
+/// The parts of one split of 0 .. n, offered to the threads of the pool from construction on. Each
+/// part runs once, on whichever thread takes it first; Finish runs the parts still untaken on the
+/// calling thread and returns when every part is done.
+class PartsJob
+{
+public:
+    using Run = void (*)(void* context, std::size_t begin, std::size_t end);
+
+    /// background: the caller goes on with other work until Finish, so that every part is offered
+    /// (else the caller takes the first at once).
+    PartsJob(std::size_t n, std::size_t minPart, std::size_t align, Run run, void* context, bool background = false);
+    ~PartsJob() { Finish(); }
+    PartsJob(const PartsJob&) = delete;
+    PartsJob& operator=(const PartsJob&) = delete;
+
+    void Finish();
+
+private:
+    friend class Pool;
+
+    /// Runs untaken parts until none is left.
+    void TakeParts();
+
+    Run m_run;
+    void* m_context;
+    std::size_t m_parts = 1;
+    std::size_t m_bounds[kMostParts + 1] = {};
+    std::atomic<std::size_t> m_next{ 0 };
+    Pool* m_pool = nullptr; ///< the pool it was offered to; null when it was not
+    bool m_finished = false;
+    // The pool's bookkeeping, under its lock.
+    bool m_offered = false;    ///< in the pool's list of jobs
+    std::size_t m_wanted = 0;  ///< threads of the pool it still waits for
+    std::size_t m_helpers = 0; ///< threads of the pool inside it
+};
+
+} // namespace detail
+
 /// Calls work(begin, end) for parts of 0 .. n that together cover it once, on up to four threads
 /// (the calling one among them, and no more than UsableCpus) when n holds at least two parts of
-/// minPart; part bounds are multiples of align. Returns when every part is done. A thread that
-/// cannot be started leaves its part to the calling thread.
+/// minPart; part bounds are multiples of align. The calling thread runs the first part and every
+/// part no thread of the pool has begun, so that a busy machine delays nothing; the parts may so
+/// run one after another on one thread, in any order. Returns when every part is done.
 template <typename Work>
 void ForParts(std::size_t n, std::size_t minPart, std::size_t align, Work&& work)
 {
-    const std::size_t wanted = std::min<std::size_t>(4, minPart ? n / minPart : 1);
-    if (wanted <= 1) {
-        work(std::size_t(0), n);
-        return;
-    }
-    // The mask is read at each call (a system call, no file): it may change while the program runs.
-    const std::size_t parts = std::min(wanted, UsableCpus());
-    if (parts <= 1) {
-        work(std::size_t(0), n);
-        return;
-    }
-    align = std::max<std::size_t>(align, 1);
-    std::vector<std::size_t> bounds(parts + 1, n);
-    bounds[0] = 0;
-    for (std::size_t p = 1; p < parts; ++p)
-        bounds[p] = std::min(n, n / parts * p / align * align);
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    std::vector<std::size_t> left;
-    for (std::size_t p = 1; p < parts; ++p) {
-        try {
-            threads.emplace_back([&work, b = bounds[p], e = bounds[p + 1]] { work(b, e); });
-        } catch (const std::system_error&) {
-            left.push_back(p);
-        }
-    }
-    work(bounds[0], bounds[1]);
-    for (const std::size_t p : left)
-        work(bounds[p], bounds[p + 1]);
-    for (std::thread& t : threads)
-        t.join();
+    using Callable = std::remove_reference_t<Work>;
+    detail::PartsJob job(
+        n,
+        minPart,
+        align,
+        [](void* context, std::size_t begin, std::size_t end) { (*static_cast<Callable*>(context))(begin, end); },
+        const_cast<void*>(static_cast<const void*>(&work)));
+    job.Finish();
 }
+
+/// The parts of ForParts started on the pool's threads while the caller goes on. Finish (or the
+/// destructor) runs the parts no thread has begun and returns when every part is done; nothing
+/// the work touches may be used before.
+class BackgroundParts
+{
+public:
+    BackgroundParts(std::size_t n,
+                    std::size_t minPart,
+                    std::size_t align,
+                    std::function<void(std::size_t, std::size_t)> work);
+    ~BackgroundParts() { Finish(); }
+    BackgroundParts(const BackgroundParts&) = delete;
+    BackgroundParts& operator=(const BackgroundParts&) = delete;
+
+    void Finish() { m_job.Finish(); }
+
+private:
+    static void Call(void* context, std::size_t begin, std::size_t end);
+
+    std::function<void(std::size_t, std::size_t)> m_work;
+    detail::PartsJob m_job;
+};
 
 /// Faults in the pages of a large range that is about to be written whole, a part per thread:
 /// fresh pages are cleared by the system as they are first touched, which one thread does at a

@@ -382,7 +382,8 @@ TEST(Files, NextSaveRemovesTheTemporaryOfAKilledWriter)
     // Once its writer is gone, the next save removes that one too.
     EndProcess(alive);
     ASSERT_TRUE(plat::WriteFileAtomic(target, "newer", 5));
-    kept.erase(std::find_if(kept.begin(), kept.end(), [&](const std::string& n) { return n.rfind(aliveTemp, 0) == 0; }));
+    kept.erase(
+        std::find_if(kept.begin(), kept.end(), [&](const std::string& n) { return n.rfind(aliveTemp, 0) == 0; }));
     EXPECT_EQ(Temporaries(folder), kept);
 }
 
@@ -517,6 +518,100 @@ TEST(Files, LargeRunsReadInPartsAndReplaceWhole)
     EXPECT_TRUE(std::equal(run.begin(), run.begin() + (kept - 3), bytes.begin() + 3));
     EXPECT_TRUE(std::all_of(run.begin() + (kept - 3), run.end(), [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(cut.Short());
+}
+
+// A run read in the background while the reader reads on: the reader's values and the run are
+// the file's; a file cut after the open gives its bytes up to the cut, zeros after, and the count.
+TEST(Files, RunReadInTheBackgroundWhileTheReaderGoesOn)
+{
+    const std::string path = ectest::MakeTempDir("straight") + "/run.bin";
+    std::vector<std::uint8_t> bytes(24u * 1024 * 1024 + 12);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 11);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+
+    plat::BinaryReader in;
+    ASSERT_TRUE(in.OpenFileLazily(path));
+    std::vector<std::uint8_t> run(bytes.size() - 8, 0xAB);
+    {
+        plat::StraightRead straight(in, 4, run.data(), run.size());
+        std::uint32_t first = 0;
+        ASSERT_TRUE(in.ReadU32(first));
+        EXPECT_EQ(first, bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+        const std::uint8_t* tail = in.At(bytes.size() - 4, 4);
+        ASSERT_NE(tail, nullptr);
+        EXPECT_TRUE(std::equal(tail, tail + 4, bytes.end() - 4));
+        EXPECT_EQ(straight.Finish(), run.size());
+        EXPECT_EQ(straight.Finish(), run.size());
+    }
+    EXPECT_TRUE(std::equal(run.begin(), run.end(), bytes.begin() + 4));
+
+    plat::BinaryReader cut;
+    ASSERT_TRUE(cut.OpenFileLazily(path));
+    const std::size_t kept = 9u * 1024 * 1024 + 3;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
+    std::fill(run.begin(), run.end(), std::uint8_t{ 0xAB });
+    plat::StraightRead straight(cut, 4, run.data(), run.size());
+    EXPECT_EQ(straight.Finish(), kept - 4);
+    EXPECT_TRUE(std::equal(run.begin(), run.begin() + (kept - 4), bytes.begin() + 4));
+    EXPECT_TRUE(std::all_of(run.begin() + (kept - 4), run.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+// The memory of a large file read lazily is kept for the next one: what the next reads is its own
+// file, never the bytes the last one left there, also where the last had read and this one has not.
+TEST(Files, LazyReadersOneAfterAnotherReadTheirOwnFiles)
+{
+    const std::string folder = ectest::MakeTempDir("lazykept");
+    const auto make = [&folder](const std::string& name, std::size_t size, unsigned salt) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(((i + salt) * 2654435761u) >> 9);
+        EXPECT_TRUE(plat::WriteFileAtomic(folder + "/" + name, bytes.data(), bytes.size()));
+        return bytes;
+    };
+    // Above the size from which the memory is a mapping of its own, and one larger still.
+    const std::size_t size = 6u * 1024 * 1024;
+    const std::vector<std::vector<std::uint8_t>> files = { make("a.bin", size, 1),
+                                                           make("b.bin", size - 4096, 77),
+                                                           make("c.bin", size * 2, 5) };
+    const char* const names[] = { "a.bin", "b.bin", "c.bin" };
+    const std::size_t offsets[] = { 0, 70000, 3u * 1024 * 1024 + 17 };
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            plat::BinaryReader in;
+            ASSERT_TRUE(in.OpenFileLazily(folder + "/" + names[f]));
+            ASSERT_EQ(in.Size(), files[f].size());
+            // The second round asks in another order, so that a chunk the last file read is asked
+            // for first.
+            for (std::size_t k = 0; k < std::size(offsets); ++k) {
+                const std::size_t at = offsets[round == 0 ? k : std::size(offsets) - 1 - k];
+                const std::uint8_t* got = in.At(at, 64);
+                ASSERT_NE(got, nullptr);
+                EXPECT_TRUE(std::equal(got, got + 64, files[f].begin() + static_cast<std::ptrdiff_t>(at)))
+                    << names[f] << " at " << at << ", round " << round;
+            }
+        }
+    }
+}
+
+// Large blocks asked for cleared are cleared, also where a block freed just before lay.
+TEST(Files, BulkBlocksComeClearedAndGoBack)
+{
+    for (const std::size_t bytes : { std::size_t(1000), std::size_t(5) << 20, std::size_t(9) << 20 }) {
+        for (int round = 0; round < 3; ++round) {
+            auto* p = static_cast<std::uint8_t*>(plat::AllocateBulkZeroed(bytes));
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(std::all_of(p, p + bytes, [](std::uint8_t b) { return b == 0; })) << bytes;
+            std::fill(p, p + bytes, std::uint8_t{ 0xCD });
+            plat::FreeBulk(p);
+        }
+        auto* q = static_cast<std::uint8_t*>(plat::AllocateBulk(bytes));
+        ASSERT_NE(q, nullptr);
+        q[0] = 1;
+        q[bytes - 1] = 2;
+        plat::FreeBulk(q);
+    }
+    plat::FreeBulk(nullptr);
 }
 
 TEST(FilesSlow, LargeFileReadsFast)
