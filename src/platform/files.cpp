@@ -71,6 +71,22 @@ int HoldReplaced(const std::string& path)
     return -1;
 }
 
+// The cached pages of a large file about to be replaced are given back at once rather than when
+// it goes: the new file's pages then come from memory just freed, which the system hands out at
+// once, where memory long unused may first have to be cleared or fetched back (on some virtual
+// machines at a few hundred megabytes a second). The file itself stays as it is.
+void DropCachedPages(const std::string& path)
+{
+    constexpr off_t kDropped = off_t(8) << 20;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kDropped)
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 void ReleaseReplaced(int fd)
 {
     if (fd < 0)
@@ -908,6 +924,9 @@ bool OutputFile::Open(const std::string& path, Placement placement)
         return true;
     }
 
+    if (exists)
+        DropCachedPages(m_target);
+
     // A hidden temporary beside the target, so that the rename stays on one file system. What an
     // earlier writer of the target left there when it was killed goes first.
     m_inPlace = false;
@@ -932,7 +951,9 @@ bool OutputFile::Open(const std::string& path, Placement placement)
 bool OutputFile::WriteOut(const char* p, std::size_t n)
 {
     // A large write goes out in pieces, each handed to the disk as soon as it is written, so that
-    // the sync at the end waits for the last piece only.
+    // the sync at the end waits for the last piece only. The pieces end on the file's 8 MiB
+    // boundaries, and each hands over its whole window of the file (the bytes written before it
+    // there too), so that no page is handed over twice.
     constexpr std::size_t kPiece = std::size_t(8) << 20;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);
     const off_t at = !m_inPlace && n >= 2 * kPiece ? ::lseek(m_fd, 0, SEEK_CUR) : off_t(-1);
@@ -942,12 +963,15 @@ bool OutputFile::WriteOut(const char* p, std::size_t n)
             return Failed("write", m_target, err);
         return true;
     }
+    const auto start = static_cast<std::size_t>(at);
     for (std::size_t done = 0; done < n;) {
-        const std::size_t piece = std::min(kPiece, n - done);
+        const std::size_t window = (start + done) / kPiece * kPiece;
+        const std::size_t piece = std::min(window + kPiece - (start + done), n - done);
         if (!WriteAll(m_fd, bytes + done, piece, err))
             return Failed("write", m_target, err);
-        (void)::sync_file_range(m_fd, at + static_cast<off_t>(done), static_cast<off_t>(piece), SYNC_FILE_RANGE_WRITE);
         done += piece;
+        (void)::sync_file_range(
+            m_fd, static_cast<off_t>(window), static_cast<off_t>(start + done - window), SYNC_FILE_RANGE_WRITE);
     }
     return true;
 }
@@ -993,23 +1017,27 @@ bool OutputFile::Close()
             Failed(err == EEXIST ? "create" : "rename", m_target, err);
         else
             m_target = name;
-    } else if (!m_failed) {
-        const int replaced = HoldReplaced(m_target);
+    }
+    int replaced = -1;
+    if (!m_failed && m_placement != Placement::NewName) {
+        replaced = HoldReplaced(m_target);
         if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
             Failed("rename", m_target, errno);
-        ReleaseReplaced(replaced);
     }
     if (m_failed) {
+        ReleaseReplaced(replaced);
         ::unlink(m_temp.c_str());
         return false;
     }
 
-    // Make the rename itself durable.
+    // Make the rename itself durable; the file replaced is let go after, so that the freeing of
+    // its blocks does not hold up the sync.
     const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);
     }
+    ReleaseReplaced(replaced);
     return true;
 }
 

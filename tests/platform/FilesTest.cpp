@@ -489,8 +489,8 @@ TEST(Files, WritersAtOnceEachTakeTheirOwnName)
 
 TEST(Files, LargeRunsReadInPartsAndReplaceWhole)
 {
-    // 40 MB: a run this long is read in parts side by side, and a file this large is replaced
-    // while the old one is let go on a thread of its own.
+    // 40 MB: a run this long is read in parts side by side, and a file this large is written in
+    // pieces and replaced while the old one is let go on a thread of its own.
     const std::string folder = ectest::MakeTempDir("parts");
     const std::string path = folder + "/large.bin";
     std::vector<std::uint8_t> bytes(40u * 1024 * 1024);
@@ -499,6 +499,17 @@ TEST(Files, LargeRunsReadInPartsAndReplaceWhole)
     std::vector<std::uint8_t> first(bytes.size(), 0x5A);
     ASSERT_TRUE(plat::WriteFileAtomic(path, first.data(), first.size()));
     ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    // A replacement that fails half way (its file's pieces past a limit) leaves the file whole,
+    // although the file gave back its cached pages as the replacement began.
+    {
+        ectest::FileSizeLimit limit(std::size_t(19) << 20);
+        EXPECT_FALSE(plat::WriteFileAtomic(path, first.data(), first.size()));
+    }
+    std::vector<std::uint8_t> left;
+    ASSERT_TRUE(plat::ReadFileBytes(path, left));
+    EXPECT_TRUE(left == bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     plat::BinaryReader in;
