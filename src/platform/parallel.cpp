@@ -1,5 +1,6 @@
 // The pool of threads that takes the parts of split work: threads started as splits first need
-// them (at most kMostHelpers) and kept, each waiting for the next split offered.
+// them (at most kMostHelpers, and one less than the CPUs the caller may use) and kept, each
+// waiting for the next split offered.
 #include "platform/parallel.h"
 
 #include <algorithm>
@@ -30,10 +31,12 @@ class Pool
 public:
     static Pool& Get();
 
-    // Offers the job's untaken parts to up to helpers threads, starting threads as needed. False
-    // when it cannot be offered (memory short): the caller then runs every part.
-    bool Offer(PartsJob* job, std::size_t helpers)
+    // Offers the job's untaken parts to up to helpers threads, starting threads as needed, while
+    // the pool has fewer than one thread less than the CPUs the caller may use (the caller is
+    // one). False when it cannot be offered (memory short): the caller then runs every part.
+    bool Offer(PartsJob* job, std::size_t helpers, std::size_t cpus)
     {
+        const std::size_t most = std::min(kMostHelpers, cpus - 1);
         const std::lock_guard<std::mutex> hold(m_lock);
         try {
             m_jobs.push_back(job);
@@ -43,7 +46,7 @@ public:
         job->m_offered = true;
         job->m_wanted = helpers;
         m_demand += helpers;
-        while (m_waiting < m_demand && m_threads < kMostHelpers) {
+        while (m_waiting < m_demand && m_threads < most) {
             // A thread that cannot be started leaves its parts to the others and the caller.
             try {
                 std::thread([this] { Serve(); }).detach();
@@ -144,7 +147,8 @@ PartsJob::PartsJob(std::size_t n, std::size_t minPart, std::size_t align, Run ru
 {
     const std::size_t wanted = std::min<std::size_t>(kMostParts, minPart ? n / minPart : 1);
     // The mask is read at each split (a system call, no file): it may change while the program runs.
-    m_parts = wanted <= 1 ? 1 : std::min(wanted, UsableCpus());
+    const std::size_t cpus = wanted <= 1 ? 1 : UsableCpus();
+    m_parts = std::max<std::size_t>(1, std::min(wanted, cpus));
     m_bounds[0] = 0;
     for (std::size_t p = 1; p <= m_parts; ++p)
         m_bounds[p] = n;
@@ -153,7 +157,7 @@ PartsJob::PartsJob(std::size_t n, std::size_t minPart, std::size_t align, Run ru
         m_bounds[p] = std::min(n, n / m_parts * p / align * align);
     if (m_parts > 1) {
         Pool& pool = Pool::Get();
-        if (pool.Offer(this, background ? m_parts : m_parts - 1))
+        if (pool.Offer(this, background ? m_parts : m_parts - 1, cpus))
             m_pool = &pool;
     }
 }

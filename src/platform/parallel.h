@@ -20,7 +20,8 @@ namespace plat {
 
 /// The CPUs the calling thread may run on: those of its affinity mask, which `taskset` and a
 /// container's CPU set narrow (the machine's count when the mask cannot be read); at least 1. The
-/// parts of work split from here take no more threads than this.
+/// parts of work split from here take no more threads than this. The pool's threads keep the mask
+/// of the thread that started them, the program's own when it was started under `taskset`.
 inline std::size_t UsableCpus()
 {
     cpu_set_t set;
