@@ -137,6 +137,9 @@ public:
     double Electrode2Volts() const;
     /// Volts at channel 2's current converter for a current, on its range and stages (121, 122).
     double Channel2Volts(double amps) const;
+    /// Volts out of the second channel's potential amplifier for the electrode at e: it inverts,
+    /// adds electrode 2's DAC after its first stage and has the gain of command 123's stages.
+    double SecondAmplifierVolts(double e) const;
     /// The internal reference resistor of the test path.
     static constexpr double kTestPathOhms = 1000.0;
     /// The sum of `samples` 16-bit A/D samples of a channel, centred on 32768, as commands 7 and
@@ -375,6 +378,7 @@ private:
     std::uint32_t m_fastStepsPerTick = 1;
     SineSetting m_sine;
     bool m_potentialInput = false; // the last of commands 47 and 48 was 48
+    bool m_secondAmplifier = false; // command 123 came after the last of commands 47 and 48
     double m_excitationPeak = 0; // the last sine amplitude above 0 (V peak): the tables play it
     // What the next raw block is: the zero-current bias word, a sine table, a byte of the store's
     // write handshake (the step it is at), the store's bytes.
