@@ -530,8 +530,9 @@ Outcome InstrumentState::ApplySequences(const Frame& frame, std::int64_t nowMs)
     auto program = std::make_unique<Sequences>();
     const bool loaded = frame.code == kCmdSweepStepStart ? program->LoadSweepStep(frame.words, m_currentRange)
                                                          : program->LoadMultiStep(frame.words, m_currentRange);
-    // A second of the clock on the wall before the kept readings go out.
-    program->SetTransferDelay(1.0 * m_config.speed);
+    // The kept readings wait for the host's purge before its transfer; a host that never purges
+    // gets them ten seconds of the wall clock after the last sequence.
+    program->SetTransferDelay(10.0 * m_config.speed);
     if (!out.handled || !loaded) {
         // Potentials and range are set all the same; nothing runs.
         out.notes.push_back({ "sequences", 0 });
@@ -1165,6 +1166,13 @@ bool InstrumentState::FireTrigger(std::int64_t nowMs, std::vector<std::uint8_t>&
 {
     AdvanceTo(nowMs);
     return ReleaseTrigger(out);
+}
+
+void InstrumentState::HostPurged(std::int64_t nowMs)
+{
+    AdvanceTo(nowMs);
+    if (m_program)
+        m_program->HostPurged();
 }
 
 bool InstrumentState::ReleaseTrigger(std::vector<std::uint8_t>& out)

@@ -90,6 +90,8 @@ public:
     /// The external trigger line pulses now: when the trigger is armed the instrument sends its
     /// notice (a 0 byte) and disarms; true then. A pulse while not armed is lost.
     bool FireTrigger(std::int64_t nowMs, std::vector<std::uint8_t>& out);
+    /// The host has purged its receive queue at nowMs: the running program hears of it.
+    void HostPurged(std::int64_t nowMs);
 
     // Settings as the commands left them.
     std::uint16_t FineWord() const { return m_fineWord; }
