@@ -368,17 +368,14 @@ int VtkZplotSourcesAlive()
 
 bool HasGlDisplay()
 {
-    static const bool has = [] {
+    // The connection of the look stays open while the program runs: an X server resets when its
+    // last client leaves and refuses connections while it does, so closing it here could make
+    // VTK's own connection, opened next, fail and abort the program.
+    static Display* const display = [] {
         const char* name = std::getenv("DISPLAY");
-        if (!name || !*name)
-            return false;
-        Display* display = XOpenDisplay(name);
-        if (!display)
-            return false;
-        XCloseDisplay(display);
-        return true;
+        return name && *name ? XOpenDisplay(name) : nullptr;
     }();
-    return has;
+    return display != nullptr;
 }
 
 } // namespace gui

@@ -12,7 +12,8 @@ void SetVtkSurfaceFormat();
 void InstallVtkZplot();
 /// VTK source objects alive now (the tests see a release).
 int VtkZplotSourcesAlive();
-/// True when an X display for OpenGL can be opened.
+/// True when an X display for OpenGL can be opened; the connection that found it stays open, so
+/// that the server does not reset between it and the connections VTK opens.
 bool HasGlDisplay();
 
 } // namespace gui

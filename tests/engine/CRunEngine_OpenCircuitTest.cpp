@@ -134,11 +134,13 @@ TEST_F(OpenCircuitRun, NoiseCancelsTheOpenCircuitPotentialAndAppliesTheGain)
     {
         int quantity;
         int gainIndex;
-        int curves;
+        double e2; // electrode 2 during the run (V)
     };
-    for (const Case c : { Case{ 0, 0, 1 }, Case{ 1, 3, 1 }, Case{ 2, 1, 2 } }) {
-        SCOPED_TRACE(c.quantity);
+    // Electrode 2 holds the open-circuit potential, ten times it on the second channel at 1000.
+    for (const Case c : { Case{ 0, 0, 0 }, Case{ 1, 3, 0.2468 }, Case{ 2, 1, 0.2468 }, Case{ 2, 3, 2.468 } }) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.quantity << ", gain index " << c.gainIndex);
         m_ui.Reset();
+        m_dc.m_texts.clear();
         VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.2468", "--noise", "--speed", "5" });
         Connect(vi);
         auto doc = MakeDoc(tech::ECN, 0.1f, 1);
@@ -157,22 +159,31 @@ TEST_F(OpenCircuitRun, NoiseCancelsTheOpenCircuitPotentialAndAppliesTheGain)
             // The current at open circuit, or the potential less its cancelled rest value.
             ASSERT_NEAR(doc->m_pRawY[k], 0.0, c.quantity == 1 ? 2e-4 : 1e-8) << k;
         }
+        for (const std::string& text : m_dc.m_texts)
+            EXPECT_EQ(text.find("Overflow!"), std::string::npos) << text;
         if (c.quantity == 1) {
-            // Electrode 2 holds the open-circuit potential; the gain of 1000 on all three stages.
-            EXPECT_NEAR(doc->m_data.m_fCenterE, 0.2468, 0.0005);
             EXPECT_TRUE(Sent(vi, kGainStages, { 1, 1, 1 }));
         }
-        if (c.curves == 2) {
+        if (c.quantity == 2) {
             // The currents, then the potentials on the same times; the gain through command 123.
             for (int k = 0; k < n; ++k) {
                 ASSERT_NEAR(doc->m_pRawX[n + k], doc->m_pRawX[k], 1e-9) << k;
                 ASSERT_NEAR(doc->m_pRawY[n + k], 0.0, 2e-4) << k;
             }
-            EXPECT_TRUE(Sent(vi, kSelectors123, { 0, 0, 1 }));
+            EXPECT_TRUE(
+                Sent(vi, kSelectors123, c.gainIndex == 3 ? std::vector<int>{ 1, 1, 1 } : std::vector<int>{ 0, 0, 1 }));
         }
-        // Electrode 2 back at 0 after the potential modes.
         if (c.quantity != 0) {
-            EXPECT_EQ(ectest::FrameWords(vi, kSetE2).back().at(0), 32768);
+            // Both potential modes give the open-circuit potential its own sign; electrode 2 is
+            // set from it for the run and back at 0 after it.
+            EXPECT_NEAR(doc->m_data.m_fCenterE, 0.2468, 0.0005);
+            std::vector<double> e2;
+            for (const auto& event : vi.Events())
+                if (event.value("event", "") == "frame" && event.value("code", -1) == kSetE2)
+                    e2.push_back(event.value("e2_v", NAN));
+            ASSERT_GE(e2.size(), 2u);
+            EXPECT_NEAR(e2[e2.size() - 2], c.e2, 0.002);
+            EXPECT_EQ(e2.back(), 0.0);
         }
         EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
         g_hComPort.Close();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -405,10 +406,18 @@ TEST_F(SequenceRun, SweepIntervalDoublesToFitHalfTheBuffers)
 TEST_F(SequenceRun, InstrumentQuietDuringTheTransferEndsTheRun)
 {
     // The kept sweep has 500 points; the instrument falls silent after 300 of them. The run ends
-    // within seconds and keeps those 300.
+    // within seconds and keeps those 300, also when the host is held up for 1.5 s after the start
+    // (a loaded machine): the transfer waits for the host's purge.
     VirtualInstrument vi({ "--r", "100000", "--stall-data-after", "600" });
     Connect(vi);
     auto doc = MakeSsfDoc({ { 0, 0.5f, 20 } }, 0.001f, 0.001f);
+    std::function<void()> watch = [&] {
+        if (!ectest::FrameWords(vi, 81).empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        else
+            plat::ScheduleAction(5, watch);
+    };
+    plat::ScheduleAction(5, watch);
     const auto begun = std::chrono::steady_clock::now();
     doc->RunExperiment(m_dc);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();

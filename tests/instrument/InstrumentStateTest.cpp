@@ -96,6 +96,39 @@ TEST(InstrumentState, OpenCircuitAndNoise)
     EXPECT_EQ(Dword(again->Apply(MakeFrame(7, { 2, 50000 }), 0).reply), first);
 }
 
+TEST(InstrumentState, CommandSelectors123RouteThePotentialThroughTheSecondAmplifier)
+{
+    // A cell resting at 0.25 V read on channel 2 at open circuit: directly, in the single
+    // readings of 48 and after 47; inverted through the second channel's amplifier once 123
+    // selects it, electrode 2's DAC added after its first stage (2.5 V cancels it at 1000).
+    auto s = MakeState("ocp");
+    s->Apply(MakeFrame(92, { 1 }), 0);
+    const std::uint16_t e2 = 32768 + static_cast<std::uint16_t>(std::lround(2.5 / 10 / ecinst::kDacScale * 32767));
+    struct Step
+    {
+        const char* what;
+        std::vector<Frame> frames;
+        double volts;
+    };
+    const Step steps[] = {
+        { "direct before any selection", {}, 0.25 },
+        { "123 selects the amplifier", { MakeFrame(123, { 0, 0, 0 }) }, -0.25 },
+        { "its gain of 10", { MakeFrame(123, { 0, 0, 1 }) }, -2.5 },
+        { "48 reads directly", { MakeFrame(48, {}) }, 0.25 },
+        { "123 within the single readings", { MakeFrame(123, { 0, 0, 1 }) }, 0.25 },
+        { "47 then 123 and the DAC at ten times",
+          { MakeFrame(47, {}), MakeFrame(5, { e2, 1 }), MakeFrame(123, { 1, 1, 1 }) },
+          0.0 },
+        { "47 ends the selection", { MakeFrame(47, {}) }, 0.25 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const Frame& f : step.frames)
+            s->Apply(f, 0);
+        EXPECT_NEAR(HostVolts(Dword(s->Apply(MakeFrame(7, { 2, 1000 }), 0).reply), 1000, 10), step.volts, 2e-3);
+    }
+}
+
 TEST(InstrumentState, CurrentControlHoldsTheControlCurrentNotThePotential)
 {
     // 10 mF behind 100 Ohm charged at -0.5 V, then the cell switched back on at 0 V with current

@@ -144,8 +144,12 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         if (ApplyProbe(frame, nowMs, out))
             return out;
     }
-    if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd)
+    if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd) {
         m_potentialInput = frame.code == kCmdPotentialModeBegin;
+        m_secondAmplifier = false;
+    }
+    if (frame.code == kCmdSelectorsB)
+        m_secondAmplifier = true;
     // The transducer's readout starts on the command 3 that follows its excitation table at once.
     if (std::exchange(m_excitationHeld, false) && frame.code == kCmdFineDac)
         return ApplyTransducer(nowMs);
@@ -526,8 +530,9 @@ Outcome InstrumentState::ApplySequences(const Frame& frame, std::int64_t nowMs)
     auto program = std::make_unique<Sequences>();
     const bool loaded = frame.code == kCmdSweepStepStart ? program->LoadSweepStep(frame.words, m_currentRange)
                                                          : program->LoadMultiStep(frame.words, m_currentRange);
-    // A second of the clock on the wall before the kept readings go out.
-    program->SetTransferDelay(1.0 * m_config.speed);
+    // The kept readings wait for the host's purge before its transfer; a host that never purges
+    // gets them ten seconds of the wall clock after the last sequence.
+    program->SetTransferDelay(10.0 * m_config.speed);
     if (!out.handled || !loaded) {
         // Potentials and range are set all the same; nothing runs.
         out.notes.push_back({ "sequences", 0 });
@@ -942,6 +947,14 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
             out.reply.insert(out.reply.end(), second.begin(), second.end());
             return out;
         }
+        if (w[0] == 2 && m_secondAmplifier && !m_potentialInput && !InternalTestPath()) {
+            // Command 123 outside the single readings of command 48 routes the potential input
+            // through the second channel's amplifier, as the two-channel noise run reads it.
+            const double volts = SecondAmplifierVolts(ChannelVolts(2, nowMs));
+            out.notes.back().second = volts;
+            out.reply = LittleEndian(static_cast<std::uint32_t>(SampleSum(2, volts, w[1])), 4);
+            return out;
+        }
         out.reply = LittleEndian(ReadingSum(w[0], w[1], nowMs), 4);
         return out;
     case kCmdChargeTest: {
@@ -1155,6 +1168,13 @@ bool InstrumentState::FireTrigger(std::int64_t nowMs, std::vector<std::uint8_t>&
     return ReleaseTrigger(out);
 }
 
+void InstrumentState::HostPurged(std::int64_t nowMs)
+{
+    AdvanceTo(nowMs);
+    if (m_program)
+        m_program->HostPurged();
+}
+
 bool InstrumentState::ReleaseTrigger(std::vector<std::uint8_t>& out)
 {
     if (!m_triggerArmed)
@@ -1307,6 +1327,15 @@ double InstrumentState::Electrode2Volts() const
 {
     const std::vector<std::uint16_t>& e2 = LastWords(kCmdElectrode2Dac);
     return e2.empty() ? 0.0 : DacVolts(e2[0]);
+}
+
+double InstrumentState::SecondAmplifierVolts(double e) const
+{
+    // The first stage (x10) comes before electrode 2's DAC is added, the other two after it: a
+    // DAC at ten times the potential cancels it at the gain of 1000.
+    const std::vector<std::uint16_t>& stages = LastWords(kCmdSelectorsB);
+    const auto stage = [&stages](std::size_t k) { return k < stages.size() && stages[k] != 0 ? 10.0 : 1.0; };
+    return -stage(1) * stage(2) * (stage(0) * e - Electrode2Volts());
 }
 
 double InstrumentState::Channel2Volts(double amps) const

@@ -90,6 +90,8 @@ public:
     /// The external trigger line pulses now: when the trigger is armed the instrument sends its
     /// notice (a 0 byte) and disarms; true then. A pulse while not armed is lost.
     bool FireTrigger(std::int64_t nowMs, std::vector<std::uint8_t>& out);
+    /// The host has purged its receive queue at nowMs: the running program hears of it.
+    void HostPurged(std::int64_t nowMs);
 
     // Settings as the commands left them.
     std::uint16_t FineWord() const { return m_fineWord; }
@@ -137,6 +139,9 @@ public:
     double Electrode2Volts() const;
     /// Volts at channel 2's current converter for a current, on its range and stages (121, 122).
     double Channel2Volts(double amps) const;
+    /// Volts out of the second channel's potential amplifier for the electrode at e: it inverts,
+    /// adds electrode 2's DAC after its first stage and has the gain of command 123's stages.
+    double SecondAmplifierVolts(double e) const;
     /// The internal reference resistor of the test path.
     static constexpr double kTestPathOhms = 1000.0;
     /// The sum of `samples` 16-bit A/D samples of a channel, centred on 32768, as commands 7 and
@@ -375,6 +380,7 @@ private:
     std::uint32_t m_fastStepsPerTick = 1;
     SineSetting m_sine;
     bool m_potentialInput = false; // the last of commands 47 and 48 was 48
+    bool m_secondAmplifier = false; // command 123 came after the last of commands 47 and 48
     double m_excitationPeak = 0; // the last sine amplitude above 0 (V peak): the tables play it
     // What the next raw block is: the zero-current bias word, a sine table, a byte of the store's
     // write handshake (the step it is at), the store's bytes.

@@ -57,6 +57,11 @@ bool Pty::Open()
     const int flags = fcntl(m_master, F_GETFL);
     if (flags < 0 || fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0)
         return Fail("cannot make the pseudo-terminal non-blocking", errno);
+    // Packet mode: each read of the master begins with a status byte, which also tells when the
+    // host purges what it has received.
+    int packets = 1;
+    if (ioctl(m_master, TIOCPKT, &packets) != 0)
+        return Fail("cannot put the pseudo-terminal in packet mode", errno);
 
     // Open and close of the slave by the host. Without the notices the instrument still works;
     // only the clean-up between hosts is missing.

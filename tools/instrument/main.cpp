@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -467,7 +468,15 @@ Instrument::Next Instrument::ReadBytes(std::int64_t now)
             return Next::Go;
         if (n <= 0)
             return Next::Failed;
-        for (ssize_t i = 0; i < n; ++i) {
+        // A status byte alone, or 0 before the bytes the host wrote.
+        if (buf[0] != TIOCPKT_DATA) {
+            if (buf[0] & TIOCPKT_FLUSHREAD) {
+                m_log.Write(now, "purge");
+                m_state.HostPurged(now);
+            }
+            continue;
+        }
+        for (ssize_t i = 1; i < n; ++i) {
             switch (m_faults.OnReceived()) {
             case Faults::Link::Disconnects:
                 return Next::Disconnect;

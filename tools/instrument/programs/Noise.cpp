@@ -71,15 +71,14 @@ void Noise::Produce(double t, InstrumentState& state, std::vector<std::uint8_t>&
         ++m_sent;
         const double amps = state.ProgramCurrent(m_set.fineWord, interval);
         const double e = state.ElectrodePotential(m_set.fineWord);
-        // Electrode 2's DAC is taken off the potential before the gain of command 8; on the
-        // second channel (mode 2) the input is inverted and the DAC added, before command 123's gain.
-        const double e2 = DacVolts(state.E2Word());
+        // Electrode 2's DAC is taken off the potential before the gain of command 8; the second
+        // channel (mode 2) reads it through its own amplifier and the gain of command 123.
         double volts[2] = { state.CurrentVolts(amps, state.CurrentRange()), 0 };
         int channels = 1;
         if (m_set.quantity == 1) {
-            volts[0] = StageGain(state.LastWords(kCmdTemporaryFilters)) * (e - e2);
+            volts[0] = StageGain(state.LastWords(kCmdTemporaryFilters)) * (e - DacVolts(state.E2Word()));
         } else if (m_set.quantity == 2) {
-            volts[1] = -StageGain(state.LastWords(kCmdSelectorsB)) * (e + e2);
+            volts[1] = state.SecondAmplifierVolts(e);
             channels = 2;
         }
         state.AppendReadings(volts, channels, m_set.samples, true, kSumBytes, out);

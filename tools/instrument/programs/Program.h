@@ -74,6 +74,8 @@ public:
         (void)state;
         return true;
     }
+    /// The host has emptied its receive queue (a purge of its port).
+    virtual void HostPurged() { }
     /// The cell has just been brought up to run time t (the end of a stretch that NextChange
     /// bounded, or the present); a program takes the readings that have come due there.
     virtual void Reached(double t, InstrumentState& state)

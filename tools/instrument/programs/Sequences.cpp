@@ -155,6 +155,7 @@ bool Sequences::Finish(int range)
     m_pending.clear();
     m_kept.clear();
     m_transferred = false;
+    m_hostPurged = false;
     return !m_stages.empty();
 }
 
@@ -229,7 +230,7 @@ void Sequences::Reached(double t, InstrumentState& state)
         ++m_unit;
     }
     // After the last sequence the kept readings follow, sequence by sequence.
-    if (m_stage >= m_stages.size() && t >= m_end + m_transferDelay && !m_transferred) {
+    if (m_stage >= m_stages.size() && t >= TransferTime() && !m_transferred) {
         m_pending.insert(m_pending.end(), m_kept.begin(), m_kept.end());
         m_kept.clear();
         m_transferred = true;
@@ -266,12 +267,17 @@ double Sequences::NextPoint(double t) const
             return std::max(t, ReadingTime(p, m_unit));
         return t;
     }
-    return m_transferred ? std::numeric_limits<double>::infinity() : std::max(t, m_end + m_transferDelay);
+    return m_transferred ? std::numeric_limits<double>::infinity() : std::max(t, TransferTime());
+}
+
+double Sequences::TransferTime() const
+{
+    return m_hostPurged ? m_end : m_end + m_transferDelay;
 }
 
 bool Sequences::Finished(double t) const
 {
-    return t >= m_end + m_transferDelay && m_stage >= m_stages.size() && m_transferred && m_pending.empty();
+    return t >= m_end && m_stage >= m_stages.size() && m_transferred && m_pending.empty();
 }
 
 } // namespace ecinst

@@ -55,9 +55,11 @@ public:
     double EndTime() const { return m_end; }
     /// Readings kept for the transfer after the last sequence.
     std::int64_t KeptReadings() const;
-    /// Run time between the end of the last sequence and the transfer of the kept readings: the
-    /// host purges its input after its last live sequence, and must not lose them to it.
+    /// The kept readings go out once the last sequence has ended and the host has purged its
+    /// input (it does so before it reads them, and would lose any that came earlier); without
+    /// a purge, this long after the last sequence.
     void SetTransferDelay(double seconds) { m_transferDelay = seconds; }
+    void HostPurged() override { m_hostPurged = true; }
 
 private:
     /// The stage running at t (the last one after the end, the first before the start).
@@ -65,6 +67,8 @@ private:
     double ReadingTime(const Stage& p, std::int64_t u) const;
     std::uint16_t WordOf(const Stage& p, double t) const;
     bool Finish(int range);
+    /// Run time from which the kept readings go out.
+    double TransferTime() const;
 
     std::vector<Stage> m_stages;
     double m_end = 0;
@@ -75,6 +79,7 @@ private:
     std::vector<std::uint8_t> m_kept;    // bytes of the kept sequences
     bool m_transferred = false;
     double m_transferDelay = 0;
+    bool m_hostPurged = false; // the host has purged its input since the start
     bool m_stopped = false;
     std::uint16_t m_stopWord = 32768; // the fine DAC held from the stop on
 };
