@@ -533,7 +533,7 @@ void CEcView::DrawCatalogueLine(plat::DrawContext& dc, const CEcDoc& doc, int nu
         return;
     }
     case 120:
-        if (doc.m_setup.m_iAutoSens)
+        if (doc.ShownSetup().m_iAutoSens)
             return LineText(dc, "Auto Sens");
         return Line(dc, "Sensitivity (A/V) = ", d.m_fSensitivity);
     case 121: {

@@ -230,7 +230,7 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
         && (doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq))
         dsp = DataSel(doc);
     g.m_iDspData = dsp;
-    g.m_iPlotType2 = doc.m_iPlotType2;
+    g.m_iPlotType2 = doc.ShownPlotType2();
     // Only a simulated or fitted curve can be dimensionless; measured data keep their units.
     g.m_bDimensionless = Dimensionless(doc) && SimOrFitData(doc) ? 1 : 0;
     g.m_iAxisWidth = g_iAxisThickness;
