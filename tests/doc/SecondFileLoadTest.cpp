@@ -379,6 +379,7 @@ struct PrintedRun
     const char* shows = nullptr; ///< a text its page carries
     const char* graph = nullptr; ///< the Graph Options script the saved file is then shown by
     const char* lacks = nullptr; ///< a text its page does not carry
+    int model = 0;               ///< the instrument model that opens it alone, 0 the application's
 };
 
 class PrintMultipleSlow : public PrintMultiple
@@ -393,6 +394,7 @@ protected:
         "--cell ocp --ocp 0.3 --r 1000000 --speed 10",
         "--cell resistor --r 100000 --speed 10",
         "--cell redox",
+        "--probe conductor --speed 10",
     };
 
     /// Each run's file printed alone (opened, then File > Print), then all of them by Print
@@ -424,7 +426,16 @@ protected:
                                                     + run.graph + "' --save " + path);
                 ASSERT_EQ(shown.status, 0) << shown.out;
             }
-            ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+            if (run.model) {
+                // A new document of that model opens it.
+                ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
+                CEcDoc* opening = app.GetActiveEcDoc();
+                ASSERT_NE(opening, nullptr);
+                opening->m_setup.m_iInstrumentModel = run.model;
+                ASSERT_TRUE(opening->OnOpenDocument(path));
+            } else {
+                ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+            }
             printer.Reset();
             ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
             ASSERT_EQ(printer.PageCount(), 1);
@@ -589,5 +600,15 @@ TEST_F(PrintMultipleSlow, GalvanostaticAndImpedancePagesShowWhatTheirFilesPrinte
         { "shacv.bin",
           4,
           "--tech shacv --set InitE=0.3,FinalE=0.1,IncrE=0.04,Amplitude=0.025,Frequency=100,QuietTime=0" },
+        // The scanning-probe surface interrogation by steps of the substrate and of the probe,
+        // which a document of a probe model opens.
+        { "sisecm.bin",
+          5,
+          "--tech sisecm --set 'StepE2[0]=0,StepTime2[0]=0.1,StepE2[1]=0,StepTime2[1]=0.1,QuietTime=0,"
+          "m_iScanAxis=1,m_iSmplChannel=1' --stop-after 5000",
+          "'Probe Step:'",
+          nullptr,
+          nullptr,
+          2220 },
     });
 }
