@@ -375,7 +375,7 @@ struct PrintedRun
 {
     const char* file;
     int cell;                    ///< the COM port of its instrument (PrintMultipleSlow::kCells)
-    const char* args;            ///< what ecctl run takes after the port
+    const char* args;            ///< the ecctl command that makes it, without its port and file
     const char* shows = nullptr; ///< a text its page carries
     const char* graph = nullptr; ///< the Graph Options script the saved file is then shown by
     const char* lacks = nullptr; ///< a text its page does not carry
@@ -419,7 +419,7 @@ protected:
             }
             const std::string path = home.Path() + "/" + run.file;
             const auto made =
-                ectest::RunEcctl("run --port " + std::to_string(run.cell) + " " + run.args + " --out " + path);
+                ectest::RunEcctl(std::string(run.args) + " --port " + std::to_string(run.cell) + " --out " + path);
             ASSERT_EQ(made.status, 0) << made.out;
             if (run.graph) {
                 const auto shown = ectest::RunEcctl("dialog --graphics options --file " + path + " --script '"
@@ -490,39 +490,41 @@ protected:
 TEST_F(PrintMultipleSlow, EachPageShowsWhatItsFilePrintedAloneShows)
 {
     ExpectPagesAsPrintedAlone({
-        { "lsv_v0.05.bin", 1, "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.05,SampleInterval=0.001,QuietTime=0" },
-        { "lsv_v0.5.bin", 1, "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.5,SampleInterval=0.001,QuietTime=0" },
+        { "lsv_v0.05.bin",
+          1,
+          "run --tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.05,SampleInterval=0.001,QuietTime=0" },
+        { "lsv_v0.5.bin", 1, "run --tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.5,SampleInterval=0.001,QuietTime=0" },
         { "cv.bin",
           1,
-          "--tech cv --set InitE=0,HighE=0.4,LowE=0,ScanRate=1,SampleInterval=0.001,QuietTime=0,Segments=2",
+          "run --tech cv --set InitE=0,HighE=0.4,LowE=0,ScanRate=1,SampleInterval=0.001,QuietTime=0,Segments=2",
           "'Segment 2:'" },
-        { "scv.bin", 1, "--tech scv --set InitE=0,FinalE=0.4,IncrE=0.01,ScanRate=0.5,QuietTime=0", "'Ep = " },
+        { "scv.bin", 1, "run --tech scv --set InitE=0,FinalE=0.4,IncrE=0.01,ScanRate=0.5,QuietTime=0", "'Ep = " },
         // Shown as E - log i, whose potential axis is not turned by the convention.
         { "tafel.bin",
           1,
-          "--tech tafel --set InitE=-0.01,FinalE=0.01,ScanRate=0.01,QuietTime=0",
+          "run --tech tafel --set InitE=-0.01,FinalE=0.01,ScanRate=0.01,QuietTime=0",
           nullptr,
           "select Data=E - log i; ok" },
-        { "dpv.bin", 1, "--tech dpv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ep = " },
-        { "npv.bin", 1, "--tech npv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ew = " },
+        { "dpv.bin", 1, "run --tech dpv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ep = " },
+        { "npv.bin", 1, "run --tech npv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ew = " },
         // The file's automatic sensitivity, whatever the present data's.
-        { "swv.bin", 1, "--tech swv --set InitE=0,FinalE=0.4,IncrE=0.01,QuietTime=0,AutoSens=1", "'Auto Sens'" },
-        { "dnpv.bin", 1, "--tech dnpv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ep = " },
-        { "hmv.bin", 1, "--tech hmv --set InitE=0.1,FinalE=0.3,IncrE=0.02,QuietTime=0,Cycles=1" },
-        { "ftacv.bin", 1, "--tech ftacv --set InitE=0,FinalE=0.1,QuietTime=0 --stop-after 3000" },
+        { "swv.bin", 1, "run --tech swv --set InitE=0,FinalE=0.4,IncrE=0.01,QuietTime=0,AutoSens=1", "'Auto Sens'" },
+        { "dnpv.bin", 1, "run --tech dnpv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ep = " },
+        { "hmv.bin", 1, "run --tech hmv --set InitE=0.1,FinalE=0.3,IncrE=0.02,QuietTime=0,Cycles=1" },
+        { "ftacv.bin", 1, "run --tech ftacv --set InitE=0,FinalE=0.1,QuietTime=0 --stop-after 3000" },
         { "solar.bin",
           2,
-          "--tech lsv --set InitE=0,FinalE=0.5,ScanRate=1,SampleInterval=0.002,QuietTime=0",
+          "run --tech lsv --set InitE=0,FinalE=0.5,ScanRate=1,SampleInterval=0.002,QuietTime=0",
           "'FF = PM/Voc/Isc = ",
           "select Data=Solar Plot; ok" },
         { "power.bin",
           2,
-          "--tech lsv --set InitE=0,FinalE=0.5,ScanRate=1,SampleInterval=0.002,QuietTime=0",
+          "run --tech lsv --set InitE=0,FinalE=0.5,ScanRate=1,SampleInterval=0.002,QuietTime=0",
           "'Pwr Max i (A) = ",
           "select Data=Power - E; ok" },
         { "polres.bin",
           2,
-          "--tech lsv --set InitE=0.25,FinalE=0.35,ScanRate=1,SampleInterval=0.002,QuietTime=0",
+          "run --tech lsv --set InitE=0.25,FinalE=0.35,ScanRate=1,SampleInterval=0.002,QuietTime=0",
           "'Polar. R = ",
           "select Data=Linear Pol Res; ok" },
     });
@@ -536,77 +538,104 @@ TEST_F(PrintMultipleSlow, StepAndAmperometricPagesShowWhatTheirFilesPrintedAlone
     ExpectPagesAsPrintedAlone({
         { "cc.bin",
           1,
-          "--tech cc --set InitE=0,FinalE=0.5,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
+          "run --tech cc --set InitE=0,FinalE=0.5,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
           "'Reverse:'" },
         { "ca.bin",
           1,
-          "--tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
+          "run --tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
           "'Reverse:'" },
-        { "it.bin", 1, "--tech i-t --set InitE=0.5,SampleInterval=0.1,RunTime=1,QuietTime=0" },
-        { "be.bin", 1, "--tech be --set InitE=0.5,QuietTime=0 --stop-after 3000", "'End i = " },
+        { "it.bin", 1, "run --tech i-t --set InitE=0.5,SampleInterval=0.1,RunTime=1,QuietTime=0" },
+        { "be.bin", 1, "run --tech be --set InitE=0.5,QuietTime=0 --stop-after 3000", "'End i = " },
         { "dpa.bin",
           1,
-          "--tech dpa --set 'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepTime[0]=0,StepTime[1]=0.1'" },
+          "run --tech dpa --set "
+          "'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepTime[0]=0,StepTime[1]=0.1'" },
         { "tpa.bin",
           1,
-          "--tech tpa --set 'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepE[2]=0.2,StepTime[0]=0,"
+          "run --tech tpa --set 'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepE[2]=0.2,StepTime[0]=0,"
           "StepTime[1]=0.1,StepTime[2]=0.1'" },
         { "ddpa.bin",
           1,
-          "--tech ddpa --set 'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepTime[0]=0,StepTime[1]=0.1'" },
+          "run --tech ddpa --set "
+          "'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepTime[0]=0,StepTime[1]=0.1'" },
         { "step.bin",
           1,
-          "--tech step --set 'StepE[0]=0.5,StepTime[0]=0.1,StepE[1]=0,StepTime[1]=0.1,Cycles=1,SampleInterval=0.01,"
+          "run --tech step --set 'StepE[0]=0.5,StepTime[0]=0.1,StepE[1]=0,StepTime[1]=0.1,Cycles=1,SampleInterval=0.01,"
           "QuietTime=0'" },
-        { "ipad.bin", 1, "--tech ipad --set 'Cycles=5,StepE[1]=0.6,StepTime[1]=0.15,StepTime[2]=0.15,QuietTime=0'" },
-        { "actb.bin", 1, "--tech actb --set InitE=1,SampleInterval=0.1,RunTime=1,QuietTime=0" },
-        { "pitt.bin", 1, "--tech pitt --set QuietTime=0 --stop-after 3000" },
+        { "ipad.bin",
+          1,
+          "run --tech ipad --set 'Cycles=5,StepE[1]=0.6,StepTime[1]=0.15,StepTime[2]=0.15,QuietTime=0'" },
+        { "actb.bin", 1, "run --tech actb --set InitE=1,SampleInterval=0.1,RunTime=1,QuietTime=0" },
+        { "pitt.bin", 1, "run --tech pitt --set QuietTime=0 --stop-after 3000" },
         { "ecn.bin",
           1,
-          "--tech ecn --set EcnQuantity=2,SampleInterval=0.01,RunTime=10,QuietTime=0 --stop-after 1500",
+          "run --tech ecn --set EcnQuantity=2,SampleInterval=0.01,RunTime=10,QuietTime=0 --stop-after 1500",
           "'E Deviation (V) =",
           nullptr,
           "SD Resistance" },
-        { "smpl.bin", 3, "--tech smpl --set Simulation=0" },
+        { "smpl.bin", 3, "run --tech smpl --set Simulation=0" },
     });
 }
 
-// Galvanostatic runs, impedance, sweep-step functions and the A.C. voltammetries.
+// Galvanostatic runs, impedance, sweep-step functions, the A.C. voltammetries and the
+// scanning-probe techniques.
 TEST_F(PrintMultipleSlow, GalvanostaticAndImpedancePagesShowWhatTheirFilesPrintedAloneShow)
 {
     ExpectPagesAsPrintedAlone({
         { "cp.bin",
           3,
-          "--tech cp --set Current=1e-5,Current2=1e-5,HighE=0.5,LowE=-0.5,Segments=2,SampleInterval=0.002 "
+          "run --tech cp --set Current=1e-5,Current2=1e-5,HighE=0.5,LowE=-0.5,Segments=2,SampleInterval=0.002 "
           "--stop-after 5000" },
-        { "cpcr.bin", 3, "--tech cpcr --set Current=1e-6,Current2=-1e-6,HighE=0.5,LowE=-0.5,ScanRate=1e-6" },
-        { "psa.bin", 1, "--tech psa --set DepE=-0.5,FinalE=0.5,DepTime=1,Current=1e-6,QuietTime=0 --stop-after 8000" },
+        { "cpcr.bin", 3, "run --tech cpcr --set Current=1e-6,Current2=-1e-6,HighE=0.5,LowE=-0.5,ScanRate=1e-6" },
+        { "psa.bin",
+          1,
+          "run --tech psa --set DepE=-0.5,FinalE=0.5,DepTime=1,Current=1e-6,QuietTime=0 --stop-after 8000" },
         { "istep.bin",
           3,
-          "--tech istep --set 'StepE[0]=1e-6,StepTime[0]=0.1,StepE[1]=-1e-6,StepTime[1]=0.1,Cycles=1,"
+          "run --tech istep --set 'StepE[0]=1e-6,StepTime[0]=0.1,StepE[1]=-1e-6,StepTime[1]=0.1,Cycles=1,"
           "SampleInterval=0.01'" },
-        { "gitt.bin", 1, "--tech gitt --set QuietTime=0 --stop-after 3000" },
-        { "ocpt.bin", 1, "--tech ocpt --set RunTime=1,SampleInterval=0.1" },
-        { "imp.bin", 3, "--tech imp --set HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0" },
-        { "impt.bin", 3, "--tech impt --set Frequency=1000,Amplitude=0.01,RunTime=2,QuietTime=0" },
-        { "impe.bin", 3, "--tech impe --set InitE=0,FinalE=0.02,IncrE=0.01,Frequency=1000,Amplitude=0.01,QuietTime=0" },
+        { "gitt.bin", 1, "run --tech gitt --set QuietTime=0 --stop-after 3000" },
+        { "ocpt.bin", 1, "run --tech ocpt --set RunTime=1,SampleInterval=0.1" },
+        { "imp.bin", 3, "run --tech imp --set HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0" },
+        { "impt.bin", 3, "run --tech impt --set Frequency=1000,Amplitude=0.01,RunTime=2,QuietTime=0" },
+        { "impe.bin",
+          3,
+          "run --tech impe --set InitE=0,FinalE=0.02,IncrE=0.01,Frequency=1000,Amplitude=0.01,QuietTime=0" },
         // The axis title of the file's own plot choice: "Current" where the new document's
         // second plot choice would read "Voltage".
         { "ssf.bin",
           1,
-          "--tech ssf --set 'StepE2[0]=0,StepTime2[0]=0.1,SweepRate[0]=0.1,StepE[0]=0.2,QuietTime=0'",
+          "run --tech ssf --set 'StepE2[0]=0,StepTime2[0]=0.1,SweepRate[0]=0.1,StepE[0]=0.2,QuietTime=0'",
           "'Current / " },
-        { "acv.bin", 4, "--tech acv --set InitE=0.3,FinalE=0.1,IncrE=0.04,Amplitude=0.025,Frequency=100,QuietTime=0" },
+        { "acv.bin",
+          4,
+          "run --tech acv --set InitE=0.3,FinalE=0.1,IncrE=0.04,Amplitude=0.025,Frequency=100,QuietTime=0" },
         { "shacv.bin",
           4,
-          "--tech shacv --set InitE=0.3,FinalE=0.1,IncrE=0.04,Amplitude=0.025,Frequency=100,QuietTime=0" },
-        // The scanning-probe surface interrogation by steps of the substrate and of the probe,
-        // which a document of a probe model opens.
+          "run --tech shacv --set InitE=0.3,FinalE=0.1,IncrE=0.04,Amplitude=0.025,Frequency=100,QuietTime=0" },
+        // The scanning-probe techniques, which a document of a probe model opens: the surface
+        // interrogation by steps of the substrate and of the probe, a probe scan curve and an
+        // approach curve.
         { "sisecm.bin",
           5,
-          "--tech sisecm --set 'StepE2[0]=0,StepTime2[0]=0.1,StepE2[1]=0,StepTime2[1]=0.1,QuietTime=0,"
+          "run --tech sisecm --set 'StepE2[0]=0,StepTime2[0]=0.1,StepE2[1]=0,StepTime2[1]=0.1,QuietTime=0,"
           "m_iScanAxis=1,m_iSmplChannel=1' --stop-after 5000",
           "'Probe Step:'",
+          nullptr,
+          nullptr,
+          2220 },
+        { "psc.bin",
+          5,
+          "secm scan --set m_fXDist=20,m_fIncrDist=1,m_fIncrTime=0.02,m_fQuietTime=0,m_iSensIndex=8",
+          "'Scan Direction = X'",
+          nullptr,
+          nullptr,
+          2220 },
+        { "pac.bin",
+          5,
+          "secm approach --set m_fEndRatio=50,m_fMaxIncr=5,m_fWithdraw=50,m_fIncrTime=0.01,m_fQuietTime=1,"
+          "m_iSensIndex=8",
+          "'Withdraw Dist (um) = 50'",
           nullptr,
           nullptr,
           2220 },
