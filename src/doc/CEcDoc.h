@@ -365,6 +365,18 @@ public:
     /// step data, in place on what PrepareOverlayData left of another plot type: the plot the
     /// step fits are made on, with the step of the present data's presentation.
     void PrepareOverlayStepPlot();
+    /// The setup words of the data a page shows: the present data's setup block or, while Print
+    /// Multiple Files prints a file, that file's fields as read, which hold for it what the setup
+    /// block holds for a file opened alone. The result blocks and the parameter lines read them.
+    const CParamBlock& ShownSetup() const;
+    /// The raw y array of the data a page shows and the points it holds: the present data's, or
+    /// the printed file's as read, before its presentation changed the display arrays.
+    const float* ShownRawY() const;
+    int ShownRawLength() const;
+    /// The Graph Options plot choices of the data a page shows: the document's, or those a load
+    /// of the printed file takes (TakeDataPlotChoices), its own plot type.
+    int ShownPlotType() const;
+    int ShownPlotType2() const;
 
     // ==== Setup menu and System setup (src/doc/CEcDoc_SystemSetup.cpp) ===========================
     /// Setup > System (32791): the "System Setup" dialog on copies of the global settings; on OK
@@ -1116,6 +1128,10 @@ public:
     int m_iPrintingMultiple = 0; ///< Print Multiple Files prints: pages name the printed file
     std::string m_strPrintTitle; ///< the printed file's name without folder and extension
     int m_iPrintAccepted = 1;    ///< 0 after the view refused a printout (portrait page)
+    // The file Print Multiple Files prints, as read (ShownSetup): set while its page is printed.
+    const CParamBlock* m_pPrintedFields = nullptr;
+    const float* m_pPrintedY = nullptr;
+    int m_iPrintedLength = 0;
 
     // ---- Runs and run commands ------------------------------------------------------------------
     int m_iRunStarted = 0;    ///< the pending run has been started by a paint

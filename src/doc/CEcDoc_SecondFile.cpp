@@ -458,3 +458,28 @@ void CEcDoc::PrepareOverlayStepPlot()
     present::PresentAmperometry(p);
     m_data.m_iPlotData = plot;
 }
+
+const CParamBlock& CEcDoc::ShownSetup() const
+{
+    return m_iPrintingMultiple && m_pPrintedFields ? *m_pPrintedFields : m_setup;
+}
+
+const float* CEcDoc::ShownRawY() const
+{
+    return m_iPrintingMultiple && m_pPrintedFields ? m_pPrintedY : m_pRawY;
+}
+
+int CEcDoc::ShownRawLength() const
+{
+    return m_iPrintingMultiple && m_pPrintedFields ? m_iPrintedLength : m_iDataLength;
+}
+
+int CEcDoc::ShownPlotType() const
+{
+    return m_iPrintingMultiple && m_pPrintedFields ? m_pPrintedFields->m_iPlotData : m_iPlotType;
+}
+
+int CEcDoc::ShownPlotType2() const
+{
+    return m_iPrintingMultiple && m_pPrintedFields ? m_pPrintedFields->m_iPlotData : m_iPlotType2;
+}

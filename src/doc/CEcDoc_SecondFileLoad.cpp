@@ -230,7 +230,15 @@ void CEcDoc::OnPrintMultipleFiles()
             // Each file starts from the single layout, whatever the file before asked for.
             m_iPlotLayout = 0;
             PrepareOverlayData();
+            // The page reads the file's own setup words and raw points where a page of the file
+            // opened alone reads the present data's.
+            m_pPrintedFields = &file;
+            m_pPrintedY = d.m_pY;
+            m_iPrintedLength = d.DataLength();
             SendPrintCommand();
+            m_pPrintedFields = nullptr;
+            m_pPrintedY = nullptr;
+            m_iPrintedLength = 0;
             if (!m_iPrintAccepted)
                 break;
         }

@@ -533,7 +533,7 @@ void CEcView::DrawCatalogueLine(plat::DrawContext& dc, const CEcDoc& doc, int nu
         return;
     }
     case 120:
-        if (doc.m_setup.m_iAutoSens)
+        if (doc.ShownSetup().m_iAutoSens)
             return LineText(dc, "Auto Sens");
         return Line(dc, "Sensitivity (A/V) = ", d.m_fSensitivity);
     case 121: {
@@ -599,7 +599,7 @@ void CEcView::DrawSisecmLines(plat::DrawContext& dc, const CEcDoc& doc)
         Line(dc, "Quiet Time (s) = ", quiet);
         LineText(dc, plat::Format("Sensitivity (A/V) = 1e-%d", sensitivity));
     };
-    const int substrate = doc.m_setup.m_iScanDirection;
+    const int substrate = doc.ShownSetup().m_iScanDirection;
     if (substrate == 0) {
         LineText(dc, "Substrate Sweep:");
         block(0, true, d.m_fSampleInterval2, d.m_fSegScanRate[0], d.m_fSegments, d.m_fQuietTime, d.m_iSensitivity + 1);
@@ -607,7 +607,7 @@ void CEcView::DrawSisecmLines(plat::DrawContext& dc, const CEcDoc& doc)
         LineText(dc, "Substrate Step:");
         block(0, false, d.m_fStepTime[0], d.m_fPulseWidth, d.m_fSegments, d.m_fQuietTime, d.m_iSensitivity + 1);
     }
-    const int probe = viewfields::SetupDataSel(doc);
+    const int probe = doc.ShownSetup().m_iDataChannel;
     if (probe == 0) {
         LineText(dc, " ");
         LineText(dc, "Probe Sweep:");

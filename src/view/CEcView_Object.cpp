@@ -137,7 +137,7 @@ int CEcView::IsXAxisReversed(const CEcDoc& doc)
     case tech::LSV:
         return doc.CvTimeDisplayed() ? flag : convention;
     case tech::TAFEL:
-        return doc.m_iPlotType == 1 ? flag : convention;
+        return doc.ShownPlotType() == 1 ? flag : convention;
     case tech::TPA:
         return doc.m_data.m_fIncrE == 0.0f ? flag : convention;
     case tech::SSF:

@@ -219,18 +219,19 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
         g.m_bDerivative[i] = derivative[i] || doc.m_iShownProc[i];
     g.m_iTechnique = DataTechnique(doc);
 
+    // The setup words of the data shown: a printed file's its own.
+    const CParamBlock& shown = doc.ShownSetup();
     int dsp = DspData(doc);
-    if (SetupTechnique(doc) == 39) {
+    if (shown.m_iTechnique == 39) {
         if (dsp == 0)
-            dsp = doc.m_setup.m_iScanDirection;
+            dsp = shown.m_iScanDirection;
         else if (dsp == 1)
-            dsp = SetupDataSel(doc);
+            dsp = shown.m_iDataChannel;
     }
-    if ((DataTechnique(doc) == tech::CV || DataTechnique(doc) == tech::LSV)
-        && (doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq))
+    if ((DataTechnique(doc) == tech::CV || DataTechnique(doc) == tech::LSV) && (shown.m_iAux || shown.m_iQcmFreq))
         dsp = DataSel(doc);
     g.m_iDspData = dsp;
-    g.m_iPlotType2 = doc.m_iPlotType2;
+    g.m_iPlotType2 = doc.ShownPlotType2();
     // Only a simulated or fitted curve can be dimensionless; measured data keep their units.
     g.m_bDimensionless = Dimensionless(doc) && SimOrFitData(doc) ? 1 : 0;
     g.m_iAxisWidth = g_iAxisThickness;
@@ -241,7 +242,7 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
     g.m_iFtYScale = data.m_iHeader40;
     g.m_iFtYExpr = data.m_iHeader41;
     g.m_iColorBar = g_iColorBar;
-    g.m_iProbeMode = doc.m_setup.m_iSecmMode;
+    g.m_iProbeMode = shown.m_iSecmMode;
     g.m_iXMajors = data.m_iHeader43;
     g.m_iXMinors = data.m_iHeader44;
     g.m_iYMajors = data.m_iHeader45;

@@ -61,11 +61,9 @@ void CEcView::WriteCorrosionResults(plat::DrawContext& dc)
 void CEcView::WriteNoiseStatistics(plat::DrawContext& dc)
 {
     CEcDoc* doc = GetDocument();
-    // The present data's raw points, or those of the file Print Multiple Files prints, which
-    // are in the data block and the display arrays as it loaded them.
-    const bool printed = doc->m_iPrintingMultiple != 0;
-    const CParamBlock& s = printed ? doc->m_data : doc->m_setup;
-    const int raw = std::clamp(s.m_iPointCount, 0, doc->GetDataLength());
+    // The raw points of the data shown: the present data's, or the printed file's.
+    const CParamBlock& s = doc->ShownSetup();
+    const int raw = std::clamp(s.m_iPointCount, 0, std::min(doc->GetDataLength(), doc->ShownRawLength()));
     doc->m_data.m_iPointCount = raw;
     // The window of the statistics: the X Freeze range in points, kept within the points
     // acquired; fewer than 3 points fall back to all of them.
@@ -80,7 +78,7 @@ void CEcView::WriteNoiseStatistics(plat::DrawContext& dc)
         b = raw;
     }
     const int n = b - a;
-    const float* y = printed ? doc->m_pDispY : doc->m_pRawY;
+    const float* y = doc->ShownRawY();
     const auto stats = [&](int offset, float& mean, float& sd) {
         float sum = 0.0f;
         for (int i = a; i < b; ++i)
@@ -92,7 +90,7 @@ void CEcView::WriteNoiseStatistics(plat::DrawContext& dc)
         sd = std::sqrt(squares / static_cast<float>(n - 1));
     };
     const int mode = doc->m_data.m_iEcnMode;
-    if (n < 3 || (mode == 2 && 2LL * raw > doc->GetDataLength()))
+    if (n < 3 || (mode == 2 && 2LL * raw > doc->ShownRawLength()))
         return;
     float mean1 = 0.0f;
     float sd1 = 0.0f;
@@ -132,7 +130,8 @@ void CEcView::WriteNoiseStatistics(plat::DrawContext& dc)
 bool CEcView::LinearSweepBlocks(plat::DrawContext& dc, int first, int end)
 {
     CEcDoc* doc = GetDocument();
-    const CParamBlock& s = doc->m_setup;
+    // The choice and the channel words of the data shown, a printed file's its own.
+    const CParamBlock& s = doc->ShownSetup();
     const int sel = s.m_iDataChannel;
     ResultTextSetUp(dc);
     if (sel == 1) {
@@ -164,8 +163,8 @@ bool CEcView::LinearSweepBlocks(plat::DrawContext& dc, int first, int end)
     const bool power = sel == 3;
     const float* x = doc->DisplayPotentials(first, end);
     const float* y = doc->m_pDispY;
-    const float* c = power ? doc->m_pRawY : y;
-    if (end - first < 2)
+    const float* c = power ? doc->ShownRawY() : y;
+    if (end - first < 2 || (power && end > doc->ShownRawLength()))
         return false;
     float isc = 0.0f;
     float voc = 0.0f;
@@ -295,10 +294,11 @@ void CEcView::WriteStepFits(plat::DrawContext& dc, const float slope[2], const f
 void CEcView::WriteCoulometry(plat::DrawContext& dc)
 {
     const CEcDoc* doc = GetDocument();
-    const int raw = viewfields::RawPoints(*doc);
-    if (raw < 1 || 2LL * raw > doc->GetDataLength())
+    // The charges and currents as measured: the present data's, or the printed file's.
+    const int raw = doc->ShownSetup().m_iPointCount;
+    if (raw < 1 || 2LL * raw > doc->ShownRawLength())
         return;
-    const float* y = doc->m_pRawY;
+    const float* y = doc->ShownRawY();
     m_szLine = FormatExponent(y[raw - 1], 4);
     ResultLine(dc, "Total Q = " + m_szLine + "C");
     // The preelectrolysis time and the residual current it measured.

@@ -51,10 +51,11 @@ bool ResultsShown(const CEcDoc& doc)
     case tech::IMPE:
         return dsp == 17 || dsp == 18;
     case tech::SISECM:
+        // The steps and sweeps of the data shown, a printed file's its own.
         if (dsp == 0)
-            return doc.m_setup.m_iScanDirection != 1;
+            return doc.ShownSetup().m_iScanDirection != 1;
         if (dsp == 1)
-            return SetupDataSel(doc) != 1;
+            return doc.ShownSetup().m_iDataChannel != 1;
         return true;
     default:
         return true;
@@ -196,8 +197,8 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             break;
         case tech::SSF:
         case tech::SISECM: {
-            const bool byDirection = t == tech::SSF
-                || (dsp == 0 && doc->m_setup.m_iScanDirection == 0) || (dsp == 1 && SetupDataSel(*doc) == 0);
+            const bool byDirection = t == tech::SSF || (dsp == 0 && doc->ShownSetup().m_iScanDirection == 0)
+                || (dsp == 1 && doc->ShownSetup().m_iDataChannel == 0);
             if (byDirection) {
                 const int a = std::clamp(d.m_iWindowFirst, 0, len - 1);
                 const int b = std::clamp(d.m_iWindowLast - 1, 0, len - 1);

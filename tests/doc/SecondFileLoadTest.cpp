@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -368,83 +370,274 @@ std::vector<std::string> PageTexts(const std::vector<std::string>& page)
     return texts;
 }
 
+// A file made by one short run on the virtual instrument.
+struct PrintedRun
+{
+    const char* file;
+    int cell;                    ///< the COM port of its instrument (PrintMultipleSlow::kCells)
+    const char* args;            ///< the ecctl command that makes it, without its port and file
+    const char* shows = nullptr; ///< a text its page carries
+    const char* graph = nullptr; ///< the Graph Options script the saved file is then shown by
+    const char* lacks = nullptr; ///< a text its page does not carry
+    int model = 0;               ///< the instrument model that opens it alone, 0 the application's
+};
+
 class PrintMultipleSlow : public PrintMultiple
-{ };
+{
+protected:
+    /// Instruments on COM1 to COM4: a redox couple at 0.2 V, a cell at rest at 0.3 V behind
+    /// 1 Mohm (a solar cell's curve between 0 and 0.5 V) and 100 kohm, all ten times as fast as
+    /// real time, and the redox couple at its own pace for the A.C. voltammetries, which take
+    /// several times as long on the fast one.
+    static constexpr const char* kCells[] = {
+        "--cell redox --speed 10",
+        "--cell ocp --ocp 0.3 --r 1000000 --speed 10",
+        "--cell resistor --r 100000 --speed 10",
+        "--cell redox",
+        "--probe conductor --speed 10",
+    };
+
+    /// Each run's file printed alone (opened, then File > Print), then all of them by Print
+    /// Multiple Files from a new document and from one whose present data are the first file:
+    /// every page shows the texts of its file printed alone, in their places, but for the file
+    /// line, which names the file up to the last dot of its name.
+    void ExpectPagesAsPrintedAlone(const std::vector<PrintedRun>& runs)
+    {
+        std::vector<std::unique_ptr<ectest::VirtualInstrument>> cells(std::size(kCells));
+        std::vector<std::string> names;
+        std::vector<std::vector<std::string>> alone;
+        for (const PrintedRun& run : runs) {
+            SCOPED_TRACE(run.file);
+            auto& vi = cells.at(static_cast<std::size_t>(run.cell - 1));
+            if (!vi) {
+                std::istringstream words(kCells[run.cell - 1]);
+                std::vector<std::string> options;
+                for (std::string w; words >> w;)
+                    options.push_back(w);
+                vi = std::make_unique<ectest::VirtualInstrument>(options, run.cell);
+                ASSERT_TRUE(vi->Started()) << vi->Stderr();
+            }
+            const std::string path = home.Path() + "/" + run.file;
+            const auto made =
+                ectest::RunEcctl(std::string(run.args) + " --port " + std::to_string(run.cell) + " --out " + path);
+            ASSERT_EQ(made.status, 0) << made.out;
+            if (run.graph) {
+                const auto shown = ectest::RunEcctl("dialog --graphics options --file " + path + " --script '"
+                                                    + run.graph + "' --save " + path);
+                ASSERT_EQ(shown.status, 0) << shown.out;
+            }
+            if (run.model) {
+                // A new document of that model opens it.
+                ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
+                CEcDoc* opening = app.GetActiveEcDoc();
+                ASSERT_NE(opening, nullptr);
+                opening->m_setup.m_iInstrumentModel = run.model;
+                ASSERT_TRUE(opening->OnOpenDocument(path));
+            } else {
+                ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+            }
+            printer.Reset();
+            ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
+            ASSERT_EQ(printer.PageCount(), 1);
+            alone.push_back(printer.Documents()[0].pages[0]);
+            names.push_back(run.file);
+            if (run.shows)
+                EXPECT_TRUE(PageHas(alone.back(), run.shows)) << run.shows;
+            if (run.lacks)
+                EXPECT_FALSE(PageHas(alone.back(), run.lacks)) << run.lacks;
+        }
+
+        for (const bool fromNew : { true, false }) {
+            SCOPED_TRACE(fromNew ? "from a new document" : "from the first file");
+            if (fromNew)
+                ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
+            else
+                ASSERT_NE(app.OpenDocumentFile(home.Path() + "/" + names[0]), nullptr);
+            printer.Reset();
+            ui.Reset();
+            Choose(names);
+            ASSERT_TRUE(shell.Command(32848));
+            // Empty present data are reported once the files are printed.
+            ASSERT_EQ(ui.Boxes().size(), fromNew ? 1u : 0u);
+            if (fromNew)
+                EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
+            ASSERT_EQ(printer.Documents().size(), 1u);
+            const auto& pages = printer.Documents()[0].pages;
+            ASSERT_EQ(pages.size(), runs.size());
+            for (std::size_t k = 0; k < pages.size(); ++k) {
+                SCOPED_TRACE(runs[k].file);
+                const std::string title = names[k].substr(0, names[k].rfind('.'));
+                EXPECT_TRUE(PageHas(pages[k], "'File: " + title + "'"));
+                const std::vector<std::string> shown = PageTexts(pages[k]);
+                const std::vector<std::string> expected = PageTexts(alone[k]);
+                EXPECT_EQ(shown.size(), expected.size());
+                for (std::size_t i = 0; i < std::min(shown.size(), expected.size()); ++i)
+                    EXPECT_EQ(shown[i], expected[i]);
+                for (const std::string& text : shown) {
+                    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+                    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+                }
+            }
+        }
+    }
+};
 
 } // namespace
 
+// Sweeps and pulse voltammetries over the couple, among them two linear sweeps whose names
+// differ after their first dot, and linear sweeps of a solar cell shown as "Solar Plot",
+// "Power - E" and "Linear Pol Res", whose results come from the file's own currents.
 TEST_F(PrintMultipleSlow, EachPageShowsWhatItsFilePrintedAloneShows)
 {
-    // Files made by runs on the virtual instrument: two linear sweeps whose names differ after
-    // their first dot, double potential steps of 0.25 s and the noise of a cell at rest, whose
-    // current does not vary.
-    ectest::VirtualInstrument vi({ "--cell", "redox" });
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    struct Run
-    {
-        const char* file;
-        const char* args;
-        const char* title;
-    };
-    const Run runs[] = {
+    ExpectPagesAsPrintedAlone({
         { "lsv_v0.05.bin",
-          "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.05,SampleInterval=0.001,QuietTime=0",
-          "lsv_v0.05" },
-        { "lsv_v0.5.bin",
-          "--tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.5,SampleInterval=0.001,QuietTime=0",
-          "lsv_v0.5" },
-        { "cc.bin",
-          "--tech cc --set InitE=0,FinalE=0.5,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
-          "cc" },
-        { "ca.bin",
-          "--tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
-          "ca" },
-        { "ecn.bin",
-          "--tech ecn --set EcnQuantity=2,SampleInterval=0.01,RunTime=10,QuietTime=0 --stop-after 1500",
-          "ecn" },
-    };
-    std::vector<std::string> names;
-    std::vector<std::vector<std::string>> alone;
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.file);
-        const std::string path = home.Path() + "/" + run.file;
-        const auto made = ectest::RunEcctl("run --port 1 " + std::string(run.args) + " --out " + path);
-        ASSERT_EQ(made.status, 0) << made.out;
-        // The file printed alone: opened, then File > Print.
-        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
-        printer.Reset();
-        ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
-        ASSERT_EQ(printer.PageCount(), 1);
-        alone.push_back(printer.Documents()[0].pages[0]);
-        names.push_back(run.file);
-    }
+          1,
+          "run --tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.05,SampleInterval=0.001,QuietTime=0" },
+        { "lsv_v0.5.bin", 1, "run --tech lsv --set InitE=0,FinalE=0.1,ScanRate=0.5,SampleInterval=0.001,QuietTime=0" },
+        { "cv.bin",
+          1,
+          "run --tech cv --set InitE=0,HighE=0.4,LowE=0,ScanRate=1,SampleInterval=0.001,QuietTime=0,Segments=2",
+          "'Segment 2:'" },
+        { "scv.bin", 1, "run --tech scv --set InitE=0,FinalE=0.4,IncrE=0.01,ScanRate=0.5,QuietTime=0", "'Ep = " },
+        // Shown as E - log i, whose potential axis is not turned by the convention.
+        { "tafel.bin",
+          1,
+          "run --tech tafel --set InitE=-0.01,FinalE=0.01,ScanRate=0.01,QuietTime=0",
+          nullptr,
+          "select Data=E - log i; ok" },
+        { "dpv.bin", 1, "run --tech dpv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ep = " },
+        { "npv.bin", 1, "run --tech npv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ew = " },
+        // The file's automatic sensitivity, whatever the present data's.
+        { "swv.bin", 1, "run --tech swv --set InitE=0,FinalE=0.4,IncrE=0.01,QuietTime=0,AutoSens=1", "'Auto Sens'" },
+        { "dnpv.bin", 1, "run --tech dnpv --set InitE=0,FinalE=0.4,IncrE=0.02,QuietTime=0", "'Ep = " },
+        { "hmv.bin", 1, "run --tech hmv --set InitE=0.1,FinalE=0.3,IncrE=0.02,QuietTime=0,Cycles=1" },
+        { "ftacv.bin", 1, "run --tech ftacv --set InitE=0,FinalE=0.1,QuietTime=0 --stop-after 3000" },
+        { "solar.bin",
+          2,
+          "run --tech lsv --set InitE=0,FinalE=0.5,ScanRate=1,SampleInterval=0.002,QuietTime=0",
+          "'FF = PM/Voc/Isc = ",
+          "select Data=Solar Plot; ok" },
+        { "power.bin",
+          2,
+          "run --tech lsv --set InitE=0,FinalE=0.5,ScanRate=1,SampleInterval=0.002,QuietTime=0",
+          "'Pwr Max i (A) = ",
+          "select Data=Power - E; ok" },
+        { "polres.bin",
+          2,
+          "run --tech lsv --set InitE=0.25,FinalE=0.35,ScanRate=1,SampleInterval=0.002,QuietTime=0",
+          "'Polar. R = ",
+          "select Data=Linear Pol Res; ok" },
+    });
+}
 
-    // From a new document, whose present data are none of the files.
-    ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
-    printer.Reset();
-    ui.Reset();
-    Choose(names);
-    ASSERT_TRUE(shell.Command(32848));
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
-    ASSERT_EQ(printer.Documents().size(), 1u);
-    const auto& pages = printer.Documents()[0].pages;
-    ASSERT_EQ(pages.size(), std::size(runs));
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-        SCOPED_TRACE(runs[k].file);
-        EXPECT_TRUE(PageHas(pages[k], std::string("'File: ") + runs[k].title + "'"));
-        const std::vector<std::string> shown = PageTexts(pages[k]);
-        const std::vector<std::string> expected = PageTexts(alone[k]);
-        EXPECT_EQ(shown.size(), expected.size());
-        for (std::size_t i = 0; i < std::min(shown.size(), expected.size()); ++i)
-            EXPECT_EQ(shown[i], expected[i]);
-        for (const std::string& text : shown) {
-            EXPECT_EQ(text.find("nan"), std::string::npos) << text;
-            EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-        }
-    }
-    // The step files report both steps; a current that does not vary gives no noise resistance.
-    EXPECT_TRUE(PageHas(pages[3], "'Reverse:'"));
-    EXPECT_TRUE(PageHas(pages[4], "'E Deviation (V) ="));
-    EXPECT_FALSE(PageHas(pages[4], "SD Resistance"));
+// Steps and amperometric runs: double potential steps of 0.25 s (the Cottrell and Anson fits of
+// both steps), a bulk electrolysis (its charge and last current), the noise of a cell at rest,
+// whose current does not vary (no noise resistance), and the other timed runs.
+TEST_F(PrintMultipleSlow, StepAndAmperometricPagesShowWhatTheirFilesPrintedAloneShow)
+{
+    ExpectPagesAsPrintedAlone({
+        { "cc.bin",
+          1,
+          "run --tech cc --set InitE=0,FinalE=0.5,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
+          "'Reverse:'" },
+        { "ca.bin",
+          1,
+          "run --tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2,QuietTime=0",
+          "'Reverse:'" },
+        { "it.bin", 1, "run --tech i-t --set InitE=0.5,SampleInterval=0.1,RunTime=1,QuietTime=0" },
+        { "be.bin", 1, "run --tech be --set InitE=0.5,QuietTime=0 --stop-after 3000", "'End i = " },
+        { "dpa.bin",
+          1,
+          "run --tech dpa --set "
+          "'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepTime[0]=0,StepTime[1]=0.1'" },
+        { "tpa.bin",
+          1,
+          "run --tech tpa --set 'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepE[2]=0.2,StepTime[0]=0,"
+          "StepTime[1]=0.1,StepTime[2]=0.1'" },
+        { "ddpa.bin",
+          1,
+          "run --tech ddpa --set "
+          "'InitE=0,QuietTime=0,Segments=10,StepE[0]=0,StepE[1]=0.5,StepTime[0]=0,StepTime[1]=0.1'" },
+        { "step.bin",
+          1,
+          "run --tech step --set 'StepE[0]=0.5,StepTime[0]=0.1,StepE[1]=0,StepTime[1]=0.1,Cycles=1,SampleInterval=0.01,"
+          "QuietTime=0'" },
+        { "ipad.bin",
+          1,
+          "run --tech ipad --set 'Cycles=5,StepE[1]=0.6,StepTime[1]=0.15,StepTime[2]=0.15,QuietTime=0'" },
+        { "actb.bin", 1, "run --tech actb --set InitE=1,SampleInterval=0.1,RunTime=1,QuietTime=0" },
+        { "pitt.bin", 1, "run --tech pitt --set QuietTime=0 --stop-after 3000" },
+        { "ecn.bin",
+          1,
+          "run --tech ecn --set EcnQuantity=2,SampleInterval=0.01,RunTime=10,QuietTime=0 --stop-after 1500",
+          "'E Deviation (V) =",
+          nullptr,
+          "SD Resistance" },
+        { "smpl.bin", 3, "run --tech smpl --set Simulation=0" },
+    });
+}
+
+// Galvanostatic runs, impedance, sweep-step functions, the A.C. voltammetries and the
+// scanning-probe techniques.
+TEST_F(PrintMultipleSlow, GalvanostaticAndImpedancePagesShowWhatTheirFilesPrintedAloneShow)
+{
+    ExpectPagesAsPrintedAlone({
+        { "cp.bin",
+          3,
+          "run --tech cp --set Current=1e-5,Current2=1e-5,HighE=0.5,LowE=-0.5,Segments=2,SampleInterval=0.002 "
+          "--stop-after 5000" },
+        { "cpcr.bin", 3, "run --tech cpcr --set Current=1e-6,Current2=-1e-6,HighE=0.5,LowE=-0.5,ScanRate=1e-6" },
+        { "psa.bin",
+          1,
+          "run --tech psa --set DepE=-0.5,FinalE=0.5,DepTime=1,Current=1e-6,QuietTime=0 --stop-after 8000" },
+        { "istep.bin",
+          3,
+          "run --tech istep --set 'StepE[0]=1e-6,StepTime[0]=0.1,StepE[1]=-1e-6,StepTime[1]=0.1,Cycles=1,"
+          "SampleInterval=0.01'" },
+        { "gitt.bin", 1, "run --tech gitt --set QuietTime=0 --stop-after 3000" },
+        { "ocpt.bin", 1, "run --tech ocpt --set RunTime=1,SampleInterval=0.1" },
+        { "imp.bin", 3, "run --tech imp --set HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0" },
+        { "impt.bin", 3, "run --tech impt --set Frequency=1000,Amplitude=0.01,RunTime=2,QuietTime=0" },
+        { "impe.bin",
+          3,
+          "run --tech impe --set InitE=0,FinalE=0.02,IncrE=0.01,Frequency=1000,Amplitude=0.01,QuietTime=0" },
+        // The axis title of the file's own plot choice: "Current" where the new document's
+        // second plot choice would read "Voltage".
+        { "ssf.bin",
+          1,
+          "run --tech ssf --set 'StepE2[0]=0,StepTime2[0]=0.1,SweepRate[0]=0.1,StepE[0]=0.2,QuietTime=0'",
+          "'Current / " },
+        { "acv.bin",
+          4,
+          "run --tech acv --set InitE=0.3,FinalE=0.1,IncrE=0.04,Amplitude=0.025,Frequency=100,QuietTime=0" },
+        { "shacv.bin",
+          4,
+          "run --tech shacv --set InitE=0.3,FinalE=0.1,IncrE=0.04,Amplitude=0.025,Frequency=100,QuietTime=0" },
+        // The scanning-probe techniques, which a document of a probe model opens: the surface
+        // interrogation by steps of the substrate and of the probe, a probe scan curve and an
+        // approach curve.
+        { "sisecm.bin",
+          5,
+          "run --tech sisecm --set 'StepE2[0]=0,StepTime2[0]=0.1,StepE2[1]=0,StepTime2[1]=0.1,QuietTime=0,"
+          "m_iScanAxis=1,m_iSmplChannel=1' --stop-after 5000",
+          "'Probe Step:'",
+          nullptr,
+          nullptr,
+          2220 },
+        { "psc.bin",
+          5,
+          "secm scan --set m_fXDist=20,m_fIncrDist=1,m_fIncrTime=0.02,m_fQuietTime=0,m_iSensIndex=8",
+          "'Scan Direction = X'",
+          nullptr,
+          nullptr,
+          2220 },
+        { "pac.bin",
+          5,
+          "secm approach --set m_fEndRatio=50,m_fMaxIncr=5,m_fWithdraw=50,m_fIncrTime=0.01,m_fQuietTime=1,"
+          "m_iSensIndex=8",
+          "'Withdraw Dist (um) = 50'",
+          nullptr,
+          nullptr,
+          2220 },
+    });
 }
