@@ -410,14 +410,14 @@ public:
     /// Starts recording when the global option asks for it: the record is created (or
     /// truncated) and its header written with the run's date and time and the values it was
     /// given, so that a run refused from here on leaves a record of its header alone. A record
-    /// that cannot be created or written is no record: m_bRetrieveOpen tells whether the run
-    /// records.
+    /// that cannot be created or written (a pipe or a device in its place is refused at once) is
+    /// no record: m_bRetrieveOpen tells whether the run records, RetrieveRecordNotice says why.
     void OpenRetrieveRecord();
     /// Appends the 4 bytes at value (a 32-bit integer or real) while the run records. The first
     /// value writes the header again with the results the run hands back as it measures them (the
-    /// steps' sample interval, the normalised window); a record that cannot be written ends the
-    /// recording silently. The record reaches the disk at least every 100 ms and at each message
-    /// pump, so that a crash loses at most the last moment of the run.
+    /// steps' sample interval, the normalised window); a write that fails (a full disk) ends the
+    /// recording, which RetrieveRecordNotice then says. The record reaches the disk at least every
+    /// 100 ms and at each message pump, so that a crash loses at most the last moment of the run.
     void AppendRetrieveRecord(const void* value);
     /// Appends impedance point k (x[k], Z' at y[k], Z'' at y[half + k]) once its values are final:
     /// the smoothing of the newest values revises the point stored before, so each point goes in
