@@ -428,10 +428,13 @@ bool CEcApp::OnIdle(long count)
         FinishOnSignal();
         return false;
     }
-    // The box of a run that lost its link comes once the view shows the points it measured.
+    // The box of a run that lost its link, and that of a retrieve record not written whole, come
+    // once the view shows the points it measured.
     for (CEcDoc* doc : EcDocuments(*this)) {
-        if (!doc->m_iRunning && !doc->m_iRepetitiveRun && !doc->m_iMacroRunning)
+        if (!doc->m_iRunning && !doc->m_iRepetitiveRun && !doc->m_iMacroRunning) {
             doc->ShowPendingRunError();
+            doc->ShowPendingRecordNotices();
+        }
     }
     return plat::App::OnIdle(count);
 }

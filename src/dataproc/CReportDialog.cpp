@@ -107,7 +107,12 @@ int CReportDialog::ChooseReportFiles(const std::string& title, const std::string
 int CReportDialog::OpenReportFile(const std::string& path)
 {
     if (!m_reportFile.Open(path)) {
-        plat::ShowMessage("Can not open file for write.", "Error");
+        // What stands at the path and is no file (a pipe, a device, a folder) is named with what
+        // it is.
+        const std::string kind = plat::NotAFile(path);
+        plat::ShowMessage(kind.empty() ? std::string("Can not open file for write.")
+                                       : "Can not open file for write.\n" + path + ": " + kind,
+                          "Error");
         return 0;
     }
     return 1;

@@ -571,6 +571,9 @@ public:
     /// The box of the run error that a run left for after its points were taken and saved
     /// (m_iPendingRunError: a lost link), once; nothing when none is pending.
     void ShowPendingRunError();
+    /// The box of what went wrong with the retrieve records of the runs since the last one
+    /// (m_recordNotices), once; nothing when none is pending. The application shows it when idle.
+    void ShowPendingRecordNotices();
     void OnReverseScan();
     void OnZeroCurrent();
     void OnZeroTime();
@@ -1140,6 +1143,8 @@ public:
     int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
     int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
     int m_iPendingRunError = 0; ///< the run error of a sequence's run not yet said (its points go first)
+    /// What went wrong with the retrieve records of the runs (not written, cut short), not yet in a box.
+    std::vector<std::string> m_recordNotices;
     std::vector<std::string> m_arrSequenceFilesWritten; ///< the files the last sequence wrote, in order
     std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
     /// The files of the last sequence or macro that could not be written where asked: where each

@@ -19,6 +19,7 @@
 #include "link/comport.h"
 #include "platform/View.h"
 #include "platform/basepath.h"
+#include "platform/filenotices.h"
 #include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -165,6 +166,15 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     engine->m_bDeferLinkFailedBox = 1;
     const int ok = engine->Run(dc) && !m_iRunFailed;
     m_iPendingRunError = engine->m_iDeferredRunError;
+    // A retrieve record that could not be written, or that a full disk cut short, is said as the
+    // run's data file is: in the log and on a tool's stderr now, in the application's box once the
+    // view shows the points.
+    engine->CloseRetrieveRecord();
+    if (const std::string& notice = engine->RetrieveRecordNotice(); !notice.empty()) {
+        plat::SayFileTrouble(notice);
+        if (std::find(m_recordNotices.begin(), m_recordNotices.end(), notice) == m_recordNotices.end())
+            m_recordNotices.push_back(notice);
+    }
     // The observer finds a failed run marked.
     if (!ok)
         m_iRunFailed = 1;

@@ -163,6 +163,15 @@ void CEcDoc::ShowPendingRunError()
         CRunEngine::ShowRunError(code);
 }
 
+void CEcDoc::ShowPendingRecordNotices()
+{
+    std::string text;
+    for (const std::string& notice : std::exchange(m_recordNotices, {}))
+        text += (text.empty() ? "" : "\n\n") + notice;
+    if (!text.empty())
+        plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
 void CEcDoc::NoteSavedFile(const SavedFile& saved)
 {
     if (!saved.WrittenWhereAsked())

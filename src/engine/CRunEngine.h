@@ -410,14 +410,14 @@ public:
     /// Starts recording when the global option asks for it: the record is created (or
     /// truncated) and its header written with the run's date and time and the values it was
     /// given, so that a run refused from here on leaves a record of its header alone. A record
-    /// that cannot be created or written is no record: m_bRetrieveOpen tells whether the run
-    /// records.
+    /// that cannot be created or written (a pipe or a device in its place is refused at once) is
+    /// no record: m_bRetrieveOpen tells whether the run records, RetrieveRecordNotice says why.
     void OpenRetrieveRecord();
     /// Appends the 4 bytes at value (a 32-bit integer or real) while the run records. The first
     /// value writes the header again with the results the run hands back as it measures them (the
-    /// steps' sample interval, the normalised window); a record that cannot be written ends the
-    /// recording silently. The record reaches the disk at least every 100 ms and at each message
-    /// pump, so that a crash loses at most the last moment of the run.
+    /// steps' sample interval, the normalised window); a write that fails (a full disk) ends the
+    /// recording, which RetrieveRecordNotice then says. The record reaches the disk at least every
+    /// 100 ms and at each message pump, so that a crash loses at most the last moment of the run.
     void AppendRetrieveRecord(const void* value);
     /// Appends impedance point k (x[k], Z' at y[k], Z'' at y[half + k]) once its values are final:
     /// the smoothing of the newest values revises the point stored before, so each point goes in
@@ -430,6 +430,12 @@ public:
     void FlushRetrieveRecord();
     /// Appends the point still held back, flushes and closes the record when the run recorded.
     void CloseRetrieveRecord();
+    /// What went wrong with the run's retrieve record, once the record is closed: that it could
+    /// not be written at all ("The retrieve record PATH could not be written (is a pipe): the run
+    /// has none."), or that a write failed part way (a full disk), so that File > Retrieve gives
+    /// fewer points than the run measured ("The retrieve record PATH is incomplete (No space left
+    /// on device): it holds the run's first N points."). Empty when nothing went wrong.
+    const std::string& RetrieveRecordNotice() const { return m_strRetrieveNotice; }
 
     // ---- Acquisition methods ---------------------------------------------------------------------
     // One per technique family, called by CallAcquisitionMethod with the view's device context
@@ -1969,8 +1975,12 @@ private:
     std::unique_ptr<CParamBlock> m_retrieveBlock;
     int m_iRetrievePending = -1; ///< the impedance point held back until it is final, or -1
     int m_iRetrievePendingHalf = 0;
-    /// The header of the values in force.
+    /// The header block of the values in force, and its bytes.
+    CParamBlock MakeRetrieveHeaderBlock() const;
     std::vector<std::uint8_t> MakeRetrieveHeader() const;
+    /// Notes the first failed write of the record (err its errno) and ends the recording; the
+    /// notice is made when the record is closed, from what it then holds.
+    void RetrieveWriteFailed(int err);
     /// Appends the impedance point held back by AppendSmoothedPoint, if any.
     void AppendHeldPoint();
     /// Writes the header of the values in force over the record's first 169 words and goes back
@@ -1978,6 +1988,11 @@ private:
     bool WriteRetrieveHeader();
     bool m_bRetrieveDirty = false;
     std::int64_t m_retrieveFlushMs = 0;
+    std::string m_strRetrieveNotice;
+    int m_iRetrieveWriteError = 0; ///< errno of the first write that failed, 0 while none
+    std::size_t m_retrieveHeaderBytes = 0;
+    int m_iRetrieveWordsPerPoint = 1; ///< words of one point (pixel) of the record's form
+    const char* m_retrieveUnit = "points";
     std::string m_strStatusText[10]; ///< last text of each RunStatusField
     std::vector<RunNotice> m_runNotices;
     std::vector<int> m_noticeLastPoint; ///< per notice, the point count when it was last counted

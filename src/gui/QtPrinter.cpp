@@ -5,6 +5,8 @@
 #include "gui/QtPrinter.h"
 
 #include "gui/QPainterDC.h"
+#include "platform/files.h"
+#include "platform/log.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -144,6 +146,18 @@ std::shared_ptr<QPrinter> QtPrinter::PrinterFor(const std::string& name, bool fi
             return nullptr;
     }
     printer->setDocName(QString::fromStdString(name));
+    // A PDF file is written only over a regular file or under a new name: Qt's open of a pipe
+    // would wait for a reader, the program with it.
+    m_refusal.clear();
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const std::string file = printer->outputFileName().toStdString();
+        if (const std::string why = plat::NotAFile(file); !why.empty()) {
+            m_refusal = "write " + file + ": " + why;
+            (void)plat::NoteFileFailure("write", file, why);
+            plat::Log(plat::LogLevel::Warning, "the printout could not be made: %s", m_refusal.c_str());
+            return nullptr;
+        }
+    }
     return printer;
 }
 

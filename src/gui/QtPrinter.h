@@ -29,6 +29,9 @@ public:
     /// PDF file named after the document); its print button prints the page there.
     bool Preview(const std::string& name, const std::function<bool(plat::DrawContext&)>& draw) override;
 
+    /// Why the last document could not be started: its PDF file's path holds no regular file.
+    std::string Refusal() const override { return m_refusal; }
+
     void SetPdfPath(const std::string& path) { m_pdfPath = path; }
     void SetLandscape(bool landscape) { m_landscape = landscape; }
 
@@ -41,7 +44,9 @@ private:
     std::shared_ptr<QPrinter> MakePrinter(bool pdf) const;
     /// The printer a document named name goes to: the file named at construction, the printer
     /// chosen, else the default printer (null when it is not there), or with fileWithoutPrinter
-    /// a PDF file named after the document when the system has none.
+    /// a PDF file named after the document when the system has none. Null as well, with
+    /// m_refusal saying why, when the PDF file's path holds a folder, a pipe or a device, which
+    /// the write would wait on or fail on.
     std::shared_ptr<QPrinter> PrinterFor(const std::string& name, bool fileWithoutPrinter) const;
     /// Runs the print dialog (as Print Setup, or before a print named name) on a copy of the
     /// printer chosen; OK makes that copy the choice.
@@ -51,6 +56,7 @@ private:
     bool m_landscape;
     int m_dpi;
     std::shared_ptr<QPrinter> m_chosen; ///< the printer of Print Setup, none until chosen
+    mutable std::string m_refusal;      ///< why the last document could not be started
 };
 
 } // namespace gui

@@ -155,7 +155,11 @@ int CListData::WriteTextFile(plat::Placement placement)
     if (!CheckBlocks())
         return 0;
     if (!m_file.Open(m_strTextPath, placement)) {
-        if (m_bShowErrors)
+        // What stands at the path and is no file (a pipe, a device, a folder) is named with what
+        // it is.
+        if (m_bShowErrors && !plat::NotAFile(m_strTextPath).empty())
+            ShowWriteError();
+        else if (m_bShowErrors)
             plat::ShowMessage("Can not open file for write", "Error");
         return 0;
     }

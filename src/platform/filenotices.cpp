@@ -101,6 +101,18 @@ void NoteUnusableFile(const std::string& path, const std::string& why, const std
         tap(text);
 }
 
+void SayFileTrouble(const std::string& text)
+{
+    std::function<void(const std::string&)> tap;
+    {
+        std::lock_guard<std::mutex> lock(g_noticeMutex);
+        tap = g_noticeTap;
+    }
+    Log(LogLevel::Warning, "%s", text.c_str());
+    if (tap)
+        tap(text);
+}
+
 std::string ShapeDamage(const std::string& path, const char* kind, std::size_t maxBytes)
 {
     struct stat st;

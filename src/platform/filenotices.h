@@ -1,6 +1,6 @@
 // Files of the system's own that could not be used as they stood (a damaged settings file or
-// profile): each is said once, in the log at once and to the program, which shows it to the
-// user (the application in a box at start, a tool on stderr).
+// profile) or written as they should (a retrieve record): each is said in the log at once and to
+// the program, which shows it to the user (the application in a box, a tool on stderr).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,11 @@ namespace plat {
 /// line and is kept for TakeFileNotices and handed to the tap. A text already kept and not yet
 /// taken is not said again (two documents reading the same damaged file).
 void NoteUnusableFile(const std::string& path, const std::string& why, const std::string& instead);
+
+/// Says that a file of the system's own could not be written as it should (a run's retrieve
+/// record): text goes into the log as one line and to the tap, and is not kept; the program that
+/// shows boxes says it in one of its own.
+void SayFileTrouble(const std::string& text);
 
 /// Why what stands at path cannot be a file of this kind ("profile", "settings file"), known
 /// before a byte of it is read: "is a link to nothing", "is a link that leads round in a loop",

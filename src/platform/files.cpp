@@ -351,6 +351,13 @@ int OpenToRead(const std::string& path)
     return fd;
 }
 
+bool FailNotAFileToWrite(const std::string& path, const std::string& why)
+{
+    t_lastError = "write " + path + ": " + why;
+    t_lastErrorLockHeld = false;
+    return false;
+}
+
 // Reads the whole file into bytes (replacing its content only on success). Byte vectors whose
 // allocator leaves new elements uninitialised are filled by read() directly.
 template <typename Bytes>
@@ -717,6 +724,58 @@ bool SameFile(const std::string& a, const std::string& b)
         && sa.st_ino == sb.st_ino;
 }
 
+int OpenToWrite(const std::string& path, int flags, unsigned mode, std::string& why)
+{
+    const auto kind = [](const struct stat& st) {
+        return S_ISDIR(st.st_mode) ? std::string("is a folder") : OtherKind(st.st_mode);
+    };
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = kind(st);
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        // A pipe put there since the look answers a write-only open without a reader so.
+        const int err = errno;
+        why = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? kind(st) : std::string(std::strerror(err));
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = kind(st);
+        ::close(fd);
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1)
+        (void)::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* OpenStreamToWrite(const std::string& path, const char* mode)
+{
+    const std::string_view m(mode);
+    const bool update = m.find('+') != std::string_view::npos;
+    int flags = update ? O_RDWR : O_WRONLY;
+    if (m.starts_with('w'))
+        flags |= O_CREAT | O_TRUNC;
+    else if (m.starts_with('a'))
+        flags |= O_CREAT | O_APPEND;
+    std::string why;
+    const int fd = OpenToWrite(path, flags, 0666, why);
+    if (fd < 0) {
+        NoteFileFailure(why.starts_with("is ") ? "write" : "open", path, why);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, mode);
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        Fail("open", path, err);
+    }
+    return f;
+}
+
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::uint64_t maxBytes)
 {
     return ReadWholeFile(path, out, maxBytes);
@@ -913,15 +972,14 @@ bool OutputFile::Open(const std::string& path, Placement placement)
     // A new name stands beside whatever is at the path, a link included.
     m_target = placement == Placement::NewName ? path : ResolveTarget(path);
 
-    // A device or a pipe is written where it is: a temporary renamed over it would replace it.
+    // What stands there and is no regular file is refused before anything waits on it, and a
+    // temporary renamed over it would replace it.
     struct stat st;
     const bool exists = placement == Placement::Replace && ::stat(m_target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        m_inPlace = true;
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (m_fd < 0)
-            return Failed("open", m_target, errno);
-        return true;
+        m_failed = true;
+        m_errorText = S_ISDIR(st.st_mode) ? std::string("is a folder") : OtherKind(st.st_mode);
+        return FailNotAFileToWrite(m_target, m_errorText);
     }
 
     if (exists)
@@ -929,7 +987,6 @@ bool OutputFile::Open(const std::string& path, Placement placement)
 
     // A hidden temporary beside the target, so that the rename stays on one file system. What an
     // earlier writer of the target left there when it was killed goes first.
-    m_inPlace = false;
     const std::size_t slash = m_target.rfind('/');
     m_folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : m_target.substr(0, slash));
     const std::string prefix = TemporaryPrefix(slash == std::string::npos ? m_target : m_target.substr(slash + 1));
@@ -956,7 +1013,7 @@ bool OutputFile::WriteOut(const char* p, std::size_t n)
     // there too), so that no page is handed over twice.
     constexpr std::size_t kPiece = std::size_t(8) << 20;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);
-    const off_t at = !m_inPlace && n >= 2 * kPiece ? ::lseek(m_fd, 0, SEEK_CUR) : off_t(-1);
+    const off_t at = n >= 2 * kPiece ? ::lseek(m_fd, 0, SEEK_CUR) : off_t(-1);
     int err = 0;
     if (at < 0) {
         if (!WriteAll(m_fd, bytes, n, err))
@@ -1000,13 +1057,11 @@ bool OutputFile::Close()
     if (!m_failed && !m_buffer.empty())
         (void)WriteOut(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
-    if (!m_failed && !m_inPlace && ::fsync(m_fd) != 0)
+    if (!m_failed && ::fsync(m_fd) != 0)
         Failed("sync", m_target, errno);
     if (::close(m_fd) != 0 && !m_failed)
         Failed("close", m_target, errno);
     m_fd = -1;
-    if (m_inPlace)
-        return !m_failed;
     if (!m_failed && m_placement == Placement::NewName) {
         // The rename takes the first free name in one step, so that no other writer can take
         // it between a look and the rename.
@@ -1047,8 +1102,7 @@ void OutputFile::Abandon()
         return;
     ::close(m_fd);
     m_fd = -1;
-    if (!m_inPlace)
-        ::unlink(m_temp.c_str());
+    ::unlink(m_temp.c_str());
     m_buffer.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -44,6 +45,18 @@ bool LastFileErrorIsLockHeld();
 /// one included), a missing path or one whose status cannot be read: an open then says why.
 std::string NotAFile(const std::string& path);
 
+/// Opens path to write with flags (O_WRONLY or O_RDWR, with O_CREAT, O_TRUNC, O_APPEND as asked),
+/// refusing at once what stands there and is no regular file (NotAFile: a folder, a pipe, a socket,
+/// a device), which a write could wait on for ever: its status is looked at before the open, the
+/// open itself does not wait (O_NONBLOCK, cleared once it is open) and what it opened is looked at
+/// again, in case one was put there in between. -1 on failure, with why saying it ("is a pipe",
+/// "Permission denied"); LastFileError() is left as it was.
+int OpenToWrite(const std::string& path, int flags, unsigned mode, std::string& why);
+
+/// OpenToWrite as a stdio stream of mode "w", "a", "r+", "w+" or "a+" (with "b" or not). Null on
+/// failure; LastFileError() says why ("write PATH: is a pipe").
+std::FILE* OpenStreamToWrite(const std::string& path, const char* mode);
+
 /// No bound on the size of a file read whole.
 constexpr std::uint64_t kAnySize = ~std::uint64_t(0);
 
@@ -70,7 +83,8 @@ ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::uint
 
 /// Replaces the file at path by n bytes: writes a temporary file in the same folder, flushes it
 /// to the disk and renames it over the target, so the target holds either its old or its new
-/// content and never a part. A symbolic link is followed: the file it names is replaced.
+/// content and never a part. A symbolic link is followed: the file it names is replaced. What
+/// stands there and is no regular file (a folder, a pipe, a device) is refused at once.
 /// An existing target keeps its permissions. False (target untouched, no temporary left) on
 /// any failure; LastFileError() says why.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n);
@@ -92,7 +106,8 @@ std::string NumberedPath(const std::string& path, int k);
 /// A file written in pieces that replaces its target as WriteFileAtomic does: the bytes go to a
 /// temporary beside the target, and Close flushes them to the disk and renames the temporary
 /// over the target, so the target holds its old or its whole new content. A target that exists
-/// and is no regular file (a device, a pipe) is written in place instead. A failed write is
+/// and is no regular file (a folder, a pipe, a socket, a device) is refused by Open at once
+/// ("write PATH: is a pipe"): nothing waits on it, and nothing replaces it. A failed write is
 /// kept and reported by Close; an output file destroyed before Close leaves the target as it
 /// was. LastFileError() says why an operation failed. Open removes the temporaries of the same
 /// target that writers killed before their rename left behind (those whose process is gone).
@@ -125,7 +140,6 @@ private:
     bool Failed(const char* what, const std::string& path, int err);
 
     int m_fd = -1;
-    bool m_inPlace = false;
     bool m_failed = false;
     Placement m_placement = Placement::Replace;
     std::string m_target;

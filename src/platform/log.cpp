@@ -5,6 +5,7 @@
 #include "platform/log.h"
 
 #include "platform/basepath.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 
 #include <atomic>
@@ -125,9 +126,11 @@ bool AppendToFile(const std::string& line, std::string& file, std::string& why)
     { };
     if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) + line.size() > kLogFileLimit)
         (void)::rename(path.c_str(), (path + ".1").c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // A pipe, a device or a folder in the file's place is refused at once: an open or a write
+    // that waits on it would hold every thread that logs.
+    const int fd = OpenToWrite(path, O_WRONLY | O_APPEND | O_CREAT, 0600, why);
     bool written = fd >= 0 && WriteAll(fd, line);
-    if (!written)
+    if (!written && fd >= 0)
         why = std::strerror(errno);
     if (fd >= 0 && ::close(fd) != 0 && written) {
         why = std::strerror(errno);

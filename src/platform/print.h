@@ -39,6 +39,9 @@ public:
     /// Starts a document named name (shown in the printer's queue); null when the printer
     /// cannot start one.
     virtual std::unique_ptr<PrintJob> StartDoc(const std::string& name) = 0;
+    /// Why the last document could not be started or written, when the printer knows it ("write
+    /// /x/out.pdf: is a pipe"); empty otherwise.
+    virtual std::string Refusal() const { return {}; }
     /// Print Setup: the user chooses the printer and its page in the platform's dialog. False
     /// when cancelled (the choice stays as it was) or when there is nothing to choose.
     virtual bool Setup() { return false; }
@@ -128,6 +131,7 @@ public:
     std::unique_ptr<PrintJob> StartDoc(const std::string& name) override;
     /// The printer in use is readied once for the whole batch.
     bool Prepare(const std::string& name) override;
+    std::string Refusal() const override { return m_previous->Refusal(); }
 
     /// Ends the gathered document and restores the printer; false when the document could not
     /// be written. Later calls return the first result.

@@ -83,7 +83,10 @@ void CEcView::OnFilePrint()
     m_iPrintingMultiple = 0;
     // A printout that could not be made stops Print Multiple Files as a refused one does.
     if (accepted && !printed) {
-        plat::ShowAppMessage("The printout could not be made.", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        const std::string why = plat::CurrentPrinter().Refusal();
+        plat::ShowAppMessage("The printout could not be made." + (why.empty() ? std::string() : "\n\n" + why + "."),
+                             plat::MsgButtons::Ok,
+                             plat::MsgIcon::Error);
         accepted = 0;
     }
     doc->m_iPrintAccepted = accepted;

@@ -2,6 +2,7 @@
 #include "DataFileBuilder.h"
 #include "datafile/CExpData.h"
 #include "platform/ui.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -135,24 +136,29 @@ TEST_F(ExpDataSaveAs, DataOpenedFromABinaryFileIsWrittenToo)
 
 TEST_F(ExpDataSaveAs, FilesThatCannotBeOpenedOrWrittenSayWhy)
 {
-    // Save As into a folder that is not there, and onto a full disk (a link to the device that
-    // answers every write as a full disk does): the box's second line says why.
-    std::filesystem::create_symlink("/dev/full", m_dir + "/full.bin");
-    const std::pair<const char*, const char*> saves[] = {
-        { "/missing/run.bin", "No such file or directory" },
-        { "/full.bin", "No space left on device" },
+    // Save As into a folder that is not there, onto a full disk, and over a link to a device
+    // (which is no file to write: it is refused before a byte goes out): the box's second line
+    // says why.
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    ASSERT_TRUE(disk.Fill());
+    std::filesystem::create_symlink("/dev/full", m_dir + "/device.bin");
+    const std::pair<std::string, const char*> saves[] = {
+        { m_dir + "/missing/run.bin", "No such file or directory" },
+        { disk.Path() + "/run.bin", "No space left on device" },
+        { m_dir + "/device.bin", "is a device" },
     };
     CExpData d(1024);
-    for (const auto& [name, why] : saves) {
-        SCOPED_TRACE(name);
+    for (const auto& [file, why] : saves) {
+        SCOPED_TRACE(file);
         m_ui.Reset();
-        Choose(m_dir + name, 1);
+        Choose(file, 1);
         m_ui.QueueAnswer(plat::Answer::Yes);
         m_ui.QueueAnswer(plat::Answer::Yes);
         std::string path, ext;
         EXPECT_EQ(d.SaveAs(path, ext, ""), 0);
         ASSERT_FALSE(m_ui.Boxes().empty());
-        EXPECT_EQ(m_ui.Boxes().back().text, "Can not open bin file for write.\n" + m_dir + name + ": " + why);
+        EXPECT_EQ(m_ui.Boxes().back().text, "Can not open bin file for write.\n" + file + ": " + why);
     }
     m_ui.Reset();
     EXPECT_EQ(d.WriteFile(m_dir + "/missing/run.bin"), 0);

@@ -9,6 +9,7 @@
 #include "sim/circuit/CCircuitEditor.h"
 #include "support/FileSizeLimit.h"
 #include "support/ParamBlockUtil.h"
+#include "support/SmallTmpfs.h"
 
 #include <gtest/gtest.h>
 
@@ -262,11 +263,15 @@ TEST_F(OpenSave, SaveWithoutDialogThatCannotWriteKeepsTheDataUnsaved)
     {
         const char* what;
         std::string path;
-        const char* logged;
+        std::string logged;
     };
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    ASSERT_TRUE(disk.Fill());
     const Case cases[] = {
         { "no such folder", dir + "/missing/run.bin", "create " },
-        { "full disk", "/dev/full", "write /dev/full: No space left on device" },
+        { "full disk", disk.Path() + "/run.bin", "write " + disk.Path() + "/run.bin: No space left on device" },
+        { "a device", "/dev/full", "write /dev/full: is a device" },
         { "file-size limit", dir + "/run.bin", "write " },
     };
     Run(*doc, 0, 10);
@@ -284,7 +289,7 @@ TEST_F(OpenSave, SaveWithoutDialogThatCannotWriteKeepsTheDataUnsaved)
         EXPECT_EQ(ui.Boxes().front().caption, "Error");
         EXPECT_EQ(doc->m_iDataSaved, 0);
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0].rfind(std::string("data file not written: ") + c.logged, 0), 0u) << log[0];
+        EXPECT_EQ(log[0].rfind("data file not written: " + c.logged, 0), 0u) << log[0];
     }
     EXPECT_NE(log[0].find(dir + "/run.bin: File too large"), std::string::npos) << log[0];
     plat::SetLogTap({});

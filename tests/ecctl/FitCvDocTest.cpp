@@ -1,6 +1,7 @@
 // ecctl fit cv-doc and ecctl pac run as the program: Sim > CV Fitting on a simulated voltammogram
 // saved with both data blocks and the fit flags, and the probe approach theory and fit.
 #include "support/RunCommand.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -133,16 +134,20 @@ TEST(EcctlFitCvDoc, ResultsWhoseFileCannotBeWrittenAreStillPrinted)
     const std::string theory = dir + "/theory.bin";
     Ecctl("sim doc --tech cv --mech " + Mech(dir) + " --out " + sim);
     Ecctl("pac --rg 5 --radius 5 --io 1e-9 --substrate 1 --dimensionless 1 --out " + theory);
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    ASSERT_TRUE(disk.Fill());
+    const std::string full = disk.Path() + "/out.bin";
     const struct
     {
         const char* what;
         std::string args;
         const char* kept;
     } cases[] = {
-        { "simulation", "sim doc --tech cv --mech " + Mech(dir) + " --out /dev/full", "present" },
-        { "CV fit", "fit cv-doc " + sim + " --script ok --out /dev/full", "fit" },
-        { "approach theory", "pac --rg 5 --radius 5 --io 1e-9 --substrate 1 --dimensionless 1 --out /dev/full", "curve" },
-        { "approach fit", "pac fit " + theory + " --script \"click Conductor; ok\" --out /dev/full", "present" },
+        { "simulation", "sim doc --tech cv --mech " + Mech(dir) + " --out " + full, "present" },
+        { "CV fit", "fit cv-doc " + sim + " --script ok --out " + full, "fit" },
+        { "approach theory", "pac --rg 5 --radius 5 --io 1e-9 --substrate 1 --dimensionless 1 --out " + full, "curve" },
+        { "approach fit", "pac fit " + theory + " --script \"click Conductor; ok\" --out " + full, "present" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

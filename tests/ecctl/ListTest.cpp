@@ -4,6 +4,7 @@
 #include "datafile/CExpData.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -96,22 +97,31 @@ TEST(EcctlList, SavedAsTextOpensWithTechniqueParametersAndPoints)
     EXPECT_NE(text.find("\r\n-0.170, 1.100e-6\r\n"), std::string::npos);
 }
 
-TEST(EcctlList, AFullDeviceReportsTheFailure)
+TEST(EcctlList, AFullDiskReportsTheFailure)
 {
     ectest::TempHome home;
     const std::string dir = ectest::MakeTempDir("ecctl-full");
     const std::string bin = WriteCv(dir);
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    ASSERT_TRUE(disk.Fill());
+    const std::string txt = disk.Path() + "/cv.txt";
     std::string err;
-    const auto full = ectest::RunEcctlApart("", "list '" + bin + "' --out /dev/full", err);
+    const auto full = ectest::RunEcctlApart("", "list '" + bin + "' --out '" + txt + "'", err);
     EXPECT_EQ(full.status, 1) << full.out;
     const nlohmann::json out = JsonList(full.out);
     ASSERT_FALSE(out.is_discarded()) << full.out;
     EXPECT_EQ(out["written"], 0);
     ASSERT_EQ(out["boxes"].size(), 1u);
     EXPECT_EQ(out["boxes"][0]["caption"], "Error");
-    EXPECT_EQ(out["boxes"][0]["text"], "Can not write file /dev/full: No space left on device");
+    EXPECT_EQ(out["boxes"][0]["text"], "Can not write file " + txt + ": No space left on device");
     // Stderr names the system's reason, as for a data file that could not be written.
-    EXPECT_EQ(err, "ecctl: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(err, "ecctl: cannot write " + txt + ": No space left on device\n");
+    EXPECT_FALSE(std::filesystem::exists(txt));
+    // A device is no file to write: it is refused before any byte goes out.
+    const auto device = ectest::RunEcctlApart("", "list '" + bin + "' --out /dev/full", err);
+    EXPECT_EQ(device.status, 1) << device.out;
+    EXPECT_EQ(err, "ecctl: cannot write /dev/full: is a device\n");
     const auto missing = ectest::RunEcctlApart("", "list '" + bin + "' --out '" + dir + "/none/cv.txt'", err);
     EXPECT_EQ(missing.status, 1) << missing.out;
     EXPECT_EQ(err, "ecctl: cannot create " + dir + "/none/cv.txt: No such file or directory\n");

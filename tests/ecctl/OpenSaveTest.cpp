@@ -6,11 +6,11 @@
 #include "doc/SettingsFile.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstring>
@@ -19,6 +19,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -190,12 +192,17 @@ TEST(EcctlOpenSave, SaveFailuresKeepTheFilesAndSayWhy)
         std::string args;
         const char* reason;
     };
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    ASSERT_TRUE(disk.Fill());
+    const std::string full = disk.Path() + "/out.bin";
     const Case cases[] = {
         { "no such folder", "save '" + good + "' '" + dir + "/none/out.bin'", "No such file or directory" },
         { "no such folder, Save As", "save '" + good + "' '" + dir + "/none/out.bin' --dialog", "No such file" },
         // Beyond the process's file-size limit: the write fails as any other, nothing is killed.
         { "file-size limit", "save '" + good + "' '" + out + "'", "File too large" },
-        { "full disk", "save '" + good + "' /dev/full", "No space left on device" },
+        { "full disk", "save '" + good + "' '" + full + "'", "No space left on device" },
+        { "a device", "save '" + good + "' /dev/full", "write /dev/full: is a device" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

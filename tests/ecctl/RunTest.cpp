@@ -8,6 +8,7 @@
 #include "platform/basepath.h"
 #include "platform/files.h"
 #include "support/RunCommand.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
@@ -469,7 +470,11 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
     std::string err;
 
     // A full disk: the file opens, its writes fail.
-    auto run = ectest::RunEcctlApart("TMPDIR='" + temp + "'", lsv + "/dev/full", err);
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    ASSERT_TRUE(disk.Fill());
+    const std::string full = disk.Path() + "/lsv.bin";
+    auto run = ectest::RunEcctlApart("TMPDIR='" + temp + "'", lsv + full, err);
     EXPECT_EQ(run.status, 1) << run.out;
     auto out = Parse(run);
     ASSERT_TRUE(out.is_object()) << run.out;
@@ -480,11 +485,12 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
     EXPECT_NE(inRuns.find("_LSV.bin"), std::string::npos) << inRuns;
     EXPECT_TRUE(std::filesystem::exists(inRuns));
     EXPECT_EQ(Messages(out),
-              "Can not open file for write.\n\nThe data could not be written to /dev/full.\nThey were saved to "
+              "Can not open file for write.\n\nThe data could not be written to " + full + ".\nThey were saved to "
                   + inRuns + ".\n");
-    EXPECT_EQ(out["reason"], "write /dev/full: No space left on device");
+    EXPECT_EQ(out["reason"], "write " + full + ": No space left on device");
     EXPECT_EQ(err,
-              "ecctl: cannot write /dev/full: No space left on device\necctl: the data were saved to " + inRuns + "\n");
+              "ecctl: cannot write " + full + ": No space left on device\necctl: the data were saved to " + inRuns
+                  + "\n");
     EXPECT_FALSE(out.contains("points"));
     const auto opened = Parse(ectest::RunEcctl("open '" + inRuns + "'"));
     EXPECT_EQ(opened["m_iPointCount"], out["m_iPointCount"]);

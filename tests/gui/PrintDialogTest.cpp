@@ -30,6 +30,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The Qt printer of a system without printers, whatever the machine running the test has.
@@ -127,6 +129,14 @@ TEST(QtPrintDialog, WithoutAPrinterThePrintDialogOffersAPdfFile)
         frame->RouteCommand(plat::kCmdFilePrint);
         EXPECT_EQ(ectest::PdfPageCount(other), 1);
         EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+
+        // A pipe where the file goes is refused at once, and the box says so; the pipe stays.
+        std::filesystem::remove(other);
+        ASSERT_EQ(::mkfifo(other.c_str(), 0600), 0);
+        frame->RouteCommand(plat::kCmdFilePrint);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, "The printout could not be made.\n\nwrite " + other + ": is a pipe.");
+        EXPECT_TRUE(std::filesystem::is_fifo(other));
 
         if (!frame->IsDestroyed())
             frame->OnClose();

@@ -3,6 +3,7 @@
 #include "listing/CListData.h"
 
 #include "listing/ListingFixture.h"
+#include "support/SmallTmpfs.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -194,14 +195,26 @@ TEST_F(ListFile, EmptyListingUnopenableAndUnwritableFiles)
     EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write");
     EXPECT_FALSE(std::filesystem::exists(missing->m_strTextPath));
 
-    // A device that takes no bytes: the failed write names the file, and nothing counts as written.
-    ui.Reset();
-    auto full = HeaderListing(0);
-    full->m_strTextPath = "/dev/full";
-    EXPECT_EQ(full->WriteTextFile(), 0);
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
-    EXPECT_EQ(ui.Boxes()[0].text, "Can not write file /dev/full: No space left on device");
+    // A full disk: the failed write names the file, and nothing counts as written. A device is
+    // refused before a byte goes out, and stays as it was.
+    const ectest::SmallTmpfs disk;
+    ASSERT_EQ(disk.Error(), "");
+    ASSERT_TRUE(disk.Fill());
+    const std::pair<std::string, std::string> refused[] = {
+        { disk.Path() + "/list.txt", "No space left on device" },
+        { "/dev/full", "is a device" },
+    };
+    for (const auto& [path, why] : refused) {
+        SCOPED_TRACE(path);
+        ui.Reset();
+        auto full = HeaderListing(0);
+        full->m_strTextPath = path;
+        EXPECT_EQ(full->WriteTextFile(), 0);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+        EXPECT_EQ(ui.Boxes()[0].text, "Can not write file " + path + ": " + why);
+    }
+    EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/list.txt"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

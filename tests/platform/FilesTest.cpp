@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -443,6 +446,105 @@ TEST(Files, NewNameReplacesNothing)
     EXPECT_EQ(writeNew(path, "none"), "");
     EXPECT_EQ(plat::LastFileError(), "create " + path + ": File exists");
     EXPECT_TRUE(Temporaries(folder).empty());
+}
+
+// What stands where a file is to be written and is no regular file is refused at once by every
+// opener to write, with a line naming it and what it is; it stays as it was. A pipe with a reader
+// waiting is refused as well: nothing is written into it. A new name is taken beside it.
+TEST(Files, WritersRefuseWhatIsNoFileAtOnce)
+{
+    const std::string folder = ectest::MakeTempDir("nofile");
+    const std::string pipe = folder + "/pipe.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socket = folder + "/socket.bin";
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    const std::string sub = folder + "/folder.bin";
+    fs::create_directory(sub);
+    const std::string link = folder + "/link.bin";
+    fs::create_symlink(pipe, link);
+    struct Target
+    {
+        const char* what;
+        std::string path;
+        std::string refusal;
+    };
+    const Target targets[] = {
+        { "a pipe", pipe, "write " + pipe + ": is a pipe" },
+        { "a link to a pipe", link, "write " + pipe + ": is a pipe" },
+        { "a socket", socket, "write " + socket + ": is a socket" },
+        { "a device", "/dev/null", "write /dev/null: is a device" },
+        { "a folder", sub, "write " + sub + ": is a folder" },
+    };
+    const auto outputFile = [](const std::string& path) {
+        plat::OutputFile file;
+        return file.Open(path) && file.Write("x", 1) && file.Close();
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.what);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_FALSE(plat::WriteFileAtomic(t.path, "x", 1));
+        EXPECT_EQ(plat::LastFileError(), t.refusal);
+        EXPECT_FALSE(outputFile(t.path));
+        EXPECT_EQ(plat::LastFileError(), t.refusal);
+        for (const char* mode : { "wb", "a", "r+b" }) {
+            std::FILE* f = plat::OpenStreamToWrite(t.path, mode);
+            EXPECT_EQ(f, nullptr) << mode;
+            if (f)
+                std::fclose(f);
+            EXPECT_EQ(plat::LastFileError(), "write " + t.path + t.refusal.substr(t.refusal.rfind(':'))) << mode;
+        }
+        std::string why;
+        EXPECT_EQ(plat::OpenToWrite(t.path, O_WRONLY | O_APPEND | O_CREAT, 0600, why), -1);
+        EXPECT_EQ(why, t.refusal.substr(t.refusal.rfind(": ") + 2));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_socket(socket));
+    EXPECT_TRUE(fs::is_directory(sub));
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // A reader waiting on the pipe: the open would go through, and is refused all the same.
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        const int fd = ::open(pipe.c_str(), O_RDONLY);
+        char byte = 0;
+        ::_exit(fd >= 0 && ::read(fd, &byte, 1) == 0 ? 0 : 1);
+    }
+    ASSERT_GT(reader, 0);
+    EXPECT_FALSE(plat::WriteFileAtomic(pipe, "x", 1));
+    EXPECT_EQ(plat::OpenStreamToWrite(pipe, "w"), nullptr);
+    // The reader, given a writer that writes nothing, reads the end.
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // A new name stands beside the pipe; a regular file and a new path are written as ever.
+    plat::OutputFile file;
+    ASSERT_TRUE(file.Open(pipe, plat::Placement::NewName));
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(file.Path(), plat::NumberedPath(pipe, 2));
+    std::FILE* f = plat::OpenStreamToWrite(folder + "/plain.txt", "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fputs("text", f), 1);
+    EXPECT_EQ(std::fclose(f), 0);
+    f = plat::OpenStreamToWrite(folder + "/plain.txt", "a");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fputs(" more", f), 1);
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(Slurp(folder + "/plain.txt"), "text more");
+    EXPECT_EQ(plat::OpenStreamToWrite(folder + "/none/plain.txt", "w"), nullptr);
+    EXPECT_EQ(plat::LastFileError(), "open " + folder + "/none/plain.txt: No such file or directory");
 }
 
 // Writers in several processes that finish at one moment under one name each keep their file:

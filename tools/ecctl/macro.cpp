@@ -23,6 +23,7 @@
 #include "macro/macrosyntax.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "rundoc.h"
@@ -163,9 +164,9 @@ int ecctl::RunMacro(const Args& args)
     if (const int refused = RefuseOutputOverInput(debugLog, { path, docPath }))
         return refused;
     if (!debugLog.empty()) {
-        std::FILE* log = std::fopen(debugLog.c_str(), "w");
+        std::FILE* log = plat::OpenStreamToWrite(debugLog, "w");
         if (!log)
-            return Fail("cannot write '" + debugLog + "'");
+            return Fail("cannot write '" + debugLog + "': " + plat::LastFileErrorReason());
         std::fclose(log);
         plat::SetLogFile(debugLog);
         plat::SetDebugToFile(true);

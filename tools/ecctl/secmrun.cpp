@@ -10,6 +10,7 @@
 #include "ecctl.h"
 #include "engine/CRunEngine.h"
 #include "engine/headlessrun.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/portmap.h"
 #include "rundoc.h"
@@ -19,8 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,7 @@ struct ImageRun
 // substrate's grid after a blank line.
 bool WriteGrid(const std::string& path, const ImageRun& run)
 {
-    std::ofstream out(path, std::ios::binary);
-    if (!out)
-        return false;
+    std::ostringstream out;
     out.imbue(std::locale::classic());
     const auto channel = [&](const std::vector<float>& image) {
         out << "X/Y";
@@ -70,7 +69,11 @@ bool WriteGrid(const std::string& path, const ImageRun& run)
         out << '\n';
         channel(run.substrate);
     }
-    return static_cast<bool>(out);
+    const std::string text = out.str();
+    if (plat::WriteFileAtomic(path, text.data(), text.size()))
+        return true;
+    ecctl::SayNotWritten(plat::LastFileError());
+    return false;
 }
 
 // The imaging dialog offers probe modes 0 to 3; constant impedance (4) is set for both techniques

@@ -82,12 +82,10 @@ nlohmann::json EngineJson(const CCvSimEngine& e)
 
 bool WriteCsv(const CCvSimEngine& e, const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    std::string text;
     for (int k = 0; k < e.m_points; ++k)
-        std::fputs(plat::FormatPlain("%.9g,%.9g\n", e.Potentials()[k], e.Currents()[k]).c_str(), f);
-    return std::fclose(f) == 0;
+        text += plat::FormatPlain("%.9g,%.9g\n", e.Potentials()[k], e.Currents()[k]);
+    return plat::WriteFileAtomic(path, text.data(), text.size());
 }
 
 // Point counts given on the command line as whole numbers.
@@ -174,7 +172,7 @@ int RunSimCv(const Args& args)
     out["boxes"] = BoxesJson(ui);
     if (ok && !csv.empty()) {
         if (!WriteCsv(*engine, csv))
-            return Fail("cannot write " + csv);
+            return Fail("cannot " + plat::LastFileError());
         out["written"] = csv;
     }
     Print(out);

@@ -284,9 +284,9 @@ bool CMplxr23::TransferFile(const std::string& path)
     }
     put(static_cast<std::uint32_t>(m_bGroupParam));
     // Written over from the file's start; a file that is not there is made.
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    std::FILE* f = plat::OpenStreamToWrite(path, "r+b");
     if (!f)
-        f = std::fopen(path.c_str(), "wb");
+        f = plat::OpenStreamToWrite(path, "wb");
     if (!f)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -226,12 +226,12 @@ void CEcDoc::WriteProbeSettings(int create)
 {
     File file;
     if (create) {
-        file.reset(std::fopen(m_strSecmCfgPathAlt.c_str(), "wb"));
+        file.reset(plat::OpenStreamToWrite(m_strSecmCfgPathAlt, "wb"));
         if (!file)
-            file.reset(std::fopen(m_strSecmCfgPath.c_str(), "wb"));
+            file.reset(plat::OpenStreamToWrite(m_strSecmCfgPath, "wb"));
     } else if (!g_strProbeSettingsRead.empty()) {
         // Over the file last read, in place: bytes beyond the 252 written stay.
-        file.reset(std::fopen(g_strProbeSettingsRead.c_str(), "r+b"));
+        file.reset(plat::OpenStreamToWrite(g_strProbeSettingsRead, "r+b"));
     }
     if (!file)
         return;

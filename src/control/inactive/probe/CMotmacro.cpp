@@ -455,9 +455,9 @@ void CMotmacro::OnSave()
     }
     // An existing file is written over in place: a longer old text stays behind the count.
     const std::string bytes = macro::EncodeMacroText(text, true, kMaxText);
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    std::FILE* f = plat::OpenStreamToWrite(path, "r+b");
     if (!f)
-        f = std::fopen(path.c_str(), "wb");
+        f = plat::OpenStreamToWrite(path, "wb");
     bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f)
         written = std::fclose(f) == 0 && written;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "secm/positionerstate.h"
@@ -107,7 +108,12 @@ int ChooseSaveFile(const std::string& initialDir, std::string& path)
 
 bool SaveFile(std::fstream& file, const std::string& path, const Transfer& transfer, std::uint8_t records[3][8])
 {
-    // An existing file is written over from its start; one that is not there is made.
+    // An existing file is written over from its start; one that is not there is made. A pipe or
+    // a device in its place is refused before an open could wait on it.
+    if (!plat::NotAFile(path).empty()) {
+        (void)plat::ShowMessage("Can not open file for write.", "Error");
+        return false;
+    }
     file.open(path, std::ios::in | std::ios::out | std::ios::binary);
     if (!file.is_open()) {
         file.clear();
