@@ -300,3 +300,13 @@ void CExpData::RwFloat(float& value)
     else if (!m_iLoad)
         m_fileOut.WriteF32(value);
 }
+
+void CExpData::ClearPoints()
+{
+    const std::size_t n = static_cast<std::size_t>(std::max(m_nDataLength, 0));
+    for (float* column : { m_pX, m_pY, m_pZ })
+        if (column)
+            std::fill_n(column, n, 0.0f);
+    if (m_pW)
+        std::fill_n(m_pW, n, 0);
+}

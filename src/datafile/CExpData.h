@@ -238,6 +238,9 @@ public:
     static const ExpDataField* FindField(const std::string& name);
 
     int DataLength() const { return m_nDataLength; }
+    /// Sets every point of the data arrays to 0. A read writes only the columns its file holds,
+    /// so a container that reads file after file holds none of the file before after this.
+    void ClearPoints();
 
     // ---- Reads cut to the data length -----------------------------------------------------------
 

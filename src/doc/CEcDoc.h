@@ -372,7 +372,26 @@ public:
     /// The raw y array of the data a page shows and the points it holds: the present data's, or
     /// the printed file's as read, before its presentation changed the display arrays.
     const float* ShownRawY() const;
+    const float* ShownRawX() const;
     int ShownRawLength() const;
+    /// The block whose display ranges the single graph and the upper panel of a page take and
+    /// write: the setup block or, while Print Multiple Files prints a file, the data block,
+    /// which holds that file's ranges and range locks, so the present data's stay as they were.
+    CParamBlock& ShownRanges();
+    /// The path of the data a page shows: the file last opened, or the file being printed.
+    const std::string& ShownPath() const;
+    /// The inserted texts of the data a page shows: the document's, or those the printed file
+    /// carries.
+    struct InsertedTexts
+    {
+        int count = 0;
+        const int* group = nullptr;
+        const int* attr = nullptr;
+        const float* x = nullptr;
+        const float* y = nullptr;
+        const std::string* text = nullptr;
+    };
+    InsertedTexts ShownInsertedTexts() const;
     /// The Graph Options plot choices of the data a page shows: the document's, or those a load
     /// of the printed file takes (TakeDataPlotChoices), its own plot type.
     int ShownPlotType() const;
@@ -1133,8 +1152,7 @@ public:
     int m_iPrintAccepted = 1;    ///< 0 after the view refused a printout (portrait page)
     // The file Print Multiple Files prints, as read (ShownSetup): set while its page is printed.
     const CParamBlock* m_pPrintedFields = nullptr;
-    const float* m_pPrintedY = nullptr;
-    int m_iPrintedLength = 0;
+    const CExpData* m_pPrintedFile = nullptr;
 
     // ---- Runs and run commands ------------------------------------------------------------------
     int m_iRunStarted = 0;    ///< the pending run has been started by a paint

@@ -86,8 +86,9 @@ void Widen(Range& r, float flatZero)
 thread_local docranges::Source t_source;
 thread_local bool t_windowWrote = false;
 
-// Steps 1 to 4 of the range rules on one block's ranges.
-void ComputeRanges(CEcDoc& doc, CParamBlock& block, int first, int end, bool peakParamPlot)
+// Steps 1 to 4 of the range rules on one block's ranges; technique is that of the data the
+// block's ranges are for.
+void ComputeRanges(CEcDoc& doc, CParamBlock& block, int technique, int first, int end, bool peakParamPlot)
 {
     auto minMax = [&](const float* values, int from, int to) {
         if (!t_source)
@@ -104,8 +105,7 @@ void ComputeRanges(CEcDoc& doc, CParamBlock& block, int first, int end, bool pea
     Range y{ block.m_fYMin, block.m_fYMax };
     if (!block.m_iOption64) {
         x = minMax(doc.m_pDispX, first, end);
-        const int t = doc.m_setup.m_iTechnique;
-        if (tech::IsChronoamperometric(t) && doc.m_data.m_iPlotData == 1)
+        if (tech::IsChronoamperometric(technique) && doc.m_data.m_iPlotData == 1)
             x.min = 0.0f;
     }
     Widen(x, 0.01f);
@@ -196,10 +196,13 @@ void CEcDoc::ComputeYRange(int first, int end)
 {
     if (!HasDataArrays())
         return;
-    ComputeRanges(*this, m_setup, first, end, m_iPeakParamPlot != 0);
-    CParamBlock& b = m_setup;
+    // The ranges of the data shown: the present data's in the setup block, a printed file's in
+    // the data block, which the print command gives back to the present data afterwards.
+    CParamBlock& b = ShownRanges();
+    const CParamBlock& shown = ShownSetup();
+    ComputeRanges(*this, b, shown.m_iTechnique, first, end, m_iPeakParamPlot != 0);
     const int t = m_data.m_iTechnique;
-    if (tech::IsProbeCurve(t) && (m_setup.m_iSourceSimulation || m_setup.m_iSourceFit)) {
+    if (tech::IsProbeCurve(t) && (shown.m_iSourceSimulation || shown.m_iSourceFit)) {
         b.m_fXMin = 0.0f;
         b.m_fYMin = 0.0f;
     }
@@ -218,7 +221,7 @@ void CEcDoc::ComputeYRange(int first, int end)
 void CEcDoc::ComputeOverlayYRange(int first, int end)
 {
     if (HasDataArrays())
-        ComputeRanges(*this, m_data, first, end, false);
+        ComputeRanges(*this, m_data, m_setup.m_iTechnique, first, end, false);
 }
 
 // The segment window of one data set: the present data (overlay false: m_setup with the raw

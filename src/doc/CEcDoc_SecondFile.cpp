@@ -2,6 +2,7 @@
 // Files prints): the twin of PrepareDisplayData that works in place on the file a loader has put
 // into the data block and the display arrays. Where a technique is presented as the present
 // data are, the shared steps run on a Presentation whose source is the display arrays.
+#include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/CEcDoc_Present.h"
@@ -459,6 +460,16 @@ void CEcDoc::PrepareOverlayStepPlot()
     m_data.m_iPlotData = plot;
 }
 
+namespace {
+
+// The file Print Multiple Files prints while its page is drawn, or null.
+const CExpData* PrintedFile(const CEcDoc& doc)
+{
+    return doc.m_iPrintingMultiple && doc.m_pPrintedFields ? doc.m_pPrintedFile : nullptr;
+}
+
+} // namespace
+
 const CParamBlock& CEcDoc::ShownSetup() const
 {
     return m_iPrintingMultiple && m_pPrintedFields ? *m_pPrintedFields : m_setup;
@@ -466,12 +477,48 @@ const CParamBlock& CEcDoc::ShownSetup() const
 
 const float* CEcDoc::ShownRawY() const
 {
-    return m_iPrintingMultiple && m_pPrintedFields ? m_pPrintedY : m_pRawY;
+    const CExpData* file = PrintedFile(*this);
+    return file ? file->m_pY : m_pRawY;
+}
+
+const float* CEcDoc::ShownRawX() const
+{
+    const CExpData* file = PrintedFile(*this);
+    return file ? file->m_pX : m_pRawX;
 }
 
 int CEcDoc::ShownRawLength() const
 {
-    return m_iPrintingMultiple && m_pPrintedFields ? m_iPrintedLength : m_iDataLength;
+    const CExpData* file = PrintedFile(*this);
+    return file ? file->DataLength() : m_iDataLength;
+}
+
+CParamBlock& CEcDoc::ShownRanges()
+{
+    return m_iPrintingMultiple && m_pPrintedFields ? m_data : m_setup;
+}
+
+const std::string& CEcDoc::ShownPath() const
+{
+    return PrintedFile(*this) ? m_strCurrentFile : m_strOpenPath;
+}
+
+CEcDoc::InsertedTexts CEcDoc::ShownInsertedTexts() const
+{
+    // The file's own table, as read.
+    if (const CExpData* file = PrintedFile(*this))
+        return { std::clamp(file->m_iInsTextCount, 0, std::min<int>(CExpData::kMaxInsTexts, kMaxInsText)),
+                 file->m_iInsTextGroup,
+                 file->m_iInsTextAttr,
+                 file->m_fInsTextX,
+                 file->m_fInsTextY,
+                 file->m_strInsText };
+    return { std::clamp(m_iInsTextCount, 0, kMaxInsText),
+             m_iInsTextGroup,
+             m_iInsTextAttr,
+             m_fInsTextX,
+             m_fInsTextY,
+             m_strInsText };
 }
 
 int CEcDoc::ShownPlotType() const

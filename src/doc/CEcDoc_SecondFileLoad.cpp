@@ -201,9 +201,16 @@ void CEcDoc::OnPrintMultipleFiles()
     {
         // Every page goes into one printout.
         plat::PrintBatch batch(m_strFileDlgTitle);
+        bool filled = false;
         for (int k = 0; k < m_iFileCount; ++k) {
             TakeNextFileName();
             m_strPrintTitle = PrintTitle(m_strCurrentFile);
+            // The fields of the file before stay for an older file that stores fewer, but its
+            // points do not: the page of a file shows only the points it holds, as when it is
+            // opened alone.
+            if (filled)
+                d.ClearPoints();
+            filled = true;
             const bool read = ReadSecondFile(d, m_strCurrentFile, m_hCursorWait, m_hCursorArrow);
             if (!read)
                 continue;
@@ -233,12 +240,10 @@ void CEcDoc::OnPrintMultipleFiles()
             // The page reads the file's own setup words and raw points where a page of the file
             // opened alone reads the present data's.
             m_pPrintedFields = &file;
-            m_pPrintedY = d.m_pY;
-            m_iPrintedLength = d.DataLength();
+            m_pPrintedFile = &d;
             SendPrintCommand();
             m_pPrintedFields = nullptr;
-            m_pPrintedY = nullptr;
-            m_iPrintedLength = 0;
+            m_pPrintedFile = nullptr;
             if (!m_iPrintAccepted)
                 break;
         }

@@ -88,23 +88,24 @@ void CEcView::DrawInsertedTexts(plat::DrawContext& dc)
     m_iLineHeight = tm.tmHeight + tm.tmExternalLeading;
     dc.SetFont(previous);
 
-    const int plotType = viewfields::SetupDspData(*doc);
-    const int count = std::min(doc->m_iInsTextCount, CEcDoc::kMaxInsText);
-    for (int i = 0; i < count; ++i) {
-        if (doc->m_iInsTextGroup[i] != plotType)
+    // The texts of the data shown and of their plot type: a printed file's its own.
+    const CEcDoc::InsertedTexts texts = doc->ShownInsertedTexts();
+    const int plotType = doc->ShownSetup().m_iPlotData;
+    for (int i = 0; i < texts.count; ++i) {
+        if (texts.group[i] != plotType)
             continue;
-        const int x = DataToDeviceX(doc->m_fInsTextX[i]);
-        const int y = DataToDeviceY(doc->m_fInsTextY[i]);
+        const int x = DataToDeviceX(texts.x[i]);
+        const int y = DataToDeviceY(texts.y[i]);
         if (x < m_iPlotX1 || x > m_iPlotX2 || y < m_iPlotY1 || y > m_iPlotY2)
             continue;
-        const int angle = doc->m_iInsTextAttr[i] * 10;
+        const int angle = texts.attr[i] * 10;
         int escapement = angle;
         if (m_bPrinting && g_iYTitleRotation == 0)
             escapement = 3600 - angle;
         font.escapement = font.orientation = escapement;
         const plat::FontDesc before = dc.SetFont(font);
         const plat::BkMode mode = dc.SetBkMode(plat::TRANSPARENT);
-        dc.TextOut(x, y, doc->m_strInsText[i]);
+        dc.TextOut(x, y, texts.text[i]);
         dc.SetBkMode(mode);
         dc.SetFont(before);
     }
@@ -176,8 +177,8 @@ void CEcView::OutputLine(plat::DrawContext& dc)
 {
     if (m_iMeasuringLines) {
         const std::int64_t logical = dc.GetTextExtent(m_szLine).cx;
-        const int device = static_cast<int>(logical * std::abs(dc.GetViewportExt().cx)
-                                            / std::max(1, std::abs(dc.GetWindowExt().cx)));
+        const int device =
+            static_cast<int>(logical * std::abs(dc.GetViewportExt().cx) / std::max(1, std::abs(dc.GetWindowExt().cx)));
         m_iWidestLine = std::max(m_iWidestLine, device);
     } else {
         const int y = 9500 - plat::ToIntChecked(static_cast<double>(m_iLineHeight) * m_fLineIndex, 0);

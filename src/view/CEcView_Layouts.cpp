@@ -4,11 +4,11 @@
 // corrosion analysis and the frequency line of sampling-scheme data.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
-#include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
 #include "graph/CGraphDraw.h"
 #include "platform/ChildFrame.h"
 #include "platform/numtext.h"
+#include "sim/cv/CCvFitter.h"
 #include "view/CEcView.h"
 #include "view/CurveEnvelope.h"
 #include "view/PaintCache.h"
@@ -109,7 +109,7 @@ void CEcView::FitSideColumn(plat::DrawContext& dc, const CEcDoc& doc)
 
 void CEcView::DrawAxesWithZoom(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
 {
-    CParamBlock& b = doc.m_setup;
+    CParamBlock& b = doc.ShownRanges();
     if (!doc.m_iZoomed) {
         m_fXMin = b.m_fXMin;
         m_fXMax = b.m_fXMax;
@@ -181,14 +181,8 @@ void CEcView::PlotCurvePoint(plat::DrawContext& dc, CGraphDraw& g, float x, floa
     m_ptLastPixel = pixel;
 }
 
-void CEcView::WalkCurve(plat::DrawContext& dc,
-                        CGraphDraw& g,
-                        const float* x,
-                        const float* y,
-                        int first,
-                        int end,
-                        int step,
-                        WalkRule* rule)
+void CEcView::WalkCurve(
+    plat::DrawContext& dc, CGraphDraw& g, const float* x, const float* y, int first, int end, int step, WalkRule* rule)
 {
     step = std::max(step, 1);
     if (first >= end)
@@ -389,14 +383,15 @@ int CEcView::SamplingSchemeBin(float sampleInterval, float signalFreq, int recor
 
 void CEcView::DrawSamplingSchemeLine(plat::DrawContext& dc, const CEcDoc& doc)
 {
-    const int m = viewfields::RawPoints(doc);
+    // The raw spectrum of the data shown: the present data's, or the printed file's as read.
+    const CParamBlock& s = doc.ShownSetup();
+    const int m = s.m_iPointCount;
     // The record length is the one the run was set up with: the setup block's samples per record.
-    const int b =
-        SamplingSchemeBin(doc.m_setup.m_fSampleInterval, doc.m_setup.m_fFrequency, doc.m_setup.m_iSegmentPoints);
-    if (b < 0 || m < 0 || static_cast<long long>(b) + 2LL * m >= doc.GetDataLength())
+    const int b = SamplingSchemeBin(s.m_fSampleInterval, s.m_fFrequency, s.m_iSegmentPoints);
+    if (b < 0 || m < 0 || static_cast<long long>(b) + 2LL * m >= std::min(doc.GetDataLength(), doc.ShownRawLength()))
         return;
-    const float* x = doc.m_pRawX;
-    const float* y = doc.m_pRawY;
+    const float* x = doc.ShownRawX();
+    const float* y = doc.ShownRawY();
     const double phase = -180.0 / 3.1415927 * std::atan2(y[b + 2 * m], y[b + m]);
     m_szInfoLine = plat::Format("Freq=%.1f  Total=%.4e  Phase=%.1f ", x[b], y[b], phase);
     dc.TextOut(100, 3 * m_iLineHeight, m_szInfoLine);
@@ -505,13 +500,15 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     const int end = std::clamp(WindowEnd(doc), first, len);
     const int dataTechnique = DataTechnique(doc);
     const int setupTechnique = SetupTechnique(doc);
+    // The technique the data shown were set up with: a printed file's its own.
+    const int shownTechnique = doc.ShownSetup().m_iTechnique;
 
     // One graph over the plot area.
     SingleGraphGeometry(dc, doc, g);
 
     // Impedance data of plot type 14 are drawn by the rotatable plot; without usable data the
     // paint ends with the background.
-    const bool rotatable = setupTechnique == tech::IMP && DspData(doc) == 14 && !g_iCircuitEditMode;
+    const bool rotatable = shownTechnique == tech::IMP && DspData(doc) == 14 && !g_iCircuitEditMode;
     bool curves = true;
     if (rotatable) {
         m_impPlot3D.m_bDataPresent = LoadImpPlot3DData() ? 1 : 0;
@@ -529,7 +526,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         const bool twoBlock =
             (dataTechnique == tech::CV || dataTechnique == tech::SCV) && DataSel(doc) == 2 && !FourierPlot(doc);
         if (twoBlock) {
-            CParamBlock& b = doc.m_setup;
+            CParamBlock& b = doc.ShownRanges();
             const float r[4] = { b.m_fXMin, b.m_fXMax, b.m_fYMin, b.m_fYMax };
             doc.ComputeYRange(n + first, n + end);
             b.m_fXMin = std::min(b.m_fXMin, r[0]);
@@ -655,8 +652,9 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
             DrawTafelLines(dc, doc);
 
         // The fitted line of an analysis plot with its results.
-        if ((doc.m_iXYPlotMode && (doc.m_iXYLinearFit || doc.m_iCalibResults)) || (doc.m_iPeakParamPlot && doc.m_iPeakParamLinearFit)
-            || (doc.m_iSemilogPlot && doc.m_iSemilogLinearFit) || doc.m_iSpecialPlot)
+        if ((doc.m_iXYPlotMode && (doc.m_iXYLinearFit || doc.m_iCalibResults))
+            || (doc.m_iPeakParamPlot && doc.m_iPeakParamLinearFit) || (doc.m_iSemilogPlot && doc.m_iSemilogLinearFit)
+            || doc.m_iSpecialPlot)
             DrawFitResults(dc);
     }
 
@@ -664,13 +662,13 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     DrawHeaderAbove(dc, doc);
     if (m_bShowParam && !SpecialPlot(doc))
         DrawParameterBlock(dc);
-    if (setupTechnique == tech::SMPL && FourierPlot(doc))
+    if (shownTechnique == tech::SMPL && FourierPlot(doc))
         DrawSamplingSchemeLine(dc, doc);
-    if (m_iCurveCounter > 0 && !VoltageData(doc) && !doc.m_setup.m_iQcmFreq)
+    if (m_iCurveCounter > 0 && !VoltageData(doc) && !doc.ShownSetup().m_iQcmFreq)
         DrawSingleLegend(dc, doc, g);
     if (m_bShowResult && !SpecialPlot(doc))
         DrawResultsIfEnabled(dc);
-    if (g_iShowInsertText && doc.m_iInsTextCount > 0)
+    if (g_iShowInsertText && doc.ShownInsertedTexts().count > 0)
         DrawInsertedTexts(dc);
     if (m_bPrinting)
         DrawPrintFooter(dc);
@@ -681,15 +679,16 @@ bool CEcView::LoadImpPlot3DData()
 {
     CEcDoc* doc = GetDocument();
     const int n = viewfields::PlotPoints(*doc);
-    const long long len = doc->GetDataLength();
-    if (n <= 0 || !doc->m_pRawX || 2LL * n > len || doc->m_pRawX[0] == doc->m_pRawX[n / 4])
+    // The raw spectrum of the data shown: the present data's, or the printed file's as read.
+    const float* x = doc->ShownRawX();
+    const float* y = doc->ShownRawY();
+    const long long len = std::min(doc->GetDataLength(), doc->ShownRawLength());
+    if (n <= 0 || !x || 2LL * n > len || x[0] == x[n / 4])
         return false;
     CImpPlot3D& plot = m_impPlot3D;
     // The series hold 2600 points: a longer spectrum gives every k-th point.
     const int k = (n + CImpPlot3D::kPoints - 1) / CImpPlot3D::kPoints;
     const int stored = (n + k - 1) / k;
-    const float* x = doc->m_pRawX;
-    const float* y = doc->m_pRawY;
     const auto fill = [&](int s, long long re, long long im) {
         bool both = false;
         for (int j = 0; j < stored; ++j) {
@@ -708,8 +707,8 @@ bool CEcView::LoadImpPlot3DData()
         if (4LL * n <= len && fill(1, 2LL * n, 3LL * n))
             plot.m_iSeriesCount = 2;
     }
-    if (plot.m_szDataName != doc->m_strOpenPath) {
-        plot.m_szDataName = doc->m_strOpenPath;
+    if (plot.m_szDataName != doc->ShownPath()) {
+        plot.m_szDataName = doc->ShownPath();
         plot.m_iPointCount = stored;
         plot.m_iFirstPoint = 0;
         plot.m_iEndPoint = stored;

@@ -336,10 +336,16 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     m_iUpperExtY = m_iPlotExtY;
     SetPlotViewport(dc, g);
     g.m_iPanel = 3;
-    doc.PrepareDisplayData();
+    // A file that Print Multiple Files prints is presented already, in place, and is no present
+    // data to present again: its own point count places its second block, its ranges are drawn
+    // from the data block, and the print command gives the present data back after its loop.
+    const bool printed = doc.m_iPrintingMultiple != 0;
+    if (!printed)
+        doc.PrepareDisplayData();
     m_paintCache->DataMayChange();
     const int len = doc.GetDataLength();
-    const int m = RawPoints(doc);
+    const int m = doc.ShownSetup().m_iPointCount;
+    CParamBlock& ranges = doc.ShownRanges();
     const int first = std::clamp(WindowFirst(doc), 0, len);
     int end = std::clamp(WindowEnd(doc), first, len);
     // An impedance spectrum with its fitted or simulated spectrum holds four blocks: magnitude
@@ -349,14 +355,14 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     if (companion) {
         end = std::min(end, m);
         doc.ComputeYRange(2 * m + first, 2 * m + end);
-        const float yMin = doc.m_setup.m_fYMin;
-        const float yMax = doc.m_setup.m_fYMax;
+        const float yMin = ranges.m_fYMin;
+        const float yMax = ranges.m_fYMax;
         doc.ComputeYRange(first, end);
-        TakeInRange(doc.m_setup, yMin, yMax);
+        TakeInRange(ranges, yMin, yMax);
     } else {
         doc.ComputeYRange(first, end);
     }
-    const CParamBlock& s = doc.m_setup;
+    const CParamBlock& s = ranges;
     g.m_fXMin = s.m_fXMin;
     g.m_fXMax = s.m_fXMax;
     g.m_fYMin = s.m_fYMin;
@@ -424,7 +430,7 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
         CurveStart(dc, g, m_iCurveCounter);
     }
 
-    if (m > 0)
+    if (m > 0 && !printed)
         doc.CopySetupToData();
     // The header centred above both panels, as the other layouts place it.
     m_iPlotOrgY = m_iUpperOrgY;

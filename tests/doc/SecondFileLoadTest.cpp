@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -237,6 +239,16 @@ TEST_F(SecondFileLoad, XYFilesReadByTheirVersionsWidths)
 
 namespace {
 
+// The texts a page log draws, each with its place; the file line is left out.
+std::vector<std::string> PageTexts(const std::vector<std::string>& page)
+{
+    std::vector<std::string> texts;
+    for (const std::string& line : page)
+        if (line.rfind("text ", 0) == 0 && line.find("'File: ") == std::string::npos)
+            texts.push_back(line);
+    return texts;
+}
+
 class PrintMultiple : public ::testing::Test
 {
 protected:
@@ -273,6 +285,54 @@ protected:
     {
         return std::any_of(
             page.begin(), page.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    /// The page of a file opened alone, by the application or by a new document of an
+    /// instrument model, and printed by File > Print.
+    std::vector<std::string> PrintedAlone(const std::string& path, int model = 0)
+    {
+        if (model) {
+            EXPECT_TRUE(shell.Command(plat::kCmdFileNew));
+            CEcDoc* opening = app.GetActiveEcDoc();
+            if (!opening)
+                return {};
+            opening->m_setup.m_iInstrumentModel = model;
+            EXPECT_TRUE(opening->OnOpenDocument(path));
+        } else {
+            EXPECT_NE(app.OpenDocumentFile(path), nullptr);
+        }
+        printer.Reset();
+        EXPECT_TRUE(shell.Command(plat::kCmdFilePrint));
+        if (printer.PageCount() != 1)
+            return {};
+        return printer.Documents()[0].pages[0];
+    }
+
+    /// Each page of Print Multiple Files shows the texts of its file printed alone, in their
+    /// places, but for the file line, which names the file up to the last dot of its name; no
+    /// text reads nan or inf.
+    void ExpectPagesAsAlone(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& alone)
+    {
+        printer.Reset();
+        Choose(names);
+        ASSERT_TRUE(shell.Command(32848));
+        ASSERT_EQ(printer.Documents().size(), 1u);
+        const auto& pages = printer.Documents()[0].pages;
+        ASSERT_EQ(pages.size(), names.size());
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            SCOPED_TRACE(names[k]);
+            const std::string title = names[k].substr(0, names[k].rfind('.'));
+            EXPECT_TRUE(PageHas(pages[k], "'File: " + title + "'"));
+            const std::vector<std::string> shown = PageTexts(pages[k]);
+            const std::vector<std::string> expected = PageTexts(alone[k]);
+            EXPECT_EQ(shown.size(), expected.size());
+            for (std::size_t i = 0; i < std::min(shown.size(), expected.size()); ++i)
+                EXPECT_EQ(shown[i], expected[i]);
+            for (const std::string& text : shown) {
+                EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+                EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+            }
+        }
     }
 
     ectest::TempHome home;
@@ -360,15 +420,138 @@ TEST_F(PrintMultiple, PrinterThatCannotStartIsReportedOnce)
 
 namespace {
 
-// The texts a page log draws, each with its place; the file line is left out.
-std::vector<std::string> PageTexts(const std::vector<std::string>& page)
+// An impedance spectrum of 100 ohm in series with 1000 ohm parallel to 1 uF, 31 points from
+// 100 kHz down, saved in plot type plot.
+void FillSpectrum(CExpData& d, int plot, const std::string& header)
 {
-    std::vector<std::string> texts;
-    for (const std::string& line : page)
-        if (line.rfind("text ", 0) == 0 && line.find("'File: ") == std::string::npos)
-            texts.push_back(line);
-    return texts;
+    const int n = 31;
+    d.m_strHeader = header;
+    d.m_iTechnique = 14;
+    d.m_strTechAbbr = "IMP";
+    d.m_strTechName = "A.C. Impedance";
+    d.m_iPointCount = n;
+    d.m_iWindowLast = n;
+    d.m_iPlotData = plot;
+    d.m_fHighFreq = 1e5f;
+    d.m_fLowFreq = 0.1f;
+    d.m_iSourceExperiment = 1;
+    for (int k = 0; k < n; ++k) {
+        const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
+        const double w = 2 * 3.14159265358979 * f * 1e-3;
+        d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
+        d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
+        d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
+    }
 }
+
+// The names of the setup fields that differ between two blocks.
+std::vector<std::string> ChangedFields(const CParamBlock& before, const CParamBlock& after)
+{
+    std::vector<std::string> changed;
+    for (const ParamField& f : ParamBlockFields()) {
+        bool same = true;
+        for (int i = 0; i < f.count; ++i) {
+            if (f.kind == ParamKind::Int)
+                same = same && f.Ints(before)[i] == f.Ints(after)[i];
+            else if (f.kind == ParamKind::Float)
+                same = same && std::memcmp(&f.Floats(before)[i], &f.Floats(after)[i], sizeof(float)) == 0;
+            else
+                same = same && f.Strings(before)[i] == f.Strings(after)[i];
+        }
+        if (!same)
+            changed.push_back(f.name);
+    }
+    return changed;
+}
+
+} // namespace
+
+// Pages that read more than the data block and the display arrays, printed over present data
+// that differ in each of those readings: a voltammogram with a microbalance column, a potential
+// range locked far from every file's and an inserted text of its own. Each page is that of its file
+// printed alone, and the present data hold afterwards what they held before.
+TEST_F(PrintMultiple, PagesReadThePrintedFileAndLeaveThePresentDataAsTheyWere)
+{
+    const std::string present = ectest::WriteDataFile(home.Path(), "present.bin", [](CExpData& d) {
+        ectest::FillCv(d, 300, 1.0f, "present");
+        d.m_iQcmFreq = 1;
+        for (int i = 0; i < 300; ++i)
+            d.m_pY[300 + i] = 1e3f + static_cast<float>(i);
+        d.m_iOption64 = 1;
+        d.m_fXMin = -5.0f;
+        d.m_fXMax = 5.0f;
+        d.m_iInsTextCount = 1;
+        d.m_strInsText[0] = "present text";
+        d.m_fInsTextX[0] = 0.5f;
+        d.m_fInsTextY[0] = 0.5f;
+    });
+    struct File
+    {
+        const char* name;
+        std::function<void(CExpData&)> fill;
+    };
+    const File files[] = {
+        // Both channels drawn (a legend of two currents), with a text inserted on its plot.
+        { "channels.bin",
+          [](CExpData& d) {
+              ectest::FillCv(d, 200, 2.0f, "channels");
+              d.m_iSecondChannel = 1;
+              d.m_iDataChannel = 2;
+              for (int i = 0; i < 200; ++i)
+                  d.m_pY[200 + i] = -1e-9f * static_cast<float>(i);
+              d.m_iInsTextCount = 1;
+              d.m_strInsText[0] = "file text";
+              d.m_fInsTextX[0] = -0.45f;
+              d.m_fInsTextY[0] = 1e-7f;
+          } },
+        // The two-panel Bode plot and the rotatable plot of an impedance spectrum.
+        { "bode.bin", [](CExpData& d) { FillSpectrum(d, 1, "bode"); } },
+        { "rotatable.bin", [](CExpData& d) { FillSpectrum(d, 14, "rotatable"); } },
+        // A sampling-scheme spectrum with its frequency line.
+        { "smpl.bin",
+          [](CExpData& d) {
+              const int n = 500;
+              d.m_iTechnique = 38;
+              d.m_strTechAbbr = "SMPL";
+              d.m_strHeader = "sampling";
+              d.m_iProcFourier = 1;
+              d.m_iPointCount = n;
+              d.m_iWindowLast = n;
+              d.m_fSampleInterval = 1e-3f;
+              d.m_fFrequency = 50.0f;
+              d.m_iSegmentPoints = 1000;
+              for (int i = 0; i < 3 * n; ++i) {
+                  d.m_pX[i] = static_cast<float>(i % n);
+                  d.m_pY[i] = 1e-6f * static_cast<float>(i % n + 1) * (i < n ? 1.0f : i < 2 * n ? 0.5f : -0.5f);
+              }
+          } },
+    };
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> alone;
+    for (const File& f : files) {
+        const std::string path = ectest::WriteDataFile(home.Path(), f.name, f.fill);
+        ASSERT_FALSE(path.empty());
+        names.push_back(f.name);
+        alone.push_back(PrintedAlone(path));
+        ASSERT_FALSE(alone.back().empty()) << f.name;
+    }
+    EXPECT_TRUE(PageHas(alone[0], "'file text'"));
+    EXPECT_TRUE(PageHas(alone[0], "'Current 2'"));
+    EXPECT_TRUE(PageHas(alone[3], "'Freq=50.0"));
+
+    ASSERT_NE(app.OpenDocumentFile(present), nullptr);
+    doc = app.GetActiveEcDoc();
+    ASSERT_NE(doc, nullptr);
+    const CParamBlock setup = doc->m_setup;
+    const std::vector<float> rawX(doc->m_pRawX, doc->m_pRawX + 600);
+    const std::vector<float> rawY(doc->m_pRawY, doc->m_pRawY + 600);
+    ExpectPagesAsAlone(names, alone);
+    EXPECT_EQ(ChangedFields(setup, doc->m_setup), std::vector<std::string>{});
+    EXPECT_TRUE(std::equal(rawX.begin(), rawX.end(), doc->m_pRawX));
+    EXPECT_TRUE(std::equal(rawY.begin(), rawY.end(), doc->m_pRawY));
+}
+
+namespace {
 
 // A file made by one short run on the virtual instrument.
 struct PrintedRun
@@ -426,20 +609,8 @@ protected:
                                                     + run.graph + "' --save " + path);
                 ASSERT_EQ(shown.status, 0) << shown.out;
             }
-            if (run.model) {
-                // A new document of that model opens it.
-                ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
-                CEcDoc* opening = app.GetActiveEcDoc();
-                ASSERT_NE(opening, nullptr);
-                opening->m_setup.m_iInstrumentModel = run.model;
-                ASSERT_TRUE(opening->OnOpenDocument(path));
-            } else {
-                ASSERT_NE(app.OpenDocumentFile(path), nullptr);
-            }
-            printer.Reset();
-            ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
-            ASSERT_EQ(printer.PageCount(), 1);
-            alone.push_back(printer.Documents()[0].pages[0]);
+            alone.push_back(PrintedAlone(path, run.model));
+            ASSERT_FALSE(alone.back().empty());
             names.push_back(run.file);
             if (run.shows)
                 EXPECT_TRUE(PageHas(alone.back(), run.shows)) << run.shows;
@@ -453,31 +624,12 @@ protected:
                 ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
             else
                 ASSERT_NE(app.OpenDocumentFile(home.Path() + "/" + names[0]), nullptr);
-            printer.Reset();
             ui.Reset();
-            Choose(names);
-            ASSERT_TRUE(shell.Command(32848));
+            ExpectPagesAsAlone(names, alone);
             // Empty present data are reported once the files are printed.
             ASSERT_EQ(ui.Boxes().size(), fromNew ? 1u : 0u);
             if (fromNew)
                 EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
-            ASSERT_EQ(printer.Documents().size(), 1u);
-            const auto& pages = printer.Documents()[0].pages;
-            ASSERT_EQ(pages.size(), runs.size());
-            for (std::size_t k = 0; k < pages.size(); ++k) {
-                SCOPED_TRACE(runs[k].file);
-                const std::string title = names[k].substr(0, names[k].rfind('.'));
-                EXPECT_TRUE(PageHas(pages[k], "'File: " + title + "'"));
-                const std::vector<std::string> shown = PageTexts(pages[k]);
-                const std::vector<std::string> expected = PageTexts(alone[k]);
-                EXPECT_EQ(shown.size(), expected.size());
-                for (std::size_t i = 0; i < std::min(shown.size(), expected.size()); ++i)
-                    EXPECT_EQ(shown[i], expected[i]);
-                for (const std::string& text : shown) {
-                    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
-                    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-                }
-            }
         }
     }
 };
@@ -597,6 +749,18 @@ TEST_F(PrintMultipleSlow, GalvanostaticAndImpedancePagesShowWhatTheirFilesPrinte
         { "gitt.bin", 1, "run --tech gitt --set QuietTime=0 --stop-after 3000" },
         { "ocpt.bin", 1, "run --tech ocpt --set RunTime=1,SampleInterval=0.1" },
         { "imp.bin", 3, "run --tech imp --set HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0" },
+        // The two-panel Bode plot, which the page draws from the file's own presentation, and
+        // the rotatable plot of the file's own spectrum.
+        { "bode.bin",
+          3,
+          "run --tech imp --set HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0",
+          "'-Phase / deg'",
+          "select Data=Bode: log Z & Phase  -  log freq; ok" },
+        { "imp3d.bin",
+          3,
+          "run --tech imp --set HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0",
+          nullptr,
+          "select Data=Interactive 3D Plot - log freq; ok" },
         { "impt.bin", 3, "run --tech impt --set Frequency=1000,Amplitude=0.01,RunTime=2,QuietTime=0" },
         { "impe.bin",
           3,
