@@ -334,8 +334,12 @@ public:
     /// block and the raw arrays; may be called any number of times.
     void PrepareDisplayData();
     /// A CV fit is on the display: asked for, running, or its result shown with the present
-    /// data. The fit draws its curves, window marks and labels at potentials.
+    /// data. The fit draws its curves, window marks and labels at potentials. A page of Print
+    /// Multiple Files shows a file, which has no fit of the present data's.
     bool CvFitShown() const;
+    /// The result of a finished CV fit is shown with the present data: its fitted curve, window
+    /// labels and constants (not on a page of Print Multiple Files).
+    bool CvFitResultShown() const;
     /// "CV Time Display" holds for the present data: it is on, and no CV fit is shown (a fit
     /// keeps the potential axis it draws against).
     bool CvTimeDisplayed() const;

@@ -168,10 +168,17 @@ void Presentation::WaitCursor(bool on) const
 
 bool CEcDoc::CvFitShown() const
 {
-    if (m_setup.m_iTechnique != tech::CV)
+    // A fit belongs to the present data: a file that Print Multiple Files prints has none.
+    if (m_setup.m_iTechnique != tech::CV || m_iPrintingMultiple)
         return false;
     const bool result = m_iCvFitResult && m_fCvFitError >= 0.0f && m_fCvFitError < 1e38f;
     return (m_iCvFitPending && !m_iCvFitStop) || m_iCvFitRunning || result;
+}
+
+bool CEcDoc::CvFitResultShown() const
+{
+    return m_setup.m_iTechnique == tech::CV && !m_iPrintingMultiple && m_iCvFitResult && m_fCvFitError >= 0.0f
+        && m_fCvFitError < 1e38f;
 }
 
 bool CEcDoc::CvTimeDisplayed() const

@@ -447,10 +447,11 @@ void CEcView::StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
 
 void CEcView::DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int step)
 {
-    const bool fitShown = doc.m_data.m_iSourceFit
-        || (!doc.m_iCvFitRunning && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f && doc.m_fCvFitError < 1e38);
-    const int m = viewfields::RawPoints(doc);
-    if (doc.m_setup.m_iTechnique != tech::CV || !fitShown || m <= 0 || 2LL * m > doc.GetDataLength())
+    // A fit file shows its own fitted curve; a fit of the present data is not shown on the page
+    // of a file that Print Multiple Files prints.
+    const bool fitShown = doc.m_data.m_iSourceFit || (!doc.m_iCvFitRunning && doc.CvFitResultShown());
+    const int m = doc.ShownSetup().m_iPointCount;
+    if (doc.ShownSetup().m_iTechnique != tech::CV || !fitShown || m <= 0 || 2LL * m > doc.GetDataLength())
         return;
     const float* x = doc.m_pDispX;
     const float* y = doc.m_pDispY;
@@ -536,10 +537,12 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         }
         DrawAxesWithZoom(dc, doc, g);
 
-        // A CV fit asked for starts here; its curves are drawn without grid lines.
-        if (setupTechnique == tech::CV && doc.m_iCvFitPending && !doc.m_iCvFitStop)
+        // A CV fit asked for starts here, on the present data; its curves are drawn without grid
+        // lines.
+        const bool fitOfPresentData = !doc.m_iPrintingMultiple;
+        if (setupTechnique == tech::CV && doc.m_iCvFitPending && !doc.m_iCvFitStop && fitOfPresentData)
             StartCvFit(dc, doc, g);
-        if (doc.m_iCvFitRunning || doc.m_iCvFitResult) {
+        if ((doc.m_iCvFitRunning || doc.m_iCvFitResult) && fitOfPresentData) {
             g.m_bXGrid = 0;
             g.m_bYGrid = 0;
         }

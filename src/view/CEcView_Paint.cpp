@@ -364,8 +364,7 @@ void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
     }
 
     // CV fit window labels.
-    if (doc.m_setup.m_iTechnique == tech::CV && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f
-        && doc.m_fCvFitError < 1e38) {
+    if (doc.CvFitResultShown()) {
         dc.SetTextAlign(plat::TA_CENTER | plat::TA_TOP);
         dc.SetTextColor(plat::RGB(127, 127, 255));
         const int y = doc.m_iCvFitHeader ? 9500 : 10000;

@@ -21,9 +21,9 @@ namespace {
 
 // Techniques whose data get no results.
 constexpr int kNoResults[] = {
-    tech::SHACV, tech::IMP,   tech::CP,    tech::IMPT, tech::CPCR, tech::SECM, tech::PAC,
-    tech::PSC,   tech::OCPT,  tech::STEP,  tech::QCM,  tech::SSTEP, tech::ISTEP, tech::SPC,
-    tech::SONIC, tech::ZCCC,  tech::GCD,   tech::ACTB, tech::GITT, tech::PITT,
+    tech::SHACV, tech::IMP,  tech::CP,   tech::IMPT, tech::CPCR,  tech::SECM,  tech::PAC,
+    tech::PSC,   tech::OCPT, tech::STEP, tech::QCM,  tech::SSTEP, tech::ISTEP, tech::SPC,
+    tech::SONIC, tech::ZCCC, tech::GCD,  tech::ACTB, tech::GITT,  tech::PITT,
 };
 
 bool TimePeaks(int t, float incrE)
@@ -154,8 +154,7 @@ void CEcView::DrawResults(plat::DrawContext& dc)
     float stepSlope[2] = {};
     float stepIntercept[2] = {};
     float stepCorrelation[2] = {};
-    const bool cvFitShown = doc->m_setup.m_iTechnique == tech::CV && doc->m_iCvFitResult && doc->m_fCvFitError >= 0.0f
-        && doc->m_fCvFitError < 1e38;
+    const bool cvFitShown = doc->CvFitResultShown();
     for (int p = pFirst; p <= pLast; ++p) {
         // The window and the scan polarity of the pass.
         float polarity = d.m_fInitPN;
@@ -298,9 +297,9 @@ void CEcView::DrawResults(plat::DrawContext& dc)
                     DataToDevicePointInBox(onAxis(table.line2X2[k]), table.line2Y2[k], 1);
                     if (m_ptMark0From.y && m_ptMark0To.y && m_ptMark1From.y && m_ptMark1To.y && m_ptMark2From.y
                         && m_ptMark2To.y) {
-                        for (auto [a, b] : { std::pair { m_ptMark0To, m_ptMark0From },
-                                             std::pair { m_ptMark1To, m_ptMark1From },
-                                             std::pair { m_ptMark2To, m_ptMark2From } }) {
+                        for (auto [a, b] : { std::pair{ m_ptMark0To, m_ptMark0From },
+                                             std::pair{ m_ptMark1To, m_ptMark1From },
+                                             std::pair{ m_ptMark2To, m_ptMark2From } }) {
                             dc.MoveTo(a);
                             dc.LineTo(b);
                         }
@@ -330,9 +329,12 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             ResultLine(dc, plat::Format("Segment %d:", p));
         } else if (t == tech::SWV) {
             static const char* const kHeadings[7][3] = {
-                { "Difference:" },         { "Sum:" },
-                { "Forward:" },            { "Reverse:" },
-                { "Forward:", "Reverse:" }, { "Difference:", "Forward:", "Reverse:" },
+                { "Difference:" },
+                { "Sum:" },
+                { "Forward:" },
+                { "Reverse:" },
+                { "Forward:", "Reverse:" },
+                { "Difference:", "Forward:", "Reverse:" },
                 { "Sum:", "Forward:", "Reverse:" },
             };
             if (dsp >= 0 && dsp <= 6 && p <= 2 && kHeadings[dsp][p])

@@ -551,6 +551,36 @@ TEST_F(PrintMultiple, PagesReadThePrintedFileAndLeaveThePresentDataAsTheyWere)
     EXPECT_TRUE(std::equal(rawY.begin(), rawY.end(), doc->m_pRawY));
 }
 
+// A CV fit belongs to the data it was fitted to: a page of Print Multiple Files shows no fit of
+// the present data (its constants, window labels and fitted curve) over the file it prints, and
+// the present data keep their fit.
+TEST_F(PrintMultiple, APageShowsNoFitOfThePresentData)
+{
+    const std::string present = ectest::WritePeakCv(home.Path(), "fitted.bin");
+    const std::string other =
+        ectest::WriteDataFile(home.Path(), "other.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "other"); });
+    const std::vector<std::string> alone = PrintedAlone(other);
+    ASSERT_FALSE(alone.empty());
+
+    ASSERT_NE(app.OpenDocumentFile(present), nullptr);
+    doc = app.GetActiveEcDoc();
+    ASSERT_NE(doc, nullptr);
+    // What a finished fit leaves: its result, its error and the window it was fitted over.
+    doc->m_iCvFitResult = 1;
+    doc->m_fCvFitError = 0.01f;
+    doc->m_fCvFitE0[0] = 0.1f;
+    doc->m_fCvFitWindowE[0] = 0.4f;
+    doc->m_fCvFitWindowE[1] = -0.2f;
+    printer.Reset();
+    ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
+    ASSERT_EQ(printer.PageCount(), 1);
+    EXPECT_TRUE(PageHas(printer.Documents()[0].pages[0], "'0.4V'"));
+
+    ExpectPagesAsAlone({ "other.bin" }, { alone });
+    EXPECT_EQ(doc->m_iCvFitResult, 1);
+    EXPECT_FLOAT_EQ(doc->m_fCvFitError, 0.01f);
+}
+
 namespace {
 
 // A file made by one short run on the virtual instrument.
