@@ -155,7 +155,9 @@ int CEcView::ThinnedStep(const CEcDoc& doc, int step, int span)
     if (span < kThinLimit)
         return step;
     long long count = 0;
-    switch (doc.m_setup.m_iTechnique) {
+    // The technique and sweep of the data shown: a printed file's its own.
+    const CParamBlock& shown = doc.ShownSetup();
+    switch (shown.m_iTechnique) {
     case tech::CA:
     case tech::CC:
     case tech::IT:
@@ -169,8 +171,8 @@ int CEcView::ThinnedStep(const CEcDoc& doc, int step, int span)
             count = span;
         } else {
             // One sweep of the setup decides; a sweep that cannot be counted thins nothing.
-            const double sweep = (static_cast<double>(doc.m_setup.m_fHighE) - doc.m_setup.m_fLowE)
-                / static_cast<double>(doc.m_setup.m_fSampleInterval);
+            const double sweep =
+                (static_cast<double>(shown.m_fHighE) - shown.m_fLowE) / static_cast<double>(shown.m_fSampleInterval);
             count = plat::ToIntChecked(static_cast<float>(sweep), 0);
             if (count <= kThinLimit)
                 return step;

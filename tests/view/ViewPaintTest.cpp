@@ -333,6 +333,22 @@ TEST(ViewDecimation, ThinningOfLongWindows)
         EXPECT_EQ(CEcView::ThinnedStep(doc, c.step, c.span), c.expected);
     }
     g_iCvTimeDisplay = 0;
+
+    // A file that Print Multiple Files prints is thinned by its own technique and sweep, as when
+    // it is printed alone: an i-t file over DPV data, a long-swept CV file over a short-swept one.
+    CParamBlock printed;
+    doc.m_iPrintingMultiple = 1;
+    doc.m_pPrintedFields = &printed;
+    doc.m_setup.m_iTechnique = 6;
+    printed.m_iTechnique = 11;
+    EXPECT_EQ(CEcView::ThinnedStep(doc, 1, 9000000), 2);
+    doc.m_setup.m_iTechnique = printed.m_iTechnique = 0;
+    doc.m_setup.m_fHighE = printed.m_fHighE = 1.0f;
+    doc.m_setup.m_fSampleInterval = 1.0f / 4000000.0f;
+    printed.m_fSampleInterval = 1.0f / 9000000.0f;
+    EXPECT_EQ(CEcView::ThinnedStep(doc, 1, 5000000), 2);
+    doc.m_pPrintedFields = nullptr;
+    doc.m_iPrintingMultiple = 0;
     plat::SetUi(nullptr);
 }
 
