@@ -59,6 +59,21 @@ CImpPlot3D::CImpPlot3D()
 
 CImpPlot3D::~CImpPlot3D() = default;
 
+CImpPlot3D::Shown CImpPlot3D::KeepShown() const
+{
+    return { m_szDataName, m_szDrawnName, m_iPointCount, m_iFirstPoint, m_iEndPoint, m_iSelected };
+}
+
+void CImpPlot3D::RestoreShown(const Shown& shown)
+{
+    m_szDataName = shown.dataName;
+    m_szDrawnName = shown.drawnName;
+    m_iPointCount = shown.pointCount;
+    m_iFirstPoint = shown.firstPoint;
+    m_iEndPoint = shown.endPoint;
+    m_iSelected = shown.selected;
+}
+
 bool CImpPlot3D::Draw(plat::DrawContext& dc)
 {
     // New data drop the selection; the view's key and wheel requests are taken once.

@@ -512,12 +512,19 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     const bool rotatable = shownTechnique == tech::IMP && DspData(doc) == 14 && !g_iCircuitEditMode;
     bool curves = true;
     if (rotatable) {
+        // A file that Print Multiple Files prints leaves the present data's plot as it stood:
+        // the points it shows and the one selected.
+        const CImpPlot3D::Shown kept = m_impPlot3D.KeepShown();
         m_impPlot3D.m_bDataPresent = LoadImpPlot3DData() ? 1 : 0;
+        if (m_impPlot3D.m_bDataPresent) {
+            m_impPlot3D.m_rcWindow = GetWindowRect();
+            m_impPlot3D.m_bPrinting = m_bPrinting;
+            m_impPlot3D.Draw(dc);
+        }
+        if (doc.m_iPrintingMultiple)
+            m_impPlot3D.RestoreShown(kept);
         if (!m_impPlot3D.m_bDataPresent)
             return;
-        m_impPlot3D.m_rcWindow = GetWindowRect();
-        m_impPlot3D.m_bPrinting = m_bPrinting;
-        m_impPlot3D.Draw(dc);
         curves = false;
     }
 

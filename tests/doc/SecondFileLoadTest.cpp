@@ -581,6 +581,36 @@ TEST_F(PrintMultiple, APageShowsNoFitOfThePresentData)
     EXPECT_FLOAT_EQ(doc->m_fCvFitError, 0.01f);
 }
 
+// The present data's rotatable impedance plot goes on as it stood after Print Multiple Files has
+// drawn another spectrum in it: the points it shows and the one selected.
+TEST_F(PrintMultiple, ThePresentRotatablePlotKeepsItsPointsAndSelection)
+{
+    const std::string present =
+        ectest::WriteDataFile(home.Path(), "present3d.bin", [](CExpData& d) { FillSpectrum(d, 14, "present"); });
+    ectest::WriteDataFile(home.Path(), "other3d.bin", [](CExpData& d) { FillSpectrum(d, 14, "other"); });
+    ASSERT_NE(app.OpenDocumentFile(present), nullptr);
+    doc = app.GetActiveEcDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->GetViews().empty());
+    CEcView* shown = dynamic_cast<CEcView*>(doc->GetViews().front());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
+    CImpPlot3D& plot = shown->m_impPlot3D;
+    const std::string name = plot.m_szDataName;
+    ASSERT_FALSE(name.empty());
+    // As the wheel narrows the points shown and a double click selects one.
+    plot.m_iFirstPoint = 5;
+    plot.m_iSelected = 7;
+
+    printer.Reset();
+    Choose({ "other3d.bin" });
+    ASSERT_TRUE(shell.Command(32848));
+    ASSERT_EQ(printer.PageCount(), 1);
+    EXPECT_EQ(plot.m_szDataName, name);
+    EXPECT_EQ(plot.m_iFirstPoint, 5);
+    EXPECT_EQ(plot.m_iSelected, 7);
+}
+
 namespace {
 
 // A file made by one short run on the virtual instrument.
