@@ -208,6 +208,29 @@ float CEcDoc::CvTimeOf(int point) const
     return m_fCvTimeStep * static_cast<float>(k + 1);
 }
 
+bool CEcDoc::HasColumn1(const CParamBlock& b, int n) const
+{
+    return b.m_iTechnique != tech::QCM && (b.m_iSecondChannel || b.m_iAux || b.m_iQcmFreq) && n >= 0
+        && 2LL * n <= m_iDataLength;
+}
+
+void CEcDoc::ShowCvTimeAxis(const CParamBlock& b, int n, bool column1)
+{
+    n = std::clamp(n, 0, m_iDataLength);
+    m_fCvTimeStep = b.m_fSampleInterval / b.m_fScanRate;
+    m_iCvTimeColumn = n;
+    // "CV Time Display" turns the x of sweeps into time, except under a CV fit, which draws
+    // against potential; column 1 runs on the time of its own points.
+    const bool timeAxis = CvTimeDisplayed();
+    m_iCvTimeShown = tech::IsCvOrLsv(b.m_iTechnique) && timeAxis ? 1 : 0;
+    if (m_iCvTimeShown)
+        for (int i = 0; i < n; ++i)
+            m_pDispX[i] = CvTimeOf(i);
+    if (column1 && timeAxis && 2LL * n <= m_iDataLength)
+        for (int i = n; i < 2 * n; ++i)
+            m_pDispX[i] = CvTimeOf(i);
+}
+
 const float* CEcDoc::DisplayPotentials(int first, int end) const
 {
     if (!m_iCvTimeShown || !HasDataArrays() || first < 0 || end > m_iDataLength || first >= end
@@ -218,7 +241,8 @@ const float* CEcDoc::DisplayPotentials(int first, int end) const
     for (int i = first; i < end; ++i)
         if (m_pDispX[i] != CvTimeOf(i))
             return m_pDispX;
-    return m_pRawX;
+    // The potentials as measured: the present data's, or those of the file being printed.
+    return ShownRawX();
 }
 
 void CEcDoc::SetMeasuredSource(bool dummy)
@@ -254,23 +278,11 @@ void CEcDoc::PrepareDisplayData()
     p.Window(0, n);
     std::copy(m_pRawX, m_pRawX + n, m_pDispX);
     std::copy(m_pRawY, m_pRawY + n, m_pDispY);
-    m_fCvTimeStep = m_setup.m_fSampleInterval / m_setup.m_fScanRate;
-    m_iCvTimeColumn = n;
-    // "CV Time Display" turns the x of sweeps into time, except under a CV fit, which draws
-    // against potential.
-    const bool timeAxis = CvTimeDisplayed();
-    m_iCvTimeShown = tech::IsCvOrLsv(technique) && timeAxis ? 1 : 0;
-    if (m_iCvTimeShown)
-        for (int i = 0; i < n; ++i)
-            m_pDispX[i] = CvTimeOf(i);
-
     // Column 1 holds the second channel, auxiliary voltage or microbalance frequency.
-    if (technique != tech::QCM && (m_data.m_iSecondChannel || m_data.m_iAux || m_data.m_iQcmFreq) && p.Fits(2)) {
+    const bool column1 = HasColumn1(m_data, n);
+    if (column1)
         p.CopyRaw(n, 2 * n);
-        if (timeAxis)
-            for (int i = n; i < 2 * n; ++i)
-                m_pDispX[i] = CvTimeOf(i);
-    }
+    ShowCvTimeAxis(m_setup, n, column1);
     if ((technique == tech::LVDT || technique == tech::ZCCC) && p.Fits(2))
         p.CopyRaw(n, 2 * n);
 

@@ -236,6 +236,10 @@ void CEcDoc::OnPrintMultipleFiles()
 
             // Each file starts from the single layout, whatever the file before asked for.
             m_iPlotLayout = 0;
+            // A sweep is printed against its own time under "CV Time Display", as when it is
+            // printed alone; its results read its potentials as read.
+            const int points = std::clamp(m_data.m_iPointCount, 0, m_iDataLength);
+            ShowCvTimeAxis(m_data, points, HasColumn1(m_data, points));
             PrepareOverlayData();
             // The page reads the file's own setup words and raw points where a page of the file
             // opened alone reads the present data's.

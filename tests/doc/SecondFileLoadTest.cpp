@@ -611,6 +611,32 @@ TEST_F(PrintMultiple, ThePresentRotatablePlotKeepsItsPointsAndSelection)
     EXPECT_EQ(plot.m_iSelected, 7);
 }
 
+// Under "CV Time Display" a page of Print Multiple Files draws a sweep file against its own
+// time and reports its peaks at its own potentials, as the file printed alone does, over present
+// data swept otherwise; the present data are shown against their time again afterwards.
+TEST_F(PrintMultiple, APageUnderCvTimeDisplayShowsItsFileAgainstItsOwnTime)
+{
+    const std::string present = ectest::WriteDataFile(home.Path(), "present.bin", [](CExpData& d) {
+        ectest::FillCv(d, 500, 1.0f, "present");
+        d.m_fScanRate = 0.05f;
+        for (int i = 0; i < 500; ++i)
+            d.m_pX[i] = -0.5f + 0.001f * static_cast<float>(i);
+    });
+    ectest::WritePeakCv(home.Path(), "peaks.bin");
+    g_iCvTimeDisplay = 1;
+    const std::vector<std::string> alone = PrintedAlone(home.Path() + "/peaks.bin");
+    EXPECT_TRUE(PageHas(alone, "'Time / sec'"));
+    EXPECT_TRUE(PageHas(alone, "'Ep = 0.070V'"));
+    ASSERT_NE(app.OpenDocumentFile(present), nullptr);
+    doc = app.GetActiveEcDoc();
+    ASSERT_NE(doc, nullptr);
+    ExpectPagesAsAlone({ "peaks.bin" }, { alone });
+    EXPECT_EQ(doc->m_iCvTimeShown, 1);
+    EXPECT_FLOAT_EQ(doc->m_pDispX[9], 10 * 0.001f / 0.05f);
+    EXPECT_EQ(doc->DisplayPotentials(0, 500), doc->m_pRawX);
+    g_iCvTimeDisplay = 0;
+}
+
 namespace {
 
 // A file made by one short run on the virtual instrument.
