@@ -1249,6 +1249,9 @@ public:
     /// semi-derivative), so that the axis titles and the results follow what is shown. Cleared
     /// when the display arrays are made again from the present data.
     int m_iShownProc[8] = {};
+    /// Transform i of m_iShownProc is shown over the data a paint draws: the present data's,
+    /// never a file that Print Multiple Files prints, which is shown as it was read.
+    bool TransformShown(int i) const { return !m_iPrintingMultiple && i >= 0 && i < 8 && m_iShownProc[i]; }
     /// The entries of m_iProcKeep: each transform's "Override Present Data".
     enum ProcKeep : int {
         kKeepSmooth,

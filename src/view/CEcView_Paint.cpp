@@ -218,7 +218,7 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
     };
     // A transform shown without overriding the data titles the axis as one taken as data.
     for (int i = 0; i < 8; ++i)
-        g.m_bDerivative[i] = derivative[i] || doc.m_iShownProc[i];
+        g.m_bDerivative[i] = derivative[i] || doc.TransformShown(i);
     g.m_iTechnique = DataTechnique(doc);
 
     // The setup words of the data shown: a printed file's its own.

@@ -72,9 +72,10 @@ void CEcView::DrawResults(plat::DrawContext& dc)
         return;
     CParamBlock& d = doc->m_data;
     const int n = PlotPoints(*doc);
-    const int* shown = doc->m_iShownProc;
+    const bool derivativeShown = doc->TransformShown(0) || doc->TransformShown(1) || doc->TransformShown(2)
+        || doc->TransformShown(3) || doc->TransformShown(4);
     if (n < 5 || d.m_iOption59 || d.m_iProcDeriv1 || d.m_iProcDeriv2 || d.m_iProcDeriv3 || d.m_iProcDeriv4
-        || d.m_iProcDeriv5 || std::any_of(shown, shown + 5, [](int f) { return f != 0; }))
+        || d.m_iProcDeriv5 || derivativeShown)
         return;
     const int t = DataTechnique(*doc);
     const int dsp = DspData(*doc);

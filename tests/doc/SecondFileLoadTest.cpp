@@ -637,6 +637,23 @@ TEST_F(PrintMultiple, APageUnderCvTimeDisplayShowsItsFileAgainstItsOwnTime)
     g_iCvTimeDisplay = 0;
 }
 
+// A derivative shown over the present data without overriding them is theirs alone: a page of
+// Print Multiple Files titles its file's current and reports its peaks as the file printed alone
+// does.
+TEST_F(PrintMultiple, APageShowsNoTransformOfThePresentData)
+{
+    const std::string present = ectest::WritePeakCv(home.Path(), "present.bin");
+    ectest::WritePeakCv(home.Path(), "peaks.bin");
+    const std::vector<std::string> alone = PrintedAlone(home.Path() + "/peaks.bin");
+    EXPECT_TRUE(PageHas(alone, "'Ep = 0.070V'"));
+    ASSERT_NE(app.OpenDocumentFile(present), nullptr);
+    doc = app.GetActiveEcDoc();
+    ASSERT_NE(doc, nullptr);
+    // What the first derivative shown without "Override Present Data" leaves.
+    doc->m_iShownProc[0] = 1;
+    ExpectPagesAsAlone({ "peaks.bin" }, { alone });
+}
+
 namespace {
 
 // A file made by one short run on the virtual instrument.
