@@ -3,6 +3,7 @@
 // curves, the quartz crystal microbalance, special step functions and potentiostatic titration.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc_Present.h"
+#include "doc/StepPlots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,12 +49,12 @@ void PresentChronoamperometry(Presentation& p)
         // Taken before the first step is written over (a second file is presented in place).
         const float tau = reverse ? p.rx[ns - 1] : 0.0f;
         for (int i = 0; i < std::min(end, ns); ++i) {
-            p.x[i] = 1.0f / std::sqrt(p.rx[i]);
+            p.x[i] = stepplots::FirstStepX(true, p.rx[i]);
             p.y[i] = p.ry[i];
         }
         if (reverse) {
             for (int i = ns; i < end; ++i) {
-                p.x[i] = 1.0f / std::sqrt(p.rx[i] - tau) - 1.0f / std::sqrt(p.rx[i]);
+                p.x[i] = stepplots::ReverseStepX(true, p.rx[i], tau);
                 p.y[i] = p.ry[i];
             }
         }
@@ -109,12 +110,12 @@ void PresentChronocoulometry(Presentation& p)
     const float tau = reverse ? p.rx[ns - 1] : 0.0f;
     const float q = reverse ? p.ry[ns - 1] : 0.0f;
     for (int i = 0; i < std::min(end, ns); ++i) {
-        p.x[i] = std::sqrt(p.rx[i]);
+        p.x[i] = stepplots::FirstStepX(false, p.rx[i]);
         p.y[i] = p.ry[i];
     }
     if (reverse) {
         for (int i = ns; i < end; ++i) {
-            p.x[i] = (std::sqrt(p.rx[i] - tau) + std::sqrt(tau)) - std::sqrt(p.rx[i]);
+            p.x[i] = stepplots::ReverseStepX(false, p.rx[i], tau);
             p.y[i] = p.ry[i] - q;
         }
     }

@@ -5,6 +5,7 @@
 #include "datafile/techniquefamilies.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/convert.h"
+#include "doc/StepPlots.h"
 #include "listing/CListData.h"
 #include "platform/numtext.h"
 
@@ -178,22 +179,17 @@ void CListData::WriteCurvePasses(int curve)
         // reverse step's abscissa takes the forward step's time into account.
         const long long steps = std::max(m_iStepPoints, 0);
         const bool twoSteps = m_fSegments > 1.1f;
+        const bool cottrell = t == tech::CA;
         for (long long i = 0; i < std::min(steps, limit); ++i) {
-            x[i] = t == tech::CA ? 1.0f / std::sqrt(X(xb + i)) : std::sqrt(X(xb + i));
+            x[i] = stepplots::FirstStepX(cottrell, X(xb + i));
             y[i] = Y(0, yb + i);
         }
         if (twoSteps) {
             const float tEnd = X(xb + steps - 1);
-            const float qEnd = Y(0, yb + steps - 1);
+            const float qEnd = cottrell ? 0.0f : Y(0, yb + steps - 1);
             for (long long i = steps; i < std::min(2 * steps, limit); ++i) {
-                const float ti = X(xb + i);
-                if (t == tech::CA) {
-                    x[i] = 1.0f / std::sqrt(ti - tEnd) - 1.0f / std::sqrt(ti);
-                    y[i] = Y(0, yb + i);
-                } else {
-                    x[i] = std::sqrt(tEnd) + std::sqrt(ti - tEnd) - std::sqrt(ti);
-                    y[i] = Y(0, yb + i) - qEnd;
-                }
+                x[i] = stepplots::ReverseStepX(cottrell, X(xb + i), tEnd);
+                y[i] = Y(0, yb + i) - qEnd;
             }
         }
         float slope[2] = {};

@@ -719,6 +719,23 @@ protected:
                 EXPECT_TRUE(PageHas(alone.back(), run.shows)) << run.shows;
             if (run.lacks)
                 EXPECT_FALSE(PageHas(alone.back(), run.lacks)) << run.lacks;
+            // The step fits of a potential step run read on its page as in its data listing.
+            const std::string args = run.args;
+            if (args.rfind("run --tech ca ", 0) == 0 || args.rfind("run --tech cc ", 0) == 0) {
+                const auto listed = ectest::RunEcctl("list " + path);
+                ASSERT_EQ(listed.status, 0) << listed.out;
+                std::vector<std::string> fits;
+                std::istringstream lines(listed.out);
+                for (std::string line; std::getline(lines, line);) {
+                    if (!line.empty() && line.back() == '\r')
+                        line.pop_back();
+                    if (line.rfind("Slp = ", 0) == 0 || line.rfind("Int = ", 0) == 0 || line.rfind("Cor = ", 0) == 0)
+                        fits.push_back(line);
+                }
+                EXPECT_EQ(fits.size(), 6u);
+                for (const std::string& fit : fits)
+                    EXPECT_TRUE(PageHas(alone.back(), "'" + fit + "'")) << fit;
+            }
         }
 
         for (const bool fromNew : { true, false }) {
