@@ -302,9 +302,10 @@ std::vector<std::string> ColumnTitles(std::string_view line)
 
 // The curves the column titles name beside the first, by the labels the data listing writes: the
 // second working electrode's current ("i1/A", "i2/A"), the auxiliary input's voltage after the
-// current ("Voltage/V"), the noise run's potential, the four pulses of double differential pulse
-// amperometry and both pulses of differential pulse amperometry. Sets the header words that
-// say so and returns the values a data line holds (0 when the titles decide nothing).
+// current ("Voltage/V"), chronopotentiometry's current signal after its potential
+// ("Current/A"), the noise run's potential, the four pulses of double differential pulse
+// amperometry and both pulses of differential pulse amperometry. Sets the header words that say
+// so and returns the values a data line holds (0 when the titles decide nothing).
 int TakeColumnTitles(CExpData& d, const std::vector<std::string>& labels)
 {
     const int t = d.m_iTechnique;
@@ -322,6 +323,11 @@ int TakeColumnTitles(CExpData& d, const std::vector<std::string>& labels)
         return 4;
     if (t == tech::SSTEP || t == tech::SSF || t == tech::LVDT)
         return 0;
+    // Chronopotentiometry's current signal ("Current Control") after the potential.
+    if (t == tech::CP && label(1) == "Potential/V" && label(2) == "Current/A") {
+        d.m_iSecondChannel = 1;
+        return 3;
+    }
     if (label(1) == "i1/A" && label(2) == "i2/A") {
         d.m_iSecondChannel = 1;
         return 3;

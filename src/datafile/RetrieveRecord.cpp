@@ -357,6 +357,14 @@ PointForm ChooseForm(CParamBlock& b)
             b.m_iSecondChannel = 1;
         return b.m_iAux || b.m_iQcmFreq || b.m_iSecondChannel ? PointForm::AveragedTriple : PointForm::AveragedPair;
     case tech::CP:
+        // "Current Control" records the current as the second channel, three words a reading as
+        // the auxiliary signal does; the header says so in its i2 word, which a run of this
+        // technique leaves clear otherwise.
+        if (b.m_iI2On) {
+            b.m_iSecondChannel = 1;
+            b.m_iI2On = 0;
+        }
+        return b.m_iAux || b.m_iQcmFreq || b.m_iSecondChannel ? PointForm::AveragedTriple : PointForm::AveragedPair;
     case tech::PSA:
     case tech::CPCR:
     case tech::OCPT:

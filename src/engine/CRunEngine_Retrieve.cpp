@@ -79,6 +79,10 @@ CParamBlock CRunEngine::MakeRetrieveHeaderBlock() const
     // hold two values.
     if (m_iTechnique == tech::SECM)
         h.m_iI2On = m_bDualChannel;
+    // So does chronopotentiometry that records its current signal ("Current Control") as a
+    // second channel: its points hold three values.
+    if (m_iTechnique == tech::CP && m_bDualChannel && !h.m_iAux)
+        h.m_iI2On = 1;
     h.m_iPointCount = 0;
     h.m_iEndCurrentMode = 0;
     h.m_fParam56 = m_fIrCompOhm;

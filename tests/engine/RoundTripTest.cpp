@@ -393,6 +393,13 @@ const RoundTripCase kRoundTripCases[] = {
       "m_fSampleInterval=0.002",
       1,
       { "--cell", "rc", "--r", "1e5", "--c", "1e-6", "--rs", "100" } },
+    // "Auxiliary Signal Recording: Current Control": the second channel holds the current.
+    { "CpCurrentControl",
+      tech::CP,
+      "m_fCathodicCurrent=1e-5,m_fAnodicCurrent=1e-5,m_fHighE=0.5,m_fLowE=-0.5,m_fSegments=2,"
+      "m_fSampleInterval=0.002,m_iSecondChannel=1",
+      2,
+      { "--cell", "rc", "--r", "1e5", "--c", "1e-6", "--rs", "100" } },
     { "Psa",
       tech::PSA,
       "m_fDepositionE=-1,m_fFinalE=0,m_fDepositionTime=2,m_fCathodicCurrent=1e-3,"
