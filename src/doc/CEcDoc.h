@@ -366,8 +366,9 @@ public:
     bool HasColumn1(const CParamBlock& b, int n) const;
     /// "CV Time Display" on the display x of the data of block b (n points, with column 1 or
     /// not): a sweep's x become the time of its points, and so do column 1's; the time step and
-    /// the shown flag are kept for DisplayPotentials. The present data's presentation and a file
-    /// that Print Multiple Files prints, before its own presentation, take the same step.
+    /// the shown flag are kept for DisplayPotentials. The present data's presentation and,
+    /// before their own presentation, a file that Print Multiple Files prints and an overlay or
+    /// parallel file take the same step.
     void ShowCvTimeAxis(const CParamBlock& b, int n, bool column1);
     /// The presentation of a second data file that a loader has put into the data block and the
     /// display arrays (src/doc/CEcDoc_SecondFile.cpp). It works on them in place, so it runs

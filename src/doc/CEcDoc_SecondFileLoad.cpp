@@ -5,6 +5,7 @@
 #include "datafile/CExpData.h"
 #include "datafile/ContainerBlockCopy.h"
 #include "datafile/filelists.h"
+#include "datafile/techniquefamilies.h"
 #include "datafile/xyfile.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
@@ -167,6 +168,20 @@ int CEcDoc::LoadOverlayFile()
             m_data.m_iDataChannel = m_setup.m_iDataChannel;
     }
 
+    // Under "CV Time Display" a sweep file is drawn against its own time, as it is shown alone:
+    // in a parallel panel, titled by its own technique, and in the overlay when the present
+    // data are a sweep drawn against time, whose axis it shares. The present data keep their
+    // time-axis step.
+    if (tech::IsCvOrLsv(m_data.m_iTechnique) && CvTimeDisplayed() && (layout != 1 || tech::IsCvOrLsv(present))) {
+        const float step = m_fCvTimeStep;
+        const int column = m_iCvTimeColumn;
+        const int shown = m_iCvTimeShown;
+        const int points = std::clamp(m_data.m_iPointCount, 0, m_iDataLength);
+        ShowCvTimeAxis(file, points, HasColumn1(m_data, points));
+        m_fCvTimeStep = step;
+        m_iCvTimeColumn = column;
+        m_iCvTimeShown = shown;
+    }
     PrepareOverlayData();
 
     // A file that asks for the two-panel plot is drawn in the layout in force.

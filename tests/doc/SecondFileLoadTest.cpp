@@ -52,6 +52,7 @@ protected:
     {
         plat::SetUi(nullptr);
         g_iApplySegmentsToOverlay = 0;
+        g_iCvTimeDisplay = 0;
     }
 
     /// Present data: a 300-point voltammogram of two segments in the setup block and raw arrays.
@@ -150,6 +151,41 @@ TEST_F(SecondFileLoad, TwoPanelFileStaysInTheOverlay)
     EXPECT_EQ(doc.m_data.m_iAux, 0);
     EXPECT_EQ(doc.m_data.m_iQcmFreq, 0);
     EXPECT_EQ(doc.m_data.m_iWindowLast, 50);
+}
+
+TEST_F(SecondFileLoad, UnderCvTimeDisplayASweepFileTakesItsOwnTimeWhereItsAxisIsTime)
+{
+    // A voltammogram of 800 points, 1 mV a point at 0.1 V/s: 10 ms a point against time. In its
+    // own parallel panel and in an overlay over a voltammogram drawn against time it is drawn
+    // against its own time; over square-wave data, drawn against potential, at its potentials.
+    // The present data keep their time-axis step.
+    const std::string cv = ectest::WritePeakCv(home.Path(), "cv.bin", 800);
+    const struct
+    {
+        const char* layout;
+        int present;
+        int plotLayout;
+        float x9;
+    } cases[] = {
+        { "parallel panel", 8, 2, 0.1f },
+        { "overlay over a voltammogram", 0, 1, 0.1f },
+        { "overlay over square-wave data", 8, 1, 0.491f },
+    };
+    g_iCvTimeDisplay = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        PresentCv(c.plotLayout);
+        doc.m_setup.m_iTechnique = c.present;
+        doc.m_fCvTimeStep = 0.5f;
+        doc.m_iCvTimeColumn = 300;
+        doc.m_iCvTimeShown = c.present == 0 ? 1 : 0;
+        List(cv);
+        ASSERT_EQ(doc.LoadOverlayFile(), 1);
+        EXPECT_FLOAT_EQ(doc.m_pDispX[9], c.x9);
+        EXPECT_FLOAT_EQ(doc.m_fCvTimeStep, 0.5f);
+        EXPECT_EQ(doc.m_iCvTimeColumn, 300);
+        EXPECT_EQ(doc.m_iCvTimeShown, c.present == 0 ? 1 : 0);
+    }
 }
 
 TEST_F(SecondFileLoad, FileFlagsChooseTheFilesWindow)

@@ -266,6 +266,22 @@ TEST_F(CallerTitles, EveryCallerTitlesWithTheGlobalOptionsOn)
           },
           { "Time / sec", "Current Density / ", "Current / " },
           {} },
+        // A voltammogram's panel is titled by the time display and drawn against its own time,
+        // 0 to 8 s, not at its potentials of -0.3 to 0.5 V; on the screen and on the page.
+        { "parallel layout, a voltammogram file",
+          [](T& t) {
+              CEcDoc& doc = t.Voltammogram();
+              doc.m_strFileList = doc.m_strFileListShown = ectest::WritePeakCv(t.m_home.Path(), "other.bin", 800);
+              doc.m_iFileCount = 1;
+              doc.m_iPlotLayout = 2;
+              std::vector<std::string> texts = t.Paint(doc);
+              const std::vector<std::string> page = t.Paint(doc, true);
+              EXPECT_EQ(std::count(page.begin(), page.end(), "Time / sec"), 2);
+              texts.insert(texts.end(), page.begin(), page.end());
+              return texts;
+          },
+          { "Time / sec", "8.0" },
+          { "-0.30", "0.50", "Potential / V vs Ag/AgCl" } },
         { "two-panel layout",
           [](T& t) {
               CEcDoc& doc = t.Open(ectest::WriteRcSpectrum(t.m_home.Path()));
