@@ -144,7 +144,7 @@ bool CComLink::WaitForByte(std::int64_t deadlineMs)
             return false;
         const std::int64_t rest = deadlineMs - plat::MonotonicMs();
         if (rest <= 0)
-            return g_hComPort.BytesQueued() > 0;
+            return g_hComPort.CatchUp() > 0;
         const int slice = m_pStopFlag ? static_cast<int>(std::min<std::int64_t>(rest, kStopPollMs))
                                       : static_cast<int>(std::min<std::int64_t>(rest, 1 << 30));
         const int queued = g_hComPort.WaitForBytes(1, slice);
@@ -271,13 +271,13 @@ int CComLink::Handshake()
         return fail(PortTrouble());
 
     // Waits for one byte until the stage's limit, discarding the others: 1 when it came, 0 at the
-    // limit, -1 when the port gave out. What is queued at the limit is still read, so that a host
-    // woken late finds an answer that came in time.
+    // limit, -1 when the port gave out. What the port has received by the limit is still read, so
+    // that a host woken late, or whose reader thread ran late, finds an answer that came in time.
     const auto awaitByte = [this](int wanted, std::int64_t deadline) {
         for (;;) {
             const std::int64_t rest = deadline - plat::MonotonicMs();
             if (rest <= 0) {
-                for (int left = g_hComPort.BytesQueued(); left > 0; --left) {
+                for (int left = g_hComPort.CatchUp(); left > 0; --left) {
                     if (ReadByteNoWait() == wanted)
                         return 1;
                 }

@@ -322,6 +322,27 @@ int SerialPort::BytesQueued() const
     return static_cast<int>(m_count);
 }
 
+int SerialPort::CatchUp()
+{
+    if (m_fd < 0)
+        return -1;
+    std::uint8_t chunk[4096];
+    std::unique_lock lock(m_mutex);
+    // Non-blocking: an idle line ends the loop at once. A hang-up or an error is the reader
+    // thread's to report; the bytes before it are queued here.
+    while (m_count < kQueueSize) {
+        const ssize_t r = ::read(m_fd, chunk, sizeof chunk);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        Enqueue(chunk, static_cast<std::size_t>(r));
+    }
+    if (m_count == 0 && m_broken)
+        return -1;
+    return static_cast<int>(m_count);
+}
+
 int SerialPort::Read(void* buf, int n)
 {
     if (m_fd < 0) {
@@ -438,14 +459,19 @@ void SerialPort::ReaderLoop()
             continue;
 
         // Read what the device holds. A hang-up still delivers the bytes received before it.
-        const ssize_t r = ::read(m_fd, chunk, kChunk);
-        const int err = errno;
-        if (r > 0) {
-            const bool noneDroppedYet = m_dropped.load() == 0;
-            {
-                std::lock_guard lock(m_mutex);
+        // The read and the queueing are one step under the lock: CatchUp reads the device too,
+        // and the bytes keep their order.
+        const bool noneDroppedYet = m_dropped.load() == 0;
+        ssize_t r = 0;
+        int err = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            r = ::read(m_fd, chunk, kChunk);
+            err = errno;
+            if (r > 0)
                 Enqueue(chunk, static_cast<std::size_t>(r));
-            }
+        }
+        if (r > 0) {
             m_changed.notify_all();
             // Once per open: the host has fallen a whole queue behind the instrument.
             if (noneDroppedYet && m_dropped.load() != 0)

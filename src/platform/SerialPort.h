@@ -59,6 +59,11 @@ public:
     /// nothing left to read.
     int BytesQueued() const;
 
+    /// BytesQueued once the queue holds every byte the device has received: what the reader
+    /// thread has not taken yet is moved into the queue now. For a look at a time limit that has
+    /// passed: an answer that came before it counts, however late the reader thread runs.
+    int CatchUp();
+
     /// Copies up to n queued bytes into buf and never waits. Returns the count (0 when none is
     /// queued), or -1 when the port is closed, or broken with nothing left to read.
     int Read(void* buf, int n);

@@ -350,23 +350,32 @@ TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
     // points are the present data; the report covers the saved run.
     const std::string base = m_dir + "/S";
     Answer("set Number of Runs=3; check Enable; set Base Filename=" + base + "; click Repetitive Run");
-    // Stop Run half-way through the second sweep (0.8 s at the instrument's pace).
+    // Stop Run half-way through the second sweep: once the program shows a point of the second
+    // run past the vertex (segment 2), however far the instrument is ahead of it.
+    plat::ShownRecord shown;
     const auto stopInSecondRun = std::make_shared<std::function<void()>>();
     *stopInSecondRun = [&, stopInSecondRun] {
-        if (ectest::FrameWords(vi, frame::StartSweep).size() == 2)
-            plat::ScheduleAction(400, [&] { m_doc->OnStopRun(); });
-        else
-            plat::ScheduleAction(5, *stopInSecondRun);
+        if (ectest::FrameWords(vi, frame::StartSweep).size() == 2) {
+            // From the second start on the record holds the second run's texts only.
+            plat::SetShownRecord(&shown);
+            const std::vector<std::string> texts = shown.Status();
+            if (!texts.empty() && texts.back().rfind("Seg = 2 ", 0) == 0) {
+                m_doc->OnStopRun();
+                return;
+            }
+        }
+        plat::ScheduleAction(5, *stopInSecondRun);
     };
     plat::ScheduleAction(0, *stopInSecondRun);
     m_doc->OnRepetitiveRuns();
+    plat::SetShownRecord(nullptr);
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
     EXPECT_TRUE(plat::IsRegularFile(base + "1.bin"));
     EXPECT_FALSE(plat::IsRegularFile(base + "2.bin"));
     EXPECT_EQ(m_doc->m_iRunStopped, 1);
     EXPECT_EQ(m_doc->m_strTitle, "Run Unsaved");
     EXPECT_EQ(m_doc->m_iDataSaved, 0);
-    EXPECT_GT(m_doc->m_data.m_iPointCount, 0);
+    EXPECT_GT(m_doc->m_data.m_iPointCount, kPoints / 2);
     EXPECT_LT(m_doc->m_data.m_iPointCount, kPoints);
     std::vector<std::uint8_t> report;
     ASSERT_TRUE(plat::ReadFileBytes(base + "Rep.txt", report));

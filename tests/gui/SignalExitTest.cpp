@@ -89,6 +89,11 @@ constexpr SignalExitCase kCases[] = {
       At::QuietTime },
 };
 
+// The readings the instrument has sent in a run before the signal comes. The program reads them
+// behind the instrument, on a busy machine up to some hundred milliseconds behind, and keeps the
+// points it has read: a second of readings leaves it some whatever the load.
+constexpr int kReadingsBeforeSignal = 100;
+
 // The instrument has logged the cell-on frame (code 2) and no start of the time base after it.
 bool InQuietTime(const ectest::VirtualInstrument& vi)
 {
@@ -146,13 +151,21 @@ TEST(AppSignalSlow, ASignalStopsTheRunKeepsTheDataAndEndsTheProgram)
         bool ready = false;
         switch (c.at) {
         case At::Measuring:
-            ready = ectest::WaitUntilMeasuring(vi, 30, 26, 40000);
+            ready = ectest::WaitUntilMeasuring(vi, kReadingsBeforeSignal, 26, 40000);
             break;
         case At::RunEnded:
             ready = ectest::PollUntil([&] { return RunEnded(vi); }, 40000);
             break;
         case At::Marker:
-            ready = ectest::PollUntil([&] { return std::filesystem::exists(home.Path() + "/marker.txt"); }, 40000);
+            // The saved text, not the empty file by which the macro's check probes the name
+            // before the macro runs.
+            ready = ectest::PollUntil(
+                [&] {
+                    std::error_code ec;
+                    const auto size = std::filesystem::file_size(home.Path() + "/marker.txt", ec);
+                    return !ec && size > 0;
+                },
+                40000);
             break;
         case At::QuietTime:
             ready = ectest::PollUntil([&] { return InQuietTime(vi); }, 40000);
@@ -197,8 +210,18 @@ TEST(AppSignalSlow, ASignalStopsTheRunKeepsTheDataAndEndsTheProgram)
             const auto opened = nlohmann::json::parse(
                 ectest::RunEcctlApart("", "open '" + files[0] + "'", openErr).out, nullptr, false);
             ASSERT_TRUE(opened.is_object()) << files[0];
-            EXPECT_GE(opened["m_data"]["m_iPointCount"].get<int>(), 20);
-            EXPECT_NE(log.find("they were saved to " + files[0]), std::string::npos) << log;
+            const int points = opened["m_data"]["m_iPointCount"].get<int>();
+            if (c.at == At::Measuring) {
+                // Every point the program had read when the signal came, as many as the log says.
+                EXPECT_GE(points, 1);
+                EXPECT_NE(log.find(std::string("The run that ") + c.signalName + " stopped measured "
+                                   + std::to_string(points) + " points; they were saved to " + files[0] + "."),
+                          std::string::npos)
+                    << log;
+            } else {
+                EXPECT_GE(points, 20);
+                EXPECT_NE(log.find("they were saved to " + files[0]), std::string::npos) << log;
+            }
             const std::vector<std::string> notes = plat::TakeNotesOfEarlierSessions();
             ASSERT_EQ(notes.size(), 1u);
             EXPECT_NE(notes[0].find(std::string("ended by ") + c.signalName), std::string::npos) << notes[0];
@@ -237,7 +260,7 @@ TEST(AppSignalSlow, ASettingsFolderGoneReadOnlyIsSaidOnStderr)
                                "ECSTUDIO_HOME=" + disk.Path(),
                                "TMPDIR=" + temp });
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(ectest::WaitUntilMeasuring(vi, 30, 26, 40000)) << ectest::ReadWholeFile(err);
+    ASSERT_TRUE(ectest::WaitUntilMeasuring(vi, kReadingsBeforeSignal, 26, 40000)) << ectest::ReadWholeFile(err);
     ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     const int status = ectest::WaitForExit(pid, 20000);
@@ -252,7 +275,7 @@ TEST(AppSignalSlow, ASettingsFolderGoneReadOnlyIsSaidOnStderr)
         nlohmann::json::parse(ectest::RunEcctlApart("", "open '" + files[0] + "'", openErr).out, nullptr, false);
     ASSERT_TRUE(opened.is_object()) << files[0];
     const int points = opened["m_data"]["m_iPointCount"].get<int>();
-    EXPECT_GE(points, 20);
+    EXPECT_GE(points, 1);
     // The log's lines, the file and its points among them, and the notes go to stderr.
     EXPECT_NE(said.find("the log " + disk.Path() + "/ecstudio.log cannot be written"), std::string::npos) << said;
     EXPECT_NE(said.find("The run that SIGTERM stopped measured " + std::to_string(points)

@@ -33,14 +33,18 @@ std::vector<std::uint8_t> Pattern(std::size_t n, std::uint32_t seed)
     return out;
 }
 
-// Takes n bytes from the port as the link does: wait for bytes, then read what is queued.
-std::vector<std::uint8_t> Drain(plat::SerialPort& port, std::size_t n, int timeoutMs = 10000)
+// Takes n bytes from the port as the link does: wait for bytes, then read what is queued. With
+// catchUp each turn first takes what the device holds itself, as a look at a passed limit does,
+// beside the reader thread.
+std::vector<std::uint8_t> Drain(plat::SerialPort& port, std::size_t n, int timeoutMs = 10000, bool catchUp = false)
 {
     std::vector<std::uint8_t> got;
     std::uint8_t buf[7777]; // an odd size, so that reads end anywhere in the queue
     const std::int64_t deadline = plat::MonotonicMs() + timeoutMs;
     while (got.size() < n) {
         const std::int64_t rest = deadline - plat::MonotonicMs();
+        if (catchUp && port.CatchUp() < 0)
+            break;
         if (rest <= 0 || port.WaitForBytes(1, static_cast<int>(rest)) <= 0)
             break;
         const int r = port.Read(buf, static_cast<int>(std::min(sizeof buf, n - got.size())));
@@ -120,22 +124,26 @@ TEST_F(SerialPortOnPty, QueueWrapsAroundItsEndIntact)
 
 TEST_F(SerialPortOnPty, StreamReadWhileItArrivesIsIntact)
 {
-    // Four times the queue, read while it arrives, as a run reads its data. The peer holds back
-    // while the queue is half full, so that a reader descheduled for a moment drops nothing.
-    const auto stream = Pattern(4 * plat::SerialPort::kQueueSize, 4);
-    std::thread peer([&] {
-        constexpr std::size_t kPiece = 65536;
-        const std::int64_t deadline = plat::MonotonicMs() + 30000;
-        for (std::size_t at = 0; at < stream.size(); at += kPiece) {
-            ectest::PollUntil([&] { return m_port.BytesQueued() <= int(plat::SerialPort::kQueueSize / 2); },
-                              static_cast<int>(std::max<std::int64_t>(0, deadline - plat::MonotonicMs())));
-            ASSERT_TRUE(m_pty.Write(stream.data() + at, std::min(kPiece, stream.size() - at)));
-        }
-    });
-    const auto got = Drain(m_port, stream.size(), 30000);
-    peer.join();
-    EXPECT_TRUE(got == stream) << "received " << got.size() << " of " << stream.size() << " bytes, or out of order";
-    EXPECT_EQ(m_port.DroppedBytes(), 0u);
+    // Four times the queue, read while it arrives, as a run reads its data; then again with the
+    // device also read by CatchUp between the reader thread's reads. The peer holds back while
+    // the queue is half full, so that a reader descheduled for a moment drops nothing.
+    for (const bool catchUp : { false, true }) {
+        SCOPED_TRACE(catchUp ? "with CatchUp" : "reader thread alone");
+        const auto stream = Pattern(4 * plat::SerialPort::kQueueSize, catchUp ? 5 : 4);
+        std::thread peer([&] {
+            constexpr std::size_t kPiece = 65536;
+            const std::int64_t deadline = plat::MonotonicMs() + 30000;
+            for (std::size_t at = 0; at < stream.size(); at += kPiece) {
+                ectest::PollUntil([&] { return m_port.BytesQueued() <= int(plat::SerialPort::kQueueSize / 2); },
+                                  static_cast<int>(std::max<std::int64_t>(0, deadline - plat::MonotonicMs())));
+                ASSERT_TRUE(m_pty.Write(stream.data() + at, std::min(kPiece, stream.size() - at)));
+            }
+        });
+        const auto got = Drain(m_port, stream.size(), 30000, catchUp);
+        peer.join();
+        EXPECT_TRUE(got == stream) << "received " << got.size() << " of " << stream.size() << " bytes, or out of order";
+        EXPECT_EQ(m_port.DroppedBytes(), 0u);
+    }
 }
 
 TEST_F(SerialPortOnPty, ReadTakesOnlyQueuedBytesAndNeverWaits)

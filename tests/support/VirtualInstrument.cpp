@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace ectest {
@@ -31,7 +32,13 @@ VirtualInstrument::VirtualInstrument(const std::vector<std::string>& options, in
 {
     m_folder = MakeTempDir("vi");
     m_linkPath = m_folder + "/vi";
-    m_logPath = m_folder + "/log.jsonl";
+    // The log lives in memory: the instrument writes a line before each answer, and a write to a
+    // disk that other builds keep busy can wait longer than the host's 110 ms for the answer.
+    // The instrument opens the file through this process's descriptor, which keeps it while the
+    // instrument is in use and leaves nothing behind.
+    m_logFd = ::memfd_create("vi-log", MFD_CLOEXEC);
+    m_logPath = m_logFd >= 0 ? "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(m_logFd)
+                             : m_folder + "/log.jsonl";
 
     std::vector<std::string> args = { "--log", m_logPath };
     if (withLink)
@@ -67,6 +74,8 @@ VirtualInstrument::~VirtualInstrument()
         ::kill(m_pid, SIGKILL);
         WaitExit();
     }
+    if (m_logFd >= 0)
+        ::close(m_logFd);
     if (m_comPort > 0) {
         const std::string name = MappingName(m_comPort);
         if (m_hadMapping)

@@ -22,8 +22,8 @@ namespace ectest {
 class VirtualInstrument
 {
 public:
-    /// Starts ecinstrument with --link and --log in a fresh folder and then the options (fault
-    /// switches, cell, model ...), waits until its link is in place and maps it as
+    /// Starts ecinstrument with --link in a fresh folder, --log on a file in memory and then the
+    /// options (fault switches, cell, model ...), waits until its link is in place and maps it as
     /// ECSTUDIO_COM<comPort> (0 maps nothing). Without withLink it gets no --link of the folder
     /// (the options may bring their own).
     explicit VirtualInstrument(const std::vector<std::string>& options = {}, int comPort = 1, bool withLink = true);
@@ -61,6 +61,7 @@ private:
     std::string m_folder;
     std::string m_linkPath;
     std::string m_logPath;
+    int m_logFd = -1; // the log's memory file, -1 when the log is a file in the folder
     std::string m_ptyPath;
     int m_comPort = 0;
     std::string m_previousMapping;
