@@ -182,7 +182,22 @@ int CEcDoc::LoadOverlayFile()
         m_iCvTimeColumn = column;
         m_iCvTimeShown = shown;
     }
+    // The steps of a chronoamperometry or chronocoulometry file and the ramp of a current-ramp
+    // file are presented by the file's own step length, step count, scan rate and initial current,
+    // as the file shown alone is; the data block keeps the present data's once it is drawn.
+    const int segmentPoints = m_data.m_iSegmentPoints;
+    const float segments = m_data.m_fSegments;
+    const float scanRate = m_data.m_fScanRate;
+    const float cathodicCurrent = m_data.m_fCathodicCurrent;
+    m_data.m_iSegmentPoints = file.m_iSegmentPoints;
+    m_data.m_fSegments = file.m_fSegments;
+    m_data.m_fScanRate = file.m_fScanRate;
+    m_data.m_fCathodicCurrent = file.m_fCathodicCurrent;
     PrepareOverlayData();
+    m_data.m_iSegmentPoints = segmentPoints;
+    m_data.m_fSegments = segments;
+    m_data.m_fScanRate = scanRate;
+    m_data.m_fCathodicCurrent = cathodicCurrent;
 
     // A file that asks for the two-panel plot is drawn in the layout in force.
     if (m_iPlotLayout == 3) {

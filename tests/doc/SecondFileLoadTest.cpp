@@ -2,6 +2,7 @@
 // data, and File > Print Multiple Files on the recording printer.
 #include "app/CEcApp.h"
 #include "datafile/CExpData.h"
+#include "datafile/techniquefamilies.h"
 #include "datafile/xyfile.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -185,6 +186,75 @@ TEST_F(SecondFileLoad, UnderCvTimeDisplayASweepFileTakesItsOwnTimeWhereItsAxisIs
         EXPECT_FLOAT_EQ(doc.m_fCvTimeStep, 0.5f);
         EXPECT_EQ(doc.m_iCvTimeColumn, 300);
         EXPECT_EQ(doc.m_iCvTimeShown, c.present == 0 ? 1 : 0);
+    }
+}
+
+TEST_F(SecondFileLoad, StepAndRampFilesArePresentedByTheirOwnStepsAndRamp)
+{
+    // The present data: two steps of 1000 points, a ramp of 1 A/s from 0. The files: two steps of
+    // 500 points at 10 ms, whose Cottrell plot turns the second step with the first's end (5 s),
+    // and a ramp of 2e-6 A/s from 1e-6 A, whose plot 3 draws the current. The data block keeps
+    // the present data's step and ramp.
+    const std::string ca = ectest::WriteDataFile(home.Path(), "ca.bin", [](CExpData& d) {
+        d.m_iTechnique = tech::CA;
+        d.m_strTechAbbr = "CA";
+        d.m_iPointCount = 1000;
+        d.m_iSegmentPoints = 500;
+        d.m_fSegments = 2.0f;
+        d.m_fSampleInterval = 0.01f;
+        d.m_iPlotData = 1;
+        for (int i = 0; i < 1000; ++i)
+            d.m_pY[i] = i < 500 ? 1e-6f : -1e-6f;
+    });
+    const std::string ramp = ectest::WriteDataFile(home.Path(), "ramp.bin", [](CExpData& d) {
+        d.m_iTechnique = tech::CPCR;
+        d.m_strTechAbbr = "CPCR";
+        d.m_iPointCount = 100;
+        d.m_fSampleInterval = 0.01f;
+        d.m_fScanRate = 2e-6f;
+        d.m_fCathodicCurrent = 1e-6f;
+        d.m_iPlotData = 3;
+        for (int i = 0; i < 100; ++i) {
+            d.m_pX[i] = 0.01f * static_cast<float>(i + 1);
+            d.m_pY[i] = 0.5f;
+        }
+    });
+    const struct
+    {
+        const char* what;
+        const std::string& file;
+        int plotLayout;
+        int at;
+        double x;
+    } cases[] = {
+        { "double step in an overlay", ca, 1, 999, 1.0 / std::sqrt(5.0) - 1.0 / std::sqrt(10.0) },
+        { "double step in a parallel panel", ca, 2, 999, 1.0 / std::sqrt(5.0) - 1.0 / std::sqrt(10.0) },
+        { "current ramp in a parallel panel", ramp, 2, 49, 2e-6 * 0.5 + 1e-6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CParamBlock& s = doc.m_setup;
+        s.m_iTechnique = tech::CA;
+        s.m_iPointCount = 2000;
+        s.m_iSegmentPoints = 1000;
+        s.m_fSegments = 2.0f;
+        s.m_fSampleInterval = 0.01f;
+        s.m_fScanRate = 1.0f;
+        s.m_fCathodicCurrent = 0.0f;
+        s.m_iPlotData = 1;
+        for (int i = 0; i < 2000; ++i) {
+            doc.m_pRawX[i] = 0.01f * static_cast<float>(i + 1);
+            doc.m_pRawY[i] = 1e-6f;
+        }
+        doc.CopySetupToData();
+        doc.m_iPlotLayout = c.plotLayout;
+        List(c.file);
+        ASSERT_EQ(doc.LoadOverlayFile(), 1);
+        EXPECT_NEAR(doc.m_pDispX[c.at], c.x, 1e-5 * std::fabs(c.x));
+        EXPECT_EQ(doc.m_data.m_iSegmentPoints, 1000);
+        EXPECT_EQ(doc.m_data.m_fSegments, 2.0f);
+        EXPECT_EQ(doc.m_data.m_fScanRate, 1.0f);
+        EXPECT_EQ(doc.m_data.m_fCathodicCurrent, 0.0f);
     }
 }
 
