@@ -122,8 +122,8 @@ TEST(ForParts, SplitsAtOnceAndInsidePartsEachCoverTheirRange)
     EXPECT_EQ(wrong.load(), 0);
 }
 
-// Parts started in the background run while the caller goes on; Finish returns with all of them
-// done, also when the caller may use one CPU only (they then run in Finish, on the caller).
+// Work split in the background runs while the caller goes on; Finish returns with every share of
+// it done, also when the caller may use one CPU only (the shares then run in Finish, on the caller).
 TEST(BackgroundParts, RunWhileTheCallerGoesOnAndAreAllDoneAtFinish)
 {
     const auto run = [](bool oneCpu) {
