@@ -530,24 +530,11 @@ namespace {
 // 100 kHz down, saved in plot type plot.
 void FillSpectrum(CExpData& d, int plot, const std::string& header)
 {
-    const int n = 31;
+    ectest::FillRcSpectrum(d);
     d.m_strHeader = header;
-    d.m_iTechnique = 14;
-    d.m_strTechAbbr = "IMP";
     d.m_strTechName = "A.C. Impedance";
-    d.m_iPointCount = n;
-    d.m_iWindowLast = n;
+    d.m_iWindowLast = d.m_iPointCount;
     d.m_iPlotData = plot;
-    d.m_fHighFreq = 1e5f;
-    d.m_fLowFreq = 0.1f;
-    d.m_iSourceExperiment = 1;
-    for (int k = 0; k < n; ++k) {
-        const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
-        const double w = 2 * 3.14159265358979 * f * 1e-3;
-        d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
-        d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
-        d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
-    }
 }
 
 // The names of the setup fields that differ between two blocks.

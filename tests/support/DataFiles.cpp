@@ -65,27 +65,32 @@ std::string WritePeakCv(const std::string& dir, const std::string& name, int poi
     });
 }
 
+void FillRcSpectrum(CExpData& d)
+{
+    const int n = 31;
+    d.m_iTechnique = 14;
+    d.m_strTechAbbr = "IMP";
+    d.m_iPointCount = n;
+    d.m_fHighFreq = 1e5f;
+    d.m_fLowFreq = 0.1f;
+    d.m_iSourceExperiment = 1;
+    for (int k = 0; k < n; ++k) {
+        const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
+        const double w = 2 * 3.14159265358979 * f * 1e-3;
+        d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
+        d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
+        d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
+    }
+}
+
 std::string WriteRcSpectrum(const std::string& dir)
 {
     return WriteDataFile(dir, "imp.bin", [](CExpData& d) {
-        const int n = 31;
-        d.m_iTechnique = 14;
-        d.m_strTechAbbr = "IMP";
-        d.m_iPointCount = n;
-        d.m_fHighFreq = 1e5f;
-        d.m_fLowFreq = 0.1f;
+        FillRcSpectrum(d);
         d.m_iRunYear = 2001;
         d.m_iRunMonth = 2;
         d.m_iRunDay = 3;
         d.m_iRunHour = 4;
-        d.m_iSourceExperiment = 1;
-        for (int k = 0; k < n; ++k) {
-            const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
-            const double w = 2 * 3.14159265358979 * f * 1e-3;
-            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
-            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
-            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
-        }
     });
 }
 

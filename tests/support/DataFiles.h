@@ -25,6 +25,10 @@ void FillCv(CExpData& d, int n, float scale, const std::string& header);
 /// path, empty when it could not be written.
 std::string WritePeakCv(const std::string& dir, const std::string& name = "cv.bin", int points = 1600);
 
+/// The impedance spectrum of 100 ohm in series with 1000 ohm parallel to 1 uF, 31 points from
+/// 100 kHz to 0.1 Hz, as measured.
+void FillRcSpectrum(CExpData& d);
+
 /// dir/imp.bin: the impedance spectrum of 100 ohm in series with 1000 ohm parallel to 1 uF,
 /// 31 points from 100 kHz to 0.1 Hz, measured on 3 February 2001 at 4:00.
 std::string WriteRcSpectrum(const std::string& dir);
