@@ -315,6 +315,13 @@ std::string OtherKind(mode_t mode)
     return {};
 }
 
+// What stands at a path that is no regular file, a folder included ("is a folder"); empty for
+// a regular file.
+std::string NoFileKind(mode_t mode)
+{
+    return S_ISDIR(mode) ? std::string("is a folder") : OtherKind(mode);
+}
+
 bool FailNotAFile(const std::string& path, const std::string& why)
 {
     t_lastError = "read " + path + ": " + why;
@@ -707,7 +714,7 @@ std::string NotAFile(const std::string& path)
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return {};
-    return S_ISDIR(st.st_mode) ? std::string("is a folder") : OtherKind(st.st_mode);
+    return NoFileKind(st.st_mode);
 }
 
 bool IsRegularFile(const std::string& path)
@@ -726,23 +733,21 @@ bool SameFile(const std::string& a, const std::string& b)
 
 int OpenToWrite(const std::string& path, int flags, unsigned mode, std::string& why)
 {
-    const auto kind = [](const struct stat& st) {
-        return S_ISDIR(st.st_mode) ? std::string("is a folder") : OtherKind(st.st_mode);
-    };
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        why = kind(st);
+        why = NoFileKind(st.st_mode);
         return -1;
     }
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
     if (fd < 0) {
         // A pipe put there since the look answers a write-only open without a reader so.
         const int err = errno;
-        why = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? kind(st) : std::string(std::strerror(err));
+        why = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? NoFileKind(st.st_mode)
+                                                                     : std::string(std::strerror(err));
         return -1;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = kind(st);
+        why = NoFileKind(st.st_mode);
         ::close(fd);
         return -1;
     }
@@ -978,7 +983,7 @@ bool OutputFile::Open(const std::string& path, Placement placement)
     const bool exists = placement == Placement::Replace && ::stat(m_target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         m_failed = true;
-        m_errorText = S_ISDIR(st.st_mode) ? std::string("is a folder") : OtherKind(st.st_mode);
+        m_errorText = NoFileKind(st.st_mode);
         return FailNotAFileToWrite(m_target, m_errorText);
     }
 
