@@ -127,6 +127,7 @@ TEST_F(Mplxr23, SetSwitchesTheGroup)
     const Case cases[] = {
         { "multiplexer", { "--series", "2600" }, {} },
         { "none", { "--series", "2600", "--no-mux" }, { "No multiplexer found." } },
+        { "no reply byte", { "--series", "2600", "--stall-at-code", "109" }, { "Link Failed." } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
