@@ -133,6 +133,7 @@ void CEcDoc::RunMacro()
     m_iMacroCallDepth = 0;
     m_iMacroEnd = 0;
     m_arrMacroFilesWritten.clear();
+    m_strMacroInputRefused.clear();
     m_savedElsewhere.clear();
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
