@@ -115,8 +115,10 @@ void CSelftest::FormatAnalogResults(std::string& text)
                 line(ok);
             line("");
         };
-        gains(m_fCurrentGain, "%s gain stage error = %.2f%s", "Gain stages test OK.");
-        gains(m_fPotentialGain, "%s potential gain stage error = %.2f%s", "Potetnial gain stages test OK.");
+        if (m_iGainStagesMeasured) {
+            gains(m_fCurrentGain, "%s gain stage error = %.2f%s", "Gain stages test OK.");
+            gains(m_fPotentialGain, "%s potential gain stage error = %.2f%s", "Potetnial gain stages test OK.");
+        }
         if (m_iGalvanostat) {
             if (galvanostatBad) {
                 m_iAllOk = 0;
@@ -157,8 +159,10 @@ void CSelftest::FormatAnalogResults(std::string& text)
             }
             line("");
         };
-        gains(m_fCurrentGain, "Current 1 Gain:", "    %s gain stage error = %.2f%s    %s");
-        gains(m_fPotentialGain, "Potential Gain:", "    %s E gain stage error = %.2f%s    %s");
+        if (m_iGainStagesMeasured) {
+            gains(m_fCurrentGain, "Current 1 Gain:", "    %s gain stage error = %.2f%s    %s");
+            gains(m_fPotentialGain, "Potential Gain:", "    %s E gain stage error = %.2f%s    %s");
+        }
         if (m_iGalvanostat) {
             if (galvanostatBad) {
                 m_iAllOk = 0;

@@ -34,6 +34,9 @@ public:
     float m_fSensitivity[6] = {}; ///< ranges 1..6
     float m_fCurrentGain[3] = {};
     float m_fPotentialGain[3] = {};
+    /// 0 when the caller measured no gain stages: the report then leaves out their groups and
+    /// the verdict does not read the two gain arrays.
+    int m_iGainStagesMeasured = 1;
     float m_fGalvanostatDiff = 0.0f;
 
 protected:

@@ -1,6 +1,8 @@
 // The '|'-separated file lists of the multi-file commands.
 #include "datafile/filelists.h"
 
+#include <algorithm>
+
 namespace filelists {
 
 std::string FileNameOf(const std::string& path)
@@ -18,12 +20,28 @@ std::size_t ExtensionDot(const std::string& path)
     return dot;
 }
 
+bool IsSystemExtension(std::string_view ext)
+{
+    static constexpr std::string_view kExtensions[] = { "bin", "txt", "csv", "mcr", "sim", "imp", "cal", "sa",
+                                                        "rep", "td",  "xy",  "mpl", "pz",  "hex", "dy20" };
+    // Letters are folded by hand: no locale decides what an extension is.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const std::string_view known : kExtensions) {
+        if (known.size() == ext.size()
+            && std::equal(known.begin(), known.end(), ext.begin(), [&](char k, char e) { return k == lower(e); }))
+            return true;
+    }
+    return false;
+}
+
 std::string StripExtension(const std::string& path)
 {
+    const std::size_t dot = ExtensionDot(path);
+    if (dot == std::string::npos)
+        return path;
     const std::size_t slash = path.rfind('/');
     const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find('.', name);
-    if (dot == std::string::npos || dot == name)
+    if (dot == name || !IsSystemExtension(std::string_view(path).substr(dot + 1)))
         return path;
     return path.substr(0, dot);
 }

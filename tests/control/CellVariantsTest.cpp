@@ -75,23 +75,32 @@ TEST_F(CellVariants, Cell26CWantsAPotentialAndSendsCalibratedWords)
     dialog.m_nCellOnTime = 5;
     dialog.m_nDrops = 1;
     dialog.m_fDropInterval = 1.0f;
-    Run(dialog, [](plat::DialogDriver& d) {
+    std::size_t reads = 0;
+    Run(dialog, [&](plat::DialogDriver& d) {
         d.Click(CCellVariant::kIdCellOn);
         EXPECT_TRUE(d.Check(CCellVariant::kIdE1On));
         EXPECT_TRUE(d.Set(CCellVariant::kIdE1, "5"));
         d.Click(CCellVariant::kIdCellOn);
+        // A channel-1 offset that is not exactly 0 counts as a calibration read: the next Cell On
+        // goes straight to its frames.
+        ectest::Settle();
+        reads = ectest::FrameWords(vi, 112).size();
+        g_fAdcOffset[0] = 0.001f;
+        d.Click(CCellVariant::kIdCellOn);
     });
     ectest::Settle();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "No potential is enabled." });
-    EXPECT_EQ(m_prompts, 1);
+    EXPECT_EQ(m_prompts, 2);
+    EXPECT_GT(reads, 0u);
+    EXPECT_EQ(ectest::FrameWords(vi, 112).size(), reads);
     // The calibration was read first (offset 0, gain 1), then the frames in their order.
     std::vector<int> codes;
     for (int c : ectest::FrameCodes(vi))
         if (c != 112)
             codes.push_back(c);
-    EXPECT_EQ(codes, (std::vector<int>{ 1, 5, 93, 92, 3, 91, 1 }));
-    EXPECT_EQ(ectest::FrameWords(vi, 3), (std::vector<std::vector<int>>{ { 65535 } }));
-    EXPECT_EQ(ectest::FrameWords(vi, 93), (std::vector<std::vector<int>>{ { 1 } }));
+    EXPECT_EQ(codes, (std::vector<int>{ 1, 5, 93, 92, 3, 91, 1, 1, 5, 93, 92, 3, 91, 1 }));
+    EXPECT_EQ(ectest::FrameWords(vi, 3), (std::vector<std::vector<int>>{ { 65535 }, { 65535 } }));
+    EXPECT_EQ(ectest::FrameWords(vi, 93), (std::vector<std::vector<int>>{ { 1 }, { 1 } }));
 }
 
 TEST_F(CellVariants, Cell22AndCell22BWords)

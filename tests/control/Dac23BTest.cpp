@@ -162,6 +162,17 @@ TEST_F(Dac23B, CalibratedOutputsNeedACalibration)
     EXPECT_EQ(words[1][1], 3277); // trunc(-0.9 x 32767 + 32768.1)
 }
 
+TEST_F(Dac23B, ReadOfAStoreThatDoesNotAnswerIsALinkFailure)
+{
+    VirtualInstrument vi({ "--series", "2600", "--stall-at-code", "112" });
+    ectest::Connect(vi);
+    CDac23B dialog;
+    Run(dialog, 10.0f, -10.0f, 0.0f, [](plat::DialogDriver& d) { d.Click(CDac23B::kIdRead); });
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Link failed." });
+    EXPECT_EQ(dialog.m_fPlus10[0], 10.0f);
+    EXPECT_EQ(g_fDacGain[0], 1.0f);
+}
+
 TEST_F(Dac23B, FinalByteMissingShowsErrorSixOnce)
 {
     // The instrument hangs up on the last data byte: the acknowledgement never comes.

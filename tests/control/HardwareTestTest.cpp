@@ -276,6 +276,20 @@ TEST(HardwareTestReport, LimitsOfBothLayouts)
     text = r.Report();
     EXPECT_NE(text.find("    i1 offset (1e-2A/V) = 0.0100    Out of range!\r\n"), std::string::npos);
     EXPECT_EQ(r.m_iAllOk, 0);
+    // Gain stages the caller did not measure are neither listed nor judged in either layout,
+    // however far their ratios lie from 1.
+    r.m_fOffsets[2] = 0.0f;
+    r.m_iGainStagesMeasured = 0;
+    for (int i = 0; i < 3; ++i)
+        r.m_fCurrentGain[i] = r.m_fPotentialGain[i] = 0.0f;
+    for (int detailed : { 0, 1 }) {
+        SCOPED_TRACE(detailed);
+        r.m_iDetailed = detailed;
+        text = r.Report();
+        EXPECT_EQ(text.find("gain"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Gain"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("\r\n\r\nAnalog circuitry test OK.\r\n")) << text;
+    }
     plat::SetUi(nullptr);
 }
 

@@ -152,6 +152,37 @@ TEST_F(Probe57C, TimeLeftShowsTheTimeAsEachTenthBegan)
     });
 }
 
+// A closed-loop piezo Move past the range end is cut to the end and made in twenty steps: nineteen
+// with the short settling (rate 4, 16 ms), the last with the full one (rate 6, 64 ms), then the
+// hold; the last target is the sensor count of the range end.
+TEST_F(Probe57C, PiezoMovePastTheRangeEndsThereInTwentySteps)
+{
+    VirtualInstrument vi({ "--stage", "stepper+piezo", "--stage-at", "25000,25000,25000" });
+    ectest::Connect(vi);
+    Run([&](plat::DialogDriver& d, CProbe57C& dialog) {
+        SetRanges(d, "100");
+        EXPECT_TRUE(d.Check(CProbe57C::kIdClosedLoop));
+        g_fPiezoPos[0] = 80.0f;
+        EXPECT_TRUE(d.Set(CProbe57C::kIdPiezoTravel[0], "30"));
+        EXPECT_TRUE(d.Click(CProbe57C::kIdPiezoMove[0]));
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Piezo stage reaches its position limit." });
+        EXPECT_EQ(d.Text(CProbe57C::kIdPiezoAbs[0]), "100.000");
+        EXPECT_EQ(dialog.m_nSettleMs[0], 64);
+    });
+    ectest::Settle();
+    std::vector<std::vector<int>> moves;
+    for (const auto& w : ectest::FrameWords(vi, 90))
+        if (w.size() == 5 && w[0] == 1)
+            moves.push_back(w);
+    ASSERT_EQ(moves.size(), 20u);
+    for (std::size_t k = 0; k < 19; ++k)
+        EXPECT_EQ(moves[k][4], 4 * 256 + 16) << k;
+    // Counts 100000 .. 4100000 over 100 um: the end is 4100000, as low and high words.
+    EXPECT_EQ(moves[19], (std::vector<int>{ 1, 3, 4100000 % 65536, 4100000 / 65536, 6 * 256 + 64 }));
+    EXPECT_EQ(ectest::FrameWords(vi, 90).back()[0], 10);
+    EXPECT_EQ(g_fPiezoPos[0], 100.0f);
+}
+
 TEST_F(Probe57C, BusyPositionsAreAskedThreeTimesThenReported)
 {
     VirtualInstrument vi({ "--stage", "stepper+piezo", "--fault", "pos65534" });

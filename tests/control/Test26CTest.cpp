@@ -2,6 +2,7 @@
 // and the frames of its buttons, the ADC calibration written into the calibration memory and read
 // back, the DAC adjustments, the repetitive self test, and the ends of a link that stops
 // answering.
+#include "control/CSelftest.h"
 #include "control/inactive/hwtest/CTest26C.h"
 #include "engine/RunFixture.h"
 #include "link/calibrationvalues.h"
@@ -33,13 +34,18 @@ protected:
     }
 
     /// Opens the panel, runs the user's actions on it and closes it with OK; other dialogs
-    /// (results, prompts) are counted and closed.
+    /// (results, prompts) are counted and closed, the results dialog once its report is read.
     void RunPanel(CTest26C& panel, const std::function<void(plat::DialogDriver&)>& act)
     {
         m_ui.OnDialog([&](plat::Dialog& d) {
             if (&d != &panel) {
                 ++m_otherDialogs;
-                return plat::kIdOk;
+                if (!dynamic_cast<CSelftest*>(&d))
+                    return plat::kIdOk;
+                plat::DialogDriver results(d);
+                results.Open();
+                m_report = d.GetText(CSelftest::kIdReport);
+                return results.Ok();
             }
             plat::DialogDriver driver(d);
             driver.Open();
@@ -58,6 +64,7 @@ protected:
     }
 
     int m_otherDialogs = 0;
+    std::string m_report;
 };
 
 TEST(Test26CWords, PotentialAndRdeWords)
@@ -214,6 +221,13 @@ TEST_F(Test26C, SelfTestShowsItsResultsAndChannelTwoPasses)
     });
     ectest::Settle();
     EXPECT_EQ(m_otherDialogs, 1);
+    // A healthy front end passes: the report judges the offsets and the six ranges it measured,
+    // and shows no gain-stage groups, which this test does not measure.
+    EXPECT_NE(m_report.find("Channel 2 Offset:\r\n"), std::string::npos) << m_report;
+    EXPECT_NE(m_report.find("Channel 1 Sensitivity Scale:\r\n"), std::string::npos) << m_report;
+    EXPECT_EQ(m_report.find("Out of range!"), std::string::npos) << m_report;
+    EXPECT_EQ(m_report.find("Gain"), std::string::npos) << m_report;
+    EXPECT_TRUE(m_report.ends_with("\r\n\r\nAnalog circuitry test OK.\r\n")) << m_report;
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(m_ui.Boxes()[1].text, "Channel 2 sens and gain test successful.");
     // The channel-2 offsets came in: channel 2 read at codes 1..6 in the self test.

@@ -304,9 +304,12 @@ TEST_F(Calibration, StandardAdditionLineAndErrors)
             EXPECT_EQ(d.Text("Slope"), c.slope);
             EXPECT_EQ(d.Text("Correlation"), c.correlation);
         } else {
-            // The thousand copies of the unknown's point pull the line through it.
+            // The thousand copies of the unknown's point pull the line through it: least squares
+            // over the four points and 1000 copies of (0, 1), in double precision, give the slope
+            // 1.0071184 and the correlation 0.996863 (the four points alone: 0.99 and 0.9912).
             const double slope = plat::ParseDouble(d.Text("Slope"));
-            EXPECT_GT(slope, 0.9);
+            EXPECT_NEAR(slope, 1.0071184, 1e-5);
+            EXPECT_NEAR(plat::ParseDouble(d.Text("Correlation")), 0.996863, 1e-6);
             EXPECT_NEAR(plat::ParseDouble(d.Text(1171)), 1.0 / slope, 1e-4);
             EXPECT_NEAR(dlg.m_fCorrelation, 1.0f, 1e-2f);
         }

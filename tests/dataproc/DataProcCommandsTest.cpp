@@ -500,6 +500,15 @@ TEST_F(DataProcCommands, BaselineFittingLeavesOutThePeakRanges)
     scripts[kBaseCorr] = "set Baseline Fitting Orders=9; set #349=0.001; set #350=0.4995; ok";
     doc->OnBaselineFitting();
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Not enough data points for baseline fitting." });
+
+    // Order 9 needs ten fit points: five at each end are enough, five and four are not.
+    ui.Reset();
+    scripts[kBaseCorr] = "set Baseline Fitting Orders=9; set #349=0.0045; set #350=0.4955; ok";
+    doc->OnBaselineFitting();
+    EXPECT_TRUE(Texts().empty()) << Texts()[0];
+    scripts[kBaseCorr] = "set Baseline Fitting Orders=9; set #349=0.0045; set #350=0.4965; ok";
+    doc->OnBaselineFitting();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not enough data points for baseline fitting." });
 }
 
 TEST_F(DataProcCommands, LinearBaselineArmsTheViewOnTheFirstSegment)

@@ -75,6 +75,18 @@ TEST(EcctlControl, CellImmediateActions)
     EXPECT_EQ(ectest::FrameWords(vi, 33), (std::vector<std::vector<int>>{ { 0 } }));
     EXPECT_EQ(ectest::FrameWords(vi, 34), (std::vector<std::vector<int>>{ { 0 } }));
 
+    // Purge with stir together: the stir commands carry the level as the Stir button's do.
+    const auto purge = Control("cell",
+                               "click Active Low; check Stir and Purge Simultaneously; set Purge Time (sec)=5; "
+                               "click Purge; cancel");
+    ASSERT_EQ(purge["prompts"].size(), 1u) << purge.dump();
+    EXPECT_EQ(purge["prompts"][0]["caption"], "Purge Prompt");
+    const std::vector<int> purgeCodes = ectest::FrameCodes(vi);
+    ASSERT_GE(purgeCodes.size(), 4u);
+    EXPECT_EQ(std::vector<int>(purgeCodes.end() - 4, purgeCodes.end()), (std::vector<int>{ 31, 33, 32, 34 }));
+    EXPECT_EQ(ectest::FrameWords(vi, 33), (std::vector<std::vector<int>>{ { 0 }, { 0 } }));
+    EXPECT_EQ(ectest::FrameWords(vi, 34), (std::vector<std::vector<int>>{ { 0 }, { 0 } }));
+
     // Cell on for a second, left to count down: on at the potential, then off and 0 V.
     const auto cellOn =
         Control("cell", "set Potential (V)=0.5; set Time (sec)=1; click Cell On; cancel", "--prompt wait");
@@ -172,6 +184,14 @@ TEST(EcctlControl, StepFunctionsRunAndRefuseWhatTheGeneratorCannotMake)
     }
     EXPECT_TRUE(ectest::FrameWords(vi, 66).empty());
     EXPECT_TRUE(vi.Events("handshake").empty());
+
+    // A first current of exactly 2 A either way is within the bound.
+    for (const char* bound : { "2", "-2" }) {
+        const auto at = Control("stepfn",
+                                std::string("check Galvanostatic Mode; set Step E1 (V) / i1 (A)=") + bound + "; ok");
+        EXPECT_TRUE(BoxTexts(at).empty()) << at.dump();
+        EXPECT_EQ(at["result"], "ok") << bound;
+    }
 
     // The current checks refuse OK only: Run starts the generator with 2.0001 A all the same.
     const auto currents =

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +107,31 @@ TEST_F(EcctlMacro, RunPrintsTraceAndWritesTheDebugLog)
     const std::string logged((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(logged.find(" debug p_A1_1\n"), std::string::npos) << logged;
     EXPECT_NE(logged.find(" debug p_A2_3\n"), std::string::npos) << logged;
+}
+
+// A series saved by a macro under names that differ in their decimals keeps every run.
+TEST_F(EcctlMacro, SavesNamedByTheirDecimalsKeepEveryRun)
+{
+    const std::string data =
+        ectest::WriteDataFile(dir, "in.bin", [](CExpData& d) { ectest::FillCv(d, 5, 1.0f, "cv"); });
+    const std::string d = dir + "/D";
+    ASSERT_TRUE(std::filesystem::create_directory(d));
+    const auto run = ectest::RunEcctl(
+        "macro "
+        + Write("m.txt", "save: " + d + "/cv_0.05Vs\r\nsave: " + d + "/cv_0.1Vs\r\ntsave: " + d + "/cv_0.1Vs\r\n")
+        + " --doc " + data);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(d))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{ "cv_0.05Vs.bin", "cv_0.1Vs.bin", "cv_0.1Vs.txt" }));
+    for (const char* name : { "/cv_0.05Vs.bin", "/cv_0.1Vs.bin" }) {
+        CExpData saved;
+        saved.m_strPathName = d + name;
+        ASSERT_EQ(saved.ReadFile(), 1) << name;
+        EXPECT_EQ(saved.m_iPointCount, 5) << name;
+    }
 }
 
 TEST_F(EcctlMacro, ChecksAsRunMacroUnlessUnchecked)

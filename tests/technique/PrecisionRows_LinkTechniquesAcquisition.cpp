@@ -398,8 +398,8 @@ std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition()
         // up to 1.5 mV, B2 (range 3, G1) above it.
         const float a = 0.0015f;
         const auto word = [](bool b1) { return b1 ? 2.0 + 16 + 32 : 3.0 + 32; };
-        rows.push_back({ "impedance gain stages: an amplitude of 0.0015 V compared as stored with 0.0015 in single "
-                         "precision is at the bound (B1)",
+        rows.push_back({ "impedance gain stages: an amplitude of 0.0015 V as stored in single precision, compared "
+                         "with 0.0015 in double, lies above it (B2)",
                          [a](plat::ScriptedUi&) {
                              engine::imp::GainContext c;
                              c.highFrequency = 3e5f;
@@ -407,8 +407,8 @@ std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition()
                              c.amplitude = a;
                              return static_cast<double>(engine::imp::ImpedanceGainStages(4, 20000.0f, c).SwitchWord());
                          },
-                         word(a <= 0.0015f),
-                         word(static_cast<double>(a) <= 0.0015) });
+                         word(static_cast<double>(a) <= 0.0015),
+                         word(a <= 0.0015f) });
     }
     const double fftStated = ReferenceFftBin5<double>();
     const double fftOther = ReferenceFftBin5<float>();

@@ -1,5 +1,6 @@
 // Header and parameter lines, inserted texts and the printed footer.
 #include "ViewFixture.h"
+#include "doc/commandids.h"
 
 #include <gtest/gtest.h>
 
@@ -261,3 +262,37 @@ TEST_F(ViewHeaderLines, FooterHistoryOrder)
 }
 
 } // namespace
+
+TEST_F(ViewHeaderLines, ACircuitSimulationIsHeadedByTheImpedanceTechnique)
+{
+    // A voltammogram, then Setup > Technique A.C. Impedance, Sim > Mechanism, a model circuit
+    // and Simulate: the spectrum shown is headed by the technique the saved file names.
+    for (CParamBlock* block : { &doc.m_setup, &doc.m_data }) {
+        block->m_strTechAbbr = "CV";
+        block->m_strTechName = "Cyclic Voltammetry";
+    }
+    doc.m_iDataSaved = 1;
+    Answer({ "select #1120=IMP - A.C. Impedance; ok", "cancel" });
+    doc.OnTechnique();
+    ASSERT_EQ(doc.m_setup.m_iTechnique, 14);
+    doc.OnMechanism();
+    ASSERT_EQ(doc.m_iCircuitEditorOn, 1);
+    g_iLastPaintTechnique = 14;
+    g_iLastPaintEditor = 1;
+    doc.OnCircuitCommand(32965); // model 2, R(C|R)
+    Paint();
+    doc.OnCircuitCommand(cmd::kCircuitSimulate);
+    Paint();
+    ASSERT_EQ(doc.m_iCircuitEditorOn, 0);
+    ASSERT_GT(doc.m_setup.m_iPointCount, 0);
+    g_iLastPaintEditor = 0;
+    g_iEditorMode = 0; // the main frame's part of leaving the editor
+    // The main frame's idle pass after the editor was left: back to the present data's plot.
+    doc.OnCmdMsg(cmd::kPresentDataPlot);
+
+    const auto c = Column();
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c[1], "Tech: A.C. Impedance");
+    EXPECT_EQ(doc.m_data.m_strTechAbbr, "IMP");
+    EXPECT_EQ(doc.m_data.m_iTechnique, 14);
+}

@@ -10,6 +10,7 @@
 #include "docjson.h"
 #include "ecctl.h"
 #include "params.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -27,9 +28,9 @@ int FilterOf(const std::string& path)
 {
     const std::size_t dot = path.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    if (ext == "txt" || ext == "TXT")
+    if (plat::EqualsAsciiNoCase(ext, "txt"))
         return 2;
-    if (ext == "csv" || ext == "CSV")
+    if (plat::EqualsAsciiNoCase(ext, "csv"))
         return 3;
     return 1;
 }

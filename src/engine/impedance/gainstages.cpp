@@ -47,17 +47,17 @@ constexpr int kMultiSine[11][6] = {
 // The sweep rule's column for f.
 int SweepColumn(float f, const GainContext& c)
 {
-    // The amplitude as stored against the thresholds in single precision: 0.0015 V typed is at
-    // the bound of A1 and B1.
-    const float a = c.amplitude;
+    // The amplitude as stored (a float) against the exact thresholds: 0.0015 V typed is stored as
+    // a little more than 0.0015 and takes the upper column, as does 0.15 V.
+    const double a = c.amplitude;
     if (f > 99900.0 && c.highFrequency > 101000.0)
-        return a <= 0.0015f ? 0 : 1;
+        return a <= 0.0015 ? 0 : 1;
     if (f > 9990.0 && c.highFrequency > 10100.0) {
-        if (a <= 0.0015f)
+        if (a <= 0.0015)
             return 2;
-        if (a <= 0.015f)
+        if (a <= 0.015)
             return 3;
-        return a <= 0.15f ? 4 : 5;
+        return a <= 0.15 ? 4 : 5;
     }
     if (f > 999.0 && c.highFrequency > 1010.0)
         return 6;

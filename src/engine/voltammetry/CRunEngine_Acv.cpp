@@ -38,7 +38,9 @@ constexpr int kSlotGain2 = 192;
 constexpr int kSlotGain3 = 193;
 // Extra table words played past a period, and the converter's time per conversion.
 constexpr int kTableTail = 100;
-constexpr float kConversion = 2e-6f;
+constexpr double kConversion = 2e-6;
+// A tick below this runs the timer five ticks at once.
+constexpr double kFiveTickBound = 4e-7;
 constexpr float kPi = 3.1415927f;
 
 // Host bytes between the points of a run.
@@ -141,27 +143,29 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
     m_params[kSlotTableLength] = length / 5;
     const int cycles = std::clamp(Trunc((m_fPulsePeriod - 0.05f) * f0), 1, 65535);
 
-    // The table's tick; above 5 kHz the timer runs five ticks at once, and the frequency becomes
-    // the one the timer really makes.
-    const float tick = 1.0f / f0 / static_cast<float>(length);
+    // The table's tick, in double precision: at 5000 Hz on 500 words (and 2500 Hz on 1000) it is
+    // exactly 0.4 us, which a single-precision quotient puts just below and so on the five-tick
+    // side of the bounds. Above 5 kHz the timer runs five ticks at once, and the frequency
+    // becomes the one the timer really makes.
+    const double tick = 1.0 / f0 / length;
     if (f0 >= 5000.1f) {
-        SetSamplingTimer(5 * tick);
+        SetSamplingTimer(static_cast<float>(5 * tick));
         m_fFrequency = static_cast<float>(
             Trunc(1e8 / (65536.0 - m_params[kSlotTimerCounter]) * 5.0 / length + 0.01));
     } else {
-        SetSamplingTimer(tick);
+        SetSamplingTimer(static_cast<float>(tick));
         if (f0 > 100)
             m_fFrequency = static_cast<float>(Trunc(1e8 / (65536.0 - m_params[kSlotTimerCounter]) / length + 0.01));
     }
-    const int conversions = Trunc(std::min(tick / kConversion, 256.0f) + 0.00001f);
+    const int conversions = Trunc(std::min(tick / kConversion, 256.0) + 0.00001);
     const bool fastTick = tick < kConversion;
     m_params[kSlotConversions] = conversions;
     m_params[kSlotSlowTick] = fastTick ? 0 : 1;
-    m_params[kSlotFastTick] = fastTick ? (tick < 4e-7f ? 0 : 1) : 0;
+    m_params[kSlotFastTick] = fastTick ? (tick < kFiveTickBound ? 0 : 1) : 0;
     const float samples = fastTick ? static_cast<float>(cycles) : static_cast<float>(conversions * 5 * cycles);
     m_fSamplesPerPoint = samples;
-    if (tick < 4e-7f)
-        SetSamplingTimer(5 * tick);
+    if (tick < kFiveTickBound)
+        SetSamplingTimer(static_cast<float>(5 * tick));
 
     const int points = std::max(0, Trunc(std::fabs((m_fFinalE - m_fInitE) / interval) + 0.001f));
     m_params[kSlotPoints] = points;

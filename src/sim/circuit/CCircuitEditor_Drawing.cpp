@@ -2,6 +2,7 @@
 // the element symbols with their label boxes, the wires as orthogonal polylines, the two
 // terminals, the short-circuit marks and the model title; the number texts of the labels.
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -209,35 +210,42 @@ void CCircuitEditor::DrawLabel(plat::DrawContext& dc, int index)
         return;
     const CCircuitElement& e = m_elements[static_cast<std::size_t>(index)];
     const int values = std::clamp(e.paramCount, 0, 5);
-    char name[sizeof e.name + 1] = {};
-    std::memcpy(name, e.name, sizeof e.name);
-    const int nameLength = TextLength(name);
+    // The name is held in the code page, as the value dialog stores it and shows it again.
+    char stored[sizeof e.name + 1] = {};
+    std::memcpy(stored, e.name, sizeof e.name);
+    const std::string name = plat::CodePageToUtf8(stored);
 
     const int y = e.y + m_lineHeight + Trunc(m_aspect * m_lineHeight * (m_printing ? 0.2 : 0.05));
-    int n = std::max(nameLength, 3);
     char texts[5][sizeof m_text];
-    int lengths[5];
     for (int j = 0; j < values; ++j) {
         CopyLabelText(texts[j], sizeof texts[j], FormatValue(e.value[j]));
-        lengths[j] = CompactNumber(texts[j]);
-        n += lengths[j] / 2;
+        CompactNumber(texts[j]);
     }
-    int d = m_charWidth / 3;
-    int x = e.x + 180 - n * d / 2;
+    // Each piece advances by the width it takes in the label font, so that no piece covers the
+    // end of the one before: the name (at least three letters' room), then each value after a
+    // gap of two thirds of a letter's room.
+    const int d = m_charWidth / 3;
+    const int gap = d * 2 / 3;
+    const int nameWidth = std::max(dc.GetTextExtent(name).cx, 3 * d);
+    int valueWidths[5];
+    int width = nameWidth + gap;
+    for (int j = 0; j < values; ++j) {
+        valueWidths[j] = dc.GetTextExtent(texts[j]).cx;
+        width += valueWidths[j] + gap;
+    }
+    int x = e.x + 180 - width / 2;
 
     // Clear the box, then write the name and the values (fixed ones in dark red).
     dc.SetPen(kEraserPen);
-    dc.Rectangle(x - d, y - m_lineHeight / 2, x + (n + 4) * d, y - 10);
+    dc.Rectangle(x - d, y - m_lineHeight / 2, x + width + 4 * d, y - 10);
     dc.SetTextColor(kBlue);
     dc.SetBkMode(plat::OPAQUE);
     dc.TextOut(x, y, name);
-    x += std::max(nameLength, 3) * d;
-    d = d * 2 / 3;
-    x += d;
+    x += nameWidth + gap;
     for (int j = 0; j < values; ++j) {
         dc.SetTextColor(e.fixed[j] ? kDarkRed : kBlue);
         dc.TextOut(x, y, texts[j]);
-        x += lengths[j] * d + d;
+        x += valueWidths[j] + gap;
     }
 }
 

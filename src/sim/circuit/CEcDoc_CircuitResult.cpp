@@ -38,6 +38,12 @@ void CEcDoc::TakeCircuitResult()
         }
         m_setup.m_iHeader82 = g_iFirmwareWord;
         m_setup.m_iHeader83 = kProgramVersion;
+        // The spectrum is data of the technique the editor works for, which the saved file names:
+        // the data block, whose names head the view, no longer names the data shown before (a
+        // voltammogram when the technique was switched to impedance before Sim > Mechanism).
+        m_data.m_iTechnique = m_setup.m_iTechnique;
+        m_data.m_strTechAbbr = m_setup.m_strTechAbbr;
+        m_data.m_strTechName = m_setup.m_strTechName;
     }
     m_iDataSaved = 0;
 

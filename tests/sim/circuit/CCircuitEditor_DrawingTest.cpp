@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,13 +51,14 @@ TEST(CircuitDrawing, AnRcCircuitIsDrawnWithItsLabels)
     EXPECT_TRUE(Has(log, "line 5665,6703 5665,6897"));
     // The selected element in red.
     EXPECT_TRUE(Has(log, "pen solid 16 #ff0000"));
-    // Each label: the name, then the values; the label box of R1 sits above its symbol.
-    // A third of the widest character per letter; "5" counts as a width of 2.
+    // Each label: the name, then the values; the label box of R1 sits above its symbol, centred
+    // on x + 180: "R1" 100 wide, "5" 50, each followed by a gap of 22 (two thirds of a third
+    // of the widest character).
     ASSERT_EQ(editor->m_charWidth, 100);
     const int h = editor->m_lineHeight;
     const std::string y = std::to_string(5000 + h + static_cast<int>(1.5 * h * 0.05));
-    EXPECT_TRUE(Has(log, "text 3614," + y + " 'R1' align=left|top esc=0"));
-    EXPECT_TRUE(Has(log, "text 3735," + y + " '5' align=left|top esc=0"));
+    EXPECT_TRUE(Has(log, "text 3583," + y + " 'R1' align=left|top esc=0"));
+    EXPECT_TRUE(Has(log, "text 3705," + y + " '5' align=left|top esc=0"));
     for (const char* text : { "'R2'", "'100'", "'C1'", "'0.0001'" }) {
         const auto lines = ectest::LogLines(dc, "text ");
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -66,6 +68,73 @@ TEST(CircuitDrawing, AnRcCircuitIsDrawnWithItsLabels)
     // The wires: from the left terminal to R1, with its stubs.
     EXPECT_TRUE(Has(log, "moveto 300,5000"));
     EXPECT_TRUE(Has(log, "line 3350,5000 3500,5000"));
+}
+
+// The pieces of a label as drawn: the box cleared before them and each text with its place.
+struct LabelPiece
+{
+    int x;
+    std::string text;
+};
+struct DrawnLabel
+{
+    int boxLeft = 0;
+    int boxRight = 0;
+    std::vector<LabelPiece> pieces;
+};
+
+std::vector<DrawnLabel> DrawnLabels(const plat::RecordingDC& dc, int labelY)
+{
+    std::vector<DrawnLabel> labels;
+    for (const std::string& line : dc.LogicalLog()) {
+        int l = 0, t = 0, r = 0, b = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "rect %d,%d %d,%d", &l, &t, &r, &b) == 4) {
+            labels.push_back({ l, r, {} });
+        } else if (std::sscanf(line.c_str(), "text %d,%d", &x, &y) == 2 && y == labelY && !labels.empty()) {
+            const std::size_t open = line.find('\'');
+            const std::size_t close = line.find('\'', open + 1);
+            labels.back().pieces.push_back({ x, line.substr(open + 1, close - open - 1) });
+        }
+    }
+    std::erase_if(labels, [](const DrawnLabel& label) { return label.pieces.empty(); });
+    return labels;
+}
+
+TEST(CircuitDrawing, LabelPiecesDoNotCoverOneAnother)
+{
+    // A resistor named Rct, a fitted constant phase element and a new one named with a letter
+    // beyond ASCII: each text of a label starts after the width the one before takes in the
+    // label font, inside the box cleared for it, so the name and the values read are those of
+    // the element's dialog.
+    auto editor = ectest::Circuit("R 126.3 at 2000 5000\nQ 2.56288e-7 0.997 at 4000 5000\nQ 0 0.5 at 6000 5000\n"
+                                  "wire 1 -3\nwire +3 -4\nwire +4 -5\nwire +5 -2");
+    std::strcpy(editor->m_elements[3].name, "Rct");
+    std::strcpy(editor->m_elements[5].name, "N\xE9w"); // as the dialog stores it in the code page
+    editor->m_elements[5].fixed[1] = 1;
+    plat::RecordingDC dc(1200, 800);
+    Paint(*editor, dc);
+
+    const int h = editor->m_lineHeight;
+    const std::vector<DrawnLabel> labels = DrawnLabels(dc, 5000 + h + static_cast<int>(1.5 * h * 0.05));
+    const std::vector<std::vector<std::string>> expected = { { "Rct", "126.3" },
+                                                             { "Q1", "2.563e-7", "0.997" },
+                                                             { "N\u00E9w", "0", "0.5" } };
+    ASSERT_EQ(labels.size(), expected.size());
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const DrawnLabel& label = labels[k];
+        SCOPED_TRACE(expected[k][0]);
+        ASSERT_EQ(label.pieces.size(), expected[k].size());
+        EXPECT_LE(label.boxLeft, label.pieces.front().x);
+        for (std::size_t j = 0; j < label.pieces.size(); ++j) {
+            EXPECT_EQ(label.pieces[j].text, expected[k][j]);
+            if (j > 0) {
+                const LabelPiece& before = label.pieces[j - 1];
+                EXPECT_GT(label.pieces[j].x, before.x + dc.GetTextExtent(before.text).cx) << label.pieces[j].text;
+            }
+        }
+        const LabelPiece& last = label.pieces.back();
+        EXPECT_GE(label.boxRight, last.x + dc.GetTextExtent(last.text).cx);
+    }
 }
 
 TEST(CircuitDrawing, ShortedElementsAreMarked)

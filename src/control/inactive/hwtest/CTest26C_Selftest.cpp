@@ -231,6 +231,9 @@ void CTest26C::RunSelfTest()
     }
     for (int i = 0; i < 6; ++i)
         results.m_fSensitivity[i] = -s[i];
+    // The test measures none of the current or potential gain stages: the report judges only
+    // what it read, not six gain ratios left at 0.
+    results.m_iGainStagesMeasured = 0;
 
     if (m_bRepeatPass) {
         if (std::fabs(eoff) > 0.01)
