@@ -77,7 +77,7 @@ bool HasDigit(std::string_view text)
 bool HasDecimalComma(std::string_view text)
 {
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        if (text[i] == ',' && IsDigit(text[i - 1]) && IsDigit(text[i + 1]))
+        if (text[i] == ',' && plat::IsAsciiDigit(text[i - 1]) && plat::IsAsciiDigit(text[i + 1]))
             return true;
     }
     return false;
