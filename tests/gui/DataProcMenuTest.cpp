@@ -27,8 +27,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>

@@ -90,6 +90,10 @@ TEST_F(ViewReadout, ReadoutFollowsThePointerInsideTheBox)
     EXPECT_EQ(view.m_strReadout, "E=0.0000V  i=0.000e+0A  ");
 
     // On the far edges the pointer is out: the readout is wiped, the capture given back.
+    Move(5000, 9500);
+    EXPECT_EQ(view.m_bInPlotBox, 0);
+    EXPECT_TRUE(view.m_strReadout.empty());
+    Move(2000, 2000);
     Move(9500, 5000);
     EXPECT_EQ(view.m_bInPlotBox, 0);
     EXPECT_TRUE(view.m_strReadout.empty());

@@ -334,6 +334,31 @@ TEST_F(ViewResults, TechniqueBlocksKeepToTheirData)
     Paint();
     EXPECT_TRUE(InColumn("i mean (A) =0.000e+000"));
     EXPECT_TRUE(InColumn("i Deviation (A) =1.013e-006"));
+
+    // Current and potential frozen from 10 s to 20 s at 0.5 s: points 20 to 39 of both channels,
+    // then the ratio line; the points outside would move every value.
+    Data(
+        37,
+        160,
+        [](int i) { return 0.5f * (i % 80); },
+        [](int i) {
+            const int k = i % 80;
+            const float sign = k % 2 ? 1.0f : -1.0f;
+            if (k < 20 || k >= 40)
+                return i < 80 ? 5e-3f : 3.0f;
+            return i < 80 ? sign * 1e-6f : sign * 0.01f;
+        });
+    doc.m_setup.m_iPointCount = doc.m_data.m_iPointCount = 80;
+    doc.m_data.m_iEcnMode = 2;
+    doc.m_setup.m_fXMin = 10.0f;
+    doc.m_setup.m_fXMax = 20.0f;
+    Paint();
+    for (const char* line : { "i mean (A) =0.000e+000",
+                              "i Deviation (A) =1.026e-006",
+                              "E mean (V) =0.000e+000",
+                              "E Deviation (V) =1.026e-002",
+                              "SD Resistance (ohm) =1.000e+004" })
+        EXPECT_TRUE(InColumn(line)) << line;
     doc.m_setup.m_iOption64 = 0;
 }
 
