@@ -1,6 +1,10 @@
 // The '|'-separated file lists of the multi-file commands.
 #include "datafile/filelists.h"
 
+#include "platform/asciicase.h"
+
+#include <algorithm>
+
 namespace filelists {
 
 std::string FileNameOf(const std::string& path)
@@ -18,12 +22,22 @@ std::size_t ExtensionDot(const std::string& path)
     return dot;
 }
 
+bool IsSystemExtension(std::string_view ext)
+{
+    static constexpr std::string_view kExtensions[] = { "bin", "txt", "csv", "mcr", "sim", "imp", "cal", "sa",
+                                                        "rep", "td",  "xy",  "mpl", "pz",  "hex", "dy20" };
+    return std::ranges::any_of(kExtensions,
+                               [&](std::string_view known) { return plat::EqualsAsciiNoCase(known, ext); });
+}
+
 std::string StripExtension(const std::string& path)
 {
+    const std::size_t dot = ExtensionDot(path);
+    if (dot == std::string::npos)
+        return path;
     const std::size_t slash = path.rfind('/');
     const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find('.', name);
-    if (dot == std::string::npos || dot == name)
+    if (dot == name || !IsSystemExtension(std::string_view(path).substr(dot + 1)))
         return path;
     return path.substr(0, dot);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace filelists {
@@ -15,9 +16,16 @@ std::string FileNameOf(const std::string& path);
 /// name has none (a '.' in a folder's name is no extension).
 std::size_t ExtensionDot(const std::string& path);
 
-/// A base name from a path: the path cut before the first '.' of its file name, when that '.' is
-/// not the name's first character ("/data.2024/run.v2.bin" gives "/data.2024/run"). A '.' in a
-/// folder's name is kept.
+/// True when ext (without its dot) names a kind of file the system reads or writes: "bin", "txt",
+/// "csv", "mcr", "sim", "imp", "cal", "sa", "rep", "td", "xy", "mpl", "pz", "hex" or "dy20", in
+/// any case of its letters.
+bool IsSystemExtension(std::string_view ext);
+
+/// A base name from a path: the path without the extension of its file name. The extension is
+/// the text after the name's last '.' when IsSystemExtension names it and that '.' is not the
+/// name's first character; every other '.' belongs to the name as it was typed, so names that
+/// differ in their decimals stay apart ("cv_0.05Vs" and "cv_0.1Vs" are kept whole,
+/// "/data.2024/run.v2.bin" gives "/data.2024/run.v2").
 std::string StripExtension(const std::string& path);
 
 /// A chosen data file as the sequences' Browse takes it: base := StripExtension(path), and

@@ -268,6 +268,8 @@ void CEcDoc::PrepareDisplayData()
     m_data.m_iDataChannel = m_setup.m_iDataChannel;
     m_data.m_iCurrentDensity = m_setup.m_iCurrentDensity;
     CopyParamRange(m_data, m_setup, "m_fPeakWidth", "m_fParam78");
+    // An interpolation shown without overriding the data gave the block its own interval.
+    m_data.m_fSampleInterval = m_setup.m_fSampleInterval;
     m_data.m_fPhase = m_setup.m_fPhase;
     m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom;
     m_data.m_iSegmentTo = m_setup.m_iSegmentTo;

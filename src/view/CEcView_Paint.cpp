@@ -393,12 +393,19 @@ void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
         }
     }
 
-    // A spectrum made only for viewing is shown by one paint.
-    if (viewfields::FourierPlot(doc) && doc.m_iFourierNew && !doc.m_iFourierKeep) {
-        doc.m_data.m_iProcFourier = 0;
-        doc.m_setup.m_iProcFourier = 0;
+    // A spectrum made only for viewing is shown by one paint: the display arrays, which hold it,
+    // are made from the present data again, so that the next paint draws them as they were. A
+    // page of Print Multiple Files draws another file and leaves the present data's spectrum as
+    // it stands.
+    if (!doc.m_iPrintingMultiple) {
+        if (viewfields::FourierPlot(doc) && doc.m_iFourierNew && !doc.m_iFourierKeep) {
+            doc.m_data.m_iProcFourier = 0;
+            doc.m_setup.m_iProcFourier = 0;
+            doc.PrepareDisplayData();
+            m_paintCache->DataMayChange();
+        }
+        doc.m_iFourierNew = 0;
     }
-    doc.m_iFourierNew = 0;
 
     // An X-Y plot shows its file name as the title for the paint only (the analysis plots, which
     // share the X-Y mode, keep theirs).

@@ -75,12 +75,23 @@ void CEcView::DrawResults(plat::DrawContext& dc)
     const bool derivativeShown = doc->TransformShown(0) || doc->TransformShown(1) || doc->TransformShown(2)
         || doc->TransformShown(3) || doc->TransformShown(4);
     if (n < 5 || d.m_iOption59 || d.m_iProcDeriv1 || d.m_iProcDeriv2 || d.m_iProcDeriv3 || d.m_iProcDeriv4
-        || d.m_iProcDeriv5 || derivativeShown)
+        || d.m_iProcDeriv5)
         return;
     const int t = DataTechnique(*doc);
     const int dsp = DspData(*doc);
     if (!ResultsShown(*doc))
         return;
+    const bool stepData = t == tech::CA || t == tech::CC;
+    // A derivative shown over the data without overriding them has no results of the data's.
+    // Step data end their results with the display arrays made from the present data again, so
+    // that such a derivative is shown by one paint as every other result shown over them.
+    if (derivativeShown) {
+        if (stepData) {
+            doc->PrepareDisplayData();
+            m_paintCache->DataMayChange();
+        }
+        return;
+    }
 
     const plat::PenDesc pen = dc.SetPen({ plat::PS_SOLID, 1, 0 });
     const plat::FontDesc font = dc.SetFont(ScaledFont(ResultsFont(), m_iFontScale));
@@ -353,12 +364,17 @@ void CEcView::DrawResults(plat::DrawContext& dc)
 
     if (t == tech::CV || t == tech::SCV)
         doc->SetSegmentWindow(segFirst, segLast);
-    if (t == tech::CA || t == tech::CC)
+    if (stepData)
         doc->PrepareDisplayData();
     m_paintCache->DataMayChange();
     d.m_iPeakShape = savedShape;
-    d.m_iWindowFirst = savedFirst;
-    d.m_iWindowLast = savedEnd;
+    // Display arrays made from the present data again keep the present data's window: the one
+    // saved was the window of what this paint showed, which may be a result of another length
+    // shown over the data (an interpolation). A printed file's page keeps its own.
+    if (!stepData || doc->m_iPrintingMultiple) {
+        d.m_iWindowFirst = savedFirst;
+        d.m_iWindowLast = savedEnd;
+    }
     release();
 }
 

@@ -213,9 +213,9 @@ TEST_F(Mplxr23, BrowseCutsOnlyTheFileNamesExtension)
 {
     CMplxr23 dialog;
     dialog.m_nGroup = 1;
-    AnswerFile("/data.b/run.bin");
+    AnswerFile("/data.b/run_0.5.bin");
     Run(dialog, [](plat::DialogDriver& d) { d.Click(CMplxr23::kIdBrowse); });
-    EXPECT_EQ(dialog.m_strBaseName, "/data.b/run");
+    EXPECT_EQ(dialog.m_strBaseName, "/data.b/run_0.5");
     EXPECT_EQ(dialog.m_strInitialDir, "/data.b");
 }
 

@@ -440,7 +440,7 @@ TEST_F(DataFileReport, CombineOnePointPerFile)
                      }).empty());
     }
     scripts[kTimeDep] = "set Folder and Base Filename=" + base
-        + ".x; set Number of Files=6; "
+        + ".bin; set Number of Files=6; "
           "check Combine to One Point per File; click Combine; cancel";
     doc->OnTimeDependence();
     ASSERT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;

@@ -1,19 +1,28 @@
 // The multi-file dialog and its '|'-separated list: the list the dialog's choice makes, the
-// paths taken from it entry by entry, the remembered folder and the name buffer's limit.
+// paths taken from it entry by entry, the remembered folder and the name buffer's limit; the
+// base names that sequences, macros and Time Dependence take from a name typed or chosen.
+#include "control/CMplexer.h"
 #include "datafile/filelists.h"
+#include "dataproc/CTimeDep.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/CMrun.h"
+#include "macro/CMacro.h"
+#include "platform/DialogDriver.h"
 #include "platform/ui.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-TEST(FileList, BaseNamesLoseTheExtensionOfTheFileNameOnly)
+TEST(FileList, BaseNamesLoseOnlyAnExtensionOfTheSystemsFiles)
 {
     struct Case
     {
@@ -22,15 +31,120 @@ TEST(FileList, BaseNamesLoseTheExtensionOfTheFileNameOnly)
     };
     const Case cases[] = {
         { "/data/run.bin", "/data/run" },
-        { "/data.2024/run", "/data.2024/run" },     // a '.' in a folder is kept
-        { "/data.2024/run.v2.bin", "/data.2024/run" }, // cut at the name's first '.'
-        { "/data/.hidden", "/data/.hidden" },        // not at the name's first character
+        { "/data/cv_0.05Vs", "/data/cv_0.05Vs" }, // decimals are part of the name
+        { "/data/cv_0.1Vs.txt", "/data/cv_0.1Vs" },
+        { "/data/RUN.Bin", "/data/RUN" },
+        { "/data/c_1.5mM.csv", "/data/c_1.5mM" },
+        { "/data/run.dat", "/data/run.dat" }, // no file of the system's
+        { "/data.2024/run", "/data.2024/run" },
+        { "/data.2024/run.v2.bin", "/data.2024/run.v2" },
+        { "/data/run.bin.bin", "/data/run.bin" }, // one extension only
+        { "/data/.bin", "/data/.bin" },           // a name is more than its extension
+        { "/data/run.", "/data/run." },
         { "../runs/B.bin", "../runs/B" },
         { "run", "run" },
         { "", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(filelists::StripExtension(c.path), c.base) << c.path;
+}
+
+// Every road that takes a base name from a name typed or chosen keeps it by that rule: the
+// macro's saves and their check, the Browse buttons of Repetitive Runs, Multiplexer and Time
+// Dependence, and Time Dependence's Combine. The sequences' runs write under the name they are
+// given (tests/engine/RunSequencesTest); the grouped multiplexer's Browse: tests/control.
+TEST(BaseNames, KeepTheTextTypedOnEveryRoad)
+{
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iOverrideWarning = 0;
+    const std::string dir = home.Path();
+    CEcDoc doc;
+
+    const auto macro = [&doc](const char* command) {
+        return [&doc, command](const std::string& typed) {
+            g_strMacroText = std::string(command) + ":" + typed + "\n";
+            doc.RunMacro();
+            return doc.m_strMacroFileName;
+        };
+    };
+    const auto browse = [&ui](plat::Dialog& dialog, int button, const std::string& chosen) {
+        ectest::AnswerFiles(ui, { chosen });
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        EXPECT_TRUE(driver.Click(button)) << driver.Error();
+    };
+    struct Road
+    {
+        const char* what;
+        const char* extension; ///< what the road puts after the base name
+        std::function<std::string(const std::string&)> base;
+    };
+    const Road roads[] = {
+        { "macro save", ".bin", macro("save") },
+        { "macro tsave", ".txt", macro("tsave") },
+        { "macro csvsave", ".csv", macro("csvsave") },
+        { "macro check",
+          ".bin",
+          [](const std::string& typed) {
+              CMacro check;
+              check.m_strText = "save:" + typed;
+              EXPECT_EQ(check.CheckLines(), 1);
+              return check.m_strFileName;
+          } },
+        { "Repetitive Runs Browse",
+          "",
+          [&](const std::string& chosen) {
+              CMrun dialog;
+              browse(dialog, CMrun::kIdBrowse, chosen);
+              return dialog.m_strBaseName;
+          } },
+        { "Multiplexer Browse",
+          "",
+          [&](const std::string& chosen) {
+              CMplexer dialog;
+              browse(dialog, CMplexer::kIdBrowse, chosen);
+              return dialog.m_strBaseName;
+          } },
+        { "Time Dependence Browse",
+          "",
+          [&](const std::string& chosen) {
+              CTimeDep dialog;
+              browse(dialog, CTimeDep::kIdFolderBrowse, chosen);
+              return dialog.m_strBaseName;
+          } },
+        { "Time Dependence Combine",
+          "",
+          [](const std::string& typed) {
+              CTimeDep dialog;
+              plat::DialogDriver driver(dialog);
+              driver.Open();
+              EXPECT_TRUE(driver.Set(304, typed));
+              (void)dialog.Combine(); // no numbered files: "No proper data files are found."
+              return dialog.m_strBaseName;
+          } },
+    };
+    struct Name
+    {
+        std::string typed;
+        std::string base;
+    };
+    std::filesystem::create_directory(dir + "/data.2024");
+    const Name names[] = {
+        { dir + "/cv_0.05Vs", dir + "/cv_0.05Vs" },
+        { dir + "/cv_0.1Vs.bin", dir + "/cv_0.1Vs" },
+        { dir + "/data.2024/run", dir + "/data.2024/run" },
+        { dir + "/data.2024/c_1.5mM.BIN", dir + "/data.2024/c_1.5mM" },
+    };
+    for (const Road& road : roads) {
+        for (const Name& name : names) {
+            SCOPED_TRACE(std::string(road.what) + " " + name.typed);
+            EXPECT_EQ(road.base(name.typed), name.base + road.extension);
+        }
+    }
+    g_iOverrideWarning = 1;
+    plat::SetUi(nullptr);
 }
 
 TEST(FileList, EntriesAreTakenAsFullPaths)

@@ -106,10 +106,10 @@ TEST_F(Sequences, ThreeRunsAveragedAndReported)
     VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
     ectest::Connect(vi);
     MakeDoc();
-    // A folder with a "." in its name keeps it: the extension is cut from the file name only.
+    // A folder with a "." in its name keeps it, and so does the name: only its extension goes.
     const std::string folder = m_dir + "/data.2024";
     std::filesystem::create_directory(folder);
-    const std::string base = folder + "/run";
+    const std::string base = folder + "/cv_0.05Vs";
     Answer("set Number of Runs=3; set Time Interval Between Runs (sec)=0; check None; "
            "check Data Averaging When Done; check Enable; set Base Filename="
            + base + ".bin; click Repetitive Run");
@@ -453,7 +453,7 @@ TEST_F(Sequences, MultiplexerChannels)
     MakeDoc();
     // Channels 3 and 17 with the manual prompt: no prompt before the first channel, the total
     // shown is the highest channel.
-    const std::string base = m_dir + "/M";
+    const std::string base = m_dir + "/M_0.5mM";
     Answer("check 3; check 17; check Manual; set Base Filename=" + base + "; click Run Multiplexer");
     m_doc->OnMultiplexer();
     EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();

@@ -1,9 +1,12 @@
 // The DataProc menu in the running application: Derivatives and Baseline Fitting & Subtraction
-// with their dialogs drawn by the Qt front end, and the view drawing what they leave. Pictures
-// of the dialogs and the window go to $EC_SCREENSHOT_DIR when set.
+// with their dialogs drawn by the Qt front end, and the view drawing what they leave; a result
+// shown without overriding the present data is drawn once, and the window's next draw (after a
+// resize) shows the present data as when the file is opened alone. Pictures of the dialogs and
+// the window go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
 #include "gui/DialogRenderer.h"
@@ -24,6 +27,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -37,6 +42,20 @@ namespace {
 
 using ectest::Keep;
 using ectest::Control;
+
+// The menu entry of a command, as the user picks it.
+QAction* MenuAction(QWidget* menuOwner, int id)
+{
+    for (QAction* a : menuOwner->actions()) {
+        if (a->menu()) {
+            if (QAction* found = MenuAction(a->menu(), id))
+                return found;
+        } else if (a->data().toInt() == id) {
+            return a;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -115,6 +134,122 @@ TEST(QtDataProc, DerivativeAndBaselineThroughTheMenu)
         EXPECT_EQ(doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst, 2 * points);
         ASSERT_TRUE(ectest::WaitFor(drawn));
         Keep(window, "dataproc_baseline");
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
+
+TEST(QtDataProc, ResultsShownWithoutOverrideGiveThePresentDataBack)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    // Two steps of 1 s at 1 ms a point: Cottrell decays of opposite sign.
+    const std::string file = ectest::WriteDataFile(home.Path(), "ca.bin", [](CExpData& d) {
+        const int n = 2000;
+        d.m_iTechnique = tech::CA;
+        d.m_strTechAbbr = "CA";
+        d.m_strTechName = "Chronoamperometry";
+        d.m_iPointCount = n;
+        d.m_fInitE = 0.0f;
+        d.m_fHighE = 0.5f;
+        d.m_fLowE = -0.2f;
+        d.m_fInitPN = 1.0f;
+        d.m_fSegments = 2.0f;
+        d.m_fPulseWidth = 1.0f;
+        d.m_fSampleInterval = 0.001f;
+        d.m_fQuietTime = 2.0f;
+        d.m_fSensitivity = 1e-5f;
+        d.m_iSegmentPoints = n / 2;
+        d.m_iSegmentFrom = 1;
+        d.m_iSegmentTo = 2;
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i % (n / 2) + 1) * 0.001f;
+            d.m_pY[i] = (i < n / 2 ? 1.0f : -0.6f) * 2e-6f / std::sqrt(t);
+        }
+    });
+    ASSERT_FALSE(file.empty());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        ectest::AnswerFiles(ui, { file });
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        QMdiSubWindow* sub = window->SubWindowOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(sub, nullptr);
+        CEcDoc* doc = view->GetDocument();
+        const auto drawn = [&] {
+            frontEnd->RequestIdle();
+            return view->m_iGraphDrawn && !widget->RenderScheduled() && !QApplication::activeModalWidget();
+        };
+        ASSERT_TRUE(ectest::WaitFor(drawn));
+        const QImage alone = widget->BackingImage().copy();
+        Keep(alone, "dataproc_ca_alone");
+        ui.OnDialog([](plat::Dialog& dialog) {
+            gui::DialogRenderer renderer(dialog, QApplication::activeWindow());
+            return renderer.Exec();
+        });
+        // Every command below leaves the present data as they are: its dialog's Override is off.
+        doc->m_iMathOperation = 2;
+        doc->m_fMathOperand = 3.0f;
+        doc->m_iInterpFactor = 2;
+        struct Case
+        {
+            const char* name;
+            int command;
+            const char* caption;
+        };
+        const Case cases[] = {
+            { "spectrum", cmd::kFourierSpectrum, "Fourier Spectrum" },
+            { "smooth", cmd::kSmooth, "Smoothing" },
+            { "derivative", cmd::kDerivatives, "Derivative" },
+            { "integral", cmd::kIntegration, "Integration" },
+            { "semi", cmd::kSemiinteg, "Semi-derivative and Semi-integral" },
+            { "interpolation", cmd::kInterpolation, "Interpolation" },
+            { "math", cmd::kMathOperation, "Math Operation" },
+        };
+        const QSize size = sub->size();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ectest::OnNextModal([&](QWidget* w) { return w->windowTitle() == c.caption; },
+                                [&](QWidget* w) {
+                                    auto* keep = Control<QCheckBox>(w, 172);
+                                    ASSERT_NE(keep, nullptr);
+                                    if (keep->isChecked())
+                                        keep->click();
+                                    Control<QPushButton>(w, plat::kIdOk)->click();
+                                });
+            QAction* entry = MenuAction(window->menuBar(), c.command);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+            ASSERT_TRUE(ectest::WaitFor(drawn));
+            const QImage shown = widget->BackingImage().copy();
+            Keep(shown, std::string("dataproc_ca_") + c.name);
+            EXPECT_NE(shown, alone);
+
+            // The window's next draws show the present data as when the file is opened alone.
+            sub->resize(size + QSize(40, 30));
+            ASSERT_TRUE(ectest::WaitFor([&] { return widget->BackingImage().size() != alone.size() && drawn(); }));
+            sub->resize(size);
+            ASSERT_TRUE(ectest::WaitFor([&] { return widget->BackingImage().size() == alone.size() && drawn(); }));
+            const QImage after = widget->BackingImage().copy();
+            Keep(after, std::string("dataproc_ca_") + c.name + "_after");
+            EXPECT_EQ(after, alone);
+            EXPECT_EQ(doc->m_setup.m_iPointCount, 2000);
+        }
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();

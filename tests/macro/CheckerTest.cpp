@@ -42,7 +42,9 @@ const CheckCase kLineCases[] = {
     { "ei:12", "Error in line 1: ei:12\nParameter range between -10.000000 and 10.000000." },
     { "ei:0.5\r\n\r\nel : 20 # too high",
       "Error in line 3: el : 20 \nParameter range between -10.000000 and 10.000000." },
-    { "ei:1,5", "Error in line 1: ei:1,5\nParameter range between -10.000000 and 10.000000." },
+    { "ei:0.1\r\nsens:1e-6\r\neh: 0,5", "Error in line 3: eh: 0,5\nParameter should have a decimal point, not a comma." },
+    { "ei:1, 5", "Error in line 1: ei:1, 5\nParameter range between -10.000000 and 10.000000." },
+    { "header:0,5 mM\r\nnote:1,5\r\ndisp:1,5", "" },
     { "cl:1e14\r\nsens:0.1\r\ne2d:0.2\r\ne2d:-0.2\r\ntotalpoint:8192\r\ntotalpoint:65536\r\nfileno:0", "" },
     { "cl:0", "Error in line 1: cl:0\nParameter range between 1.000000 and 100000000376832.000000." },
     { "sens:0", "Error in line 1: sens:0\nParameter range between 0.000000 and 0.100000." },
@@ -160,8 +162,8 @@ TEST_F(FileChecks, ExistingFilesAreRefusedUntilOverrideAndSurvive)
     std::filesystem::create_symlink(dir + "/nowhere", dir + "/dangling.bin");
     const std::string folder = "folder:" + dir + "\r\n";
     EXPECT_EQ(Check(folder + "save:a"), "Error in line 2: save:a\nFile " + dir + "/a.bin already exists.");
-    EXPECT_EQ(Check(folder + "save:locked.x"),
-              "Error in line 2: save:locked.x\nFile " + dir + "/locked.bin already exists.");
+    EXPECT_EQ(Check(folder + "save:locked.txt"),
+              "Error in line 2: save:locked.txt\nFile " + dir + "/locked.bin already exists.");
     EXPECT_EQ(Check(folder + "save:dangling"),
               "Error in line 2: save:dangling\nFile " + dir + "/dangling.bin already exists.");
     // Once a check has passed a fileoverride line, existing files pass, also above it.

@@ -280,17 +280,31 @@ TEST_F(ViewPaint, DimensionlessTitlesOnlyForSimulatedOrFittedData)
 
 TEST_F(ViewPaint, SpectrumForViewingIsShownOnce)
 {
-    doc.m_data.m_iProcFourier = 1;
-    doc.m_iFourierNew = 1;
+    doc.PrepareDisplayData();
     Paint();
-    EXPECT_EQ(doc.m_data.m_iProcFourier, 0);
-    EXPECT_EQ(doc.m_iFourierNew, 0);
+    const std::vector<std::string> alone = dc->LogicalLog();
 
-    doc.m_data.m_iProcFourier = 1;
-    doc.m_iFourierNew = 1;
-    doc.m_iFourierKeep = 1;
+    // Without Override the spectrum is drawn by one paint; the next draws the present data as
+    // before, and again after it.
+    Answer({ "ok" });
+    doc.OnFourierSpectrum();
     Paint();
-    EXPECT_EQ(doc.m_data.m_iProcFourier, 1);
+    const std::vector<std::string> spectrum = dc->LogicalLog();
+    EXPECT_NE(spectrum, alone);
+    EXPECT_TRUE(HasText("FT Coefficient / 1e-7"));
+    Paint();
+    EXPECT_EQ(dc->LogicalLog(), alone);
+    Paint();
+    EXPECT_EQ(dc->LogicalLog(), alone);
+
+    // With Override the spectrum is the present data: every paint draws it.
+    Answer({ "check Override Present Data; ok" });
+    doc.OnFourierSpectrum();
+    Paint();
+    const std::vector<std::string> kept = dc->LogicalLog();
+    EXPECT_TRUE(HasText("FT Coefficient / 1e-7"));
+    Paint();
+    EXPECT_EQ(dc->LogicalLog(), kept);
 }
 
 TEST(ViewDecimation, StepsOfThePlotIntervalCodes)
