@@ -103,8 +103,8 @@ enum class Placement {
 constexpr int kNumberedNames = 999;
 
 /// The k-th name of a file that must not replace another: path itself for k = 1, else NAME-k.EXT
-/// in its folder (NAME the file name before its first '.', the whole name when it starts with
-/// one).
+/// in its folder (EXT what follows the last '.' of the file name; none when the name has no '.'
+/// but at its start).
 std::string NumberedPath(const std::string& path, int k);
 
 /// A file written in pieces that replaces its target as WriteFileAtomic does: the bytes go to a

@@ -65,8 +65,9 @@ std::string NumberedPath(const std::string& path, int k)
         return path;
     const std::size_t slash = path.rfind('/');
     const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = path.find('.', name);
-    if (dot == name)
+    // The number goes before the extension, so that a name with decimals in it keeps them whole.
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= name)
         dot = std::string::npos;
     const std::size_t stem = dot == std::string::npos ? path.size() : dot;
     return path.substr(0, stem) + "-" + std::to_string(k) + path.substr(stem);
