@@ -223,8 +223,7 @@ const plat::FileKind& CEcDoc::OpenedFileKind(const std::string& path)
     // The last four characters choose the reader; "DY20" in capitals is the foreign format.
     const std::string ext =
         path.find('.') != std::string::npos && path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
-    const bool text =
-        plat::EqualsAsciiNoCase(ext, ".txt") || plat::EqualsAsciiNoCase(ext, ".csv") || ext == "DY20";
+    const bool text = plat::EqualsAsciiNoCase(ext, ".txt") || plat::EqualsAsciiNoCase(ext, ".csv") || ext == "DY20";
     return text ? CExpData::kTextFile : CExpData::kDataFile;
 }
 
