@@ -74,6 +74,15 @@ bool HasDigit(std::string_view text)
     return std::any_of(text.begin(), text.end(), plat::IsAsciiDigit);
 }
 
+bool HasDecimalComma(std::string_view text)
+{
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ',' && plat::IsAsciiDigit(text[i - 1]) && plat::IsAsciiDigit(text[i + 1]))
+            return true;
+    }
+    return false;
+}
+
 std::string FilterParameter(std::string_view text, bool keepUnderscore)
 {
     std::string out;
