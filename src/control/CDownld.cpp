@@ -3,6 +3,7 @@
 #include "control/intelhex.h"
 #include "link/comport.h"
 #include "link/framecodes.h"
+#include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -11,7 +12,6 @@
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 namespace {
@@ -36,9 +36,7 @@ bool HasHexExtension(const std::string& path)
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return false;
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == "hex";
+    return plat::EqualsAsciiNoCase(std::string_view(path).substr(dot + 1), "hex");
 }
 
 } // namespace

@@ -4,12 +4,12 @@
 #include "control/CDownld.h"
 #include "datafile/CExpData.h"
 #include "datafile/CTextForm.h"
-#include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "listing/CListData.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -192,7 +192,7 @@ void CEcDoc::OnListDataFile()
         return;
     const std::string& path = chosen.paths.front();
     const std::size_t dot = filelists::ExtensionDot(path);
-    if (dot == std::string::npos || !textformat::EqualsIgnoringCase(path.substr(dot + 1), "bin")) {
+    if (dot == std::string::npos || !plat::EqualsAsciiNoCase(path.substr(dot + 1), "bin")) {
         ShowError(kDocErrNotBinary);
         return;
     }

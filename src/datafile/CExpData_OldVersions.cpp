@@ -151,9 +151,11 @@ void CExpData::RegenerateX()
             std::copy(m_pX, m_pX + n, m_pX + n);
         return;
     }
+    // A simulated linear sweep that was reversed keeps the x it stores, as a cyclic one does.
+    const bool storedSweep = t == tech::LSV && m_iSourceSimulation && m_iOption59;
     if (t != tech::CV && t != tech::SCV && t != tech::TAFEL)
         m_iOption59 = 0;
-    if (m_iProcXMath || m_iProcRemoving || m_iOption59)
+    if (m_iProcXMath || m_iProcRemoving || m_iOption59 || storedSweep)
         return;
 
     // The columns that receive x, those that fit the arrays; the values go into the first
@@ -199,7 +201,14 @@ void CExpData::RegenerateX()
         return std::round(m_fSampleInterval / 0.001) * 0.001;
     };
 
-    if (t <= tech::TAFEL) {
+    const float simStep = m_fIncrE;
+    if (tech::IsCvOrLsv(t) && m_iSourceSimulation && std::isfinite(simStep) && simStep > 0.0f) {
+        // A simulated voltammogram: the simulator's programme with the step it used, which the
+        // increment keeps; its first point lies one step from Init E.
+        if (out)
+            sweep::SimulationSweep(
+                out, n, m_fInitE, simStep, m_fLowE, m_fHighE, Trunc(m_fInitPN, -1) != 0 ? 1 : 0);
+    } else if (t <= tech::TAFEL) {
         // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
         // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero. The step
         // grid takes away the single-precision error of the stored interval. A current file

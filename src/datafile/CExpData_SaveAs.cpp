@@ -2,6 +2,7 @@
 // dialog for data files.
 #include "datafile/CExpData.h"
 #include "datafile/filelists.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -15,14 +16,6 @@ constexpr const char* kSaveFilter = "Data Files (*.bin) |*.bin|Text Files (*.txt
                                     "(*.csv) |*.csv|All Files(*.*) |*.*||";
 // The extension of each entry of the filter list.
 constexpr const char* kSaveTypes[4] = { "bin", "txt", "csv", "bin" };
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    });
-    return text;
-}
 
 using filelists::ExtensionDot;
 using filelists::FileNameOf;
@@ -64,7 +57,7 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
         const std::size_t dot = ExtensionDot(chosen);
         if (dot == std::string::npos)
             chosen += "." + type;
-        else if (Lower(chosen.substr(dot + 1)) != type)
+        else if (plat::AsciiLowered(chosen.substr(dot + 1)) != type)
             chosen = (chosen == sourceName ? chosen.substr(0, dot) : chosen) + "." + type;
         else if (type == "bin")
             chosen = chosen.substr(0, dot) + ".bin"; // "run.BIN" names the file that is written
@@ -129,7 +122,7 @@ int CExpData::OpenWithDialog()
         return 0;
     const std::string& path = result.paths.front();
     const std::size_t dot = ExtensionDot(path);
-    if (dot == std::string::npos || Lower(path.substr(dot + 1)) != "bin") {
+    if (dot == std::string::npos || plat::AsciiLowered(path.substr(dot + 1)) != "bin") {
         ShowFileError(kFileErrNotBinary);
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "datafile/TextFormat.h"
 #include "datafile/TextImportSteps.h"
 #include "datafile/filelists.h"
+#include "platform/asciicase.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "technique/CParam22D.h"
@@ -14,18 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-} // namespace
 
 int CExpData::ImportTextFile()
 {
@@ -44,7 +33,7 @@ int CExpData::ImportTextFile()
 
     // The extension of the file name: empty gets ".txt", then only txt and DY20 are read.
     const std::size_t dot = filelists::ExtensionDot(path);
-    const std::string ext = dot != std::string::npos ? LowerAscii(path.substr(dot + 1)) : std::string();
+    const std::string ext = dot != std::string::npos ? plat::AsciiLowered(path.substr(dot + 1)) : std::string();
     if (ext.empty())
         path += ".txt";
     else if (ext != "txt" && ext != "dy20") {

@@ -6,6 +6,7 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
+#include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -244,7 +245,7 @@ void CExpData::ReadOlderTextHeader()
     m_strTechName = plat::CodePageToUtf8(textformat::WithoutCr(m_strLine));
     const OlderTechnique* found = nullptr;
     for (const OlderTechnique& row : kOlderTechniques) {
-        if (textformat::EqualsIgnoringCase(m_strTechName, row.name)) {
+        if (plat::EqualsAsciiNoCase(m_strTechName, row.name)) {
             found = &row;
             break;
         }

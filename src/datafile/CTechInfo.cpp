@@ -3,6 +3,7 @@
 #include "datafile/CTechInfo.h"
 
 #include "datafile/techniqueids.h"
+#include "platform/asciicase.h"
 
 #include <cstddef>
 #include <iterator>
@@ -158,21 +159,6 @@ constexpr Keyword kKeywords[] = {
     { "pitt", tech::PITT, kNone },
 };
 
-bool EqualsIgnoringCase(const std::string& text, const char* word)
-{
-    std::size_t i = 0;
-    for (; word[i] != '\0'; ++i) {
-        if (i >= text.size())
-            return false;
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return i == text.size();
-}
-
 } // namespace
 
 void CTechInfo::LoadNames()
@@ -195,7 +181,7 @@ int CTechInfo::ParseKeyword()
     m_iPolarographic = 0;
     m_iStripping = 0;
     for (const Keyword& k : kKeywords) {
-        if (!EqualsIgnoringCase(m_strAbbrev, k.word))
+        if (!plat::EqualsAsciiNoCase(m_strAbbrev, k.word))
             continue;
         m_iTechnique = k.technique;
         m_iPolarographic = k.flag == kPolarographic ? 1 : 0;

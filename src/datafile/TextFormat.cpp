@@ -3,6 +3,7 @@
 
 #include "datafile/CTechInfo.h"
 #include "datafile/techniqueids.h"
+#include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
 
@@ -101,10 +102,10 @@ const TechniqueName* Find(const TechniqueName* table, int count, int technique, 
 const TechniqueName* FindImportedTechnique(std::string_view name)
 {
     for (int k = 0; k < kImportTechniqueCount; ++k)
-        if (EqualsIgnoringCase(name, kImportTechniques[k].name))
+        if (plat::EqualsAsciiNoCase(name, kImportTechniques[k].name))
             return &kImportTechniques[k];
     for (const TechniqueName& own : kListingOnly)
-        if (EqualsIgnoringCase(name, own.name))
+        if (plat::EqualsAsciiNoCase(name, own.name))
             return &own;
     return nullptr;
 }
@@ -164,17 +165,6 @@ const char* SourceText(int experiment, int dummy, int simulation, int fit)
             text = s.name;
     }
     return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 std::string_view WithoutCr(std::string_view line)

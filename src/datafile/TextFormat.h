@@ -76,9 +76,6 @@ inline bool Contains(std::string_view line, std::string_view label)
     return line.find(label) != std::string_view::npos;
 }
 
-/// Whether a and b are equal, ASCII letters compared without regard to case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 /// line without the carriage return at its end.
 std::string_view WithoutCr(std::string_view line);
 

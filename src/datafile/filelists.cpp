@@ -1,6 +1,8 @@
 // The '|'-separated file lists of the multi-file commands.
 #include "datafile/filelists.h"
 
+#include "platform/asciicase.h"
+
 #include <algorithm>
 
 namespace filelists {
@@ -24,14 +26,8 @@ bool IsSystemExtension(std::string_view ext)
 {
     static constexpr std::string_view kExtensions[] = { "bin", "txt", "csv", "mcr", "sim", "imp", "cal", "sa",
                                                         "rep", "td",  "xy",  "mpl", "pz",  "hex", "dy20" };
-    // Letters are folded by hand: no locale decides what an extension is.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const std::string_view known : kExtensions) {
-        if (known.size() == ext.size()
-            && std::equal(known.begin(), known.end(), ext.begin(), [&](char k, char e) { return k == lower(e); }))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(kExtensions,
+                               [&](std::string_view known) { return plat::EqualsAsciiNoCase(known, ext); });
 }
 
 std::string StripExtension(const std::string& path)

@@ -314,4 +314,32 @@ void Sweep(float* out, long long n, T& x, T s, T low, T high, int& d)
 template void Sweep<float>(float*, long long, float&, float, float, float, int&);
 template void Sweep<double>(float*, long long, double&, double, double, double, int&);
 
+bool SimulationStep(double& e, double step, double low, double high, int& d)
+{
+    if (d == 0) {
+        e -= step;
+        if (e < low - 1e-6) {
+            e = low + (low - e);
+            d = 1;
+            return true;
+        }
+    } else {
+        e += step;
+        if (e > high + 1e-6) {
+            e = high - (e - high);
+            d = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SimulationSweep(float* out, long long n, double e, double step, double low, double high, int d)
+{
+    for (long long i = 0; i < n; ++i) {
+        (void)SimulationStep(e, step, low, high, d);
+        out[i] = static_cast<float>(e);
+    }
+}
+
 } // namespace sweep

@@ -14,4 +14,12 @@ void Sweep(float* out, long long n, T& x, T s, T low, T high, int& d);
 extern template void Sweep<float>(float*, long long, float&, float, float, float, int&);
 extern template void Sweep<double>(float*, long long, double&, double, double, double, int&);
 
+/// One step of a simulated voltammogram's potential: e moves by step, down for d 0 and up for d 1;
+/// past a limit by more than 1 uV it is mirrored back inside and d turns. True when it turned.
+bool SimulationStep(double& e, double step, double low, double high, int& d);
+
+/// The potentials of the first n points of a simulated voltammogram that starts at e: every point
+/// takes one SimulationStep first, so the first lies one step from e.
+void SimulationSweep(float* out, long long n, double e, double step, double low, double high, int d);
+
 } // namespace sweep

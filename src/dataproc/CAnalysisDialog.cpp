@@ -1,11 +1,11 @@
 // The analysis definition files and the Read and Save buttons the four analysis dialogs share.
 #include "dataproc/CAnalysisDialog.h"
 
-#include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
 #include "dataproc/CListRep.h"
 #include "dataproc/peakreport.h"
 #include "doc/Globals.h"
+#include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/ui.h"
 
@@ -206,7 +206,7 @@ int CAnalysisDialog::ReadFromChosenFile()
         return 0;
     const std::string& path = chosen.paths.front();
     const std::size_t dot = filelists::ExtensionDot(path);
-    if (dot == std::string::npos || !textformat::EqualsIgnoringCase(path.substr(dot + 1), m_strExtension)) {
+    if (dot == std::string::npos || !plat::EqualsAsciiNoCase(path.substr(dot + 1), m_strExtension)) {
         ShowError(7);
         return 0;
     }
@@ -236,7 +236,7 @@ void CAnalysisDialog::SaveToChosenFile(const std::string& folder)
                 != plat::Answer::Ok)
                 return;
         }
-    } else if (!textformat::EqualsIgnoringCase(path.substr(dot + 1), m_strExtension)) {
+    } else if (!plat::EqualsAsciiNoCase(path.substr(dot + 1), m_strExtension)) {
         ShowError(8);
         return;
     }

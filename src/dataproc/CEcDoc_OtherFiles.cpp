@@ -8,10 +8,10 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/Dialog.h"
+#include "platform/asciicase.h"
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -34,9 +34,7 @@ bool HasBinExtension(const std::string& path)
     const std::size_t slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return false;
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == "bin";
+    return plat::EqualsAsciiNoCase(std::string_view(path).substr(dot + 1), "bin");
 }
 
 } // namespace

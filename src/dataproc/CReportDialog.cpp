@@ -1,11 +1,11 @@
 // The report dialogs' shared steps: the report name, the chosen data files, the report text.
 #include "dataproc/CReportDialog.h"
 
-#include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
 #include "dataproc/CListRep.h"
 #include "dataproc/peakreport.h"
 #include "doc/Globals.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -71,7 +71,7 @@ int CReportDialog::ConfirmReportName(const std::string& name)
 std::string CReportDialog::ReportPath(const std::string& name, const std::string& folder)
 {
     // The report is a ".txt" file; a name typed with that extension keeps it as it stands.
-    const bool typedTxt = name.size() > 4 && textformat::EqualsIgnoringCase(name.substr(name.size() - 4), ".txt");
+    const bool typedTxt = name.size() > 4 && plat::EqualsAsciiNoCase(name.substr(name.size() - 4), ".txt");
     const std::string file = name.empty() ? std::string("temp.txt") : typedTxt ? name : name + ".txt";
     if (file.find('/') != std::string::npos || folder.empty())
         return file;

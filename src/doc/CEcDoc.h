@@ -1348,6 +1348,10 @@ public:
     std::string m_strMacroFileName; ///< the file the save commands build (the save gives it to m_strAutoSavePath)
     std::string m_strTextBuffer;    ///< the text of the last wbox line
     std::vector<std::string> m_arrMacroFilesWritten; ///< the files the save commands of the last macro wrote
+    /// Files the save commands must not write over (a headless caller's inputs: the macro's own
+    /// file, the data file it runs on); a save aimed at one ends the macro at its line.
+    std::vector<std::string> m_arrMacroInputs;
+    std::string m_strMacroInputRefused; ///< the save of the last macro that was aimed at an input, "" none
     /// The sensitivity index that the parameter dialogs snap value to for this document's model
     /// and technique, plus 2: an impedance range's manual sensitivity entry.
     int GetMacroSensitivityIndex(float value) const;

@@ -4,13 +4,13 @@
 // file.
 #include "datafile/CExpData.h"
 #include "datafile/ContainerBlockCopy.h"
-#include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
 #include "doc/twoway.h"
+#include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -223,8 +223,7 @@ const plat::FileKind& CEcDoc::OpenedFileKind(const std::string& path)
     // The last four characters choose the reader; "DY20" in capitals is the foreign format.
     const std::string ext =
         path.find('.') != std::string::npos && path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
-    const bool text =
-        textformat::EqualsIgnoringCase(ext, ".txt") || textformat::EqualsIgnoringCase(ext, ".csv") || ext == "DY20";
+    const bool text = plat::EqualsAsciiNoCase(ext, ".txt") || plat::EqualsAsciiNoCase(ext, ".csv") || ext == "DY20";
     return text ? CExpData::kTextFile : CExpData::kDataFile;
 }
 
@@ -427,8 +426,8 @@ int CEcDoc::SaveDataFile(plat::Placement placement)
         std::string path;
         std::string ext;
         int written = d.SaveAs(path, ext, m_strFilePath);
-        const bool csv = textformat::EqualsIgnoringCase(ext, "csv");
-        const bool text = csv || textformat::EqualsIgnoringCase(ext, "txt");
+        const bool csv = plat::EqualsAsciiNoCase(ext, "csv");
+        const bool text = csv || plat::EqualsAsciiNoCase(ext, "txt");
         if (written && text) {
             // The text file replaces the data file written under its name; when it cannot be
             // written, the data stay unsaved.

@@ -1,8 +1,8 @@
 // The X-Y Plot dialog (see CXYPlot.h).
 #include "graph/CXYPlot.h"
 
-#include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -27,7 +27,7 @@ std::string TableText(const std::string& text)
 
 bool HasXYExtension(const std::string& path, std::size_t dot)
 {
-    return textformat::EqualsIgnoringCase(path.substr(dot + 1), "xy");
+    return plat::EqualsAsciiNoCase(path.substr(dot + 1), "xy");
 }
 
 } // namespace

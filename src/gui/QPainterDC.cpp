@@ -1,6 +1,7 @@
 // QPainterDC: the system's primitives on a QImage, device pixels from DrawContext's mapping.
 #include "gui/QPainterDC.h"
 
+#include "platform/asciicase.h"
 #include "platform/files.h"
 
 #include <QBuffer>
@@ -90,7 +91,7 @@ void InstallFontSubstitutions()
 QString ResolveFontFamily(const std::string& faceName, std::uint8_t pitchAndFamily)
 {
     for (const auto& s : kSubstitutions) {
-        if (QString::fromUtf8(faceName).compare(QLatin1String(s.face), Qt::CaseInsensitive) == 0)
+        if (plat::EqualsAsciiNoCase(faceName, s.face))
             return QString::fromLatin1(s.family);
     }
     const QString face = QString::fromUtf8(faceName);

@@ -133,6 +133,7 @@ void CEcDoc::RunMacro()
     m_iMacroCallDepth = 0;
     m_iMacroEnd = 0;
     m_arrMacroFilesWritten.clear();
+    m_strMacroInputRefused.clear();
     m_savedElsewhere.clear();
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
@@ -190,11 +191,16 @@ int CEcDoc::ExecuteMacroLine()
     ParseMacroLine();
     if (const macro::Command* c = FindCommand(m_strMacroCommand, macro::Param::Raw))
         return c->run(*this);
+    const macro::Command* c = FindCommand(m_strMacroCommand, macro::Param::Filtered);
+    // A number with a decimal comma ends the macro as the checker refuses it: filtered, "0,5"
+    // would set 5. The name of a file line is no number, as the checker tests it.
+    if (c && macro::HasDecimalComma(m_strMacroParam) && !macro::SameWord(m_strMacroCommand, "file")) {
+        ShowMacroLineError(macro::kDecimalCommaText);
+        return 0;
+    }
     m_strMacroParam = macro::FilterParameter(m_strMacroParam, true);
     m_fMacroValue = macro::ReadValue(m_strMacroParam);
-    if (const macro::Command* c = FindCommand(m_strMacroCommand, macro::Param::Filtered))
-        return c->run(*this);
-    return 1;
+    return c ? c->run(*this) : 1;
 }
 
 std::string CEcDoc::MacroLoopSuffix(int withFileNo) const

@@ -26,6 +26,7 @@ enum MacroError : int {
     kMacroErrFolder = 12,            ///< no file can be created in the folder
     kMacroErrMissingParameter = 13,  ///< the separator or the number is missing
     kMacroErrUnwantedParameter = 14, ///< a command without parameter has a digit
+    kMacroErrDecimalComma = 15,      ///< a number written with a decimal comma
 };
 
 class CMacro : public plat::Dialog

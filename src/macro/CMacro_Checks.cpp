@@ -115,6 +115,9 @@ void CMacro::ShowError(MacroError code, float low, float high)
     case kMacroErrUnwantedParameter:
         text = prefix + "The command should not have a parameter.";
         break;
+    case kMacroErrDecimalComma:
+        text = prefix + macro::kDecimalCommaText;
+        break;
     default:
         return;
     }
@@ -312,6 +315,11 @@ int CMacro::CheckLine()
     if (is("call") || is("sub"))
         return 1;
 
+    // The filter would drop the comma of "0,5" and read 5: such a number is refused.
+    if (macro::HasDecimalComma(m_strParam)) {
+        ShowError(kMacroErrDecimalComma);
+        return 0;
+    }
     m_strParam = macro::FilterParameter(m_strParam, false);
     m_bDigit = macro::HasDigit(m_strParam) ? 1 : 0;
     m_fValue = macro::ReadValueAsDouble(m_strParam);

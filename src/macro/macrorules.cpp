@@ -1,6 +1,8 @@
 // The checker's table of numeric commands with their bounds and of commands without a parameter.
 #include "macro/macrorules.h"
 
+#include "platform/asciicase.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -110,22 +112,12 @@ constexpr const char* kNoParameterCommands =
     "rdedepositionoff rdequieton rdequietoff rderunon rderunoff rdebetweenrunon rdebetweenrunoff autosens "
     "auxon auxoff qcmon qcmoff indcell onecell noabort abortov aflt beep";
 
-std::string Lower(std::string_view word)
-{
-    std::string out(word);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 void AddWords(std::unordered_map<std::string, CheckRule>& rules, std::string_view words, CheckRule rule)
 {
     while (!words.empty()) {
         const std::size_t end = std::min(words.find(' '), words.size());
         if (end > 0)
-            rules.emplace(Lower(words.substr(0, end)), rule);
+            rules.emplace(plat::AsciiLowered(words.substr(0, end)), rule);
         words.remove_prefix(std::min(end + 1, words.size()));
     }
 }
@@ -147,7 +139,7 @@ const std::unordered_map<std::string, CheckRule>& Rules()
 const CheckRule* FindCheckRule(std::string_view command)
 {
     const auto& rules = Rules();
-    const auto it = rules.find(Lower(command));
+    const auto it = rules.find(plat::AsciiLowered(command));
     return it == rules.end() ? nullptr : &it->second;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/runglobals.h"
 #include "macro/macrocommands.h"
 #include "macro/macrosyntax.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/stopsignals.h"
 #include "platform/ui.h"
@@ -183,6 +184,19 @@ std::string MacroFilePath(const CEcDoc& doc, const char* extension)
     return base + doc.MacroLoopSuffix(1) + extension;
 }
 
+// A save aimed at one of the files the macro was started from: refused, the macro ends at this
+// line and the file stays as it is.
+bool AimedAtInput(CEcDoc& doc, const std::string& path)
+{
+    for (const std::string& input : doc.m_arrMacroInputs) {
+        if (!input.empty() && plat::SameFile(path, input)) {
+            doc.m_strMacroInputRefused = path;
+            return true;
+        }
+    }
+    return false;
+}
+
 void TakeSavedFile(CEcDoc& doc, const SavedFile& saved)
 {
     if (!saved.file.empty())
@@ -197,11 +211,13 @@ int Save(CEcDoc& doc)
     doc.m_strMacroFileName = MacroFilePath(doc, ".bin");
     if (doc.m_setup.m_iPointCount == 0)
         return 1;
+    const std::string& path = doc.m_strMacroFileName;
+    if (AimedAtInput(doc, path))
+        return 0;
     // The mode stays; every other save sets its own (File > Save asks for a name again). A file
     // that cannot be written where asked goes to the runs folder, else to the temporary folder,
     // so that the next run does not take the only copy of the data.
     doc.m_iSaveMode = 2;
-    const std::string& path = doc.m_strMacroFileName;
     const SavedFile saved = engine::SaveDataWhereItCan(doc, path, filelists::FileNameOf(path));
     TakeSavedFile(doc, saved);
     doc.m_strFilePath = saved.file.empty() ? path : saved.file;
@@ -216,6 +232,8 @@ int SaveText(CEcDoc& doc, const char* extension)
     if (doc.m_setup.m_iPointCount == 0)
         return 1;
     const std::string& path = doc.m_strMacroFileName;
+    if (AimedAtInput(doc, path))
+        return 0;
     TakeSavedFile(doc, engine::SaveTextWhereItCan(doc, path, filelists::FileNameOf(path)));
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "macro/macrosyntax.h"
 
+#include "platform/asciicase.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -11,21 +12,6 @@
 namespace macro {
 
 namespace {
-
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::string TrimBlanks(std::string_view text)
 {
@@ -71,7 +57,7 @@ SplitResult Split(std::string_view text)
     }
 
     for (const char c : TrimBlanks(command)) {
-        if (IsLetter(c) || IsDigit(c) || c == '/' || c == '\\' || c == '-' || c == '_')
+        if (plat::IsAsciiLetter(c) || plat::IsAsciiDigit(c) || c == '/' || c == '\\' || c == '-' || c == '_')
             out.command.push_back(c);
     }
     out.parameter = TrimBlanks(parameter);
@@ -80,13 +66,21 @@ SplitResult Split(std::string_view text)
 
 bool SameWord(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return plat::EqualsAsciiNoCase(a, b);
 }
 
 bool HasDigit(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), IsDigit);
+    return std::any_of(text.begin(), text.end(), plat::IsAsciiDigit);
+}
+
+bool HasDecimalComma(std::string_view text)
+{
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ',' && plat::IsAsciiDigit(text[i - 1]) && plat::IsAsciiDigit(text[i + 1]))
+            return true;
+    }
+    return false;
 }
 
 std::string FilterParameter(std::string_view text, bool keepUnderscore)
@@ -94,7 +88,7 @@ std::string FilterParameter(std::string_view text, bool keepUnderscore)
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        if (IsLetter(c) || IsDigit(c) || c == '.' || c == '-' || (keepUnderscore && c == '_'))
+        if (plat::IsAsciiLetter(c) || plat::IsAsciiDigit(c) || c == '.' || c == '-' || (keepUnderscore && c == '_'))
             out.push_back(c);
     }
     return out;
@@ -111,7 +105,7 @@ float ReadValue(const std::string& text)
     // midpoint of 1 and the next float and reads as that float, where the double in between
     // would fall on the midpoint and round to 1.
     const char* start = text.c_str();
-    while (start < end && !IsDigit(*start) && *start != '.')
+    while (start < end && !plat::IsAsciiDigit(*start) && *start != '.')
         ++start;
     float single = 0.0f;
     const auto result = std::from_chars(start, end, single, std::chars_format::general);

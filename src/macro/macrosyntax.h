@@ -30,6 +30,13 @@ bool SameWord(std::string_view a, std::string_view b);
 /// True when the text holds a decimal digit.
 bool HasDigit(std::string_view text);
 
+/// True when a digit is followed by a comma and a digit ("0,5"): a number written with a decimal
+/// comma, which the filter below would read as another number.
+bool HasDecimalComma(std::string_view text);
+
+/// What the checker and the runner say about such a number, after the line prefix.
+inline constexpr const char* kDecimalCommaText = "Parameter should have a decimal point, not a comma.";
+
 /// The parameter of a command that takes a number or a word: every character other than a
 /// digit, ".", "-" or a letter A-Z, a-z removed; "_" is kept when keepUnderscore is set (the
 /// executor keeps it, the checker does not).

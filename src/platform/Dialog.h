@@ -559,12 +559,13 @@ inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
 
 /// Reads a real number as an edit gives it: leading blanks and the longest decimal number
 /// (sign, digits, point, exponent) at the start; whatever follows it is ignored ("0.5V" is 0.5).
-/// False when no number starts the text; overflow is set when the number is beyond the range of
+/// False when no number starts the text, or when a comma and a digit follow it ("0,5", a decimal
+/// comma the rule would read as 0); overflow is set when the number is beyond the range of
 /// a double.
 [[nodiscard]] bool ReadEditReal(const std::string& text, double& value, bool& overflow);
 /// Reads a whole number as an edit gives it: leading blanks, an optional sign and digits;
 /// whatever follows the digits is ignored ("12abc" is 12, "2.5" is 2). False when no digit
-/// starts the text; overflow is set when the digits reach the range of a long.
+/// starts the text, or when a comma and a digit follow the digits ("1,000"); overflow is set when the digits reach the range of a long.
 [[nodiscard]] bool ReadEditInteger(const std::string& text, long long& value, bool& overflow);
 /// How an edit shows a float ("%g", six significant digits, three-digit exponents).
 std::string EditTextOf(float value);

@@ -56,6 +56,13 @@ int CharCount(const std::string& text)
     return n;
 }
 
+// A comma and a digit right after the leading number: "0,5" is a number written with a decimal
+// comma, which the leading-number rule would read as 0.
+bool DecimalCommaAfter(const char* end)
+{
+    return end[0] == ',' && end[1] >= '0' && end[1] <= '9';
+}
+
 } // namespace
 
 // ---- Text of edits ----
@@ -65,10 +72,10 @@ bool ReadEditReal(const std::string& text, double& value, bool& overflow)
     overflow = false;
     const char* end = nullptr;
     const double v = ParseDouble(text.c_str(), &end);
-    if (end == text.c_str())
+    if (end == text.c_str() || DecimalCommaAfter(end))
         return false;
     // Like the platform's formatted scan: the longest leading number counts and whatever
-    // follows it is ignored ("1.5x" reads as 1.5).
+    // follows it is ignored ("1.5x" reads as 1.5), a decimal comma excepted.
     overflow = !std::isfinite(v) || std::fabs(v) == HUGE_VAL;
     value = v;
     return true;
@@ -78,7 +85,7 @@ bool ReadEditInteger(const std::string& text, long long& value, bool& overflow)
 {
     const char* end = nullptr;
     const long v = ParseLong(text.c_str(), &end);
-    if (end == text.c_str())
+    if (end == text.c_str() || DecimalCommaAfter(end))
         return false;
     // ParseLong saturates; the extremes count as overflow.
     overflow = v == std::numeric_limits<long>::max() || v == std::numeric_limits<long>::min();

@@ -1,21 +1,13 @@
 #include "platform/filefilters.h"
 
+#include "platform/asciicase.h"
+
 #include <string_view>
 #include <vector>
 
 namespace plat {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::string_view Trim(std::string_view s)
 {
@@ -47,7 +39,7 @@ std::vector<std::vector<std::string>> FilterExtensions(std::string_view filter)
             const std::size_t semi = patterns.find(';');
             const std::string_view p = Trim(patterns.substr(0, semi));
             if (p.size() > 2 && p.substr(0, 2) == "*." && p.find_first_of("*?", 2) == std::string_view::npos)
-                extensions.push_back(Lower(p.substr(2)));
+                extensions.push_back(AsciiLowered(p.substr(2)));
             if (semi == std::string_view::npos)
                 break;
             patterns.remove_prefix(semi + 1);
@@ -74,7 +66,7 @@ int FilterIndexForName(const std::string& filter, const std::string& name, int c
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == name.size())
         return chosen;
-    const std::string ext = Lower(std::string_view(name).substr(dot + 1));
+    const std::string ext = AsciiLowered(std::string_view(name).substr(dot + 1));
     const auto filters = FilterExtensions(filter);
     if (chosen >= 1 && chosen <= static_cast<int>(filters.size())
         && Names(filters[static_cast<std::size_t>(chosen - 1)], ext))

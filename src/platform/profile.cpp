@@ -2,6 +2,7 @@
 // change rewrites only the line it concerns and keeps comments and layout around it.
 #include "platform/profile.h"
 
+#include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
@@ -35,16 +36,11 @@ std::mutex g_seenMutex;
 std::map<std::string, SeenEntry> g_seen;
 thread_local int t_mergeScopes = 0;
 
-char LowerChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string SeenKey(const std::string& file, const std::string& section, const std::string& key)
 {
     std::string k = file + '\n' + section + '\n' + key;
     for (std::size_t i = file.size(); i < k.size(); ++i)
-        k[i] = LowerChar(k[i]);
+        k[i] = AsciiLower(k[i]);
     return k;
 }
 
@@ -132,22 +128,6 @@ std::string Trim(const std::string& s)
     while (e > b && IsSpace(s[e - 1]))
         --e;
     return s.substr(b, e - b);
-}
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 bool IsQuote(char c)
@@ -277,7 +257,7 @@ struct Profile
         bool inside = false;
         for (std::size_t i = 0; i < parsed.size(); ++i) {
             if (parsed[i].kind == Kind::Section)
-                inside = SameName(parsed[i].name, section);
+                inside = EqualsAsciiNoCase(parsed[i].name, section);
             else if (inside && parsed[i].kind == Kind::Entry)
                 f(i, parsed[i]);
         }
@@ -430,7 +410,7 @@ bool Lookup(const std::string& file, const std::string& section, const std::stri
     const std::string k = Trim(key);
     bool found = false;
     p.ForEachEntry(s, [&](std::size_t, const Parsed& e) {
-        if (!found && SameName(e.name, k)) {
+        if (!found && EqualsAsciiNoCase(e.name, k)) {
             value = e.value;
             found = true;
         }
@@ -509,7 +489,7 @@ bool WriteProfileString(const std::string& file,
     // Replace the first entry of that name, keeping the key's stored spelling.
     std::size_t at = std::string::npos;
     p.ForEachEntry(s, [&](std::size_t i, const Parsed& e) {
-        if (at == std::string::npos && SameName(e.name, k))
+        if (at == std::string::npos && EqualsAsciiNoCase(e.name, k))
             at = i;
     });
     // A value this process took unchanged leaves the change that another program made since.
@@ -531,7 +511,7 @@ bool WriteProfileString(const std::string& file,
     // A new key goes after the last entry of the first section of that name.
     std::size_t header = std::string::npos;
     for (std::size_t i = 0; i < p.parsed.size() && header == std::string::npos; ++i) {
-        if (p.parsed[i].kind == Kind::Section && SameName(p.parsed[i].name, s))
+        if (p.parsed[i].kind == Kind::Section && EqualsAsciiNoCase(p.parsed[i].name, s))
             header = i;
     }
     const std::string line = k + "=" + encoded;
@@ -567,7 +547,7 @@ bool DeleteProfileEntry(const std::string& file, const std::string& section, con
     const std::string k = Trim(key);
     std::vector<std::size_t> doomed;
     p.ForEachEntry(Trim(section), [&](std::size_t i, const Parsed& e) {
-        if (SameName(e.name, k))
+        if (EqualsAsciiNoCase(e.name, k))
             doomed.push_back(i);
     });
     if (OthersChangeStands(file,
@@ -599,7 +579,7 @@ bool DeleteProfileSection(const std::string& file, const std::string& section)
     const std::string s = Trim(section);
     bool changed = false;
     for (std::size_t i = 0; i < p.parsed.size();) {
-        if (p.parsed[i].kind != Kind::Section || !SameName(p.parsed[i].name, s)) {
+        if (p.parsed[i].kind != Kind::Section || !EqualsAsciiNoCase(p.parsed[i].name, s)) {
             ++i;
             continue;
         }
@@ -623,7 +603,7 @@ std::vector<std::string> ProfileSections(const std::string& file)
             continue;
         bool seen = false;
         for (const auto& n : names)
-            seen = seen || SameName(n, e.name);
+            seen = seen || EqualsAsciiNoCase(n, e.name);
         if (!seen)
             names.push_back(e.name);
     }
@@ -640,7 +620,7 @@ std::vector<std::pair<std::string, std::string>> ProfileSectionEntries(const std
     p.ForEachEntry(Trim(section), [&](std::size_t, const Parsed& e) {
         bool seen = false;
         for (const auto& k : entries)
-            seen = seen || SameName(k.first, e.name);
+            seen = seen || EqualsAsciiNoCase(k.first, e.name);
         if (!seen)
             entries.emplace_back(e.name, e.value);
     });

@@ -1,11 +1,11 @@
 #include "platform/ui.h"
 
 #include "platform/Dialog.h"
+#include "platform/asciicase.h"
 #include "platform/filefilters.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -295,14 +295,6 @@ StandingAnswers& Standing()
     return answers;
 }
 
-// Two words equal but for the letter case of A to Z.
-bool SameWithoutCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 bool ButtonOf(const std::string& word, Answer& answer)
 {
     static const std::pair<const char*, Answer> kButtons[] = {
@@ -311,7 +303,7 @@ bool ButtonOf(const std::string& word, Answer& answer)
     };
     // Matched without letter case: "No" is the answer no, never a file of that name.
     for (const auto& [name, value] : kButtons) {
-        if (SameWithoutCase(word, name)) {
+        if (EqualsAsciiNoCase(word, name)) {
             answer = value;
             return true;
         }
@@ -325,7 +317,7 @@ bool TakeStandingAnswer(const std::string& caption, Answer& answer)
 {
     StandingAnswers& s = Standing();
     for (auto it = s.byCaption.begin(); it != s.byCaption.end(); ++it) {
-        if (SameWithoutCase(it->caption, caption)) {
+        if (EqualsAsciiNoCase(it->caption, caption)) {
             answer = it->answer;
             s.byCaption.erase(it);
             return true;

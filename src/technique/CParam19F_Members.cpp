@@ -1,8 +1,8 @@
 // The record's member table: every member by name, in declaration order.
+#include "platform/asciicase.h"
 #include "platform/numtext.h"
 #include "technique/CParam19F.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -139,7 +139,7 @@ const char* ShortName(const char* name)
 {
     if (std::strncmp(name, "m_", 2) == 0)
         name += 2;
-    while (*name && std::islower(static_cast<unsigned char>(*name)))
+    while (plat::IsAsciiLower(*name))
         ++name;
     return name;
 }

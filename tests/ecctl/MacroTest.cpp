@@ -3,6 +3,7 @@
 // ecctl dialog --class CMacro driving the editor.
 #include "datafile/CExpData.h"
 #include "support/DataFiles.h"
+#include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -158,6 +159,41 @@ TEST_F(EcctlMacro, ChecksAsRunMacroUnlessUnchecked)
     run = ectest::RunEcctl("macro " + Write("end.txt", "disp:a\r\nend\r\ndisp:b\r\n"));
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Parse(run)["end"]["text"], "end");
+}
+
+// A save of the macro aimed at one of the command's inputs (the macro's own file, the --doc
+// file) ends the macro at its line and is refused as every output over an input: exit 2, one
+// line, the file as it was.
+TEST_F(EcctlMacro, ASaveOverAnInputIsRefused)
+{
+    ASSERT_FALSE(ectest::WritePeakCv(dir, "in.bin").empty());
+    struct Case
+    {
+        const char* macro;
+        const char* text;
+        const char* input; ///< the file the save would replace
+        int line;
+    };
+    const Case cases[] = {
+        { "mac.txt", "fileoverride\r\ntsave=mac\r\n", "mac.txt", 2 },
+        { "m2.txt", "fileoverride\r\ndisp:a\r\nsave: in\r\ndisp:b\r\n", "in.bin", 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.macro);
+        Write(c.macro, c.text);
+        const std::string before = ectest::ReadWholeFile(dir + "/" + c.input);
+        std::string err;
+        const auto run = ectest::RunEcctlApart("cd '" + dir + "'; ", std::string("macro ") + c.macro + " --doc in.bin", err);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_EQ(err,
+                  "ecctl: the save of line " + std::to_string(c.line) + " ('" + c.input
+                      + "') is the command's input: the output must go to another file\n");
+        EXPECT_EQ(ectest::ReadWholeFile(dir + "/" + c.input), before);
+        const auto out = Parse(run);
+        EXPECT_EQ(out["end"]["line"], c.line);
+        EXPECT_EQ(out["refused"], c.input);
+        EXPECT_TRUE(out["files"].empty());
+    }
 }
 
 TEST_F(EcctlMacro, ForceQuitEndsTheProgram)

@@ -5,6 +5,7 @@
 #include "doc/Globals.h"
 #include "doc/SettingsFile.h"
 #include "support/DataFiles.h"
+#include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
@@ -59,6 +60,16 @@ TEST(EcctlOpenSave, TextFileSavedAsDataFileOpensAgain)
     EXPECT_TRUE(Has(again.out, "\"m_iDataSaved\": 1"));
     EXPECT_TRUE(Has(again.out, "\"m_fFinalE\": 0.600000024"));
     EXPECT_TRUE(Has(again.out, "\"m_iPointCount\": 3"));
+
+    // The companion text file is written without the dialog too, and never over the input.
+    const auto both = ectest::RunEcctl("save '" + dir + "/lsv.bin' '" + dir + "/two.bin' --text-too");
+    ASSERT_EQ(both.status, 0) << both.out;
+    EXPECT_TRUE(Has(both.out, "\"m_strTextFilePath\": \"" + dir + "/two.txt\""));
+    EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + "/two.txt"), "Linear Sweep Voltammetry\r\n"));
+    const auto over = ectest::RunEcctl("save '" + dir + "/lsv.txt' '" + dir + "/lsv.bin' --text-too");
+    EXPECT_EQ(over.status, 2) << over.out;
+    EXPECT_TRUE(Has(over.out, "is the command's input")) << over.out;
+    EXPECT_EQ(ectest::ReadWholeFile(dir + "/lsv.txt"), kText);
 
     const auto csv = ectest::RunEcctl("save '" + dir + "/lsv.bin' '" + dir + "/lsv.csv' --dialog");
     ASSERT_EQ(csv.status, 0) << csv.out;

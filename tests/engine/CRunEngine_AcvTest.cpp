@@ -302,7 +302,8 @@ class AcvTables
 // The table by technique and frequency, and the negated amplitude of a descending scan (its
 // code kept as the signed word the instrument answers with). The timer of the start frame makes
 // the sine the run asks for: at 5000 Hz on 500 words and 2500 Hz on 1000 the table's tick is
-// exactly 0.4 us, which the timer takes as it is (40 ticks of 10 ns), not five times over.
+// exactly 0.4 us, which the timer takes as it is (40 ticks of 10 ns), not five times over; above
+// 5000 Hz it takes five ticks, and the table five words a tick.
 TEST_P(AcvTables, UploadsTheTableOfTheRun)
 {
     const TableCase& c = GetParam();
@@ -312,13 +313,15 @@ TEST_P(AcvTables, UploadsTheTableOfTheRun)
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_EQ(doc->m_data.m_iPointCount, 3);
-    EXPECT_EQ(doc->m_data.m_fFrequency, c.setup.frequency);
     const auto starts = vi.Events("frame");
     const auto start = std::find_if(starts.begin(), starts.end(), [](const auto& e) { return e["code"] == 24; });
     ASSERT_NE(start, starts.end());
-    // The instrument plays the table at the frequency of the run, within the timer's 10 ns (the
-    // frequency of a run below 100 Hz is kept as typed); word 31 of the start block is slot 294.
-    EXPECT_NEAR((*start)["sine_hz"].get<double>(), c.setup.frequency, 1e-3 * c.setup.frequency);
+    // The instrument plays the table at the frequency the run keeps: from 100 Hz up the one the
+    // timer makes, below as typed (within the timer's 10 ns). Word 31 of the start block is slot
+    // 294.
+    const double hz = doc->m_data.m_fFrequency;
+    EXPECT_NEAR(hz, c.setup.frequency, 0.01 * c.setup.frequency);
+    EXPECT_NEAR((*start)["sine_hz"].get<double>(), hz, 1e-3 * hz);
     EXPECT_EQ((*start)["words"][31].get<int>(), c.fastTick);
     const auto uploads = Uploads(vi);
     ASSERT_EQ(uploads.size(), 2u);
@@ -348,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{ "second_harmonic_40hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 40, 0.2f }, 5000, 100, 0 },
                       TableCase{ "descending", { kAcv, 0.03f, 0, 0.01f, 0.01f, 200, 0.11f }, 500, -99, 0 },
                       TableCase{ "fundamental_5000hz", { kAcv, 0, 0.03f, 0.01f, 0.01f, 5000, 0.11f }, 500, 100, 1 },
-                      TableCase{ "second_harmonic_2500hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 2500, 0.11f }, 1000, 100, 1 }),
+                      TableCase{ "second_harmonic_2500hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 2500, 0.11f }, 1000, 100, 1 },
+                      TableCase{ "fundamental_6000hz_five_words_a_tick", { kAcv, 0, 0.03f, 0.01f, 0.01f, 6000, 0.11f }, 500, 100, 0 }),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Fourier-transform A.C. voltammetry of 65536 samples in two segments, 64 a sine period: 512 sine

@@ -149,6 +149,31 @@ TEST_F(GalvanostaticRun, CurrentRampPlansItsPointsAndStoresAllButTheLast)
     EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
 }
 
+TEST_F(GalvanostaticRun, CurrentRampEndsQuietlyAtAReadingOfZero)
+{
+    // 0 to -0.1 mA through 1 MOhm: after ten points the potential passes the converter's -10 V
+    // and the sum of the eleventh reading is 0, which ends the run as a time-out does: the ten
+    // points stay, no ESC is sent and no box is shown.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "5" });
+    Connect(vi);
+    auto doc = MakeDoc(tech::CPCR);
+    CParamBlock& s = doc->m_setup;
+    s.m_fCathodicCurrent = 0;
+    s.m_fAnodicCurrent = -1e-4f;
+    s.m_fScanRate = 1e-5f;
+    s.m_fSampleInterval = s.m_fSampleInterval2 = 0.1f;
+    s.m_fHighE = 2;
+    s.m_fLowE = -2;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    ASSERT_EQ(ectest::FrameWords(vi, kStartRamp).at(0)[15], 100);
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 10);
+    for (int k = 0; k < n; ++k)
+        ASSERT_NEAR(doc->m_pRawY[k], -1.0 * k, 0.01) << k;
+    EXPECT_TRUE(ectest::ControlByteValues(vi).empty());
+}
+
 TEST_F(GalvanostaticRun, StrippingEndsWhenTheInstrumentReachesFinalE)
 {
     // Deposition at -1 V charges 10 mF behind 100 Ohm; 1 mA anodic strips it at 0.1 V/s (from

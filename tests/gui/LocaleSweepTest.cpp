@@ -1,9 +1,11 @@
-// The programs started as a user in Germany or France starts them (LC_ALL=de_DE.UTF-8 or
-// fr_FR.UTF-8 in their environment, decimal comma locales) give every number as they give it
-// under C: the view's and the printed page's texts of a CV, a parameter dialog closed with OK
-// unchanged, the CV simulation's dialogs and view, a circuit fit's shown numbers, ecctl's output,
-// and the application running a macro against the virtual instrument: its text file, that file
-// opened again, and the profile and settings file written at its exit and at the next start's.
+// The programs started as a user in Germany, France or Turkey starts them (LC_ALL=de_DE.UTF-8,
+// fr_FR.UTF-8 or tr_TR.UTF-8 in their environment, decimal comma locales) give every number as
+// they give it under C: the view's and the printed page's texts of a CV, a parameter dialog closed
+// with OK unchanged, the CV simulation's dialogs and view, a circuit fit's shown numbers, ecctl's
+// output, and the application running a macro against the virtual instrument: its text file, that
+// file opened again, and the profile and settings file written at its exit and at the next
+// start's. Names, answers and macro words in capitals match as under C (the Turkish locale lowers
+// I to a dotless i).
 #include "support/DataFiles.h"
 #include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"
@@ -27,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kLocales[] = { "de_DE.UTF-8", "fr_FR.UTF-8" };
+constexpr const char* kLocales[] = { "de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8" };
 
 // The environment assignments that put a program under the locale: LC_ALL, and LOCPATH where
 // scripts/setup had to make the locales in the build folder (no root, no sudo).
@@ -117,6 +119,10 @@ constexpr ToolRoad kToolRoads[] = {
       "circuit edit --data {D}/imp.bin --script 'model 1; fit' --png {D}/c.png",
       FitShownSteadily },
     { "ecctl's output of a data file", "ecctl", "open {D}/cv.bin" },
+    { "an answer in capitals", "ecrender", "--answer IGNORE render {D}/cv.bin --texts" },
+    { "Background Subtraction of a file named in capitals",
+      "ecrender",
+      "--answer {D}/BG.BIN mouse {D}/cv.bin --script 'command 32831' --png {D}/bg.png" },
 };
 
 std::string Replaced(std::string text, const std::string& what, const std::string& with)
@@ -215,7 +221,7 @@ AppRoad RunAppRoad(const std::string& dir, const std::string& locale)
     }
     EXPECT_TRUE(vi->Started()) << vi->Stderr();
     const std::string macro = home + "/m.txt";
-    std::ofstream(macro) << "tech:cv\nei:0\neh:0.5\nel:-0.2\npn:p\nv:0.5\nsi:0.002\ncl:2\nqt:0\nfolder:" << home
+    std::ofstream(macro) << "Tech:CV\nei:0\neh:0.5\nel:-0.2\npn:p\nv:0.5\nsi:0.002\ncl:2\nqt:0\nfolder:" << home
                          << "\nrun\nsave:cv\ntsave:out\n";
     if (!RunApp(home, env, { "-runmacro:" + macro }))
         return r;
@@ -242,6 +248,7 @@ TEST(LocaleSweepSlow, EveryRoadGivesUnderADecimalCommaLocaleWhatItGivesUnderC)
     ectest::TempHome home;
     const std::string dir = home.Path();
     ASSERT_FALSE(ectest::WritePeakCv(dir).empty());
+    std::filesystem::copy_file(dir + "/cv.bin", dir + "/BG.BIN");
     ASSERT_FALSE(ectest::WriteRcSpectrum(dir).empty());
     // A + e = B simulated: its settings file and the simulated voltammogram.
     std::ofstream(dir + "/mech.json")

@@ -373,3 +373,38 @@ TEST(ApproachSamples, WholeLineCyclesOfTheIncrementTime)
         EXPECT_EQ(e.ApproachSamples(), c.samples);
     }
 }
+
+TEST_F(ScanRuns, AnImageAsWideAsThePiezoRangeUsesThePiezo)
+{
+    // A 100 um piezo on both axes: a distance equal to the range fits; a micrometre more goes to
+    // the stepper, with the warning only when the piezo was asked for.
+    struct Case
+    {
+        const char* what;
+        int selection; ///< 0 Auto, 1 Stepper, 2 Piezo
+        float x;
+        float y;
+        int piezo;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "Auto at the range", 0, 100, -100, 1, false },
+        { "Auto a micrometre beyond", 0, 101, 100, 0, false },
+        { "Piezo at the range", 2, 100, 100, 1, false },
+        { "Piezo a micrometre beyond in Y", 2, 100, -101, 0, true },
+        { "Stepper within the range", 1, 50, 50, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        CRunEngine e;
+        e.m_fPiezoRange[0] = e.m_fPiezoRange[1] = 100;
+        e.m_iPositioner = c.selection;
+        EXPECT_EQ(e.ChooseImagingMotor(std::fabs(c.x), std::fabs(c.y)), c.piezo);
+        EXPECT_EQ(e.m_params[274], c.piezo);
+        EXPECT_EQ(BoxTexts(),
+                  c.warned ? std::vector<std::string>{ "Imaging size exceeds piezo range.\nStepper motor will be used "
+                                                       "for imaging." }
+                           : std::vector<std::string>{});
+    }
+}

@@ -25,7 +25,6 @@
 #include "sim/circuit/circuitnet.h"
 #include "view/CEcView.h"
 
-#include <cctype>
 #include <map>
 #include <sstream>
 

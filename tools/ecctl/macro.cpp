@@ -3,7 +3,8 @@
 // that its disp lines write, the boxes it shows, the files it wrote and how it ended; with
 // --port against the instrument on that COM port. Exit 1 when the checks refuse the macro, a
 // line other than end ends it (a failed or stopped run, an instrument that did not answer) or a
-// run in it failed.
+// run in it failed; exit 2 when a save of the macro was aimed at one of the command's inputs (the
+// macro file, the --doc file), which ends the macro at that line and keeps the file.
 #include "app/CEcApp.h"
 #include "commands.h"
 #include "control/CPurgePrm.h"
@@ -200,6 +201,8 @@ int ecctl::RunMacro(const Args& args)
     out["passed"] = passed;
     bool ran = false;
     bool failed = !passed;
+    std::string refusedSave;
+    int refusedLine = 0;
     std::string docError;
     if (passed) {
         // With --port the instrument on that port: no start-up scan of the ports, and the
@@ -238,6 +241,8 @@ int ecctl::RunMacro(const Args& args)
             // makes is listed with its technique and whether it failed, and the notices of the
             // runs' status lines are summed by kind.
             doc->m_bMacroTest = testMode ? 1 : 0;
+            // The command's inputs are no place for the macro's saves.
+            doc->m_arrMacroInputs = { path, docPath };
             g_strMacroText = macro.m_strText + "\n";
             const UnsavedPoints unsaved(*doc);
             nlohmann::json runs = nlohmann::json::array();
@@ -272,6 +277,21 @@ int ecctl::RunMacro(const Args& args)
                 else
                     out["points"] = MeasuredPointsJson(*doc);
             }
+            // A save aimed at an input ended the macro: the points of its runs that no file holds
+            // go to a file of the automatic name, as a stopped run's do.
+            refusedSave = doc->m_strMacroInputRefused;
+            if (!refusedSave.empty()) {
+                refusedLine = doc->MacroLineNumber();
+                out["refused"] = refusedSave;
+                if (!runs.empty() && !doc->m_iDataSaved && doc->m_setup.m_iPointCount > 0) {
+                    const SavedFile saved = SaveRun(*doc, "");
+                    if (saved.WrittenWhereAsked())
+                        NoteNameInOutput(saved.file);
+                    out["file"] = saved.file.empty() ? nlohmann::json() : nlohmann::json(saved.file);
+                    if (!saved.file.empty())
+                        std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(saved.file).c_str());
+                }
+            }
             ran = true;
             out["runs"] = runs;
             out["messages"] = RunNoticesJson(notices);
@@ -291,7 +311,7 @@ int ecctl::RunMacro(const Args& args)
             failed = endedByLine || runFailed || !doc->m_savedElsewhere.empty();
             // Why, on stderr: the line that ended the macro or the run that failed, with the box
             // that said why (a file that went elsewhere is said above, a signal at the end).
-            if (StopSignal() == 0 && endedByLine)
+            if (StopSignal() == 0 && endedByLine && refusedSave.empty())
                 SayFailed("the macro ended at line " + std::to_string(doc->MacroLineNumber()), ui);
             else if (StopSignal() == 0 && runFailed)
                 SayFailed("a run of the macro failed", ui);
@@ -311,5 +331,9 @@ int ecctl::RunMacro(const Args& args)
     out["trace"] = trace;
     out["boxes"] = BoxesJson(ui);
     Print(out);
+    // As every output over an input: refused, the input kept.
+    if (!refusedSave.empty())
+        return Fail("the save of line " + std::to_string(refusedLine) + " ('" + refusedSave
+                    + "') is the command's input: the output must go to another file");
     return failed ? 1 : 0;
 }

@@ -14,13 +14,13 @@
 #include "platform/Dialog.h"
 #include "platform/RecordingDC.h"
 #include "platform/View.h"
+#include "platform/asciicase.h"
 #include "platform/cmdtables.h"
 #include "platform/frontend.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
 
-#include <cctype>
 #include <optional>
 #include <sstream>
 
@@ -103,9 +103,7 @@ std::string ecctl::TrimBlanks(const std::string& s)
 
 int ecctl::KeyOf(const std::string& name)
 {
-    std::string lower;
-    for (const char c : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = plat::AsciiLowered(name);
     const std::pair<const char*, int> named[] = {
         { "esc", plat::VK_ESCAPE },   { "up", plat::VK_UP },         { "down", plat::VK_DOWN },
         { "left", plat::VK_LEFT },    { "right", plat::VK_RIGHT },   { "insert", plat::VK_INSERT },
@@ -114,8 +112,8 @@ int ecctl::KeyOf(const std::string& name)
     for (const auto& [text, vk] : named)
         if (lower == text)
             return vk;
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-        return std::toupper(static_cast<unsigned char>(name[0]));
+    if (name.size() == 1 && plat::IsAsciiAlnum(name[0]))
+        return plat::AsciiUpper(name[0]);
     int vk = 0;
     if (name.rfind("vk", 0) == 0 && ecctl::ParseInt(name.substr(2), vk) && vk > 0 && vk < 256)
         return vk;

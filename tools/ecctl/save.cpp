@@ -1,13 +1,16 @@
 // ecctl save: opens a file into a document and saves it again. Without --dialog the save runs
 // without a dialog to OUT, as a run's save does; with --dialog it runs File > Save As, whose
 // dialog is answered with OUT and the file type of OUT's extension (bin, txt or csv); --text-too
-// switches "Save Text File As Well" on for that save.
+// switches "Save Text File As Well" on for that save, and writes the text file beside OUT, as File
+// > Save then does, in both ways.
 #include "commands.h"
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "docjson.h"
 #include "ecctl.h"
 #include "params.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -25,9 +28,9 @@ int FilterOf(const std::string& path)
 {
     const std::size_t dot = path.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    if (ext == "txt" || ext == "TXT")
+    if (plat::EqualsAsciiNoCase(ext, "txt"))
         return 2;
-    if (ext == "csv" || ext == "CSV")
+    if (plat::EqualsAsciiNoCase(ext, "csv"))
         return 3;
     return 1;
 }
@@ -64,6 +67,13 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         plat::SetUi(nullptr);
         return refused;
     }
+    // The companion text file goes beside OUT: never over IN (a text file opened).
+    if (textToo) {
+        if (const int refused = ecctl::RefuseOutputOverInput(filelists::TextFilePathOf(files[1]), { files[0] })) {
+            plat::SetUi(nullptr);
+            return refused;
+        }
+    }
     // The opening's boxes are reported with the save's; an "Error" among the save's own says that
     // the companion text file was not written.
     const std::size_t boxesAfterOpen = ui.Boxes().size();
@@ -91,6 +101,13 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = files[1];
         saved = doc->SaveDataFile();
+        // The companion text file, as File > Save writes it with "Save Text File As Well".
+        if (textToo && saved) {
+            doc->m_strTextFilePath = filelists::TextFilePathOf(doc->m_strAutoSavePath);
+            doc->ListData(1);
+            for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
+                saved = saved && ui.Boxes()[k].caption != "Error";
+        }
     }
     nlohmann::json out = ecctl::DocumentJson(*doc);
     out.erase("m_data");

@@ -3,11 +3,11 @@
 // parses the table on stdin as the dialog parses its editor's text and saves it as the dialog's
 // Save does (version 100, its rules for the file's name).
 #include "commands.h"
-#include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
 #include "datafile/xyfile.h"
 #include "ecctl.h"
 #include "graph/CXYPlot.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ int WriteTable(std::string path)
         path += ".xy";
         if (plat::PathTaken(path))
             return ecctl::Fail("'" + path + "': " + CXYPlot::XYErrorText(CXYPlot::kXYErrFileExists));
-    } else if (!textformat::EqualsIgnoringCase(path.substr(dot + 1), "xy")) {
+    } else if (!plat::EqualsAsciiNoCase(path.substr(dot + 1), "xy")) {
         return ecctl::Fail("'" + path + "': " + CXYPlot::XYErrorText(CXYPlot::kXYErrExtension));
     }
     // The table comes on stdin, which may be the file to be written.

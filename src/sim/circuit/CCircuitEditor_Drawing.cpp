@@ -2,6 +2,7 @@
 // the element symbols with their label boxes, the wires as orthogonal polylines, the two
 // terminals, the short-circuit marks and the model title; the number texts of the labels.
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -209,8 +210,10 @@ void CCircuitEditor::DrawLabel(plat::DrawContext& dc, int index)
         return;
     const CCircuitElement& e = m_elements[static_cast<std::size_t>(index)];
     const int values = std::clamp(e.paramCount, 0, 5);
-    char name[sizeof e.name + 1] = {};
-    std::memcpy(name, e.name, sizeof e.name);
+    // The name is held in the code page, as the value dialog stores it and shows it again.
+    char stored[sizeof e.name + 1] = {};
+    std::memcpy(stored, e.name, sizeof e.name);
+    const std::string name = plat::CodePageToUtf8(stored);
 
     const int y = e.y + m_lineHeight + Trunc(m_aspect * m_lineHeight * (m_printing ? 0.2 : 0.05));
     char texts[5][sizeof m_text];

@@ -2,6 +2,7 @@
 // the run control, the reaction table and the small block algebra.
 #include "sim/cv/CCvSimEngine.h"
 
+#include "datafile/sweep.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
 #include "platform/ChildFrame.h"
@@ -183,22 +184,9 @@ int CCvSimEngine::PrepareProgramme()
 
 bool CCvSimEngine::NextPotential()
 {
-    const double dE = m_step;
-    if (m_direction == 0) {
-        m_potential -= dE;
-        if (m_potential < m_lowE - 1e-6) {
-            m_potential = m_lowE + (m_lowE - m_potential);
-            m_direction = 1;
-            ++m_segmentCounter;
-        }
-    } else {
-        m_potential += dE;
-        if (m_potential > m_highE + 1e-6) {
-            m_potential = m_highE - (m_potential - m_highE);
-            m_direction = 0;
-            ++m_segmentCounter;
-        }
-    }
+    // The step that a data file's reader takes again to give the points their potentials.
+    if (sweep::SimulationStep(m_potential, m_step, m_lowE, m_highE, m_direction))
+        ++m_segmentCounter;
     if (CheckStop()) {
         m_stopped = 1;
         return false;

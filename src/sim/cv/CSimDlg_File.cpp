@@ -1,6 +1,7 @@
 // Simulation files (*.sim): a fixed little-endian record of the settings with no signature,
 // 16-bit integers, single-precision floats, half of the species and equation tables, then the
 // 16-bit length and the mechanism text in the system code page. One field list reads and writes.
+#include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -39,10 +40,7 @@ std::string Extension(const std::string& path)
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return std::string();
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return ext;
+    return plat::AsciiLowered(std::string_view(path).substr(dot + 1));
 }
 
 bool HasExtension(const std::string& path)

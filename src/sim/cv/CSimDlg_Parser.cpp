@@ -1,6 +1,7 @@
 // The mechanism parser of CSimDlg: the text one equation per line, single letters for the
 // species and e for the electron; the species letters, the compressed equations, the reaction
 // table, the pair check, the presets and the edit-error box.
+#include "platform/asciicase.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/cv/CSimDlg.h"
@@ -57,11 +58,6 @@ const Preset kPresets[CSimDlg::kPresetCount] = {
     { "Square Scheme", { "A + e = B", "C + e = D", "A = C", "B = D", "A + D = C + B" } },
 };
 
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool IsSign(char c)
 {
     return c == '+' || c == '-' || c == '=';
@@ -70,11 +66,6 @@ bool IsSign(char c)
 bool IsElectron(char c)
 {
     return c == 'e' || c == 'E';
-}
-
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool SamePair(int a, int b, int c, int d)
@@ -220,7 +211,7 @@ int CSimDlg::ParseEquation()
     int signs = 0;
     int electrons = 0;
     for (const char c : m_currentLine) {
-        if (!IsLetter(c) && !IsSign(c))
+        if (!plat::IsAsciiLetter(c) && !IsSign(c))
             continue;
         s += c;
         if (c == '=') {
@@ -250,7 +241,7 @@ int CSimDlg::ParseEquation()
     };
     auto after = [&](std::size_t from, char x) {
         for (std::size_t k = from + 1; k < L; ++k) {
-            if (Upper(s[k]) == Upper(x))
+            if (plat::AsciiUpper(s[k]) == plat::AsciiUpper(x))
                 return true;
         }
         return false;
@@ -271,7 +262,7 @@ int CSimDlg::ParseEquation()
         return fail(1);
     if (L <= 1)
         return fail(5);
-    if (IsLetter(s[1]))
+    if (plat::IsAsciiLetter(s[1]))
         return fail(2);
     if (L <= 2)
         return fail(5);

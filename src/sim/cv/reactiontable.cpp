@@ -1,6 +1,8 @@
 // The reaction table of a mechanism from its equation texts.
 #include "sim/cv/reactiontable.h"
 
+#include "platform/asciicase.h"
+
 #include <algorithm>
 #include <string>
 
@@ -12,18 +14,13 @@ constexpr int kMaxLetters = 9;
 constexpr int kMaxEquations = 13;
 constexpr int kMaxKept = 7;
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 int LetterNumber(const char16_t (&letters)[10], char16_t letter)
 {
-    const char wanted = Upper(static_cast<char>(letter));
+    const char wanted = plat::AsciiUpper(static_cast<char>(letter));
     for (int k = 1; k <= kMaxLetters && letters[k]; ++k) {
-        if (Upper(static_cast<char>(letters[k])) == wanted)
+        if (plat::AsciiUpper(static_cast<char>(letters[k])) == wanted)
             return k;
     }
     return 0;

@@ -102,12 +102,14 @@ std::vector<DrawnLabel> DrawnLabels(const plat::RecordingDC& dc, int labelY)
 
 TEST(CircuitDrawing, LabelPiecesDoNotCoverOneAnother)
 {
-    // A resistor named Rct, a fitted constant phase element and a new one: each text of a
-    // label starts after the width the one before takes in the label font, inside the box
-    // cleared for it, so the values read are those of the element's dialog.
+    // A resistor named Rct, a fitted constant phase element and a new one named with a letter
+    // beyond ASCII: each text of a label starts after the width the one before takes in the
+    // label font, inside the box cleared for it, so the name and the values read are those of
+    // the element's dialog.
     auto editor = ectest::Circuit("R 126.3 at 2000 5000\nQ 2.56288e-7 0.997 at 4000 5000\nQ 0 0.5 at 6000 5000\n"
                                   "wire 1 -3\nwire +3 -4\nwire +4 -5\nwire +5 -2");
     std::strcpy(editor->m_elements[3].name, "Rct");
+    std::strcpy(editor->m_elements[5].name, "N\xE9w"); // as the dialog stores it in the code page
     editor->m_elements[5].fixed[1] = 1;
     plat::RecordingDC dc(1200, 800);
     Paint(*editor, dc);
@@ -116,7 +118,7 @@ TEST(CircuitDrawing, LabelPiecesDoNotCoverOneAnother)
     const std::vector<DrawnLabel> labels = DrawnLabels(dc, 5000 + h + static_cast<int>(1.5 * h * 0.05));
     const std::vector<std::vector<std::string>> expected = { { "Rct", "126.3" },
                                                              { "Q1", "2.563e-7", "0.997" },
-                                                             { "Q2", "0", "0.5" } };
+                                                             { "N\u00E9w", "0", "0.5" } };
     ASSERT_EQ(labels.size(), expected.size());
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const DrawnLabel& label = labels[k];

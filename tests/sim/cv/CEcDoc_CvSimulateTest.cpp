@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,6 +158,64 @@ TEST_F(CvSimulate, StopAndReverseReachTheRunningSimulation)
     ASSERT_EQ(Simulate(), 1);
     EXPECT_EQ(doc->m_setup.m_iOption59, 1);
     EXPECT_LT(doc->m_data.m_iPointCount, 1000);
+}
+
+// Saved and opened again, a simulation gives back every point as it was shown: the file rebuilds
+// the potentials by the programme and the step the simulation used, one step away from Init E.
+TEST_F(CvSimulate, SavedAndOpenedTheSimulationKeepsItsPoints)
+{
+    struct Case
+    {
+        const char* what;
+        int technique;
+        float initPN;
+        float sampleInterval;
+        bool reverse;
+    };
+    const Case cases[] = {
+        { "cyclic, falling first", tech::CV, 0.0f, 0.001f, false },
+        { "cyclic, a 5 mV interval", tech::CV, 0.0f, 0.005f, false },
+        { "linear sweep, rising first", tech::LSV, 1.0f, 0.002f, false },
+        { "linear sweep reversed during the run", tech::LSV, 0.0f, 0.001f, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SetDocumentTechnique(*doc, c.technique, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_fInitE = 0.1f;
+        s.m_fHighE = 0.5f;
+        s.m_fLowE = -0.5f;
+        s.m_fFinalE = -0.5f;
+        s.m_fInitPN = c.initPN;
+        s.m_fSegments = s.m_fSegments2 = 2.0f;
+        s.m_fScanRate = 0.1f;
+        s.m_fSampleInterval = c.sampleInterval;
+        doc->m_fSimDelay = c.reverse ? 1000.0f : 0.0f;
+        if (c.reverse)
+            plat::ScheduleAction(100, [this] { doc->OnReverseScan(); });
+        ASSERT_EQ(Simulate(), 1);
+        EXPECT_EQ(doc->m_setup.m_iOption59, c.reverse ? 1 : 0);
+        const int n = doc->m_data.m_iPointCount;
+        ASSERT_GT(n, 100);
+        const float step = c.initPN == 0.0f ? -std::max(c.sampleInterval, 0.001f) : c.sampleInterval;
+        EXPECT_FLOAT_EQ(doc->m_pRawX[0], 0.1f + step);
+
+        const std::string path = home.Path() + "/sim.bin";
+        doc->m_iSaveMode = 1;
+        doc->m_strAutoSavePath = path;
+        ASSERT_EQ(doc->SaveDataFile(), 1);
+        CEcDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        ASSERT_EQ(opened.m_data.m_iPointCount, n);
+        for (const auto& [shown, read] : { std::pair{ doc->m_pRawX, opened.m_pRawX },
+                                           std::pair{ doc->m_pRawY, opened.m_pRawY },
+                                           std::pair{ doc->m_pDispX, opened.m_pDispX },
+                                           std::pair{ doc->m_pDispY, opened.m_pDispY } }) {
+            const auto differs = std::mismatch(shown, shown + n, read);
+            EXPECT_EQ(differs.first, shown + n) << "point " << differs.first - shown << ": " << *differs.first
+                                                << " shown, " << *differs.second << " read";
+        }
+    }
 }
 
 TEST_F(CvSimulate, CommandsThatMakeNoRequest)

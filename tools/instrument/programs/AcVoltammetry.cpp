@@ -27,6 +27,7 @@ enum : std::size_t {
     kWordCycles = 24,
     kWordConversions = 29,
     kWordSlowTick = 30,
+    kWordFastTick = 31,
 };
 constexpr std::size_t kWords = 37;
 constexpr double kPi = 3.14159265358979323846;
@@ -55,7 +56,10 @@ bool DecodeAcVoltammetryFrame(const std::vector<std::uint16_t>& w, double tickSe
     // A tick shorter than a conversion sums one conversion a cycle; otherwise the conversions of
     // five ticks each table word.
     out.samples = w[kWordSlowTick] == 0 ? out.cycles : std::uint64_t{ w[kWordConversions] } * 5 * out.cycles;
-    out.hz = 1.0 / (out.period * tickSeconds);
+    // A tick below 0.4 us cannot be timed: the host sets the timer for five of them, and the table
+    // advances five words a tick.
+    const bool fiveWordsATick = w[kWordSlowTick] == 0 && w[kWordFastTick] == 0;
+    out.hz = (fiveWordsATick ? 5.0 : 1.0) / (out.period * tickSeconds);
     return out.points > 0;
 }
 

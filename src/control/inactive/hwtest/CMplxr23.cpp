@@ -4,12 +4,12 @@
 #include "control/inactive/hwtest/CMp23Par.h"
 #include "datafile/filelists.h"
 #include "link/framecodes.h"
+#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -22,9 +22,7 @@ std::string LowerExtension(const std::string& path)
     const std::size_t dot = filelists::ExtensionDot(path);
     if (dot == std::string::npos)
         return {};
-    std::string ext = path.substr(dot + 1);
-    std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
+    return plat::AsciiLowered(std::string_view(path).substr(dot + 1));
 }
 
 } // namespace

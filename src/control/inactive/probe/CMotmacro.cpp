@@ -6,6 +6,7 @@
 #include "macro/CMacro.h"
 #include "macro/macrofile.h"
 #include "macro/macrosyntax.h"
+#include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
@@ -14,7 +15,6 @@
 #include "secm/positionerstate.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -161,8 +161,7 @@ void CMotmacro::SplitLine(const std::string& line, std::string& command, std::st
     parameter = split == std::string::npos ? std::string() : line.substr(split + 1);
     command.clear();
     for (const char c : raw) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '/' || c == '\\' || c == '-' || c == '_' || c == ';')
+        if (plat::IsAsciiAlnum(c) || c == '/' || c == '\\' || c == '-' || c == '_' || c == ';')
             command += c;
     }
 }

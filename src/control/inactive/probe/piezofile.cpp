@@ -1,13 +1,13 @@
 #include "control/inactive/probe/piezofile.h"
 
 #include "platform/Dialog.h"
+#include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "secm/positionerstate.h"
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -61,9 +61,7 @@ std::string LowerExtension(const std::string& path)
     std::string ext = std::filesystem::path(path).extension().string();
     if (!ext.empty() && ext[0] == '.')
         ext.erase(0, 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+    return plat::AsciiLowered(ext);
 }
 
 int CheckSaveName(std::string& path)
