@@ -44,8 +44,12 @@ int CMFCMenuBarQEL::SaveMenu(const std::string& section, int menuId)
         if (LoadMenuResource(menuId, original) && !original.popups.empty())
             store.WriteBinary("OriginalItems_MenuBar", EncodeMenu(original));
     }
+    // The menu bar stays docked at the top of the window; its rectangle there is the window's.
     BarPaneState pane;
     pane.id = m_iControlId;
+    plat::BarPlacement placement;
+    if (const plat::FrameHost* host = m_pFrame->GetHost(); host && host->GetBarPlacement(m_iControlId, placement))
+        PanePlacement(placement, pane);
     SavePaneState(section, pane);
     return 1;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -135,20 +136,21 @@ int CMFCToolBarQEL::SaveState(const std::string& profileName, int index, int res
     if (!bar)
         return 0;
     const std::string section = SectionName(profileName, index, resourceId);
-    plat::FrameHost* host = m_pFrame->GetHost();
-    const std::string placement = host ? host->BarPlacement(m_iControlId) : std::string();
-
     CSettingsStore_QEL store;
     if (store.CreateKey(section)) {
         store.WriteString("Name", bar->title);
-        store.WriteBinary("Buttons", EncodeButtons(GetButtons(), placement));
+        store.WriteBinary("Buttons", EncodeButtons(GetButtons()));
         if (!m_resetButtons.empty())
             store.WriteBinary("OrigResetItems", EncodeButtons(m_resetButtons));
     }
 
+    // Where the window has the bar now: docked at a side and row, or floating.
     BarPaneState pane;
     pane.id = m_iControlId;
     pane.visible = bar->visible ? 1 : 0;
+    plat::BarPlacement placement;
+    if (const plat::FrameHost* host = m_pFrame->GetHost(); host && host->GetBarPlacement(m_iControlId, placement))
+        PanePlacement(placement, pane);
     SavePaneState(section, pane);
     return 1;
 }
@@ -178,14 +180,34 @@ int CMFCToolBarQEL::LoadState(const std::string& profileName, int index, int res
     if (store.ReadBinary("OrigResetItems", bytes) && DecodeButtons(bytes, reset, unused) && !reset.empty())
         m_resetButtons = std::move(reset);
 
+    // The pane keys start from where the bar is; a key that is missing leaves that part as it is.
+    plat::FrameHost* host = m_pFrame->GetHost();
+    plat::BarPlacement where;
+    if (host)
+        host->GetBarPlacement(m_iControlId, where);
     BarPaneState pane;
     pane.id = m_iControlId;
     pane.visible = GetBar()->visible ? 1 : 0;
+    PanePlacement(where, pane);
     LoadPaneState(section, pane);
+    where = PlacementOfPane(pane, where);
+    // A layout of the earlier version kept the dock side only in its placement text.
+    if (placement.rfind("area=", 0) == 0) {
+        static constexpr std::pair<const char*, plat::BarPlacement::Side> kAreas[] = {
+            { "area=1", plat::BarPlacement::Side::Left },
+            { "area=2", plat::BarPlacement::Side::Right },
+            { "area=4", plat::BarPlacement::Side::Top },
+            { "area=8", plat::BarPlacement::Side::Bottom },
+        };
+        for (const auto& [text, side] : kAreas) {
+            if (placement == text)
+                where.side = side;
+        }
+    }
     m_pFrame->ShowControlBar(m_iControlId, pane.visible != 0);
     LayOut();
-    if (plat::FrameHost* host = m_pFrame->GetHost(); host && !placement.empty())
-        host->SetBarPlacement(m_iControlId, placement);
+    if (host)
+        host->SetBarPlacement(m_iControlId, where);
     return 1;
 }
 

@@ -103,6 +103,50 @@ std::string BarSectionName(const std::string& prefix, int index, int resourceId)
     return prefix + name;
 }
 
+namespace {
+
+BarRect StoredRect(const plat::Rect& r)
+{
+    return { r.left, r.top, r.right, r.bottom };
+}
+
+plat::Rect WindowRect(const BarRect& r)
+{
+    return { r.left, r.top, r.right, r.bottom };
+}
+
+constexpr std::uint32_t kSideAlignments[] = { kBarAlignLeft, kBarAlignTop, kBarAlignRight, kBarAlignBottom };
+
+} // namespace
+
+void PanePlacement(const plat::BarPlacement& placement, BarPaneState& state)
+{
+    state.alignment = kSideAlignments[static_cast<int>(placement.side)];
+    state.floating = placement.floating ? 1 : 0;
+    state.recentFloat = StoredRect(placement.floatRect);
+    state.recentDocked = StoredRect(placement.dockedRect);
+    state.rowIndex = placement.row;
+    state.mruWidth = placement.dockedLength;
+}
+
+plat::BarPlacement PlacementOfPane(const BarPaneState& state, plat::BarPlacement placement)
+{
+    // The side is the one alignment bit of the four that is set; other bits say nothing of it.
+    const std::uint32_t sides = state.alignment & (kBarAlignLeft | kBarAlignTop | kBarAlignRight | kBarAlignBottom);
+    for (int side = 0; side < 4; ++side) {
+        if (sides == kSideAlignments[side])
+            placement.side = static_cast<plat::BarPlacement::Side>(side);
+    }
+    placement.floating = state.floating != 0;
+    placement.floatRect = WindowRect(state.recentFloat);
+    placement.dockedRect = WindowRect(state.recentDocked);
+    if (state.rowIndex >= 0)
+        placement.row = state.rowIndex;
+    if (state.mruWidth >= 0)
+        placement.dockedLength = state.mruWidth;
+    return placement;
+}
+
 int SavePaneState(const std::string& section, const BarPaneState& state)
 {
     int ok = 1;

@@ -7,6 +7,7 @@
 #include "app/CSettingsStore_QEL.h"
 #include "platform/MainFrame.h"
 #include "platform/cmdtables.h"
+#include "platform/frontend.h"
 
 #include <cstdint>
 #include <map>
@@ -40,13 +41,20 @@ struct BarPaneState
     int visible = 1;
 };
 
+/// The pane keys of a bar at that placement (the id and visibility left as they are).
+void PanePlacement(const plat::BarPlacement& placement, BarPaneState& state);
+/// The placement the pane keys give, starting from where the bar is: an alignment that is none of
+/// the four sides keeps the side, a negative row or docked length keeps its value.
+plat::BarPlacement PlacementOfPane(const BarPaneState& state, plat::BarPlacement placement);
+
 /// Writes the pane keys ("ID" .. "PinState") and then, with a store of its own, "IsVisible".
 /// Nonzero when every key was written.
 int SavePaneState(const std::string& section, const BarPaneState& state);
 /// Reads the pane keys; a missing key leaves its member as it was.
 void LoadPaneState(const std::string& section, BarPaneState& state);
 
-/// A toolbar's buttons and, beside them, the window's own placement text of the bar.
+/// A toolbar's buttons and, beside them, a placement text of the bar (written empty now: the pane
+/// keys hold the placement; an earlier version wrote its window's dock area here as "area=N").
 std::vector<std::uint8_t> EncodeButtons(const std::vector<plat::ToolbarButton>& buttons,
                                         const std::string& placement = std::string());
 /// False (outputs unchanged) for bytes that are not such a list.

@@ -330,24 +330,35 @@ void MainWindow::BuildToolBar(QToolBar* bar, int controlId)
     bar->setVisible(model->visible);
 }
 
-void MainWindow::WrapToolBar(int controlId)
+void MainWindow::UnwrapToolBar(int controlId)
 {
     QToolBar* first = ToolBarOf(controlId);
-    if (!first)
-        return;
-    // Every button back on the first row, then a new row wherever the next one would pass the
-    // window's width (less the bar's handle and margins).
     std::vector<QToolBar*>& more = m_moreRows[controlId];
     for (QToolBar* row : more) {
         for (QAction* a : row->actions()) {
             row->removeAction(a);
-            first->addAction(a);
+            if (first)
+                first->addAction(a);
         }
         removeToolBarBreak(row);
         removeToolBar(row);
         row->deleteLater();
     }
     more.clear();
+}
+
+void MainWindow::WrapToolBar(int controlId)
+{
+    QToolBar* first = ToolBarOf(controlId);
+    if (!first)
+        return;
+    // Every button back on the first row, then, for a bar docked at the top or the bottom, a new
+    // row wherever the next one would pass the window's width (less the bar's handle and margins).
+    UnwrapToolBar(controlId);
+    const Qt::ToolBarArea area = toolBarArea(first);
+    if (first->isFloating() || (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea))
+        return;
+    std::vector<QToolBar*>& more = m_moreRows[controlId];
     const int handle = first->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, first);
     const int margins = 2 * first->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, first)
         + 2 * first->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, first);
@@ -370,8 +381,8 @@ void MainWindow::WrapToolBar(int controlId)
             next->setIconSize(first->iconSize());
             next->setFont(first->font());
             next->setMovable(false);
-            addToolBarBreak(Qt::TopToolBarArea);
-            addToolBar(Qt::TopToolBarArea, next);
+            addToolBarBreak(area);
+            addToolBar(area, next);
             more.push_back(next);
             row = next;
             used = 0;
@@ -430,25 +441,39 @@ void MainWindow::RebuildBars()
     }
 
     for (const auto& model : m_frame.GetToolBars()) {
+        const int controlId = model->controlId;
         auto* bar = new QToolBar(this);
-        bar->setObjectName(QString("toolbar-%1").arg(model->controlId));
-        QToolBar* old = ToolBarOf(model->controlId);
+        bar->setObjectName(QString("toolbar-%1").arg(controlId));
+        // The new bar takes the old one's place: its side and row, or its floating rectangle.
+        QToolBar* old = ToolBarOf(controlId);
+        const bool floating = old && old->isFloating();
+        const QRect floatRect = floating ? old->geometry() : QRect();
         if (old) {
+            NoteBarRect(controlId);
             insertToolBar(old, bar);
             removeToolBar(old);
             old->deleteLater();
         } else {
             addToolBar(Qt::TopToolBarArea, bar);
         }
-        for (QToolBar* row : m_moreRows[model->controlId]) {
+        for (QToolBar* row : m_moreRows[controlId]) {
             removeToolBarBreak(row);
             removeToolBar(row);
             row->deleteLater();
         }
-        m_moreRows[model->controlId].clear();
-        m_toolbars[model->controlId] = bar;
-        BuildToolBar(bar, model->controlId);
-        WrapToolBar(model->controlId);
+        m_moreRows[controlId].clear();
+        m_toolbars[controlId] = bar;
+        BuildToolBar(bar, controlId);
+        if (floating)
+            FloatToolBar(bar, floatRect);
+        WrapToolBar(controlId);
+        // A bar the user floats, docks or stands upright takes its rows anew.
+        const auto rewrap = [this, controlId, bar] {
+            if (ToolBarOf(controlId) == bar)
+                WrapToolBar(controlId);
+        };
+        connect(bar, &QToolBar::topLevelChanged, this, rewrap, Qt::QueuedConnection);
+        connect(bar, &QToolBar::orientationChanged, this, rewrap, Qt::QueuedConnection);
     }
     BuildStatusBar();
 }
@@ -569,26 +594,144 @@ void MainWindow::Destroy()
     hide();
 }
 
-std::string MainWindow::BarPlacement(int controlId) const
+namespace {
+
+Qt::ToolBarArea AreaOf(plat::BarPlacement::Side side)
 {
-    const QToolBar* bar = ToolBarOf(controlId);
-    if (!bar)
-        return {};
-    return "area=" + std::to_string(static_cast<int>(toolBarArea(bar)));
+    switch (side) {
+    case plat::BarPlacement::Side::Left:
+        return Qt::LeftToolBarArea;
+    case plat::BarPlacement::Side::Right:
+        return Qt::RightToolBarArea;
+    case plat::BarPlacement::Side::Bottom:
+        return Qt::BottomToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
 }
 
-bool MainWindow::SetBarPlacement(int controlId, const std::string& placement)
+plat::BarPlacement::Side SideOf(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::LeftToolBarArea:
+        return plat::BarPlacement::Side::Left;
+    case Qt::RightToolBarArea:
+        return plat::BarPlacement::Side::Right;
+    case Qt::BottomToolBarArea:
+        return plat::BarPlacement::Side::Bottom;
+    default:
+        return plat::BarPlacement::Side::Top;
+    }
+}
+
+plat::Rect RectOf(const QRect& r)
+{
+    return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
+}
+
+QRect QRectOf(const plat::Rect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+bool Upright(Qt::ToolBarArea area)
+{
+    return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea;
+}
+
+} // namespace
+
+void MainWindow::NoteBarRect(int controlId) const
+{
+    const QToolBar* bar = ToolBarOf(controlId);
+    if (!bar || bar->isHidden())
+        return;
+    plat::BarPlacement& kept = m_barRects[controlId];
+    if (bar->isFloating()) {
+        kept.floatRect = RectOf(bar->geometry());
+        return;
+    }
+    kept.dockedRect = RectOf(bar->geometry());
+    kept.dockedLength = Upright(toolBarArea(bar)) ? bar->height() : bar->width();
+}
+
+bool MainWindow::GetBarPlacement(int controlId, plat::BarPlacement& placement) const
+{
+    // The menu bar stays at the top of the window.
+    if (controlId == plat::kIdMenuBar) {
+        placement = plat::BarPlacement{};
+        placement.dockedRect = RectOf(menuBar()->geometry());
+        placement.dockedLength = menuBar()->width();
+        return true;
+    }
+    const QToolBar* bar = ToolBarOf(controlId);
+    if (!bar)
+        return false;
+    NoteBarRect(controlId);
+    placement = m_barRects[controlId];
+    const Qt::ToolBarArea area = toolBarArea(bar);
+    placement.side = SideOf(area);
+    placement.floating = bar->isFloating();
+    // The row: how many rows of other docked bars lie between the frame's edge and this one.
+    placement.row = 0;
+    if (!placement.floating) {
+        const bool upright = Upright(area);
+        const bool fromFar = area == Qt::BottomToolBarArea || area == Qt::RightToolBarArea;
+        const auto at = [upright](const QToolBar* b) { return upright ? b->x() : b->y(); };
+        std::vector<int> rows;
+        for (const QToolBar* other : findChildren<QToolBar*>()) {
+            if (other->isFloating() || other->isHidden() || toolBarArea(other) != area)
+                continue;
+            const int p = at(other);
+            if (std::find(rows.begin(), rows.end(), p) == rows.end() && (fromFar ? p > at(bar) : p < at(bar)))
+                rows.push_back(p);
+        }
+        placement.row = static_cast<int>(rows.size());
+    }
+    return true;
+}
+
+bool MainWindow::SetBarPlacement(int controlId, const plat::BarPlacement& placement)
 {
     QToolBar* bar = ToolBarOf(controlId);
-    if (!bar || placement.rfind("area=", 0) != 0)
+    if (!bar)
         return false;
-    bool ok = false;
-    const int area = QString::fromStdString(placement.substr(5)).toInt(&ok);
-    const int known = Qt::LeftToolBarArea | Qt::RightToolBarArea | Qt::TopToolBarArea | Qt::BottomToolBarArea;
-    if (!ok || (area & known) == 0 || (area & (area - 1)) != 0 || (area & ~known) != 0)
-        return false;
-    addToolBar(static_cast<Qt::ToolBarArea>(area), bar);
+    plat::BarPlacement& kept = m_barRects[controlId];
+    kept.floatRect = placement.floatRect;
+    kept.dockedRect = placement.dockedRect;
+    kept.dockedLength = placement.dockedLength;
+    const bool visible = !bar->isHidden();
+    if (bar->isFloating()) {
+        bar->hide();
+        bar->setWindowFlags(Qt::Widget);
+    }
+    // Docked at its side, on a row of its own below (or beside) the rows before it.
+    const Qt::ToolBarArea area = AreaOf(placement.side);
+    UnwrapToolBar(controlId);
+    removeToolBarBreak(bar);
+    if (placement.row > 0 && !placement.floating)
+        addToolBarBreak(area);
+    addToolBar(area, bar);
+    bar->setVisible(visible);
+    if (placement.floating)
+        FloatToolBar(bar, QRectOf(placement.floatRect));
+    m_wrappedWidth = 0;
+    WrapToolBar(controlId);
     return true;
+}
+
+void MainWindow::FloatToolBar(QToolBar* bar, const QRect& rect)
+{
+    // As the window's own restoring floats a bar: a frameless tool window of the main window.
+    const bool visible = !bar->isHidden();
+    bar->hide();
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    if (!rect.isEmpty())
+        bar->setGeometry(rect);
+    else
+        bar->adjustSize();
+    if (visible)
+        bar->show();
 }
 
 plat::Rect MainWindow::WindowRect() const

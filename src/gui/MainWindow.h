@@ -71,8 +71,8 @@ public:
     void ChildTitleChanged(plat::ChildFrame& child) override;
     void Show() override;
     void Destroy() override;
-    std::string BarPlacement(int controlId) const override;
-    bool SetBarPlacement(int controlId, const std::string& placement) override;
+    bool GetBarPlacement(int controlId, plat::BarPlacement& placement) const override;
+    bool SetBarPlacement(int controlId, const plat::BarPlacement& placement) override;
     plat::Rect WindowRect() const override;
     void SetWindowSize(int width, int height) override;
     void RestoreIfMinimized() override;
@@ -92,8 +92,15 @@ private:
     void PrepareMenu(QMenu* menu);
     QAction* CommandAction(int id, const QString& text, QObject* parent);
     void BuildToolBar(QToolBar* bar, int controlId);
-    /// Spreads a toolbar's buttons over as many rows as the window's width needs.
+    /// Spreads a toolbar docked at the top or the bottom over as many rows as the window's width
+    /// needs; a floating or upright one keeps its buttons in one bar.
     void WrapToolBar(int controlId);
+    /// Takes the rows after the first away, their buttons back on the first.
+    void UnwrapToolBar(int controlId);
+    /// Floats the bar at rect (screen coordinates; its own size when rect is empty).
+    void FloatToolBar(QToolBar* bar, const QRect& rect);
+    /// Remembers the rectangle the bar has now as its last floating or docked one.
+    void NoteBarRect(int controlId) const;
     void BuildStatusBar();
     void WatchTabBar();
     plat::ChildFrame* ChildOfTab(int index) const;
@@ -116,6 +123,8 @@ private:
     std::map<int, QToolBar*> m_toolbars;
     std::map<int, std::vector<QToolBar*>> m_moreRows; ///< the rows after the first of each toolbar
     int m_wrappedWidth = 0;                            ///< the window width the rows were made for
+    /// Each toolbar's last floating and docked rectangles and docked length, as placements keep them.
+    mutable std::map<int, plat::BarPlacement> m_barRects;
     std::vector<QLabel*> m_panes;
     std::vector<QMenu*> m_menus;
     QTabBar* m_watchedTabBar = nullptr;

@@ -240,13 +240,16 @@ void HeadlessShell::Destroy()
     m_frame = nullptr;
 }
 
-std::string HeadlessShell::BarPlacement(int controlId) const
+bool HeadlessShell::GetBarPlacement(int controlId, BarPlacement& placement) const
 {
     const auto it = m_placements.find(controlId);
-    return it == m_placements.end() ? std::string() : it->second;
+    if (it == m_placements.end())
+        return false;
+    placement = it->second;
+    return true;
 }
 
-bool HeadlessShell::SetBarPlacement(int controlId, const std::string& placement)
+bool HeadlessShell::SetBarPlacement(int controlId, const BarPlacement& placement)
 {
     m_placements[controlId] = placement;
     return true;

@@ -105,8 +105,8 @@ public:
     void ChildTitleChanged(ChildFrame& child) override;
     void Show() override;
     void Destroy() override;
-    std::string BarPlacement(int controlId) const override;
-    bool SetBarPlacement(int controlId, const std::string& placement) override;
+    bool GetBarPlacement(int controlId, BarPlacement& placement) const override;
+    bool SetBarPlacement(int controlId, const BarPlacement& placement) override;
     Rect WindowRect() const override { return m_window; }
     void SetWindowSize(int width, int height) override;
 
@@ -121,7 +121,7 @@ private:
     std::string m_title;
     std::map<int, std::string> m_panes;
     std::map<int, bool> m_barVisible;
-    std::map<int, std::string> m_placements;
+    std::map<int, BarPlacement> m_placements;
     std::map<int, CommandState> m_applied;
     std::deque<int> m_popupAnswers;
     std::vector<PopupShown> m_popups;

@@ -38,6 +38,38 @@ bool ParseIds(std::string_view text, std::vector<int>& ids)
     return true;
 }
 
+constexpr const char* kSideWords[] = { "left", "top", "right", "bottom" };
+
+// "top,1,0": the side, the row and whether the bar floats.
+std::string PlacementText(const BarPlacement& p)
+{
+    return std::string(kSideWords[static_cast<int>(p.side)]) + "," + std::to_string(p.row) + ","
+        + (p.floating ? "1" : "0");
+}
+
+bool ParsePlacement(std::string_view text, BarPlacement& p)
+{
+    const auto first = text.find(',');
+    const auto second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    if (second == std::string_view::npos || second + 2 != text.size())
+        return false;
+    BarPlacement read = p;
+    const std::string_view side = text.substr(0, first);
+    int index = 0;
+    while (index < 4 && side != kSideWords[index])
+        ++index;
+    const std::string_view row = text.substr(first + 1, second - first - 1);
+    const auto [end, ec] = std::from_chars(row.data(), row.data() + row.size(), read.row);
+    const char floating = text[second + 1];
+    if (index == 4 || ec != std::errc() || end != row.data() + row.size() || read.row < 0
+        || (floating != '0' && floating != '1'))
+        return false;
+    read.side = static_cast<BarPlacement::Side>(index);
+    read.floating = floating == '1';
+    p = read;
+    return true;
+}
+
 } // namespace
 
 int ToolBar::CommandToIndex(int id) const
@@ -244,8 +276,9 @@ std::string MainFrame::SaveBarLayout(int controlId) const
     text += ";visible=";
     text += bar->visible ? "1" : "0";
     text += ";placement=";
-    if (m_host)
-        text += m_host->BarPlacement(controlId);
+    BarPlacement placement;
+    if (m_host && m_host->GetBarPlacement(controlId, placement))
+        text += PlacementText(placement);
     return text;
 }
 
@@ -263,6 +296,12 @@ bool MainFrame::RestoreBarLayout(int controlId, const std::string& layout)
     const char visible = text[visibleAt + 9];
     if (visible != '0' && visible != '1')
         return false;
+    const std::string_view placementText = text.substr(placementAt + 11);
+    BarPlacement placement;
+    if (m_host)
+        m_host->GetBarPlacement(controlId, placement);
+    if (!placementText.empty() && !ParsePlacement(placementText, placement))
+        return false;
 
     // Buttons keep what the bar knows of them (drop-down menus, texts); others come plain.
     std::vector<ToolbarButton> buttons;
@@ -277,8 +316,7 @@ bool MainFrame::RestoreBarLayout(int controlId, const std::string& layout)
     bar->buttons = std::move(buttons);
     BarsChanged();
     ShowControlBar(controlId, visible == '1');
-    const std::string placement(text.substr(placementAt + 11));
-    if (m_host && !placement.empty())
+    if (m_host && !placementText.empty())
         m_host->SetBarPlacement(controlId, placement);
     return true;
 }

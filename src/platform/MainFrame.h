@@ -116,8 +116,9 @@ public:
     /// Sets a pane's text; a text that differs from the pane's is recorded (plat::ShownRecord).
     void SetPaneText(int index, const std::string& text);
     std::string GetPaneText(int index) const;
-    /// A toolbar's layout as one text (its buttons, visibility and the window's placement),
-    /// for the system's bar store; empty for an unknown bar.
+    /// A toolbar's layout as one text (its buttons, visibility and the window's placement: side,
+    /// row and whether it floats, "buttons=57600,0;visible=1;placement=top,0,0"); empty for an
+    /// unknown bar.
     std::string SaveBarLayout(int controlId) const;
     /// Restores what SaveBarLayout gave; false (nothing changed) for an unknown bar or a text
     /// that cannot be read.

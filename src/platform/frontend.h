@@ -19,6 +19,26 @@ class ChildFrame;
 class MainFrame;
 struct MenuItem;
 
+/// Where a bar sits: the side of the frame it docks at (or last docked at, while it floats), its
+/// row there counted from the frame's edge, the rectangles it last had floating (on the screen)
+/// and docked (in the frame's client area), and its length when it was last docked.
+struct BarPlacement
+{
+    enum class Side {
+        Left,
+        Top,
+        Right,
+        Bottom,
+    };
+    Side side = Side::Top;
+    bool floating = false;
+    Rect floatRect;
+    Rect dockedRect;
+    int row = 0;
+    int dockedLength = 32767; ///< none known yet
+    friend bool operator==(const BarPlacement&, const BarPlacement&) = default;
+};
+
 /// The window of a main frame.
 class FrameHost
 {
@@ -41,11 +61,11 @@ public:
     virtual void Show() = 0;
     /// The main window goes away.
     virtual void Destroy() = 0;
-    /// A bar's placement (dock side, row, floating, rectangles) in the host's own text form;
-    /// empty when the host keeps none.
-    virtual std::string BarPlacement(int controlId) const = 0;
-    /// Restores a placement that BarPlacement gave; false when it cannot be read.
-    virtual bool SetBarPlacement(int controlId, const std::string& placement) = 0;
+    /// Where the bar sits now; false when the host keeps no placement of it.
+    virtual bool GetBarPlacement(int controlId, BarPlacement& placement) const = 0;
+    /// Docks the bar at the side and row given or floats it at its floating rectangle; false
+    /// when the host cannot place that bar.
+    virtual bool SetBarPlacement(int controlId, const BarPlacement& placement) = 0;
     /// The window's rectangle on the screen; empty when the host has no window.
     virtual Rect WindowRect() const { return {}; }
     /// Sizes the window, its position kept.

@@ -233,3 +233,54 @@ TEST_F(BarState, MenuLayoutsAreTakenOnlyWithTheSameCommands)
         EXPECT_EQ(frame.GetCurrentMenu()->popups[0].Find(40000), nullptr);
     });
 }
+
+TEST_F(BarState, PaneKeysPlaceTheToolbarAtTheNextStart)
+{
+    Session([](CMainFrame&) {});
+    const std::string section = "MFCToolBar_MFCToolBar-59392";
+    const auto write = [&](std::vector<plat::ToolbarButton> buttons, const std::string& legacy, BarPaneState pane) {
+        const auto bytes = EncodeButtons(buttons, legacy);
+        ASSERT_TRUE(plat::WriteProfileBinary(Ini(), section, "Buttons", bytes.data(), bytes.size()));
+        pane.id = plat::kIdMainToolbar;
+        ASSERT_TRUE(SavePaneState(section, pane));
+    };
+    using Side = plat::BarPlacement::Side;
+    struct Case
+    {
+        const char* what;
+        std::uint32_t alignment;
+        int floating;
+        int row;
+        const char* legacy;
+        Side side;
+    };
+    const Case cases[] = {
+        { "floating, from the right", kBarAlignRight, 1, 0, "", Side::Right },
+        { "docked at the bottom, second row", kBarAlignBottom, 0, 1, "", Side::Bottom },
+        { "an alignment of no one side keeps the side", kBarAlignLeft | kBarAlignTop, 0, 0, "", Side::Top },
+        { "an earlier version's layout keeps its side in its text", kBarAlignTop, 0, 0, "area=1", Side::Left },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BarPaneState pane;
+        pane.alignment = c.alignment;
+        pane.floating = c.floating;
+        pane.rowIndex = c.row;
+        pane.recentFloat = { 300, 200, 900, 240 };
+        pane.recentDocked = { 0, 640, 1024, 664 };
+        pane.mruWidth = 1024;
+        std::vector<plat::ToolbarButton> buttons(1);
+        buttons[0].id = cmd::kSmooth;
+        write(buttons, c.legacy, pane);
+        Session([&](CMainFrame& frame) {
+            plat::BarPlacement where;
+            ASSERT_TRUE(frame.GetHost()->GetBarPlacement(plat::kIdMainToolbar, where));
+            EXPECT_EQ(where.side, c.side);
+            EXPECT_EQ(where.floating, c.floating != 0);
+            EXPECT_EQ(where.row, c.row);
+            EXPECT_EQ(where.floatRect, (plat::Rect{ 300, 200, 900, 240 }));
+            EXPECT_EQ(where.dockedRect, (plat::Rect{ 0, 640, 1024, 664 }));
+            EXPECT_EQ(where.dockedLength, 1024);
+        });
+    }
+}

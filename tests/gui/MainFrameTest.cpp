@@ -386,5 +386,64 @@ TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)
     ASSERT_EQ(back.size(), 4u);
     EXPECT_EQ(back[0].id, cmd::kRunExperiment);
     EXPECT_EQ(back[3].id, cmd::kSmooth);
-    EXPECT_EQ(placement.rfind("area=", 0), 0u);
+
+    // The pane keys hold where the bar was at exit and place it at the next start: the first
+    // start left it docked at the top, on the first row; a floated bar comes back floating at its
+    // rectangle, and one docked at the left comes back there, its last floating rectangle kept.
+    const auto rect = [&](const char* key) {
+        std::vector<std::uint8_t> b;
+        std::vector<int> r;
+        if (plat::GetProfileBinary(ini, toolbar, key, b) && b.size() == 16) {
+            for (int i = 0; i < 4; ++i)
+                r.push_back(static_cast<std::int32_t>(b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16
+                                                      | static_cast<std::uint32_t>(b[4 * i + 3]) << 24));
+        }
+        return r;
+    };
+    const auto setRect = [&](const char* key, std::vector<int> r) {
+        std::vector<std::uint8_t> b;
+        for (int v : r)
+            for (int k = 0; k < 4; ++k)
+                b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
+        ASSERT_TRUE(plat::WriteProfileBinary(ini, toolbar, key, b.data(), b.size()));
+    };
+    const auto alignment = [&] {
+        std::vector<std::uint8_t> b;
+        return plat::GetProfileBinary(ini, toolbar, "RecentFrameAlignment", b) && b.size() == 4
+            ? static_cast<std::uint32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24)
+            : 0u;
+    };
+    const auto setAlignment = [&](std::uint32_t a) {
+        const std::uint8_t b[4] = { static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a >> 8), 0, 0 };
+        ASSERT_TRUE(plat::WriteProfileBinary(ini, toolbar, "RecentFrameAlignment", b, 4));
+    };
+    const auto integer = [&](const char* key) { return plat::GetProfileInt(ini, toolbar, key, -1); };
+    EXPECT_EQ(alignment(), kBarAlignTop);
+    EXPECT_EQ(integer("IsFloating"), 0);
+    EXPECT_EQ(integer("RecentRowIndex"), 0);
+    const std::vector<int> docked = rect("RectRecentDocked");
+    ASSERT_EQ(docked.size(), 4u);
+    EXPECT_GT(docked[2] - docked[0], docked[3] - docked[1]) << "a bar across the top";
+    EXPECT_EQ(integer("MRUWidth"), docked[2] - docked[0]);
+
+    const std::vector<int> floatAt = { 300, 200, 900, 260 };
+    setRect("RectRecentFloat", floatAt);
+    ASSERT_TRUE(plat::WriteProfileInt(ini, toolbar, "IsFloating", 1));
+    run();
+    EXPECT_EQ(integer("IsFloating"), 1);
+    const std::vector<int> floated = rect("RectRecentFloat");
+    ASSERT_EQ(floated.size(), 4u);
+    EXPECT_EQ(floated[0], 300);
+    EXPECT_EQ(floated[1], 200);
+    EXPECT_EQ(alignment(), kBarAlignTop) << "the side it floated from";
+
+    ASSERT_TRUE(plat::WriteProfileInt(ini, toolbar, "IsFloating", 0));
+    setAlignment(kBarAlignLeft);
+    run();
+    EXPECT_EQ(alignment(), kBarAlignLeft);
+    EXPECT_EQ(integer("IsFloating"), 0);
+    EXPECT_EQ(rect("RectRecentFloat"), floated);
+    const std::vector<int> left = rect("RectRecentDocked");
+    ASSERT_EQ(left.size(), 4u);
+    EXPECT_GT(left[3] - left[1], left[2] - left[0]) << "a bar standing at the left";
 }
