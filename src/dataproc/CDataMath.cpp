@@ -1,7 +1,7 @@
 // CDataMath: buffers, life and the range check every operation shares.
 #include "dataproc/CDataMath.h"
 
-#include "platform/files.h"
+#include "platform/bulkmemory.h"
 
 #include <cstdlib>
 

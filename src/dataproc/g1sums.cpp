@@ -3,7 +3,7 @@
 
 #include "dataproc/fft.h"
 #include "dataproc/workprogress.h"
-#include "platform/files.h"
+#include "platform/bulkmemory.h"
 #include "platform/parallel.h"
 
 #include <algorithm>

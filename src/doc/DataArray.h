@@ -3,7 +3,7 @@
 // the shorter array.
 #pragma once
 
-#include "platform/files.h"
+#include "platform/bulkmemory.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -17,8 +17,8 @@ int RunApplication(int argc, char** argv, plat::App& app);
 /// the user's locale. The object's construction takes the whole locale of the environment
 /// (LANG, LC_ALL, LC_NUMERIC); this sets the numeric category back to "C", for the C library
 /// and for the libraries that format through it (VTK), and Qt's default locale to C, for every
-/// widget and conversion that follows QLocale. Texts, character classes and file names keep
-/// the user's locale.
+/// widget and conversion that follows QLocale. Texts and file names keep the user's character
+/// type; letter case follows no locale (platform/asciicase.h).
 void KeepNumbersClassic();
 
 } // namespace gui

@@ -1,6 +1,10 @@
-// Binary files: a little-endian reader over bytes in memory, a growing little-endian writer,
-// whole-file reads and the atomic replace through which every file the system rewrites goes.
+// Files: the last error of a file operation and what stands at a path (files.cpp), free names
+// (freenames.cpp), the writers' opens, the atomic replace and the little-endian writer
+// (filewriters.cpp), the locks of shared files (filelocks.cpp), whole-file reads and the
+// little-endian reader (filereaders.cpp).
 #pragma once
+
+#include "platform/bulkmemory.h"
 
 #include <atomic>
 #include <cstddef>
@@ -99,8 +103,8 @@ enum class Placement {
 constexpr int kNumberedNames = 999;
 
 /// The k-th name of a file that must not replace another: path itself for k = 1, else NAME-k.EXT
-/// in its folder (NAME the file name before its first '.', the whole name when it starts with
-/// one).
+/// in its folder (EXT what follows the last '.' of the file name; none when the name has no '.'
+/// but at its start).
 std::string NumberedPath(const std::string& path, int k);
 
 /// A file written in pieces that replaces its target as WriteFileAtomic does: the bytes go to a
@@ -213,68 +217,6 @@ std::string MoveAsideAsBad(const std::string& path);
 
 /// True when a new file can be created in the folder: probes with a fresh name of its own.
 [[nodiscard]] bool ProbeCreateInFolder(const std::string& folder);
-
-/// Memory for large byte buffers (on huge pages where the system offers them); FreeBulk frees it.
-void* AllocateBulk(std::size_t bytes);
-/// The same, cleared to zero bytes. Large blocks come cleared from the system, so pages that are
-/// never written cost nothing.
-void* AllocateBulkZeroed(std::size_t bytes);
-/// Uninitialised memory for a large buffer of which only scattered parts are used, on small pages
-/// even where the system would hand out huge ones: a part costs its own pages only.
-void* AllocateSparse(std::size_t bytes);
-void FreeBulk(void* p);
-
-/// Keeps a block of bulk memory of bytes (16 MB and more; a smaller one is freed) for a later
-/// TakeKeptBulk of the same size instead of freeing it: a large array that is filled again whole
-/// then finds its pages in place, where fresh memory is cleared by the system page by page as it
-/// is first written. At most two blocks of one size are kept: the older one goes, and a block of
-/// another size frees them. When bulk memory runs short, the kept blocks are freed and the
-/// allocation is tried once more.
-void KeepBulk(void* p, std::size_t bytes);
-/// A block kept of exactly bytes, as it was left, or null.
-void* TakeKeptBulk(std::size_t bytes);
-/// Frees the blocks kept for reuse (and the memory of a lazily read file kept for the next);
-/// false when none was kept. An allocation of its own that found memory short calls it and tries
-/// once more.
-bool ReleaseKeptBulk();
-
-/// Frees bulk memory held by a std::unique_ptr.
-struct BulkDeleter
-{
-    void operator()(void* p) const { FreeBulk(p); }
-};
-
-/// Allocator of byte buffers that are filled at once: bulk memory, and new elements are left
-/// uninitialised instead of being zeroed first.
-template <typename T>
-struct BulkAllocator
-{
-    using value_type = T;
-    BulkAllocator() = default;
-    template <typename U>
-    BulkAllocator(const BulkAllocator<U>&) noexcept
-    { }
-    T* allocate(std::size_t n)
-    {
-        if (void* p = AllocateBulk(n * sizeof(T)))
-            return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, std::size_t) noexcept { FreeBulk(p); }
-    template <typename U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    friend bool operator==(const BulkAllocator&, const BulkAllocator&) { return true; }
-};
-
-using BulkBytes = std::vector<std::uint8_t, BulkAllocator<std::uint8_t>>;
 
 /// Little-endian values read one at a time from a byte buffer. A read past the end returns
 /// false, leaves its destination unchanged and sets the sticky Short() flag.

@@ -375,6 +375,23 @@ TEST_F(CvRun, SweepWithoutPointsAroundTheOpenCircuitFails)
     }
 }
 
+// A window centred on the open circuit takes the potential truncated toward zero to the
+// millivolt: a cell resting at 0.2468 V centres the window on 0.246 V.
+TEST_F(CvRun, ACentredWindowTakesTheOpenCircuitTruncatedToTheMillivolt)
+{
+    VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.2468" });
+    Connect(vi);
+    auto doc = MakeDoc({ .initE = 0.25f, .highE = 0.05f, .lowE = -0.05f, .rate = 1, .segments = 1 });
+    doc->m_setup.m_iInitEMode = 1;
+    doc->RunExperiment(m_dc);
+    ASSERT_EQ(doc->m_iRunFailed, 0);
+    EXPECT_EQ(doc->m_data.m_fCenterE, 0.246f);
+    EXPECT_NEAR(doc->m_data.m_fHighE, 0.296, 1e-6);
+    EXPECT_NEAR(doc->m_data.m_fLowE, 0.196, 1e-6);
+    g_hComPort.Close();
+    g_iLinkOk = 0;
+}
+
 // An instrument that dies or freezes during the sweep ends the run within seconds as a failed
 // run ("Link failed."). The points measured before stay: in the document, which shows them as an
 // unsaved run, and in the retrieve record. A Stop chosen after the loss changes none of that.

@@ -130,7 +130,8 @@ TEST_P(PulsesOnTheResistor, EveryPointAndTheFrame)
         ASSERT_NEAR(doc->m_pRawX[k], x, 1e-5) << k;
         ASSERT_NEAR(doc->m_pRawY[k], c.expected(x), 0.005 * std::fabs(c.expected(x)) + 2 * count) << k;
     }
-    EXPECT_NEAR(doc->m_pRawX[49], c.setup.finalE, 1e-6);
+    // The last point is Final E itself, also where the sum of the increments went a hair past it.
+    EXPECT_EQ(doc->m_pRawX[49], c.setup.finalE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                            3,
                            0,
                            [](double) { return -0.05 / kOhms; } },
+        ResistorPulseCase{ "dpv_last_increment_past_final_e",
+                           { kDpv, 0.09f, 0.59f, 0.01f, 0.05f, 0.02f, 0.005f, 0.1f },
+                           4,
+                           0,
+                           [](double) { return 0.05 / kOhms; } },
         ResistorPulseCase{ "npv_up", { kNpv, 0, 0.5f, 0.01f, 0, 0.02f, 0.005f, 0.1f }, 4, 1, [](double x) {
                               return x / kOhms;
                           } }),

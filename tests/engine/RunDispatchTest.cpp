@@ -431,13 +431,16 @@ struct OcpCase
     int plusOffset;
     float offset;
     float initE;
+    float finalOffset = 0; ///< Final E at the open circuit plus this, when not 0
+    float finalE = 0;
 };
 
-// Init E taken from the open-circuit potential before the run, on the 1 mV grid.
+// Init E taken from the open-circuit potential before the run, on the 1 mV grid; Final E at the
+// open circuit plus its offset from the reading itself, off the grid.
 TEST_F(RunDispatch, InitEFromTheOpenCircuitPotential)
 {
     const OcpCase cases[] = {
-        { "plus an offset", "0.2134", 1, 0.05f, 0.263f },
+        { "plus an offset", "0.2134", 1, 0.05f, 0.263f, 0.1f, 0.3134f },
         { "negative, away from zero", "-0.0127", 0, 0.0f, -0.013f },
     };
     for (const auto& c : cases) {
@@ -451,10 +454,16 @@ TEST_F(RunDispatch, InitEFromTheOpenCircuitPotential)
         doc->m_iOcpInitE = !c.plusOffset;
         doc->m_iOcpInitEPlusOffset = c.plusOffset;
         doc->m_fOcpInitEOffset = c.offset;
+        doc->m_iOcpFinalEPlusOffset = c.finalOffset != 0;
+        doc->m_fOcpFinalEOffset = c.finalOffset;
         doc->RunExperiment(m_dc);
         ASSERT_EQ(doc->m_iRunFailed, 0);
         EXPECT_FLOAT_EQ(doc->m_setup.m_fInitE, c.initE);
         EXPECT_FLOAT_EQ(doc->m_setup.m_fLowE, c.initE);
+        if (c.finalOffset != 0) {
+            // Neither on the grid (0.313 V) nor with Init E's offset (0.3634 V).
+            EXPECT_NEAR(doc->m_setup.m_fFinalE, c.finalE, 2e-4);
+        }
     }
 }
 

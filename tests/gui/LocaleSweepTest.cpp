@@ -4,8 +4,8 @@
 // with OK unchanged, the CV simulation's dialogs and view, a circuit fit's shown numbers, ecctl's
 // output, and the application running a macro against the virtual instrument: its text file, that
 // file opened again, and the profile and settings file written at its exit and at the next
-// start's. Names, answers and macro words in capitals match as under C (the Turkish locale lowers
-// I to a dotless i).
+// start's. Names, answers and macro words in capitals match as under C (in the Turkish locale the
+// C library lowers I to no i).
 #include "support/DataFiles.h"
 #include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"

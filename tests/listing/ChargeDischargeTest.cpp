@@ -214,6 +214,60 @@ TEST(ListChargeDischarge, ChargeDischargeDataCarryTheirHoldTimes)
               "\r\nHold Time/sec, Current/A\r\n1.000, 3.000e-6, \r\n2.000, 2.000e-6, \r\n");
 }
 
+// Discharging towards the low limit 0 V in 10 mV steps: the first turn record's end time and end
+// potential. A point below the limit turns by the limit test, one exactly at it does not (the
+// steps before it keep the window test off), and an end potential within 20 mV of the limit is
+// recorded as the limit.
+TEST(ListChargeDischarge, TurnsAtTheLowLimit)
+{
+    const auto ramp = [](float from, int count, float step) {
+        std::vector<float> y;
+        for (int k = 0; k < count; ++k)
+            y.push_back(from + step * static_cast<float>(k));
+        return y;
+    };
+    const auto joined = [](std::initializer_list<std::vector<float>> parts) {
+        std::vector<float> y;
+        for (const auto& p : parts)
+            y.insert(y.end(), p.begin(), p.end());
+        return y;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<float> potentials;
+        const char* endTime;
+        const char* endPotential;
+    };
+    const Case cases[] = {
+        { "15 mV above the limit is the limit",
+          joined({ ramp(0.105f, 10, -0.01f), { -0.005f }, ramp(0.005f, 12, 0.01f) }),
+          "10.000",
+          "0.0000" },
+        { "25 mV above it stays",
+          joined({ ramp(0.115f, 10, -0.01f), { -0.005f }, ramp(0.005f, 12, 0.01f) }),
+          "10.000",
+          "0.0250" },
+        { "just below the limit turns there",
+          joined({ ramp(0.115f, 9, -0.01f), { 0.03f, 0.025f, -0.0001f, -0.005f }, ramp(0.005f, 12, 0.01f) }),
+          "11.000",
+          "0.0250" },
+        { "exactly at the limit is no turn",
+          joined({ ramp(0.115f, 9, -0.01f), { 0.03f, 0.025f, 0.0f, -0.005f }, ramp(0.005f, 12, 0.01f) }),
+          "12.000",
+          "0.0000" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = Battery(c.potentials, 0.0f);
+        const auto turns = Summary(Lines(DialogText(*list)), 1);
+        ASSERT_EQ(turns.size(), 2u);
+        const auto first = Columns(turns[0]);
+        EXPECT_EQ(first[0], c.endTime);
+        EXPECT_EQ(first[1], c.endPotential);
+    }
+}
+
 TEST(ListChargeDischarge, MoreTurnsThanRecords)
 {
     // A zigzag across both limits turns at every point; one segment leaves room for 14 records

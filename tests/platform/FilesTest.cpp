@@ -390,7 +390,7 @@ TEST(Files, NextSaveRemovesTheTemporaryOfAKilledWriter)
     EXPECT_EQ(Temporaries(folder), kept);
 }
 
-// The numbered names of a file that replaces nothing: NAME-k before the first '.' of the file
+// The numbered names of a file that replaces nothing: NAME-k before the last '.' of the file
 // name, a '.' in a folder or at the name's start left alone.
 TEST(Files, NumberedPath)
 {
@@ -401,9 +401,12 @@ TEST(Files, NumberedPath)
         const char* expected;
     };
     constexpr Case kCases[] = {
-        { "/d/run.bin", 1, "/d/run.bin" },         { "/d/run.bin", 2, "/d/run-2.bin" },
-        { "/d/run.1.bin", 12, "/d/run-12.1.bin" }, { "/d.2024/run", 3, "/d.2024/run-3" },
-        { "/d/.hidden", 2, "/d/.hidden-2" },       { "run.bin", 999, "run-999.bin" },
+        { "/d/run.bin", 1, "/d/run.bin" },
+        { "/d/run.bin", 2, "/d/run-2.bin" },
+        { "/d/cv_0.05Vs.bin", 12, "/d/cv_0.05Vs-12.bin" },
+        { "/d.2024/run", 3, "/d.2024/run-3" },
+        { "/d/.hidden", 2, "/d/.hidden-2" },
+        { "run.bin", 999, "run-999.bin" },
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.path);

@@ -768,6 +768,11 @@ std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView()
           [](plat::ScriptedUi&) { return InitEFromTheOpenCircuitPlus(0.0125f); },
           static_cast<float>(std::trunc(0.0125f / static_cast<double>(0.001f) + 0.5) * static_cast<double>(0.001f)),
           static_cast<float>(std::trunc(0.0125f / 0.001 + 0.5) * 0.001) },
+        { "open-circuit potentials on the 1 mV grid: a negative half falls just short of it too (-0.0125 V "
+          "gives -0.012 V)",
+          [](plat::ScriptedUi&) { return InitEFromTheOpenCircuitPlus(-0.0125f); },
+          static_cast<float>(std::trunc(-0.0125f / static_cast<double>(0.001f) - 0.5) * static_cast<double>(0.001f)),
+          static_cast<float>(std::trunc(-0.0125f / 0.001 - 0.5) * 0.001) },
         { "run checks: a CV window of 0.01 V compared as stored in double precision (the float of 0.01 "
           "lies below 0.01: too close)",
           [](plat::ScriptedUi&) {

@@ -233,6 +233,35 @@ TEST_F(CvFitter, InitialGuessFromSeparationsAndFallBacks)
     EXPECT_FLOAT_EQ(c.m_e0Estimate[1], 0.199f);
 }
 
+// One reaction: an extreme current on a switching point (Low E at point 699, High E at 1399)
+// moves back, the maximum by 20 points and the minimum by 2; one point off it stays.
+TEST_F(CvFitter, AnExtremumOnASwitchingPointMovesBack)
+{
+    struct Case
+    {
+        int maxIndex;
+        int minIndex;
+        int peak;
+        int valley;
+    };
+    const Case cases[] = {
+        { 699, 1124, 679, 1124 },
+        { 700, 1399, 700, 1397 },
+        { 424, 699, 424, 697 },
+    };
+    Mechanism(*f);
+    f->m_pointCount = 1400;
+    f->BuildPotentialAxis();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxIndex);
+        f->m_maxCurrentIndex = c.maxIndex;
+        f->m_minCurrentIndex = c.minIndex;
+        f->FindPeaks();
+        EXPECT_EQ(f->m_peaks[1], c.peak);
+        EXPECT_EQ(f->m_valleys[1], c.valley);
+    }
+}
+
 TEST_F(CvFitter, SeveralReactionsFindEachSmoothExtremumOnce)
 {
     // One smooth maximum on the way down (centred at -0.05 V) and one minimum on the way back

@@ -151,12 +151,20 @@ TEST_F(ElectrodeRecords, EightElectrodeWindowsAndGrids)
 TEST_F(ElectrodeRecords, EightElectrodeEditThroughTheDialogs)
 {
     // CV: the electrode group both ways, the scan rate clamped on OK, the channel budget after.
+    // The segments, a count held as a float, go in truncated and come back whole though the user
+    // leaves them.
     CParam23 cv;
     cv.m_iSensIndex[2] = 5;
     cv.m_fStepE[1] = 0.25f;
-    inspect[425] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Electrode 2::Potential (V)"), "0.25"); };
+    cv.m_fSweepSegments = 2.7f;
+    inspect[425] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("Electrode 2::Potential (V)"), "0.25");
+        EXPECT_EQ(d.Text("Sweep Segments"), "2");
+    };
     scripts[425] = "set Scan Rate (V/s)=50; check Electrode 2::On; ok";
     EXPECT_EQ(cv.EditParameters(), 1);
+    EXPECT_EQ(cv.m_fSweepSegments, 2.f);
+    EXPECT_EQ(cv.m_fNoOfCycles, 2.f);
     EXPECT_EQ(cv.m_iElectrodeOn[0], 1);
     // 10 V/s after OK, then 2.5 shared by two channels: 2.4.
     EXPECT_FLOAT_EQ(cv.m_fScanRate, 2.4f);

@@ -60,6 +60,7 @@ TEST_F(FamilyRecords, Normalisers19CAnd20C)
                      { 1, "m_fInitE=0.0004,m_fFinalE=-0.00049,m_fHighE=0.0005", "m_fInitE=0,m_fFinalE=0" },
                      { 4, "m_fInitE=-0.0005", "m_fInitE=-0.001" },
                      { 1, "m_fQuietTime=2.95", "m_fQuietTime=2.9" },
+                     { 1, "m_fQuietTime=2.99", "m_fQuietTime=2.9" },
                      { 1, "m_fQuietTime=2.995", "m_fQuietTime=3" },
                      { 0, "m_fHighE=0.5,m_fLowE=0.5", "m_fLowE=0,m_fInitPolarity=1" },
                      { 0, "m_fHighE=1,m_fLowE=1,m_fInitE=1.5", "m_fHighE=1.5,m_fInitPolarity=0" },
@@ -142,6 +143,21 @@ TEST_F(FamilyRecords, RulesBefore19CAnd20CDialogsStayOnCancel)
     scripts[517] = "cancel";
     EXPECT_EQ(psa.EditParameters(), 0);
     EXPECT_FLOAT_EQ(psa.m_fCathodicCurrent, 0.001f);
+
+    // Exactly 0.25 V/s keeps auxiliary recording in CV and LSV, before the dialog and after OK.
+    inspect.clear();
+    scripts.clear();
+    const auto keptAt025 = [](auto record, int technique) {
+        record.m_iTechnique = technique;
+        record.m_fScanRate = 0.25f;
+        record.m_bAuxRecording = 1;
+        EXPECT_EQ(record.EditParameters(), 1);
+        return record.m_bAuxRecording;
+    };
+    for (const int technique : { 0, 1 }) {
+        EXPECT_EQ(keptAt025(CParam19C{}, technique), 1) << technique;
+        EXPECT_EQ(keptAt025(CParam20C{}, technique), 1) << technique;
+    }
 }
 
 TEST_F(FamilyRecords, Edit19CAnd20C)

@@ -172,6 +172,16 @@ TEST_F(OlderRecords, Edit19BAnd20B)
     EXPECT_FLOAT_EQ(sonic.m_fSensitivity2, 0.01f);
     EXPECT_TRUE(Boxes().empty());
 
+    // The open-circuit flags and the word after them start off; electrode 2's value starts as
+    // that of its first index, which its snapping keeps.
+    const CParam19B fresh19;
+    CParam20B fresh20;
+    EXPECT_EQ(fresh19.m_bOpenCircuit + fresh19.m_bOpenCircuit2 + fresh19.m_iReserved1, 0);
+    EXPECT_EQ(fresh20.m_bOpenCircuit + fresh20.m_bOpenCircuit2 + fresh20.m_iReserved1, 0);
+    fresh20.SnapSensitivity2();
+    EXPECT_EQ(fresh20.m_iSensitivity2, 0);
+    EXPECT_FLOAT_EQ(fresh20.m_fSensitivity2, 0.1f);
+
     // Chronocoulometry's charge entries.
     CParam19B cc;
     cc.m_iTechnique = 5;

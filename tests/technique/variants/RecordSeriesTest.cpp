@@ -97,6 +97,9 @@ TEST_F(SeriesRecords, QcmSeriesNormaliser)
                      { 0, "m_fInitE=0.9,m_fHighE=0.2,m_fLowE=0.8", "m_fHighE=0.9,m_fInitialScanPolarity=0" },
                      { 1, "m_fInitE=0.3,m_fFinalE=-0.2", "m_fHighE=0.3,m_fLowE=-0.2,m_fInitialScanPolarity=0" },
                      { 1, "m_fInitE=-0.1236,m_fQuietTime=2.95", "m_fInitE=-0.124,m_fQuietTime=2.9" },
+                     { 1,
+                       "m_fInitE=0.0126,m_fFinalE=-0.0126,m_fQuietTime=2.991",
+                       "m_fInitE=0.013,m_fFinalE=-0.013,m_fQuietTime=3" },
                      { 2, "m_fIncrE=0.0026", "m_fIncrE=0.002" },
                      { 4, "m_fPulseWidth=0.0123", "m_fPulseWidth=0.012" },
                      { 4, "m_fPulseWidth=150.7", "m_fPulseWidth=150" },
@@ -125,6 +128,7 @@ TEST_F(SeriesRecords, Series24Normaliser)
              {
                  { 0, "m_fSampleInterval=0.0003", "m_fSampleInterval=0.0005" },
                  { 0, "m_fSampleInterval=0.0015", "m_fSampleInterval=0.001" },
+                 { 0, "m_fSampleInterval=0.0016", "m_fSampleInterval=0.002" },
                  { 2, "m_fIncrE=0.0025", "m_fIncrE=0.002" },
                  { 6,
                    "m_fPulseWidth=0.05,m_fSamplingWidth=0.06,m_fPulsePeriod=0.06",
@@ -428,6 +432,16 @@ TEST_F(SeriesRecords, QcmSwitchesThroughTheDialogs)
     EXPECT_EQ(edge.m_iQcmOn, 0);
     inspect.erase(773);
 
+    // At exactly 0.25 V/s each switch stays, before the dialog and after OK.
+    for (const bool qcm : { false, true }) {
+        CParam17B at;
+        at.m_fScanRate = 0.25f;
+        (qcm ? at.m_iQcmOn : at.m_iAuxiliarySignalRecording) = 1;
+        scripts[773] = "ok";
+        EXPECT_EQ(at.EditParameters(), 1);
+        EXPECT_EQ(qcm ? at.m_iQcmOn : at.m_iAuxiliarySignalRecording, 1) << qcm;
+    }
+
     // At 0.1 V/s with both ticked: the microbalance wins on CV.
     CParam17B cv;
     cv.m_fScanRate = 0.1f;
@@ -478,7 +492,7 @@ TEST_F(SeriesRecords, QcmSwitchesThroughTheDialogs)
     EXPECT_EQ(smpl.m_iSensIndex, 2);
     EXPECT_FLOAT_EQ(smpl.m_fSensitivity, 1e-3f);
 
-    const std::vector<int> dialogs = { 773, 773, 773, 777, 776, 775, 376, 728 };
+    const std::vector<int> dialogs = { 773, 773, 773, 773, 773, 777, 776, 775, 376, 728 };
     EXPECT_EQ(opened, dialogs);
 }
 
