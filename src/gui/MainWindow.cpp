@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -639,6 +640,32 @@ bool Upright(Qt::ToolBarArea area)
     return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea;
 }
 
+// A floating bar's rectangle inside the room a screen leaves for windows: the screen that shows
+// most of it, else the main window's. A rectangle kept from a screen no longer attached, or from
+// a larger one, would put the bar where no one can reach it.
+QRect OnScreen(const QRect& rect, const QScreen* fallback)
+{
+    const QScreen* best = nullptr;
+    long long shown = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(rect);
+        const long long area = static_cast<long long>(common.width()) * common.height();
+        if (area > shown) {
+            best = s;
+            shown = area;
+        }
+    }
+    if (!best)
+        best = fallback ? fallback : QGuiApplication::primaryScreen();
+    if (!best)
+        return rect;
+    const QRect room = best->availableGeometry();
+    QRect r(rect.topLeft(), rect.size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.left() + room.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.top() + room.height() - r.height()));
+    return r;
+}
+
 } // namespace
 
 void MainWindow::NoteBarRect(int controlId) const
@@ -727,7 +754,7 @@ void MainWindow::FloatToolBar(QToolBar* bar, const QRect& rect)
     bar->hide();
     bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     if (!rect.isEmpty())
-        bar->setGeometry(rect);
+        bar->setGeometry(OnScreen(rect, screen()));
     else
         bar->adjustSize();
     if (visible)

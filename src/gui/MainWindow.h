@@ -97,7 +97,8 @@ private:
     void WrapToolBar(int controlId);
     /// Takes the rows after the first away, their buttons back on the first.
     void UnwrapToolBar(int controlId);
-    /// Floats the bar at rect (screen coordinates; its own size when rect is empty).
+    /// Floats the bar at rect (screen coordinates; its own size when rect is empty), moved and
+    /// cut into the room for windows of the screen that shows most of it (else the window's).
     void FloatToolBar(QToolBar* bar, const QRect& rect);
     /// Remembers the rectangle the bar has now as its last floating or docked one.
     void NoteBarRect(int controlId) const;

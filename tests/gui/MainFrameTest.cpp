@@ -14,6 +14,7 @@
 #include "platform/DialogDriver.h"
 #include "platform/clock.h"
 #include "platform/cmdids.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
@@ -337,10 +338,15 @@ TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)
     ectest::EnsureApp();
     const std::string dir = ectest::MakeTempDir("layout");
     const std::string ini = dir + "/ecstudio.ini";
-    const auto run = [&dir] {
+    // One screen of 1024 x 768 without a task bar, whatever the platform's default.
+    const std::string screen = dir + "/screen.json";
+    const std::string screenText = "{ \"screens\": [ { \"name\": \"one\", \"x\": 0, \"y\": 0, \"width\": 1024, "
+                                   "\"height\": 768, \"logicalDpi\": 96, \"dpr\": 1 } ] }";
+    ASSERT_TRUE(plat::WriteFileAtomic(screen, screenText.data(), screenText.size()));
+    const auto run = [&dir, &screen] {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen));
         env.insert("ECSTUDIO_HOME", QString::fromStdString(dir));
         env.insert("ECSTUDIO_QUIT_AFTER_MS", "300");
         program.setProcessEnvironment(env);
@@ -446,4 +452,18 @@ TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)
     const std::vector<int> left = rect("RectRecentDocked");
     ASSERT_EQ(left.size(), 4u);
     EXPECT_GT(left[3] - left[1], left[2] - left[0]) << "a bar standing at the left";
+
+    // A floating rectangle that no screen shows any more (kept from a second or a larger screen)
+    // floats the bar inside the room of the screen there is, in its corner, its size kept.
+    setRect("RectRecentFloat", { 5000, 4000, 5600, 4060 });
+    ASSERT_TRUE(plat::WriteProfileInt(ini, toolbar, "IsFloating", 1));
+    run();
+    EXPECT_EQ(integer("IsFloating"), 1);
+    const std::vector<int> reached = rect("RectRecentFloat");
+    ASSERT_EQ(reached.size(), 4u);
+    EXPECT_GE(reached[0], 0);
+    EXPECT_GE(reached[1], 0);
+    EXPECT_EQ(reached[2], 1024);
+    EXPECT_EQ(reached[3], 768);
+    EXPECT_GT(reached[2] - reached[0], reached[3] - reached[1]) << "a bar across";
 }
