@@ -2,6 +2,7 @@
 // files that Read and Save exchange.
 #include "macro/CMacro.h"
 
+#include "datafile/filelists.h"
 #include "doc/CProfileSection.h"
 #include "macro/macrofile.h"
 #include "macro/macrosyntax.h"
@@ -16,7 +17,7 @@
 
 int CMacro::RunOnOK = 0;
 
-using macro::ExtensionOf;
+using filelists::ExtensionOf;
 using macro::FirstCharacters;
 using macro::IsMacroExtension;
 using macro::IsMcr;

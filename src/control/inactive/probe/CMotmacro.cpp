@@ -3,6 +3,7 @@
 #include "control/inactive/probe/CMotmacro.h"
 
 #include "control/inactive/probe/CProbe22C.h"
+#include "datafile/filelists.h"
 #include "macro/CMacro.h"
 #include "macro/macrofile.h"
 #include "macro/macrosyntax.h"
@@ -417,7 +418,7 @@ void CMotmacro::OnRead()
     if (!result.ok || result.paths.empty())
         return;
     const std::string& path = result.paths.front();
-    const std::string extension = macro::ExtensionOf(path);
+    const std::string extension = filelists::ExtensionOf(path);
     if (!macro::IsMacroExtension(extension)) {
         ShowError(kErrNotMacroFile);
         return;
@@ -441,7 +442,7 @@ void CMotmacro::OnSave()
     if (!result.ok || result.paths.empty())
         return;
     std::string path = result.paths.front();
-    const std::string extension = macro::ExtensionOf(path);
+    const std::string extension = filelists::ExtensionOf(path);
     if (extension.empty()) {
         path += ".mcr";
         if (plat::PathTaken(path)) {
