@@ -374,6 +374,12 @@ void CEcDoc::OnInterpolation()
         return;
     std::copy(math.m_pSpare, math.m_pSpare + blocks * nf, m_pDispY);
     m_data.m_iPointCount = static_cast<int>(nf);
+    // The data's own interval is kept for when they are shown again (an interpolation shown
+    // over another one keeps the first's).
+    if (!m_iOwnIntervalKept) {
+        m_fOwnInterval = m_data.m_fSampleInterval;
+        m_iOwnIntervalKept = 1;
+    }
     m_data.m_fSampleInterval = m_setup.m_fSampleInterval / static_cast<float>(factor);
 
     const double step = n >= 2 ? static_cast<double>(m_pRawX[1]) - m_pRawX[0] : 0.0;

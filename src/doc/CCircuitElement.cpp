@@ -1,7 +1,12 @@
 // The element record's clearing and its little-endian form.
 #include "doc/CCircuitElement.h"
 
+#include "platform/codepage.h"
 #include "platform/files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 void CCircuitElement::Clear()
 {
@@ -65,4 +70,17 @@ void CCircuitElement::Write(plat::BinaryWriter& out) const
     out.WriteI32(rightCount);
     for (std::int32_t v : right)
         out.WriteI32(v);
+}
+
+std::string CCircuitElement::NameText() const
+{
+    const char* end = std::find(name, name + sizeof name - 1, '\0');
+    return plat::CodePageToUtf8(std::string_view(name, static_cast<std::size_t>(end - name)));
+}
+
+void CCircuitElement::SetNameText(const std::string& typed)
+{
+    const std::string bytes = plat::Utf8ToCodePage(typed);
+    std::memset(name, 0, sizeof name);
+    std::memcpy(name, bytes.data(), std::min<std::size_t>(bytes.size(), sizeof name - 1));
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plat {
 class BinaryReader;
@@ -58,6 +59,11 @@ struct CCircuitElement
     [[nodiscard]] bool Read(plat::BinaryReader& in);
     /// Writes the 276 bytes, padding as held.
     void Write(plat::BinaryWriter& out) const;
+    /// The label as UTF-8 text: its code-page bytes up to the first NUL, at most 11.
+    std::string NameText() const;
+    /// Stores typed (UTF-8) as the label: code-page bytes (one per character, so none is split),
+    /// cut to 11, the rest of the 12 bytes NUL.
+    void SetNameText(const std::string& typed);
 };
 
 static_assert(sizeof(CCircuitElement) == CCircuitElement::kBytes);

@@ -1253,6 +1253,12 @@ public:
     /// Transform i of m_iShownProc is shown over the data a paint draws: the present data's,
     /// never a file that Print Multiple Files prints, which is shown as it was read.
     bool TransformShown(int i) const { return !m_iPrintingMultiple && i >= 0 && i < 8 && m_iShownProc[i]; }
+    /// An interpolation shown without overriding the data writes its own sample interval into
+    /// the data block; the block's own is kept here (m_iOwnIntervalKept) and given back the next
+    /// time the display arrays are made from the present data. Copying one block into the other
+    /// makes the block whole again and forgets it.
+    int m_iOwnIntervalKept = 0;
+    float m_fOwnInterval = 0.0f;
     /// The entries of m_iProcKeep: each transform's "Override Present Data".
     enum ProcKeep : int {
         kKeepSmooth,

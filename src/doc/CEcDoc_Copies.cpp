@@ -5,6 +5,7 @@
 
 void CEcDoc::CopySetupToData()
 {
+    m_iOwnIntervalKept = 0;
     CopyParamBlock(m_data, m_setup);
     // The setup side of these three lives outside the setup block.
     m_data.m_strText10 = g_strText10;
@@ -16,6 +17,7 @@ void CEcDoc::CopySetupToData()
 
 void CEcDoc::CopyDataToSetup()
 {
+    m_iOwnIntervalKept = 0;
     CopyParamBlock(m_setup, m_data);
     g_strText10 = m_data.m_strText10;
     m_iIrCompOff = m_data.m_iIrCompOff;

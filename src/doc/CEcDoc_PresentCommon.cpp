@@ -268,8 +268,12 @@ void CEcDoc::PrepareDisplayData()
     m_data.m_iDataChannel = m_setup.m_iDataChannel;
     m_data.m_iCurrentDensity = m_setup.m_iCurrentDensity;
     CopyParamRange(m_data, m_setup, "m_fPeakWidth", "m_fParam78");
-    // An interpolation shown without overriding the data gave the block its own interval.
-    m_data.m_fSampleInterval = m_setup.m_fSampleInterval;
+    // The data keep their own sample interval: an interpolation shown over them gives it back,
+    // and the setup's (the next run's) is never theirs.
+    if (m_iOwnIntervalKept) {
+        m_data.m_fSampleInterval = m_fOwnInterval;
+        m_iOwnIntervalKept = 0;
+    }
     m_data.m_fPhase = m_setup.m_fPhase;
     m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom;
     m_data.m_iSegmentTo = m_setup.m_iSegmentTo;

@@ -86,6 +86,8 @@ int CEcDoc::LoadOverlayFile()
     TakeNextFileName();
     if (!HasDataArrays())
         return 0;
+    // The data block becomes the file's: an interval kept for the present data is not its.
+    m_iOwnIntervalKept = 0;
 
     // X-Y files by the X-Y Plot dialog's reader; the caller keeps the count and the strings
     // this changes.
@@ -227,6 +229,7 @@ void CEcDoc::OnPrintMultipleFiles()
 
     ResetPlotMode();
     m_iPrintingMultiple = 1;
+    m_iOwnIntervalKept = 0; // the data block holds each printed file's fields
     m_iPrintAccepted = 1;
     {
         // Every page goes into one printout.

@@ -11,66 +11,8 @@
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace plat {
-
-namespace {
-
-// Reads "57600,57601,0" into ids; false on anything else.
-bool ParseIds(std::string_view text, std::vector<int>& ids)
-{
-    ids.clear();
-    while (!text.empty()) {
-        const auto comma = text.find(',');
-        const std::string_view part = text.substr(0, comma);
-        int v = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-        if (ec != std::errc() || end != part.data() + part.size() || v < 0)
-            return false;
-        ids.push_back(v);
-        if (comma == std::string_view::npos)
-            break;
-        text.remove_prefix(comma + 1);
-        if (text.empty())
-            return false;
-    }
-    return true;
-}
-
-constexpr const char* kSideWords[] = { "left", "top", "right", "bottom" };
-
-// "top,1,0": the side, the row and whether the bar floats.
-std::string PlacementText(const BarPlacement& p)
-{
-    return std::string(kSideWords[static_cast<int>(p.side)]) + "," + std::to_string(p.row) + ","
-        + (p.floating ? "1" : "0");
-}
-
-bool ParsePlacement(std::string_view text, BarPlacement& p)
-{
-    const auto first = text.find(',');
-    const auto second = first == std::string_view::npos ? first : text.find(',', first + 1);
-    if (second == std::string_view::npos || second + 2 != text.size())
-        return false;
-    BarPlacement read = p;
-    const std::string_view side = text.substr(0, first);
-    int index = 0;
-    while (index < 4 && side != kSideWords[index])
-        ++index;
-    const std::string_view row = text.substr(first + 1, second - first - 1);
-    const auto [end, ec] = std::from_chars(row.data(), row.data() + row.size(), read.row);
-    const char floating = text[second + 1];
-    if (index == 4 || ec != std::errc() || end != row.data() + row.size() || read.row < 0
-        || (floating != '0' && floating != '1'))
-        return false;
-    read.side = static_cast<BarPlacement::Side>(index);
-    read.floating = floating == '1';
-    p = read;
-    return true;
-}
-
-} // namespace
 
 int ToolBar::CommandToIndex(int id) const
 {
@@ -259,66 +201,6 @@ std::string MainFrame::GetPaneText(int index) const
     if (index < 0 || index >= static_cast<int>(m_panes.size()))
         return {};
     return m_panes[static_cast<std::size_t>(index)].text;
-}
-
-std::string MainFrame::SaveBarLayout(int controlId) const
-{
-    const ToolBar* bar = nullptr;
-    for (const auto& b : m_toolbars) {
-        if (b->controlId == controlId)
-            bar = b.get();
-    }
-    if (!bar)
-        return {};
-    std::string text = "buttons=";
-    for (std::size_t i = 0; i < bar->buttons.size(); ++i)
-        text += (i ? "," : "") + std::to_string(bar->buttons[i].id);
-    text += ";visible=";
-    text += bar->visible ? "1" : "0";
-    text += ";placement=";
-    BarPlacement placement;
-    if (m_host && m_host->GetBarPlacement(controlId, placement))
-        text += PlacementText(placement);
-    return text;
-}
-
-bool MainFrame::RestoreBarLayout(int controlId, const std::string& layout)
-{
-    ToolBar* bar = GetToolBar(controlId);
-    const std::string_view text(layout);
-    const auto visibleAt = text.find(";visible=");
-    const auto placementAt = text.find(";placement=");
-    if (!bar || text.substr(0, 8) != "buttons=" || visibleAt == std::string_view::npos || placementAt != visibleAt + 10)
-        return false;
-    std::vector<int> ids;
-    if (!ParseIds(text.substr(8, visibleAt - 8), ids))
-        return false;
-    const char visible = text[visibleAt + 9];
-    if (visible != '0' && visible != '1')
-        return false;
-    const std::string_view placementText = text.substr(placementAt + 11);
-    BarPlacement placement;
-    if (m_host)
-        m_host->GetBarPlacement(controlId, placement);
-    if (!placementText.empty() && !ParsePlacement(placementText, placement))
-        return false;
-
-    // Buttons keep what the bar knows of them (drop-down menus, texts); others come plain.
-    std::vector<ToolbarButton> buttons;
-    for (int id : ids) {
-        const int at = id ? bar->CommandToIndex(id) : -1;
-        ToolbarButton b;
-        if (at >= 0)
-            b = bar->buttons[static_cast<std::size_t>(at)];
-        b.id = id;
-        buttons.push_back(b);
-    }
-    bar->buttons = std::move(buttons);
-    BarsChanged();
-    ShowControlBar(controlId, visible == '1');
-    if (m_host && !placementText.empty())
-        m_host->SetBarPlacement(controlId, placement);
-    return true;
 }
 
 void MainFrame::SetToolbarOptions(const ToolbarOptions& options)

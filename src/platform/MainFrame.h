@@ -116,13 +116,6 @@ public:
     /// Sets a pane's text; a text that differs from the pane's is recorded (plat::ShownRecord).
     void SetPaneText(int index, const std::string& text);
     std::string GetPaneText(int index) const;
-    /// A toolbar's layout as one text (its buttons, visibility and the window's placement: side,
-    /// row and whether it floats, "buttons=57600,0;visible=1;placement=top,0,0"); empty for an
-    /// unknown bar.
-    std::string SaveBarLayout(int controlId) const;
-    /// Restores what SaveBarLayout gave; false (nothing changed) for an unknown bar or a text
-    /// that cannot be read.
-    bool RestoreBarLayout(int controlId, const std::string& layout);
     const ToolbarOptions& GetToolbarOptions() const { return m_toolbarOptions; }
     /// Sets the options; the window lays its toolbars out again when they changed.
     void SetToolbarOptions(const ToolbarOptions& options);

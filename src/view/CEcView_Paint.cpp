@@ -394,13 +394,21 @@ void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
     }
 
     // A spectrum made only for viewing is shown by one paint: the display arrays, which hold it,
-    // are made from the present data again, so that the next paint draws them as they were. A
-    // page of Print Multiple Files draws another file and leaves the present data's spectrum as
-    // it stands.
+    // are made from the present data again, so that the next paint draws them as they were. Step
+    // data show whatever was shown over them (a transform without Override, an interpolation) by
+    // one paint too, whether results are shown or not; the plots that hold other points in the
+    // display arrays (X-Y, analysis and modifying plots, the layouts of several files) keep them.
+    // A page of Print Multiple Files draws another file and leaves the present data as they
+    // stand.
     if (!doc.m_iPrintingMultiple) {
+        const int t = viewfields::DataTechnique(doc);
         if (viewfields::FourierPlot(doc) && doc.m_iFourierNew && !doc.m_iFourierKeep) {
             doc.m_data.m_iProcFourier = 0;
             doc.m_setup.m_iProcFourier = 0;
+            doc.PrepareDisplayData();
+            m_paintCache->DataMayChange();
+        } else if ((t == tech::CA || t == tech::CC) && !viewfields::FourierPlot(doc) && !viewfields::SpecialPlot(doc)
+                   && doc.m_iPlotLayout == 0) {
             doc.PrepareDisplayData();
             m_paintCache->DataMayChange();
         }

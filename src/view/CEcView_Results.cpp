@@ -81,17 +81,9 @@ void CEcView::DrawResults(plat::DrawContext& dc)
     const int dsp = DspData(*doc);
     if (!ResultsShown(*doc))
         return;
-    const bool stepData = t == tech::CA || t == tech::CC;
     // A derivative shown over the data without overriding them has no results of the data's.
-    // Step data end their results with the display arrays made from the present data again, so
-    // that such a derivative is shown by one paint as every other result shown over them.
-    if (derivativeShown) {
-        if (stepData) {
-            doc->PrepareDisplayData();
-            m_paintCache->DataMayChange();
-        }
+    if (derivativeShown)
         return;
-    }
 
     const plat::PenDesc pen = dc.SetPen({ plat::PS_SOLID, 1, 0 });
     const plat::FontDesc font = dc.SetFont(ScaledFont(ResultsFont(), m_iFontScale));
@@ -364,17 +356,10 @@ void CEcView::DrawResults(plat::DrawContext& dc)
 
     if (t == tech::CV || t == tech::SCV)
         doc->SetSegmentWindow(segFirst, segLast);
-    if (stepData)
-        doc->PrepareDisplayData();
     m_paintCache->DataMayChange();
     d.m_iPeakShape = savedShape;
-    // Display arrays made from the present data again keep the present data's window: the one
-    // saved was the window of what this paint showed, which may be a result of another length
-    // shown over the data (an interpolation). A printed file's page keeps its own.
-    if (!stepData || doc->m_iPrintingMultiple) {
-        d.m_iWindowFirst = savedFirst;
-        d.m_iWindowLast = savedEnd;
-    }
+    d.m_iWindowFirst = savedFirst;
+    d.m_iWindowLast = savedEnd;
     release();
 }
 

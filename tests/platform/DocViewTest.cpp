@@ -336,42 +336,4 @@ TEST_F(DocView, MouseAndContextMenu)
     EXPECT_EQ(view.m_contextPoints.back(), (plat::Point{ -1, -1 }));
 }
 
-TEST_F(DocView, BarLayoutRoundTrip)
-{
-    ASSERT_TRUE(shell.Start(app));
-    plat::MainFrame& frame = shell.Frame();
-    plat::BarPlacement top;
-    top.row = 1;
-    top.dockedRect = { 0, 20, 300, 44 };
-    shell.SetBarPlacement(plat::kIdMainToolbar, top);
-    const std::string saved = frame.SaveBarLayout(plat::kIdMainToolbar);
-    EXPECT_EQ(saved, "buttons=57600,0,32790,32791,0,32800,32964;visible=1;placement=top,1,0");
-
-    // The side, row and floating state are taken; the rectangles stay the window's.
-    plat::ToolBar& bar = *frame.GetToolBar(plat::kIdMainToolbar);
-    ASSERT_TRUE(frame.RestoreBarLayout(plat::kIdMainToolbar, "buttons=32964,32790;visible=0;placement=left,0,1"));
-    ASSERT_EQ(bar.buttons.size(), 2u);
-    EXPECT_TRUE(bar.buttons[0].dropDown);
-    EXPECT_FALSE(shell.BarVisible(plat::kIdMainToolbar));
-    plat::BarPlacement back;
-    ASSERT_TRUE(shell.GetBarPlacement(plat::kIdMainToolbar, back));
-    EXPECT_EQ(back.side, plat::BarPlacement::Side::Left);
-    EXPECT_EQ(back.row, 0);
-    EXPECT_TRUE(back.floating);
-    EXPECT_EQ(back.dockedRect, top.dockedRect);
-
-    for (const char* bad : { "",
-                             "buttons=1,,2;visible=1;placement=",
-                             "buttons=1;visible=2;placement=",
-                             "visible=1;buttons=1;placement=",
-                             "buttons=1;visible=1;placement=aside,0,0",
-                             "buttons=1;visible=1;placement=top,-1,0",
-                             "buttons=1;visible=1;placement=top,0,2" }) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(frame.RestoreBarLayout(plat::kIdMainToolbar, bad));
-    }
-    EXPECT_EQ(bar.buttons.size(), 2u);
-    EXPECT_FALSE(frame.RestoreBarLayout(4242, saved));
-}
-
 } // namespace

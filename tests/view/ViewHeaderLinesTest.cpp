@@ -117,10 +117,11 @@ TEST_F(ViewHeaderLines, CurrentInterruptLineAtTheSinglePrecisionLimits)
 
 TEST_F(ViewHeaderLines, ChargeSensitivityOfChronocoulometry)
 {
-    doc.m_data.m_iTechnique = 5;
-    doc.m_data.m_iSensitivity = 14;
+    // Step data are made from the setup block again after each paint: both blocks hold them.
+    doc.m_setup.m_iTechnique = doc.m_data.m_iTechnique = g_iLastPaintTechnique = 5;
+    doc.m_setup.m_iSensitivity = doc.m_data.m_iSensitivity = 14;
     EXPECT_TRUE(ColumnHas("Sensitivity (C/V) = 1e-8"));
-    doc.m_data.m_iSensitivity = 12;
+    doc.m_setup.m_iSensitivity = doc.m_data.m_iSensitivity = 12;
     EXPECT_TRUE(ColumnHas("Sensitivity (C/V) = 1e-6"));
 }
 

@@ -1,10 +1,14 @@
 // The paint's decision order on a recording context: what each pending state does instead of
 // drawing, the graph paint itself, printing on a portrait page, the clipboard copy, the axis
-// title of a transform shown without overriding the data, the dimensionless titles of simulated
-// data, and the decimation and thinning of long curves.
+// title of a transform shown without overriding the data, step data showing such a transform
+// by one paint with their own sample interval kept, the dimensionless titles of simulated data,
+// and the decimation and thinning of long curves.
 #include "ViewFixture.h"
 #include "datafile/techniqueids.h"
 #include "platform/cursors.h"
+#include "platform/files.h"
+#include "support/TempHome.h"
+#include "technique/CM1960.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,24 @@ protected:
     {
         ViewFixture::SetUp();
         Voltammogram();
+    }
+
+    /// Two steps of 100 points at 1 ms a point, in both blocks: Cottrell decays of opposite sign.
+    void StepData()
+    {
+        doc.m_setup.m_iTechnique = tech::CA;
+        doc.SetDefaultParameters();
+        doc.m_setup.m_fSampleInterval = 0.001f;
+        doc.m_setup.m_fPulseWidth = 0.1f;
+        doc.m_setup.m_fSegments = 2.0f;
+        doc.m_setup.m_iSegmentPoints = 100;
+        doc.CopySetupToData();
+        Data(
+            tech::CA,
+            200,
+            [](int i) { return 0.001f * static_cast<float>(i % 100 + 1); },
+            [](int i) { return (i < 100 ? 1.0f : -0.6f) * 2e-6f / std::sqrt(0.001f * static_cast<float>(i % 100 + 1)); });
+        doc.PrepareDisplayData();
     }
 };
 
@@ -305,6 +327,71 @@ TEST_F(ViewPaint, SpectrumForViewingIsShownOnce)
     EXPECT_TRUE(HasText("FT Coefficient / 1e-7"));
     Paint();
     EXPECT_EQ(dc->LogicalLog(), kept);
+}
+
+// Step data show what a command shows over them without Override by one paint, whether the
+// results and the baseline are shown or not; the next paint draws the present data as before.
+TEST_F(ViewPaint, StepDataShowWhatIsShownOverThemOnce)
+{
+    StepData();
+    struct OptionsCase
+    {
+        const char* what;
+        int results;
+        int baseline;
+    };
+    const OptionsCase cases[] = {
+        { "results and baseline shown", 1, 1 },
+        { "results and baseline hidden", 0, 0 },
+    };
+    for (const OptionsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_iGraphShow[9] = c.results;
+        g_iGraphShow[6] = c.baseline;
+        Paint();
+        const std::vector<std::string> alone = dc->LogicalLog();
+        for (void (CEcDoc::*command)() : { &CEcDoc::OnDerivatives, &CEcDoc::OnInterpolation }) {
+            Answer({ "ok" });
+            (doc.*command)();
+            Paint();
+            EXPECT_NE(dc->LogicalLog(), alone);
+            Paint();
+            EXPECT_EQ(dc->LogicalLog(), alone);
+        }
+    }
+}
+
+// The data keep their own sample interval: the Parameters dialog sets the next run's, which no
+// paint gives them, and an interpolation shown over them gives theirs back after its paint.
+TEST_F(ViewPaint, StepDataKeepTheirOwnSampleInterval)
+{
+    StepData();
+    const int runNow = CM1960::s_bRunNow;
+    CM1960::s_bRunNow = 1;
+    ui.QueueAnswer(plat::Answer::No);
+    Answer({ "set #138=0.002; ok" });
+    doc.OnParameters();
+    CM1960::s_bRunNow = runNow;
+    ASSERT_EQ(doc.m_setup.m_fSampleInterval, 0.002f);
+    Paint();
+    EXPECT_EQ(doc.m_data.m_fSampleInterval, 0.001f);
+    const std::string path = ectest::MakeTempDir("listing") + "/ca.txt";
+    doc.m_strTextFilePath = path;
+    ASSERT_TRUE(doc.ListData(1));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(path, bytes));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Sample Interval (s) = 0.001\r\n"), std::string::npos) << text.substr(0, 800);
+
+    // A quarter of the next run's interval while the interpolation is shown, the data's own after.
+    doc.m_iInterpFactor = 4;
+    Answer({ "ok" });
+    doc.OnInterpolation();
+    EXPECT_EQ(doc.m_data.m_fSampleInterval, 0.0005f);
+    Paint();
+    EXPECT_EQ(doc.m_data.m_fSampleInterval, 0.001f);
+    doc.PrepareDisplayData();
+    EXPECT_EQ(doc.m_data.m_fSampleInterval, 0.001f);
 }
 
 TEST(ViewDecimation, StepsOfThePlotIntervalCodes)

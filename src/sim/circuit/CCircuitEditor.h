@@ -177,9 +177,8 @@ public:
     void FindShorted();
     /// "0", "Great" or the "%10.4g" text without leading blanks, in m_text.
     const char* FormatValue(float v);
-    /// Removes "+" and leading zeros of an exponent in place; returns the length (1 for an
-    /// empty text and 2 for one character: widths).
-    static int CompactNumber(char* text);
+    /// Removes "+" and leading zeros of an exponent in place.
+    static void CompactNumber(char* text);
     /// The refusal beep, with a pause while a rearrangement mode is set.
     void Refuse();
     void CreateFont();

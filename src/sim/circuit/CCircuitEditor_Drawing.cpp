@@ -2,7 +2,6 @@
 // the element symbols with their label boxes, the wires as orthogonal polylines, the two
 // terminals, the short-circuit marks and the model title; the number texts of the labels.
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -210,10 +209,7 @@ void CCircuitEditor::DrawLabel(plat::DrawContext& dc, int index)
         return;
     const CCircuitElement& e = m_elements[static_cast<std::size_t>(index)];
     const int values = std::clamp(e.paramCount, 0, 5);
-    // The name is held in the code page, as the value dialog stores it and shows it again.
-    char stored[sizeof e.name + 1] = {};
-    std::memcpy(stored, e.name, sizeof e.name);
-    const std::string name = plat::CodePageToUtf8(stored);
+    const std::string name = e.NameText();
 
     const int y = e.y + m_lineHeight + Trunc(m_aspect * m_lineHeight * (m_printing ? 0.2 : 0.05));
     char texts[5][sizeof m_text];
@@ -222,8 +218,8 @@ void CCircuitEditor::DrawLabel(plat::DrawContext& dc, int index)
         CompactNumber(texts[j]);
     }
     // Each piece advances by the width it takes in the label font, so that no piece covers the
-    // end of the one before: the name (at least three letters' room), then each value after a
-    // gap of two thirds of a letter's room.
+    // end of the one before: the name (at least the room of the font's widest letter), then each
+    // value after a gap of two ninths of that room. d is a third of the widest letter.
     const int d = m_charWidth / 3;
     const int gap = d * 2 / 3;
     const int nameWidth = std::max(dc.GetTextExtent(name).cx, 3 * d);
@@ -394,13 +390,9 @@ const char* CCircuitEditor::FormatValue(float v)
     return m_text;
 }
 
-int CCircuitEditor::CompactNumber(char* text)
+void CCircuitEditor::CompactNumber(char* text)
 {
     int length = TextLength(text);
-    if (length == 0)
-        return 1;
-    if (length == 1)
-        return 2;
     for (int i = 2; i < length && i < 30;) {
         const char c = text[i];
         const bool drop = (c == '+' && text[i - 1] == 'e') || (c == '0' && text[i - 1] == 'e')
@@ -413,7 +405,6 @@ int CCircuitEditor::CompactNumber(char* text)
         --length;
         i = std::max(i - 2, 2);
     }
-    return length;
 }
 
 void CCircuitEditor::Refuse()

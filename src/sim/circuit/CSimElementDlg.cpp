@@ -2,11 +2,8 @@
 // values and Fix flags in, and on OK back into the element record.
 #include "sim/circuit/CSimElementDlg.h"
 
-#include "platform/codepage.h"
 #include "sim/circuit/CCircuitEditor.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -93,15 +90,6 @@ std::unique_ptr<CSimElementDlg> MakeDialog(int type)
     default:
         return nullptr;
     }
-}
-
-// The name as the record holds it: code-page bytes, cut to the 11 bytes the record has room
-// for (each byte is one character of the code page, so no character is split).
-void StoreName(char (&name)[12], const std::string& typed)
-{
-    const std::string bytes = plat::Utf8ToCodePage(typed);
-    std::memset(name, 0, sizeof name);
-    std::memcpy(name, bytes.data(), std::min<std::size_t>(bytes.size(), sizeof name - 1));
 }
 
 } // namespace
@@ -210,15 +198,13 @@ void CCircuitEditor::EditElement(plat::DrawContext& dc)
     std::unique_ptr<CSimElementDlg> dialog = MakeDialog(e.type);
     if (dialog) {
         const int values = dialog->ValueCount();
-        char name[sizeof e.name + 1] = {};
-        std::memcpy(name, e.name, sizeof e.name - 1);
-        dialog->m_name = plat::CodePageToUtf8(name);
+        dialog->m_name = e.NameText();
         for (int j = 0; j < values; ++j) {
             dialog->m_value[j] = e.value[j];
             dialog->m_fix[j] = e.fixed[j] ? 1 : 0;
         }
         if (dialog->DoModal() == plat::kIdOk) {
-            StoreName(e.name, dialog->m_name);
+            e.SetNameText(dialog->m_name);
             e.paramCount = values;
             e.freeCount = values;
             for (int j = 0; j < values; ++j) {

@@ -242,17 +242,16 @@ TEST(CircuitDrawing, NumberTexts)
     {
         const char* in;
         const char* out;
-        int length;
     };
-    for (const Compact& c : { Compact{ "1.5e+003", "1.5e3", 5 },
-                              Compact{ "2.2e-005", "2.2e-5", 6 },
-                              Compact{ "1e+010", "1e10", 4 },
-                              Compact{ "7", "7", 2 },
-                              Compact{ "", "", 1 } }) {
+    for (const Compact& c : { Compact{ "1.5e+003", "1.5e3" },
+                              Compact{ "2.2e-005", "2.2e-5" },
+                              Compact{ "1e+010", "1e10" },
+                              Compact{ "7", "7" },
+                              Compact{ "", "" } }) {
         char text[16];
         std::strcpy(text, c.in);
-        EXPECT_EQ(CCircuitEditor::CompactNumber(text), c.length) << c.in;
-        EXPECT_STREQ(text, c.out);
+        CCircuitEditor::CompactNumber(text);
+        EXPECT_STREQ(text, c.out) << c.in;
     }
 }
 

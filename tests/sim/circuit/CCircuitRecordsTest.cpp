@@ -132,6 +132,25 @@ TEST(CircuitEditor, ClearingKeepsTheLastNameByte)
     EXPECT_EQ(editor->m_links[1].from, 0);
 }
 
+// The label is the name's first eleven bytes up to a NUL, in the code page: the twelfth byte,
+// which clearing keeps, is never shown, on the canvas or in the value dialog.
+TEST(CircuitRecords, NameTextIsTheLabelsElevenBytes)
+{
+    struct Case
+    {
+        const char* bytes; ///< the 12 bytes of the record
+        const char* text;
+    };
+    for (const Case& c : { Case{ "R1\0\0\0\0\0\0\0\0\0z", "R1" },
+                           Case{ "ABCDEFGHIJKz", "ABCDEFGHIJK" },
+                           Case{ "N\xE9w\0\0\0\0\0\0\0\0\0", "N\u00E9w" } }) {
+        SCOPED_TRACE(c.text);
+        CCircuitElement e;
+        std::memcpy(e.name, c.bytes, sizeof e.name);
+        EXPECT_EQ(e.NameText(), c.text);
+    }
+}
+
 TEST(CircuitEditor, DropDuplicateConnections)
 {
     struct Case
