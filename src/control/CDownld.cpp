@@ -1,9 +1,9 @@
 #include "control/CDownld.h"
 
 #include "control/intelhex.h"
+#include "datafile/filelists.h"
 #include "link/comport.h"
 #include "link/framecodes.h"
-#include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -29,15 +29,6 @@ struct SyncStep
 constexpr SyncStep kSyncSteps[] = {
     { 0x5A, 0x5A, 2000 }, { 0xAA, 0xAA, 1000 }, { 0x00, 0x00, 1000 }, { 0xFF, 0xFF, 1000 }, { -1, 0x01, 10000 },
 };
-
-bool HasHexExtension(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    return plat::EqualsAsciiNoCase(std::string_view(path).substr(dot + 1), "hex");
-}
 
 } // namespace
 
@@ -84,7 +75,7 @@ void CDownld::OnBrowse()
     const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
     if (!chosen.ok || chosen.paths.empty())
         return;
-    if (!HasHexExtension(chosen.paths.front())) {
+    if (!filelists::HasExtension(chosen.paths.front(), "hex")) {
         ShowDownloadError("Not a hex file.");
         return;
     }

@@ -22,6 +22,18 @@ std::size_t ExtensionDot(const std::string& path)
     return dot;
 }
 
+std::string ExtensionOf(const std::string& path)
+{
+    const std::size_t dot = ExtensionDot(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+bool HasExtension(const std::string& path, std::string_view ext)
+{
+    const std::size_t dot = ExtensionDot(path);
+    return dot != std::string::npos && plat::EqualsAsciiNoCase(std::string_view(path).substr(dot + 1), ext);
+}
+
 bool IsSystemExtension(std::string_view ext)
 {
     static constexpr std::string_view kExtensions[] = { "bin", "txt", "csv", "mcr", "sim", "imp", "cal", "sa",

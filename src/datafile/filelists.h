@@ -16,6 +16,14 @@ std::string FileNameOf(const std::string& path);
 /// name has none (a '.' in a folder's name is no extension).
 std::size_t ExtensionDot(const std::string& path);
 
+/// The extension of the path's file name: the text after its ExtensionDot, without the dot;
+/// empty when the name has none.
+std::string ExtensionOf(const std::string& path);
+
+/// True when the path's file name has the extension ext (given without its dot), in any case of
+/// its letters: "RUN.BIN" has "bin", "/data.bin/run" has none.
+bool HasExtension(const std::string& path, std::string_view ext);
+
 /// True when ext (without its dot) names a kind of file the system reads or writes: "bin", "txt",
 /// "csv", "mcr", "sim", "imp", "cal", "sa", "rep", "td", "xy", "mpl", "pz", "hex" or "dy20", in
 /// any case of its letters.

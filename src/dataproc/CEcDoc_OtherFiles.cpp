@@ -4,11 +4,11 @@
 // ones by more than twice the point spacing.
 #include "datafile/CCmdlgck.h"
 #include "datafile/CExpData.h"
+#include "datafile/filelists.h"
 #include "dataproc/datasets.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/Dialog.h"
-#include "platform/asciicase.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -26,15 +26,6 @@ double XTolerance(const float* x, long long n)
 bool CloseX(float other, float present, double tolerance)
 {
     return static_cast<double>(other) - tolerance <= present && present <= static_cast<double>(other) + tolerance;
-}
-
-bool HasBinExtension(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    return plat::EqualsAsciiNoCase(std::string_view(path).substr(dot + 1), "bin");
 }
 
 } // namespace
@@ -125,7 +116,7 @@ void CEcDoc::OnBackgroundSubtraction()
         return;
     const int keep = m_iBackgroundOverride = dlg.m_iOverride;
     const std::string path = dlg.GetPathName();
-    if (!HasBinExtension(path)) {
+    if (!filelists::HasExtension(path, "bin")) {
         ShowError(kDocErrNotBinary);
         return;
     }

@@ -1354,8 +1354,9 @@ public:
     std::string m_strMacroFileName; ///< the file the save commands build (the save gives it to m_strAutoSavePath)
     std::string m_strTextBuffer;    ///< the text of the last wbox line
     std::vector<std::string> m_arrMacroFilesWritten; ///< the files the save commands of the last macro wrote
-    /// Files the save commands must not write over (a headless caller's inputs: the macro's own
-    /// file, the data file it runs on); a save aimed at one ends the macro at its line.
+    /// Files the save commands must not write over: the macro's own file (the start-up macro's,
+    /// the one the editor's text was read from or saved to) and a headless caller's data file; a
+    /// save aimed at one shows its line's error and ends the macro there.
     std::vector<std::string> m_arrMacroInputs;
     std::string m_strMacroInputRefused; ///< the save of the last macro that was aimed at an input, "" none
     /// The sensitivity index that the parameter dialogs snap value to for this document's model

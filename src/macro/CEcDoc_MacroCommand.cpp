@@ -26,12 +26,17 @@ void CEcDoc::OnMacroCommand()
         text.pop_back();
     dialog.m_strText = text;
     dialog.m_strMacroFolder = g_strMacroFolder;
+    dialog.m_strFilePath = m_arrMacroInputs.empty() ? std::string() : m_arrMacroInputs.front();
     static_assert(CMacro::kLoopSlots == kMacroLoops);
     std::copy(m_iFileNoOffset, m_iFileNoOffset + kMacroLoops, dialog.m_iFileNoOffset);
     if (dialog.DoModal() != plat::kIdOk)
         return;
     g_strMacroText = dialog.m_strText + "\n";
     g_strMacroFolder = dialog.m_strMacroFolder;
+    // The file the text was read from or saved to is no place for the macro's saves.
+    m_arrMacroInputs.clear();
+    if (!dialog.m_strFilePath.empty())
+        m_arrMacroInputs.push_back(dialog.m_strFilePath);
     if (dialog.m_bRun)
         RunMacro();
 }
@@ -53,6 +58,8 @@ int CEcDoc::RunMacroFile(const std::string& path)
     if (!macro.CheckAll())
         return 0;
     m_iMacroFileRunning = 1;
+    // The macro's own file is no place for its saves.
+    m_arrMacroInputs = { path };
     g_strMacroText = macro.m_strText + "\n";
     g_strDataFolder = macro.m_strMacroFolder;
     RunMacro();

@@ -2,6 +2,7 @@
 // files that Read and Save exchange.
 #include "macro/CMacro.h"
 
+#include "datafile/filelists.h"
 #include "doc/CProfileSection.h"
 #include "macro/macrofile.h"
 #include "macro/macrosyntax.h"
@@ -16,7 +17,7 @@
 
 int CMacro::RunOnOK = 0;
 
-using macro::ExtensionOf;
+using filelists::ExtensionOf;
 using macro::FirstCharacters;
 using macro::IsMacroExtension;
 using macro::IsMcr;
@@ -114,7 +115,8 @@ void CMacro::OnRead()
         ShowError(kMacroErrNotMacroFile);
         return;
     }
-    ReadMacroFile(path, extension, 1);
+    if (ReadMacroFile(path, extension, 1))
+        m_strFilePath = path;
 }
 
 int CMacro::ReadMacroFile(const std::string& path, const std::string& extension, int intoEditor)
@@ -156,6 +158,9 @@ void CMacro::OnSave()
     const std::string bytes = macro::EncodeMacroText(text, IsMcr(extension), macro::kMaxTextBytes);
     plat::BinaryWriter out;
     out.WriteBytes(bytes.data(), bytes.size());
-    if (!out.WriteToFile(path))
+    if (!out.WriteToFile(path)) {
         plat::ShowMessage("Can not open file for write.", "Error");
+        return;
+    }
+    m_strFilePath = path;
 }

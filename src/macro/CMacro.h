@@ -97,8 +97,11 @@ public:
     int m_iLineNo = 0;            ///< the number of the line under test, from 1
     float m_fValue = 0.0f;        ///< its parameter read as a number
     std::string m_strMacroFolder; ///< the folder file names are tested in (set by "folder" lines)
-    std::string m_strFileName;    ///< the full name built for the last file-name line
-    std::string m_strLine;        ///< the line under test, as cut
+    /// The macro file the editor's text was last read from or saved to, "" none: the macro's
+    /// saves must not replace it.
+    std::string m_strFilePath;
+    std::string m_strFileName; ///< the full name built for the last file-name line
+    std::string m_strLine;     ///< the line under test, as cut
     std::string m_strCommand;
     std::string m_strParam;
     std::string m_strLine2; ///< the second splitter's line, command and parameter

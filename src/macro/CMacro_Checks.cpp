@@ -315,15 +315,17 @@ int CMacro::CheckLine()
     if (is("call") || is("sub"))
         return 1;
 
-    // The filter would drop the comma of "0,5" and read 5: such a number is refused.
-    if (macro::HasDecimalComma(m_strParam)) {
+    // The filter would drop the comma of "0,5" and read 5: a command's number written so is
+    // refused, as the runner refuses it. Comments and unknown words are no commands.
+    const macro::CheckRule* rule = macro::FindCheckRule(m_strCommand);
+    if (rule && macro::HasDecimalComma(m_strParam)) {
         ShowError(kMacroErrDecimalComma);
         return 0;
     }
     m_strParam = macro::FilterParameter(m_strParam, false);
     m_bDigit = macro::HasDigit(m_strParam) ? 1 : 0;
     m_fValue = macro::ReadValueAsDouble(m_strParam);
-    if (const macro::CheckRule* rule = macro::FindCheckRule(m_strCommand))
+    if (rule)
         return rule->numeric ? CheckRange(rule->low, rule->high) : CheckNoParameter();
 
     const auto param = [this](const char* word) { return macro::SameWord(m_strParam, word); };

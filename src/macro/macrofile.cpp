@@ -36,15 +36,6 @@ bool IsMacroExtension(const std::string& extension)
     return IsMcr(extension) || SameWord(extension, "txt");
 }
 
-std::string ExtensionOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
-
 std::string FirstCharacters(const std::string& text, std::size_t n)
 {
     std::size_t pos = 0;

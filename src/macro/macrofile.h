@@ -12,8 +12,6 @@ namespace macro {
 bool IsMcr(const std::string& extension);
 /// True for "mcr" or "txt" in any letter case.
 bool IsMacroExtension(const std::string& extension);
-/// The extension of the file name at the end of a path: after its last ".", empty for none.
-std::string ExtensionOf(const std::string& path);
 /// At most n code points of a UTF-8 text.
 std::string FirstCharacters(const std::string& text, std::size_t n);
 

@@ -184,13 +184,14 @@ std::string MacroFilePath(const CEcDoc& doc, const char* extension)
     return base + doc.MacroLoopSuffix(1) + extension;
 }
 
-// A save aimed at one of the files the macro was started from: refused, the macro ends at this
-// line and the file stays as it is.
+// A save aimed at one of the files the macro was started from: refused with the line's error,
+// the macro ends at this line and the file stays as it is.
 bool AimedAtInput(CEcDoc& doc, const std::string& path)
 {
     for (const std::string& input : doc.m_arrMacroInputs) {
         if (!input.empty() && plat::SameFile(path, input)) {
             doc.m_strMacroInputRefused = path;
+            doc.ShowMacroLineError(path + " is a file the macro was started from: the save must go to another file.");
             return true;
         }
     }

@@ -2,6 +2,7 @@
 // typed, and the text of the numbers an edit shows.
 #include "platform/Dialog.h"
 
+#include "platform/asciicase.h"
 #include "platform/numtext.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ int CharCount(const std::string& text)
 // comma, which the leading-number rule would read as 0.
 bool DecimalCommaAfter(const char* end)
 {
-    return end[0] == ',' && end[1] >= '0' && end[1] <= '9';
+    return end[0] == ',' && IsAsciiDigit(end[1]);
 }
 
 } // namespace

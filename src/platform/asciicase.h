@@ -54,15 +54,6 @@ inline std::string AsciiLowered(std::string_view text)
     return out;
 }
 
-/// The text with its ASCII small letters in upper case.
-inline std::string AsciiUppered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = AsciiUpper(c);
-    return out;
-}
-
 /// True when the texts are equal but for the case of ASCII letters.
 constexpr bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
 {

@@ -1,6 +1,6 @@
 // The motor macro: the checker's verdicts and texts, a For...Next loop that moves X on the
-// virtual stage, the one-layer rule, delays with Stop Macro, a move that sends nothing, and the
-// macro files it reads and saves.
+// virtual stage, the one-layer rule, delays with Stop Macro, a move that sends nothing, numbers
+// with a decimal comma refused, and the macro files it reads and saves.
 #include "control/StageFixture.h"
 #include "control/inactive/probe/CMotmacro.h"
 #include "platform/clock.h"
@@ -71,6 +71,8 @@ TEST_F(Motmacro, CheckerVerdictsAndTexts)
         { "delay:0.05", 0, "Error in line 1: delay:0.05\nParameter range between 0.100000 and 360000.000000." },
         { "for:3\nfor:2\nnext\nnext", 1, "" },
         { "x: -20.5 um ; back", 1, "" },
+        { "speed=100\r\nx: 1,5", 0, "Error in line 2: x: 1,5\nParameter should have a decimal point, not a comma." },
+        { "-- steps of 0,5 um\r\nxhome", 1, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,6 +154,18 @@ TEST_F(Motmacro, RunsEndEarlyOnNestedLoopsMovesThatSendNothingAndStop)
         const auto status = Readouts(macro, CMotmacro::kIdStatus);
         ASSERT_FALSE(status.empty());
         EXPECT_EQ(status[0].size(), CMotmacro::kMaxLabel);
+    }
+    {
+        // A number with a decimal comma that reaches the run ends it before the move.
+        m_ui.Reset();
+        CMotmacro macro;
+        macro.m_bRunning = 1;
+        macro.m_nLine = 2;
+        macro.m_strRunLine = "x: 1,5";
+        EXPECT_EQ(macro.ExecuteLine(), 0);
+        EXPECT_EQ(
+            BoxTexts(),
+            std::vector<std::string>{ "Error in line 2: x: 1,5\nParameter should have a decimal point, not a comma." });
     }
     ectest::Settle();
     EXPECT_TRUE(ectest::FrameWords(vi, 133).empty());

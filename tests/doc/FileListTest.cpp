@@ -1,6 +1,7 @@
 // The multi-file dialog and its '|'-separated list: the list the dialog's choice makes, the
 // paths taken from it entry by entry, the remembered folder and the name buffer's limit; the
-// base names that sequences, macros and Time Dependence take from a name typed or chosen.
+// base names that sequences, macros and Time Dependence take from a name typed or chosen, and the
+// extension of a path.
 #include "control/CMplexer.h"
 #include "datafile/filelists.h"
 #include "dataproc/CTimeDep.h"
@@ -47,6 +48,32 @@ TEST(FileList, BaseNamesLoseOnlyAnExtensionOfTheSystemsFiles)
     };
     for (const Case& c : cases)
         EXPECT_EQ(filelists::StripExtension(c.path), c.base) << c.path;
+}
+
+// The extension that the file choosers' checks test: what follows the last dot of the file name,
+// in any letter case, never a dot of a folder.
+TEST(FileList, AnExtensionIsWhatFollowsTheNamesLastDot)
+{
+    struct Case
+    {
+        const char* path;
+        const char* extension;
+    };
+    const Case cases[] = {
+        { "/data/RUN.Bin", "Bin" },
+        { "/data/run.v2.sim", "sim" },
+        { "/data.2024/run", "" },
+        { "/data.hex/run.", "" },
+        { "/data/.pz", "pz" },
+        { "run.tar.gz", "gz" },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(filelists::ExtensionOf(c.path), c.extension);
+        EXPECT_EQ(filelists::HasExtension(c.path, "bin"), std::string(c.extension) == "Bin");
+    }
+    EXPECT_FALSE(filelists::HasExtension("/data.bin/run", "bin"));
 }
 
 // Every road that takes a base name from a name typed or chosen keeps it by that rule: the

@@ -4,8 +4,8 @@
 // with OK unchanged, the CV simulation's dialogs and view, a circuit fit's shown numbers, ecctl's
 // output, and the application running a macro against the virtual instrument: its text file, that
 // file opened again, and the profile and settings file written at its exit and at the next
-// start's. Names, answers and macro words in capitals match as under C (in the Turkish locale the
-// C library lowers I to no i).
+// start's. Names, answers and macro words in capitals (EI, SI) match as under C (in the Turkish
+// locale the C library lowers I to no i).
 #include "support/DataFiles.h"
 #include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"
@@ -221,7 +221,7 @@ AppRoad RunAppRoad(const std::string& dir, const std::string& locale)
     }
     EXPECT_TRUE(vi->Started()) << vi->Stderr();
     const std::string macro = home + "/m.txt";
-    std::ofstream(macro) << "Tech:CV\nei:0\neh:0.5\nel:-0.2\npn:p\nv:0.5\nsi:0.002\ncl:2\nqt:0\nfolder:" << home
+    std::ofstream(macro) << "Tech:CV\nEI:0\neh:0.5\nel:-0.2\npn:p\nv:0.5\nSI:0.002\ncl:2\nqt:0\nfolder:" << home
                          << "\nrun\nsave:cv\ntsave:out\n";
     if (!RunApp(home, env, { "-runmacro:" + macro }))
         return r;

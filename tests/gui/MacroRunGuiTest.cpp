@@ -1,8 +1,9 @@
 // A macro loop of cyclic voltammograms run from Control > Macro Command in the running
 // application against the virtual instrument: the runs draw in the view as they go, each pass is
 // saved, and Stop Run during the second run ends the macro before that run's save; on a full disk
-// the box of each save names the file that holds its points. The editor and the window during
-// the second run are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
+// the box of each save names the file that holds its points; a save aimed at the macro's own file
+// is refused with its box. The editor, the window during the second run and the boxes are kept as
+// pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
 #include "engine/runglobals.h"
@@ -14,6 +15,7 @@
 #include "platform/MainFrame.h"
 #include "platform/files.h"
 #include "support/GuiTestSupport.h"
+#include "support/InstrumentProgram.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -27,6 +29,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +130,32 @@ TEST_F(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
     Keep(during, "macro-loop-second-run");
     Keep(liveView, "macro-loop-live-view");
     during.save(QString::fromStdString(m_home.Path() + "/second-run.png"));
+}
+
+// The start-up macro's road: a save aimed at the macro's own file shows the line's error box and
+// ends the macro there; the file keeps the macro.
+TEST_F(QtMacroRun, AMacroFileIsNeverReplacedByItsOwnSave)
+{
+    const std::string path = m_home.Path() + "/mac.txt";
+    const std::string text = "fileoverride\ntech:cv\nei:0\neh:0.2\nel:0\npn:p\nv:0.2\nsi:0.002\ncl:2\nqt:0\nfolder:"
+        + m_home.Path() + "\nrun\ntsave=mac\ndisp:after\n";
+    std::ofstream(path, std::ios::binary) << text;
+    std::string shown;
+    ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                        [&](QWidget* m) {
+                            auto* box = static_cast<QMessageBox*>(m);
+                            shown = box->windowTitle().toStdString() + ": " + box->text().toStdString();
+                            Keep(box, "macro-save-over-its-file");
+                            box->defaultButton()->click();
+                        });
+    EXPECT_EQ(m_doc->RunMacroFile(path), 1);
+    EXPECT_EQ(shown,
+              "Macro Error: Error in line 13: tsave=mac\n" + path
+                  + " is a file the macro was started from: the save must go to another file.");
+    EXPECT_EQ(ectest::FrameWords(m_vi, 13).size(), 1u);
+    EXPECT_GT(m_doc->m_setup.m_iPointCount, 0);
+    EXPECT_EQ(ectest::ReadWholeFile(path), text);
+    EXPECT_EQ(m_doc->m_iMacroEnd, 1);
 }
 
 // A looped macro's saves on a full disk, where the runs folder lies too: the box of each save says

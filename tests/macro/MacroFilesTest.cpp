@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,53 @@ TEST_F(MacroFiles, StartupMacroIsCheckedWholeBeforeItRuns)
     EXPECT_EQ(doc.RunMacroFile(dir + "/missing.txt"), 0);
     EXPECT_EQ(Texts().back(), "Can not open file for read.");
     EXPECT_EQ(g_strMacroText, text + "\n");
+}
+
+// A save line aimed at the file the macro came from ends the macro at that line with its error,
+// whichever road read the file, and the file stays as it was.
+TEST_F(MacroFiles, ASaveNeverReplacesTheMacroFileItRuns)
+{
+    doc.m_setup.m_iPointCount = 3;
+    const std::string path = dir + "/own.txt";
+    const std::string text = "fileoverride\r\nfolder:" + dir + "\r\ntsave=own\r\ndisp:after";
+    struct Case
+    {
+        const char* road;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "the start-up macro", [&] { EXPECT_EQ(doc.RunMacroFile(path), 1); } },
+        { "the editor opened after it", [&] { Edit("click Run Macro"); } },
+        { "the editor's Read",
+          [&] {
+              g_strMacroText = "disp:other\n";
+              doc.m_arrMacroInputs.clear();
+              ectest::AnswerFiles(ui, { path });
+              Edit("click Read; click Run Macro");
+          } },
+        { "the editor's Save",
+          [&] {
+              doc.m_arrMacroInputs.clear();
+              ectest::AnswerFiles(ui, { path });
+              Edit("set Macro Command Editor=\"" + text + "\"; click Save; click Run Macro");
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        Write("own.txt", text);
+        ui.Reset();
+        trace.clear();
+        c.run();
+        ASSERT_EQ(Texts(),
+                  std::vector<std::string>{ "Error in line 3: tsave=own\n" + path
+                                            + " is a file the macro was started from: the save must go to "
+                                              "another file." });
+        EXPECT_EQ(ui.Boxes()[0].caption, "Macro Error");
+        EXPECT_EQ(Read(path), text);
+        EXPECT_TRUE(trace.empty());
+        EXPECT_EQ(doc.m_iMacroEnd, 1);
+        EXPECT_TRUE(doc.m_arrMacroFilesWritten.empty());
+    }
 }
 
 TEST_F(MacroFiles, SaveWritesTheChosenFormat)

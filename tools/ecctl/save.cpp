@@ -10,7 +10,6 @@
 #include "docjson.h"
 #include "ecctl.h"
 #include "params.h"
-#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -26,11 +25,9 @@ constexpr int kWriteFailed = 1;
 // The filter index of the Save As dialog for the extension of path: 1 bin, 2 txt, 3 csv.
 int FilterOf(const std::string& path)
 {
-    const std::size_t dot = path.rfind('.');
-    const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    if (plat::EqualsAsciiNoCase(ext, "txt"))
+    if (filelists::HasExtension(path, "txt"))
         return 2;
-    if (plat::EqualsAsciiNoCase(ext, "csv"))
+    if (filelists::HasExtension(path, "csv"))
         return 3;
     return 1;
 }
@@ -94,9 +91,6 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         doc->OnFileSave();
         g_iSaveTextToo = storedTextToo;
         saved = doc->m_iDataSaved;
-        // A text file that could not be written after the binary one has shown its box.
-        for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
-            saved = saved && ui.Boxes()[k].caption != "Error";
     } else {
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = files[1];
@@ -105,10 +99,11 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         if (textToo && saved) {
             doc->m_strTextFilePath = filelists::TextFilePathOf(doc->m_strAutoSavePath);
             doc->ListData(1);
-            for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
-                saved = saved && ui.Boxes()[k].caption != "Error";
         }
     }
+    // A text file that could not be written after the binary one has shown its box.
+    for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
+        saved = saved && ui.Boxes()[k].caption != "Error";
     nlohmann::json out = ecctl::DocumentJson(*doc);
     out.erase("m_data");
     out["saved"] = saved;

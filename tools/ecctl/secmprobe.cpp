@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "control/inactive/probe/CMotmacro.h"
 #include "control/inactive/probe/probesettings.h"
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "ecctl.h"
 #include "link/CComLink.h"
@@ -95,7 +96,7 @@ int MotorMacro(const ecctl::Args& args)
     }
     if (!run && (port != 0 || afterMs >= 0))
         return ecctl::Fail("--port and --after are for secm motor-macro run");
-    const std::string extension = macro::ExtensionOf(path);
+    const std::string extension = filelists::ExtensionOf(path);
     if (!macro::IsMacroExtension(extension))
         return ecctl::Fail("'" + path + "' is not a macro file (*.mcr, *.txt)");
 

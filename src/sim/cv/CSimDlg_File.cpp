@@ -1,7 +1,7 @@
 // Simulation files (*.sim): a fixed little-endian record of the settings with no signature,
 // 16-bit integers, single-precision floats, half of the species and equation tables, then the
 // 16-bit length and the mechanism text in the system code page. One field list reads and writes.
-#include "platform/asciicase.h"
+#include "datafile/filelists.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -32,22 +32,6 @@ constexpr std::size_t kAtLength = 436;
 int Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
 {
     return bytes[at] | (bytes[at + 1] << 8);
-}
-
-std::string Extension(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string();
-    return plat::AsciiLowered(std::string_view(path).substr(dot + 1));
-}
-
-bool HasExtension(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
 } // namespace
@@ -186,13 +170,13 @@ void CSimDlg::OnSave()
     if (!chosen.ok || chosen.paths.empty())
         return;
     std::string path = chosen.paths.front();
-    if (!HasExtension(path)) {
+    if (filelists::ExtensionDot(path) == std::string::npos) {
         path += ".sim";
         if (plat::PathTaken(path)) {
             ShowEditError(11);
             return;
         }
-    } else if (Extension(path) != "sim") {
+    } else if (!filelists::HasExtension(path, "sim")) {
         ShowEditError(12);
         return;
     }
@@ -210,7 +194,7 @@ void CSimDlg::OnRead()
     if (!chosen.ok || chosen.paths.empty())
         return;
     const std::string& path = chosen.paths.front();
-    if (Extension(path) != "sim") {
+    if (!filelists::HasExtension(path, "sim")) {
         ShowEditError(10);
         return;
     }

@@ -190,10 +190,18 @@ TEST_F(CvSimulate, SavedAndOpenedTheSimulationKeepsItsPoints)
         s.m_fSegments = s.m_fSegments2 = 2.0f;
         s.m_fScanRate = 0.1f;
         s.m_fSampleInterval = c.sampleInterval;
-        doc->m_fSimDelay = c.reverse ? 1000.0f : 0.0f;
-        if (c.reverse)
-            plat::ScheduleAction(100, [this] { doc->OnReverseScan(); });
-        ASSERT_EQ(Simulate(), 1);
+        // Each step of the sweep checks Stop through one pump: the 200th pump of the running
+        // simulation reverses it after its 200th point.
+        int pumps = 0;
+        if (c.reverse) {
+            plat::SetPumpHook([&] {
+                if (doc->m_iRunning && ++pumps == 200)
+                    doc->OnReverseScan();
+            });
+        }
+        const int requested = Simulate();
+        plat::SetPumpHook({});
+        ASSERT_EQ(requested, 1);
         EXPECT_EQ(doc->m_setup.m_iOption59, c.reverse ? 1 : 0);
         const int n = doc->m_data.m_iPointCount;
         ASSERT_GT(n, 100);

@@ -4,7 +4,6 @@
 #include "control/inactive/hwtest/CMp23Par.h"
 #include "datafile/filelists.h"
 #include "link/framecodes.h"
-#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -13,19 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-/// The extension of a path's file name in lower case, without the dot; empty when none.
-std::string LowerExtension(const std::string& path)
-{
-    const std::size_t dot = filelists::ExtensionDot(path);
-    if (dot == std::string::npos)
-        return {};
-    return plat::AsciiLowered(std::string_view(path).substr(dot + 1));
-}
-
-} // namespace
 
 CMplxr23::CMplxr23()
     : Dialog(kResource, "Multiplexer")
@@ -305,7 +291,7 @@ void CMplxr23::OnSave()
         return;
     std::string path = chosen.paths.front();
     if (filelists::ExtensionDot(path) != std::string::npos) {
-        if (LowerExtension(path) != "mpl") {
+        if (!filelists::HasExtension(path, "mpl")) {
             ShowMuxError(kErrExtension);
             return;
         }
@@ -337,7 +323,7 @@ void CMplxr23::OnRead()
     if (!chosen.ok || chosen.paths.empty())
         return;
     const std::string& path = chosen.paths.front();
-    if (LowerExtension(path) != "mpl") {
+    if (!filelists::HasExtension(path, "mpl")) {
         ShowMuxError(kErrNotMplFile);
         return;
     }

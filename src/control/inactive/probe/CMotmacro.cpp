@@ -3,6 +3,7 @@
 #include "control/inactive/probe/CMotmacro.h"
 
 #include "control/inactive/probe/CProbe22C.h"
+#include "datafile/filelists.h"
 #include "macro/CMacro.h"
 #include "macro/macrofile.h"
 #include "macro/macrosyntax.h"
@@ -43,6 +44,21 @@ std::string Parameter(const std::string& raw, bool keepUnderscore)
 {
     std::string p = raw.substr(0, CMotmacro::kMaxParam);
     return macro::FilterParameter(p, keepUnderscore);
+}
+
+/// True for a command of the language; comments and unknown words are none.
+bool IsCommand(const std::string& command)
+{
+    return AxisOf(command, "") || AxisOf(command, "goto") || AxisOf(command, "home") || AxisOf(command, "reset")
+        || Is(command, "speed") || Is(command, "delay") || Is(command, "for") || Is(command, "next")
+        || Is(command, "beep") || Is(command, "end");
+}
+
+/// The filter would drop the comma of "1,5" and read 15: a command's number written so is
+/// refused.
+bool HasDecimalComma(const std::string& command, const std::string& raw)
+{
+    return IsCommand(command) && macro::HasDecimalComma(raw.substr(0, CMotmacro::kMaxParam));
 }
 
 } // namespace
@@ -107,7 +123,7 @@ void CMotmacro::ShowReadout(int id, const std::string& text)
 
 void CMotmacro::ShowError(int code, float minimum, float maximum)
 {
-    const std::string prefix = CMacro::LinePrefix(m_nLine, m_strLine);
+    const std::string prefix = CMacro::LinePrefix(m_nLine, m_bRunning ? m_strRunLine : m_strLine);
     std::string text;
     switch (code) {
     case kErrRange:
@@ -130,6 +146,9 @@ void CMotmacro::ShowError(int code, float minimum, float maximum)
         break;
     case kErrNestedFor:
         text = "Only one layer of For...Next loop is allowed.\nMacro command is terminated.";
+        break;
+    case kErrDecimalComma:
+        text = prefix + macro::kDecimalCommaText;
         break;
     default:
         return;
@@ -178,6 +197,10 @@ int CMotmacro::CheckLine()
 {
     std::string raw;
     SplitLine(m_strLine, m_strCommand, raw);
+    if (HasDecimalComma(m_strCommand, raw)) {
+        ShowError(kErrDecimalComma);
+        return 0;
+    }
     m_strParam = Parameter(raw, false);
     m_fValue = macro::ReadValue(m_strParam);
     const std::string& c = m_strCommand;
@@ -297,6 +320,10 @@ int CMotmacro::ExecuteLine()
     std::string command;
     std::string raw;
     SplitLine(m_strRunLine, command, raw);
+    if (HasDecimalComma(command, raw)) {
+        ShowError(kErrDecimalComma);
+        return 0;
+    }
     std::string param = raw;
     param.erase(std::remove_if(param.begin(), param.end(), [](char c) { return c == '\r' || c == '\n'; }), param.end());
     param = Parameter(param, true);
@@ -417,7 +444,7 @@ void CMotmacro::OnRead()
     if (!result.ok || result.paths.empty())
         return;
     const std::string& path = result.paths.front();
-    const std::string extension = macro::ExtensionOf(path);
+    const std::string extension = filelists::ExtensionOf(path);
     if (!macro::IsMacroExtension(extension)) {
         ShowError(kErrNotMacroFile);
         return;
@@ -441,7 +468,7 @@ void CMotmacro::OnSave()
     if (!result.ok || result.paths.empty())
         return;
     std::string path = result.paths.front();
-    const std::string extension = macro::ExtensionOf(path);
+    const std::string extension = filelists::ExtensionOf(path);
     if (extension.empty()) {
         path += ".mcr";
         if (plat::PathTaken(path)) {

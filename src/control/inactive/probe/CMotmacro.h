@@ -38,6 +38,7 @@ public:
         kErrSaveExists,
         kErrBusy,
         kErrNestedFor,
+        kErrDecimalComma, ///< a number written with a decimal comma
     };
 
     CMotmacro();

@@ -1,7 +1,7 @@
 #include "control/inactive/probe/piezofile.h"
 
+#include "datafile/filelists.h"
 #include "platform/Dialog.h"
-#include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
@@ -56,23 +56,14 @@ float RangeUm(const std::uint8_t bytes[8])
     return (bytes[7] * 256 + bytes[6]) / 100.0f;
 }
 
-std::string LowerExtension(const std::string& path)
-{
-    std::string ext = std::filesystem::path(path).extension().string();
-    if (!ext.empty() && ext[0] == '.')
-        ext.erase(0, 1);
-    return plat::AsciiLowered(ext);
-}
-
 int CheckSaveName(std::string& path)
 {
-    const std::string ext = LowerExtension(path);
-    if (ext.empty()) {
+    if (filelists::ExtensionOf(path).empty()) {
         path += ".pz";
         std::error_code ec;
         return std::filesystem::exists(path, ec) ? 18 : 0;
     }
-    return ext == "pz" ? 0 : 19;
+    return filelists::HasExtension(path, "pz") ? 0 : 19;
 }
 
 bool TransferRecords(const std::function<void(void*, int)>& transfer, bool loading, std::uint8_t records[3][8])
@@ -137,7 +128,7 @@ int LoadFile(std::fstream& file, const std::string& initialDir, const Transfer& 
     if (!chosen.ok || chosen.paths.empty())
         return -1;
     const std::string& path = chosen.paths.front();
-    if (LowerExtension(path) != "pz")
+    if (!filelists::HasExtension(path, "pz"))
         return 20;
     file.open(path, std::ios::in | std::ios::binary);
     if (!file.is_open()) {

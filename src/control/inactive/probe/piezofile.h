@@ -28,8 +28,6 @@ float HighCount(const std::uint8_t bytes[8]);
 /// The range (um) of bytes 6 and 7.
 float RangeUm(const std::uint8_t bytes[8]);
 
-/// The extension of a path without its dot, in lower case.
-std::string LowerExtension(const std::string& path);
 /// The save dialog's name check: a name without extension gets ".pz" and is refused with 18
 /// when that file exists; another extension than pz (any case) is refused with 19. 0 to write.
 int CheckSaveName(std::string& path);
