@@ -206,8 +206,7 @@ void CExpData::RegenerateX()
         // A simulated voltammogram: the simulator's programme with the step it used, which the
         // increment keeps; its first point lies one step from Init E.
         if (out)
-            sweep::SimulationSweep(
-                out, n, m_fInitE, simStep, m_fLowE, m_fHighE, Trunc(m_fInitPN, -1) != 0 ? 1 : 0);
+            sweep::SimulationSweep(out, n, m_fInitE, simStep, m_fLowE, m_fHighE, Trunc(m_fInitPN, -1) != 0 ? 1 : 0);
     } else if (t <= tech::TAFEL) {
         // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
         // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero. The step

@@ -565,7 +565,8 @@ inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
 [[nodiscard]] bool ReadEditReal(const std::string& text, double& value, bool& overflow);
 /// Reads a whole number as an edit gives it: leading blanks, an optional sign and digits;
 /// whatever follows the digits is ignored ("12abc" is 12, "2.5" is 2). False when no digit
-/// starts the text, or when a comma and a digit follow the digits ("1,000"); overflow is set when the digits reach the range of a long.
+/// starts the text, or when a comma and a digit follow the digits ("1,000"); overflow is set
+/// when the digits reach the range of a long.
 [[nodiscard]] bool ReadEditInteger(const std::string& text, long long& value, bool& overflow);
 /// How an edit shows a float ("%g", six significant digits, three-digit exponents).
 std::string EditTextOf(float value);

@@ -187,8 +187,8 @@ TEST(EcctlControl, StepFunctionsRunAndRefuseWhatTheGeneratorCannotMake)
 
     // A first current of exactly 2 A either way is within the bound.
     for (const char* bound : { "2", "-2" }) {
-        const auto at = Control("stepfn",
-                                std::string("check Galvanostatic Mode; set Step E1 (V) / i1 (A)=") + bound + "; ok");
+        const auto at =
+            Control("stepfn", std::string("check Galvanostatic Mode; set Step E1 (V) / i1 (A)=") + bound + "; ok");
         EXPECT_TRUE(BoxTexts(at).empty()) << at.dump();
         EXPECT_EQ(at["result"], "ok") << bound;
     }

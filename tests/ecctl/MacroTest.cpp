@@ -183,7 +183,8 @@ TEST_F(EcctlMacro, ASaveOverAnInputIsRefused)
         Write(c.macro, c.text);
         const std::string before = ectest::ReadWholeFile(dir + "/" + c.input);
         std::string err;
-        const auto run = ectest::RunEcctlApart("cd '" + dir + "'; ", std::string("macro ") + c.macro + " --doc in.bin", err);
+        const auto run =
+            ectest::RunEcctlApart("cd '" + dir + "'; ", std::string("macro ") + c.macro + " --doc in.bin", err);
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_EQ(err,
                   "ecctl: the save of line " + std::to_string(c.line) + " ('" + c.input

@@ -347,12 +347,14 @@ TEST_P(AcvTables, UploadsTheTableOfTheRun)
 INSTANTIATE_TEST_SUITE_P(
     Tables,
     AcvTables,
-    ::testing::Values(TableCase{ "second_harmonic_60hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 60, 0.2f }, 1000, 100, 0 },
-                      TableCase{ "second_harmonic_40hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 40, 0.2f }, 5000, 100, 0 },
-                      TableCase{ "descending", { kAcv, 0.03f, 0, 0.01f, 0.01f, 200, 0.11f }, 500, -99, 0 },
-                      TableCase{ "fundamental_5000hz", { kAcv, 0, 0.03f, 0.01f, 0.01f, 5000, 0.11f }, 500, 100, 1 },
-                      TableCase{ "second_harmonic_2500hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 2500, 0.11f }, 1000, 100, 1 },
-                      TableCase{ "fundamental_6000hz_five_words_a_tick", { kAcv, 0, 0.03f, 0.01f, 0.01f, 6000, 0.11f }, 500, 100, 0 }),
+    ::testing::Values(
+        TableCase{ "second_harmonic_60hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 60, 0.2f }, 1000, 100, 0 },
+        TableCase{ "second_harmonic_40hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 40, 0.2f }, 5000, 100, 0 },
+        TableCase{ "descending", { kAcv, 0.03f, 0, 0.01f, 0.01f, 200, 0.11f }, 500, -99, 0 },
+        TableCase{ "fundamental_5000hz", { kAcv, 0, 0.03f, 0.01f, 0.01f, 5000, 0.11f }, 500, 100, 1 },
+        TableCase{ "second_harmonic_2500hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 2500, 0.11f }, 1000, 100, 1 },
+        TableCase{
+            "fundamental_6000hz_five_words_a_tick", { kAcv, 0, 0.03f, 0.01f, 0.01f, 6000, 0.11f }, 500, 100, 0 }),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Fourier-transform A.C. voltammetry of 65536 samples in two segments, 64 a sine period: 512 sine

@@ -37,7 +37,9 @@ protected:
             tech::CA,
             200,
             [](int i) { return 0.001f * static_cast<float>(i % 100 + 1); },
-            [](int i) { return (i < 100 ? 1.0f : -0.6f) * 2e-6f / std::sqrt(0.001f * static_cast<float>(i % 100 + 1)); });
+            [](int i) {
+                return (i < 100 ? 1.0f : -0.6f) * 2e-6f / std::sqrt(0.001f * static_cast<float>(i % 100 + 1));
+            });
         doc.PrepareDisplayData();
     }
 };

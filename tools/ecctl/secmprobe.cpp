@@ -11,9 +11,9 @@
 #include "link/comport.h"
 #include "macro/macrofile.h"
 #include "params.h"
-#include "positionertable.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
+#include "positionertable.h"
 #include "rundoc.h"
 #include "secm/positionerstate.h"
 

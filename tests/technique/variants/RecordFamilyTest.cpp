@@ -79,7 +79,8 @@ TEST_F(FamilyRecords, Normalisers19CAnd20C)
                      { 14, "m_fHighFrequency=1,m_fLowFrequency=1", "m_fHighFrequency=10" },
                      { 14, "m_fHighFrequency=5000,m_fLowFrequency=995", "m_fHighFrequency=10000,m_fLowFrequency=1000" },
                      { 14, "m_fHighFrequency=1005,m_fLowFrequency=1", "m_fHighFrequency=1005" },
-                     { 6, "m_fPulsePeriod=0.2,m_fPulseWidth=0.15,m_fSamplingWidth=0.1",
+                     { 6,
+                       "m_fPulsePeriod=0.2,m_fPulseWidth=0.15,m_fSamplingWidth=0.1",
                        "m_fPulseWidth=0.1,m_fSamplingWidth=0.05,m_fPulsePeriod=0.2" },
                      // The data-length notice comes without a beep.
                      { 29, step16.c_str(), "m_fSampleInterval=0.016", { kTooMany } },
