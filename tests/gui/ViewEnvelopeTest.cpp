@@ -13,12 +13,14 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,8 +69,17 @@ protected:
     // The view drawn with every point and with the envelope; the number of pixels that differ.
     static int Differences(CEcDoc& doc, int width, int height, const std::function<void(CEcView&)>& setup = {})
     {
+        // Both pictures are drawn from the arrays filled here: a paint of step data makes the
+        // display arrays from the present data again once it has drawn them.
+        const int n = doc.GetDataLength();
+        const std::vector<float> x(doc.m_pDispX, doc.m_pDispX + n);
+        const std::vector<float> y(doc.m_pDispY, doc.m_pDispY + n);
+        const CParamBlock data = doc.m_data;
         QImage images[2];
         for (int envelope = 0; envelope < 2; ++envelope) {
+            std::copy(x.begin(), x.end(), doc.m_pDispX);
+            std::copy(y.begin(), y.end(), doc.m_pDispY);
+            doc.m_data = data;
             CEcView view;
             view.AttachDocument(&doc);
             view.SetClientSize(width, height);
