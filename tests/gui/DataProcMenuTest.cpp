@@ -40,8 +40,8 @@
 
 namespace {
 
-using ectest::Keep;
 using ectest::Control;
+using ectest::Keep;
 
 // The menu entry of a command, as the user picks it.
 QAction* MenuAction(QWidget* menuOwner, int id)
@@ -55,6 +55,37 @@ QAction* MenuAction(QWidget* menuOwner, int id)
         }
     }
     return nullptr;
+}
+
+// The application in its windows with one data file opened through File > Open.
+struct OpenedFile
+{
+    std::unique_ptr<gui::QtFrontEnd> frontEnd;
+    std::unique_ptr<CEcApp> app;
+    gui::MainWindow* window = nullptr;
+    plat::ChildFrame* child = nullptr;
+    CEcView* view = nullptr;
+    gui::ViewWidget* widget = nullptr;
+    CEcDoc* doc = nullptr;
+};
+
+void OpenInWindows(plat::ScriptedUi& ui, const std::string& file, OpenedFile& o)
+{
+    o.frontEnd = std::make_unique<gui::QtFrontEnd>();
+    o.app = std::make_unique<CEcApp>();
+    ASSERT_TRUE(o.app->InitInstance());
+    gui::MainWindow* window = o.window = o.frontEnd->Window();
+    ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+    ectest::AnswerFiles(ui, { file });
+    o.app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+    ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+    o.child = o.app->GetMainFrame()->MDIGetActive();
+    ASSERT_NE(o.child, nullptr);
+    o.view = dynamic_cast<CEcView*>(o.child->GetActiveView());
+    o.widget = window->ViewWidgetOf(*o.child);
+    ASSERT_NE(o.view, nullptr);
+    ASSERT_NE(o.widget, nullptr);
+    o.doc = o.view->GetDocument();
 }
 
 } // namespace
@@ -74,21 +105,13 @@ TEST(QtDataProc, DerivativeAndBaselineThroughTheMenu)
     });
     ASSERT_FALSE(file.empty());
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        ectest::AnswerFiles(ui, { file });
-        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
-        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        ASSERT_NE(child, nullptr);
-        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
-        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(widget, nullptr);
-        CEcDoc* doc = view->GetDocument();
+        OpenedFile opened;
+        ASSERT_NO_FATAL_FAILURE(OpenInWindows(ui, file, opened));
+        const auto& app = opened.app;
+        gui::MainWindow* window = opened.window;
+        CEcView* view = opened.view;
+        gui::ViewWidget* widget = opened.widget;
+        CEcDoc* doc = opened.doc;
         const auto drawn = [&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); };
         ASSERT_TRUE(ectest::WaitFor(drawn));
         // The dialogs go to the Qt renderer, as the application's own host runs them.
@@ -174,23 +197,16 @@ TEST(QtDataProc, ResultsShownWithoutOverrideGiveThePresentDataBack)
     });
     ASSERT_FALSE(file.empty());
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        ectest::AnswerFiles(ui, { file });
-        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
-        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        ASSERT_NE(child, nullptr);
-        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
-        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
-        QMdiSubWindow* sub = window->SubWindowOf(*child);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(widget, nullptr);
+        OpenedFile opened;
+        ASSERT_NO_FATAL_FAILURE(OpenInWindows(ui, file, opened));
+        const auto& frontEnd = opened.frontEnd;
+        const auto& app = opened.app;
+        gui::MainWindow* window = opened.window;
+        CEcView* view = opened.view;
+        gui::ViewWidget* widget = opened.widget;
+        CEcDoc* doc = opened.doc;
+        QMdiSubWindow* sub = window->SubWindowOf(*opened.child);
         ASSERT_NE(sub, nullptr);
-        CEcDoc* doc = view->GetDocument();
         const auto drawn = [&] {
             frontEnd->RequestIdle();
             return view->m_iGraphDrawn && !widget->RenderScheduled() && !QApplication::activeModalWidget();
