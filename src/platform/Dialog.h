@@ -555,6 +555,10 @@ inline constexpr const char* kEnterInteger = "Enter an integer.";
 inline constexpr const char* kNumberBetween = "Enter a number between %1 and %2.";
 inline constexpr const char* kIntegerBetween = "Enter an integer between %1 and %2.";
 inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
+/// The range messages with their bounds, shown as the exchange shows them (six significant
+/// digits for a real bound).
+std::string NumberBetween(double min, double max);
+std::string IntegerBetween(long long min, long long max);
 } // namespace dialogtext
 
 /// Reads a real number as an edit gives it: leading blanks and the longest decimal number

@@ -66,6 +66,18 @@ bool DecimalCommaAfter(const char* end)
 
 } // namespace
 
+// ---- Texts of the checks ----
+
+std::string dialogtext::NumberBetween(double min, double max)
+{
+    return RangeMessage(kNumberBetween, min, max);
+}
+
+std::string dialogtext::IntegerBetween(long long min, long long max)
+{
+    return RangeMessage(kIntegerBetween, min, max);
+}
+
 // ---- Text of edits ----
 
 bool ReadEditReal(const std::string& text, double& value, bool& overflow)

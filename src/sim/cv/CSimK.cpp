@@ -1,5 +1,6 @@
 #include "sim/cv/CSimK.h"
 
+#include "sim/cv/simbounds.h"
 #include "sim/cv/simrows.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ bool CSimK::OnInitDialog()
 void CSimK::DoDataExchange(plat::DataExchange& dx)
 {
     for (int r = 1; r <= kRows; ++r) {
-        dx.Float(kFirstEdit[r], m_k[r]);
-        dx.Float(kSecondEdit[r], m_e0OrKb[r]);
-        dx.Float(kAlphaEdit[r], m_alpha[r], 0.0f, 1.0f);
+        simbounds::Exchange(dx, kFirstEdit[r], simbounds::kRateConstant, m_k[r]);
+        simbounds::Exchange(dx, kSecondEdit[r], simbounds::kPotentialOrBackward, m_e0OrKb[r]);
+        simbounds::Exchange(dx, kAlphaEdit[r], simbounds::kAlpha, m_alpha[r]);
     }
 }
