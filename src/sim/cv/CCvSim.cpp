@@ -36,11 +36,11 @@ bool CCvSim::OnInitDialog()
 void CCvSim::DoDataExchange(plat::DataExchange& dx)
 {
     using namespace simbounds;
-    Exchange(dx, kIdSegments, kSweepSegments, m_sweepSegments);
-    Exchange(dx, kIdHighE, kHighE, m_highE);
-    Exchange(dx, kIdInitE, kInitE, m_initE);
-    Exchange(dx, kIdLowE, kLowE, m_lowE);
-    Exchange(dx, kIdSampleInterval, kSampleInterval, m_sampleInterval);
-    Exchange(dx, kIdScanRate, kScanRate, m_scanRate);
-    dx.ListIndex(kIdPolarity, m_polarity);
+    dx.Field(kIdSegments, m_sweepSegments, kSweepSegments.bounds);
+    dx.Field(kIdHighE, m_highE, kHighE.bounds);
+    dx.Field(kIdInitE, m_initE, kInitE.bounds);
+    dx.Field(kIdLowE, m_lowE, kLowE.bounds);
+    dx.Field(kIdSampleInterval, m_sampleInterval, kSampleInterval.bounds);
+    dx.Field(kIdScanRate, m_scanRate, kScanRate.bounds);
+    dx.Field(kIdPolarity, m_polarity, kScanPolarity.bounds);
 }

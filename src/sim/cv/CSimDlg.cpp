@@ -118,9 +118,9 @@ void CSimDlg::DoDataExchange(plat::DataExchange& dx)
     dx.Check(kIdEquilibriumCheck, m_startAtEquilibrium);
     dx.Check(kIdProfile, m_showProfile);
     dx.Text(kIdMechanism, m_mechanism);
-    simbounds::Exchange(dx, kIdConcRange, simbounds::kConcRange, m_concRange);
-    simbounds::Exchange(dx, kIdDistRange, simbounds::kDistRange, m_distRange);
-    simbounds::Exchange(dx, kIdDelay, simbounds::kDelay, m_delayUs);
+    dx.Field(kIdConcRange, m_concRange, simbounds::kConcRange.bounds);
+    dx.Field(kIdDistRange, m_distRange, simbounds::kDistRange.bounds);
+    dx.Field(kIdDelay, m_delayUs, simbounds::kDelay.bounds);
 }
 
 void CSimDlg::OnSystemChange()

@@ -63,8 +63,8 @@ bool CSimK::OnInitDialog()
 void CSimK::DoDataExchange(plat::DataExchange& dx)
 {
     for (int r = 1; r <= kRows; ++r) {
-        simbounds::Exchange(dx, kFirstEdit[r], simbounds::kRateConstant, m_k[r]);
-        simbounds::Exchange(dx, kSecondEdit[r], simbounds::kPotentialOrBackward, m_e0OrKb[r]);
-        simbounds::Exchange(dx, kAlphaEdit[r], simbounds::kAlpha, m_alpha[r]);
+        dx.Field(kFirstEdit[r], m_k[r], simbounds::kRateConstant.bounds);
+        dx.Field(kSecondEdit[r], m_e0OrKb[r], simbounds::kPotentialOrBackward.bounds);
+        dx.Field(kAlphaEdit[r], m_alpha[r], simbounds::kAlpha.bounds);
     }
 }

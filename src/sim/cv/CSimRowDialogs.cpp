@@ -56,11 +56,11 @@ void CSimRowDialogs::DoDataExchange(plat::DataExchange& dx)
     for (int r = 1; r <= kSpeciesRows; ++r) {
         switch (m_kind) {
         case Kind::Diffusive:
-            simbounds::Exchange(dx, kFirstEdit[r], simbounds::kConc, m_value[r]);
-            simbounds::Exchange(dx, kSecondEdit[r], simbounds::kDiffusion, m_diffusion[r]);
+            dx.Field(kFirstEdit[r], m_value[r], simbounds::kConc.bounds);
+            dx.Field(kSecondEdit[r], m_diffusion[r], simbounds::kDiffusion.bounds);
             break;
         case Kind::Surface:
-            simbounds::Exchange(dx, kFirstEdit[r], simbounds::kSurfaceConc, m_value[r]);
+            dx.Field(kFirstEdit[r], m_value[r], simbounds::kSurfaceConc.bounds);
             break;
         case Kind::Equilibrium:
             dx.Float(kFirstEdit[r], m_value[r]);

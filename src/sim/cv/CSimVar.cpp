@@ -24,8 +24,8 @@ CSimVar::CSimVar()
 void CSimVar::DoDataExchange(plat::DataExchange& dx)
 {
     using namespace simbounds;
-    Exchange(dx, kIdArea, kArea, m_area);
-    Exchange(dx, kIdCapacitance, kCapacitance, m_capacitance);
-    Exchange(dx, kIdResistance, kResistance, m_resistance);
-    Exchange(dx, kIdTemperature, kTemperature, m_temperature);
+    dx.Field(kIdArea, m_area, kArea.bounds);
+    dx.Field(kIdCapacitance, m_capacitance, kCapacitance.bounds);
+    dx.Field(kIdResistance, m_resistance, kResistance.bounds);
+    dx.Field(kIdTemperature, m_temperature, kTemperature.bounds);
 }

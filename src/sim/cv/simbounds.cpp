@@ -1,11 +1,8 @@
 #include "sim/cv/simbounds.h"
 
-#include "platform/Dialog.h"
-#include "platform/numtext.h"
+#include "platform/DialogDriver.h"
 #include "sim/cv/CSimDlg.h"
 #include "technique/techdialog.h"
-
-#include <cmath>
 
 namespace simbounds {
 
@@ -14,82 +11,28 @@ namespace {
 // The simulation takes the sample interval of the set-up, which the sweep's own dialogs give a
 // wider range than Exp Param: a set-up or a file of the system that holds one of them is taken.
 constexpr Field kSetupSampleInterval{
-    kSampleInterval.label, Kind::Real, techdlg::kSweepSampleIntervalEdit.lo, techdlg::kSweepSampleIntervalEdit.hi
+    kSampleInterval.label, { Kind::Real, techdlg::kSweepSampleIntervalEdit.lo, techdlg::kSweepSampleIntervalEdit.hi }
 };
-static_assert(kSetupSampleInterval.lo <= kSampleInterval.lo && kSetupSampleInterval.hi >= kSampleInterval.hi);
+static_assert(kSetupSampleInterval.bounds.lo <= kSampleInterval.bounds.lo
+              && kSetupSampleInterval.bounds.hi >= kSampleInterval.bounds.hi);
 // Final E enters a linear sweep's check of its window.
-constexpr Field kFinalE{ techdlg::kFinalE, Kind::Real, techdlg::kFinalEEdit.lo, techdlg::kFinalEEdit.hi };
-
-// Whether the field takes the value, compared as its dialog compares it: a real as a float
-// against the float bounds, an integer with its fraction cut off.
-bool Takes(const Field& f, double v)
-{
-    if (!std::isfinite(v))
-        return false;
-    switch (f.kind) {
-    case Kind::AnyReal:
-        return true;
-    case Kind::Real: {
-        const auto x = static_cast<float>(v);
-        return x >= static_cast<float>(f.lo) && x <= static_cast<float>(f.hi);
-    }
-    case Kind::Integer:
-        return std::trunc(v) >= f.lo && std::trunc(v) <= f.hi;
-    case Kind::ListIndex:
-        return v == std::trunc(v) && v >= f.lo && v <= f.hi;
-    }
-    return false;
-}
-
-std::string Message(const Field& f)
-{
-    switch (f.kind) {
-    case Kind::AnyReal:
-        return plat::dialogtext::kEnterNumber;
-    case Kind::Real:
-        return plat::dialogtext::NumberBetween(static_cast<float>(f.lo), static_cast<float>(f.hi));
-    case Kind::Integer:
-    case Kind::ListIndex:
-        break;
-    }
-    return plat::dialogtext::IntegerBetween(static_cast<long long>(f.lo), static_cast<long long>(f.hi));
-}
+constexpr Field kFinalE{ techdlg::kFinalE, { Kind::Real, techdlg::kFinalEEdit.lo, techdlg::kFinalEEdit.hi } };
 
 } // namespace
 
-void Exchange(plat::DataExchange& dx, int id, const Field& field, float& value)
-{
-    if (field.kind == Kind::AnyReal)
-        dx.Float(id, value);
-    else
-        dx.Float(id, value, static_cast<float>(field.lo), static_cast<float>(field.hi));
-}
-
-void Exchange(plat::DataExchange& dx, int id, const Field& field, int& value)
-{
-    dx.Int(id, value, static_cast<int>(field.lo), static_cast<int>(field.hi));
-}
-
 std::string FieldName(const char* label)
 {
-    std::string name;
-    for (const char* c = label; *c; ++c) {
-        if (*c != '&')
-            name += *c;
-    }
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ' || name.back() == ':'))
-        name.pop_back();
-    return name;
+    return plat::DialogDriver::NormalizeLabel(label);
 }
 
 int CheckSettings(const CSimDlg& s, Use use, Refusal& refusal)
 {
     const auto refused = [&](const Field& f, double v, const std::string& of = {}) {
-        if (Takes(f, v))
+        if (f.bounds.Takes(v))
             return false;
         refusal.field = FieldName(f.label) + of;
-        refusal.value = plat::Format("%g", v);
-        refusal.message = Message(f);
+        refusal.value = v;
+        refusal.message = f.bounds.Message();
         return true;
     };
     const bool file = use == Use::File;
@@ -125,8 +68,7 @@ int CheckSettings(const CSimDlg& s, Use use, Refusal& refusal)
 
 std::string RefusalText(const Refusal& refusal, const std::string& fileName)
 {
-    const std::string where = fileName.empty() ? std::string() : " in " + fileName;
-    return refusal.field + where + " is " + refusal.value + ".\n" + refusal.message;
+    return plat::dialogtext::ValueRefused(refusal.field, fileName, refusal.value, refusal.message);
 }
 
 } // namespace simbounds

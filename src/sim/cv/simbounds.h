@@ -4,61 +4,48 @@
 // read, simulated or fitted that the dialog of its field would refuse.
 #pragma once
 
+#include "platform/Dialog.h"
+
 #include <string>
 
 class CSimDlg;
 
-namespace plat {
-class DataExchange;
-} // namespace plat
-
 namespace simbounds {
 
-/// How a field takes its value.
-enum class Kind {
-    Real,     ///< a number from lo to hi
-    AnyReal,  ///< any number: the edit refuses only what is no number
-    Integer,  ///< a whole number from lo to hi; the edit shows a fraction cut off
-    ListIndex ///< an entry of a list, lo to hi
-};
+using Kind = plat::FieldBounds::Kind;
 
+/// A field of the simulation dialogs: its label and what its edit takes.
 struct Field
 {
     const char* label; ///< the dialog's label, accelerator and dot leader included
-    Kind kind;
-    double lo = 0.0;
-    double hi = 0.0;
+    plat::FieldBounds bounds;
 };
 
 // Cyclic Voltammetry Simulator Parameters (Exp Param).
-inline constexpr Field kSweepSegments{ "S&weep Segments ..........", Kind::Integer, 1, 1000000 };
-inline constexpr Field kHighE{ "&High E (V) .....................", Kind::Real, -10, 10 };
-inline constexpr Field kInitE{ "&Init E (V) ........................", Kind::Real, -10, 10 };
-inline constexpr Field kLowE{ "&Low E (V) ......................", Kind::Real, -10, 10 };
-inline constexpr Field kSampleInterval{ "Sa&mple Interval (V) ........", Kind::Real, 0.001, 0.05 };
-inline constexpr Field kScanRate{ "Scan &Rate (V/s) ...........", Kind::Real, 1e-6, 1e7 };
-inline constexpr Field kScanPolarity{ "Initial Scan &Polarity........", Kind::ListIndex, 0, 1 };
+inline constexpr Field kSweepSegments{ "S&weep Segments ..........", { Kind::Integer, 1, 1000000 } };
+inline constexpr Field kHighE{ "&High E (V) .....................", { Kind::Real, -10, 10 } };
+inline constexpr Field kInitE{ "&Init E (V) ........................", { Kind::Real, -10, 10 } };
+inline constexpr Field kLowE{ "&Low E (V) ......................", { Kind::Real, -10, 10 } };
+inline constexpr Field kSampleInterval{ "Sa&mple Interval (V) ........", { Kind::Real, 0.001, 0.05 } };
+inline constexpr Field kScanRate{ "Scan &Rate (V/s) ...........", { Kind::Real, 1e-6, 1e7 } };
+inline constexpr Field kScanPolarity{ "Initial Scan &Polarity........", { Kind::ListIndex, 0, 1 } };
 // Simulation Variables.
-inline constexpr Field kArea{ "Electrode &Area (cm2)........", Kind::AnyReal };
-inline constexpr Field kCapacitance{ "&Capacitance (uF)..............", Kind::AnyReal };
-inline constexpr Field kResistance{ "&Resistance (ohm)...........", Kind::AnyReal };
-inline constexpr Field kTemperature{ "&Temperature (Deg C).......", Kind::Real, -273, 1000 };
+inline constexpr Field kArea{ "Electrode &Area (cm2)........", { Kind::AnyReal } };
+inline constexpr Field kCapacitance{ "&Capacitance (uF)..............", { Kind::AnyReal } };
+inline constexpr Field kResistance{ "&Resistance (ohm)...........", { Kind::AnyReal } };
+inline constexpr Field kTemperature{ "&Temperature (Deg C).......", { Kind::Real, -273, 1000 } };
 // Digital Simulation.
-inline constexpr Field kConcRange{ "Conc Range:", Kind::Real, 0.001, 100000 };
-inline constexpr Field kDistRange{ "Dist Range:", Kind::Real, 0.001, 10 };
-inline constexpr Field kDelay{ "Time Delay Loop (usec):", Kind::Integer, 0, 2000000000 };
+inline constexpr Field kConcRange{ "Conc Range:", { Kind::Real, 0.001, 100000 } };
+inline constexpr Field kDistRange{ "Dist Range:", { Kind::Real, 0.001, 10 } };
+inline constexpr Field kDelay{ "Time Delay Loop (usec):", { Kind::Integer, 0, 2000000000 } };
 // Potentials and Rate Constants, per equation (the labels name both kinds of equation).
-inline constexpr Field kRateConstant{ "ko or kf", Kind::AnyReal };
-inline constexpr Field kPotentialOrBackward{ "Eo or kb", Kind::AnyReal };
-inline constexpr Field kAlpha{ "alpha", Kind::Real, 0, 1 };
+inline constexpr Field kRateConstant{ "ko or kf", { Kind::AnyReal } };
+inline constexpr Field kPotentialOrBackward{ "Eo or kb", { Kind::AnyReal } };
+inline constexpr Field kAlpha{ "alpha", { Kind::Real, 0, 1 } };
 // Concentration and Diffusion Coefficients; Surface Concentration.
-inline constexpr Field kConc{ "Conc/M", Kind::Real, 0, 10 };
-inline constexpr Field kDiffusion{ "D/(cm2/s)", Kind::Real, 0, 0.001 };
-inline constexpr Field kSurfaceConc{ "Conc/(mol/cm2)", Kind::Real, 0, 1 };
-
-/// Exchanges a member with its field's edit within the field's bounds.
-void Exchange(plat::DataExchange& dx, int id, const Field& field, float& value);
-void Exchange(plat::DataExchange& dx, int id, const Field& field, int& value);
+inline constexpr Field kConc{ "Conc/M", { Kind::Real, 0, 10 } };
+inline constexpr Field kDiffusion{ "D/(cm2/s)", { Kind::Real, 0, 0.001 } };
+inline constexpr Field kSurfaceConc{ "Conc/(mol/cm2)", { Kind::Real, 0, 1 } };
 
 /// What a set of settings is checked for.
 enum class Use {
@@ -71,7 +58,7 @@ enum class Use {
 struct Refusal
 {
     std::string field;   ///< its name as the dialog labels it, with the equation or species
-    std::string value;   ///< the value held
+    double value = 0.0;  ///< the value held
     std::string message; ///< the dialog's message: "Enter a number between -10 and 10."
 };
 
