@@ -57,6 +57,24 @@ int DrawnPixels(QWidget* widget)
     return drawn;
 }
 
+// A + e = B at 1 mM, 0.5 V to -0.5 V and back at 0.1 V/s in 1 mV steps.
+void SetReversibleCouple(CEcDoc& doc)
+{
+    doc.m_strMechanism = CSimDlg::PresetText(1);
+    doc.m_simSetup.m_presetIndex = 1;
+    doc.m_simSetup.m_k[1] = 1.0f;
+    doc.m_simSetup.m_conc[1] = 0.001f;
+    doc.m_simSetup.m_capacitance = 0.0f;
+    doc.m_simSetup.m_showProfile = 1;
+    doc.m_setup.m_fInitE = 0.5f;
+    doc.m_setup.m_fHighE = 0.5f;
+    doc.m_setup.m_fLowE = -0.5f;
+    doc.m_setup.m_fInitPN = 0.0f;
+    doc.m_setup.m_fSegments = doc.m_setup.m_fSegments2 = 2.0f;
+    doc.m_setup.m_fScanRate = 0.1f;
+    doc.m_setup.m_fSampleInterval = 0.001f;
+}
+
 } // namespace
 
 TEST(QtCvSimulate, SimulationRunsInThePaintAndBecomesThePresentData)
@@ -89,21 +107,8 @@ TEST(QtCvSimulate, SimulationRunsInThePaintAndBecomesThePresentData)
         CEcDoc* doc = view->GetDocument();
         ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
 
-        // A + e = B at 1 mM, 0.5 V to -0.5 V and back, a millisecond per step so that the live
-        // drawing can be seen.
-        doc->m_strMechanism = CSimDlg::PresetText(1);
-        doc->m_simSetup.m_presetIndex = 1;
-        doc->m_simSetup.m_k[1] = 1.0f;
-        doc->m_simSetup.m_conc[1] = 0.001f;
-        doc->m_simSetup.m_capacitance = 0.0f;
-        doc->m_simSetup.m_showProfile = 1;
-        doc->m_setup.m_fInitE = 0.5f;
-        doc->m_setup.m_fHighE = 0.5f;
-        doc->m_setup.m_fLowE = -0.5f;
-        doc->m_setup.m_fInitPN = 0.0f;
-        doc->m_setup.m_fSegments = doc->m_setup.m_fSegments2 = 2.0f;
-        doc->m_setup.m_fScanRate = 0.1f;
-        doc->m_setup.m_fSampleInterval = 0.001f;
+        // A millisecond per step, so that the live drawing can be seen.
+        SetReversibleCouple(*doc);
         doc->m_fSimDelay = 1000.0f;
 
         // The picture of the live drawing, half a second into the run.
@@ -164,17 +169,7 @@ TEST(QtCvSimulate, ADamagedSimulationFileIsRefusedByReadAndTheSimulationRuns)
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
         CEcDoc* doc = view->GetDocument();
-        doc->m_strMechanism = CSimDlg::PresetText(1);
-        doc->m_simSetup.m_presetIndex = 1;
-        doc->m_simSetup.m_k[1] = 1.0f;
-        doc->m_simSetup.m_conc[1] = 0.001f;
-        doc->m_setup.m_fInitE = 0.5f;
-        doc->m_setup.m_fHighE = 0.5f;
-        doc->m_setup.m_fLowE = -0.5f;
-        doc->m_setup.m_fInitPN = 0.0f;
-        doc->m_setup.m_fSegments = doc->m_setup.m_fSegments2 = 2.0f;
-        doc->m_setup.m_fScanRate = 0.1f;
-        doc->m_setup.m_fSampleInterval = 0.001f;
+        SetReversibleCouple(*doc);
 
         // The document's settings as a simulation file, its Init E (at byte 30) no number.
         const std::string bad = home.Path() + "/NAN.sim";
