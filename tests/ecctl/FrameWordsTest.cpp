@@ -579,6 +579,18 @@ TEST(EcctlCountWordsSlow, CountsBeyondTheirWordAreRefused)
           1,
           115 + 24,
           65535 },
+        // 1000 periods a point at 1000 Hz, 256 times: 256000 would go out as 59392, while the
+        // host divides the sums by 256000; 65 averages are the most the word counts.
+        { "256 averages of a correlation point at 1000 Hz",
+          "run --port 1 --tech imp --set 'HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0,ImpMode=1,"
+          "ImpCycles[4]=256' --stop-after 1500",
+          "",
+          0,
+          "",
+          53,
+          -1,
+          2,
+          65000 },
         { "a data file's 65536 points of the sampling scheme, run again",
           "macro FOLDER/m.txt --port 1 --doc FOLDER/smpl.bin",
           "run\n",
