@@ -126,11 +126,17 @@ void CEcView::DrawAxesWithZoom(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     m_fXMax = g.m_fXMax;
     m_fYMin = g.m_fYMin;
     m_fYMax = g.m_fYMax;
+    // The displayed range becomes the document's, but for a frozen axis: its range stays as the
+    // user set it, and what reads it (the noise statistics, the dialogs) reads that.
     if (!doc.m_iZoomed) {
-        b.m_fXMin = m_fXMin;
-        b.m_fXMax = m_fXMax;
-        b.m_fYMin = m_fYMin;
-        b.m_fYMax = m_fYMax;
+        if (!b.m_iOption64) {
+            b.m_fXMin = m_fXMin;
+            b.m_fXMax = m_fXMax;
+        }
+        if (!b.m_iOption65) {
+            b.m_fYMin = m_fYMin;
+            b.m_fYMax = m_fYMax;
+        }
     }
 }
 
