@@ -2,7 +2,7 @@
 // title, the view's range) is what the next paint finds and writes again: a data file opened as
 // the application opens it and drawn on the screen or the page gives the same document fields,
 // the same column and the same drawn texts at its first paint and the next. A frozen axis keeps
-// the range the user set, which the noise statistics read.
+// the range the user set, which the noise statistics read, and a zoom keeps its axes.
 #include "ViewFixture.h"
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
@@ -184,6 +184,13 @@ TEST_F(ViewRepaint, WhatAPaintWritesTheNextPaintWritesAgain)
             doc.m_iPlotLayout = layout;
         };
     };
+    auto zoom = [](CEcDoc& doc, CEcView& v) {
+        doc.m_iZoomed = 1;
+        v.m_fXMin = -0.47f;
+        v.m_fXMax = -0.27f;
+        v.m_fYMin = 0.13e-7f;
+        v.m_fYMax = 2.77e-7f;
+    };
     const char* const mean = "i mean (A) =6.600e-006";
     const Case cases[] = {
         { "frozen X range, read by the noise statistics", CurrentNoise, {}, Output::Screen, mean },
@@ -199,6 +206,7 @@ TEST_F(ViewRepaint, WhatAPaintWritesTheNextPaintWritesAgain)
           "E mean (V) =1.000e-001" },
         { "frozen X and Y ranges of a voltammogram", FrozenCv, {}, Output::Screen, "" },
         { "displayed ranges of a voltammogram, not frozen", Cv, {}, Output::PageBetween, "" },
+        { "the view's zoomed range", Cv, zoom, Output::Screen, "" },
         { "segment windows and display arrays of the peak search",
           [](CExpData& d) {
               ectest::FillPeakCv(d, 1600);
@@ -224,6 +232,14 @@ TEST_F(ViewRepaint, WhatAPaintWritesTheNextPaintWritesAgain)
           Output::Screen,
           "" },
         { "overlay of frozen noise", CurrentNoise, list(noise, 1), Output::Screen, "" },
+        { "overlay zoomed",
+          Cv,
+          [&](CEcDoc& doc, CEcView& v) {
+              list(other, 1)(doc, v);
+              zoom(doc, v);
+          },
+          Output::Screen,
+          "" },
         { "parallel: the data block's ranges per panel, the parallel list",
           FrozenCv,
           list(other, 2),
