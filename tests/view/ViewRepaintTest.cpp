@@ -6,6 +6,8 @@
 #include "ViewFixture.h"
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
+#include "datafile/xyfile.h"
+#include "platform/files.h"
 #include "support/DataFiles.h"
 #include "support/TempHome.h"
 
@@ -177,6 +179,12 @@ TEST_F(ViewRepaint, WhatAPaintWritesTheNextPaintWritesAgain)
     const std::string other =
         ectest::WriteDataFile(home.Path(), "other.bin", [](CExpData& d) { ectest::FillCv(d, 200, 2.0f, "other"); });
     const std::string noise = ectest::WriteDataFile(home.Path(), "noise.bin", CurrentNoise);
+    xyfile::XYFile xy;
+    xy.x = { 0.0f, 1.0f, 2.0f, 3.0f };
+    xy.y = { 9.0f, 8.0f, 7.0f, 6.0f };
+    const std::vector<std::uint8_t> bytes = xyfile::WriteVersion(xy, 100);
+    const std::string table = home.Path() + "/other.xy";
+    ASSERT_TRUE(plat::WriteFileAtomic(table, bytes.data(), bytes.size()));
     auto list = [](const std::string& files, int layout) {
         return [files, layout](CEcDoc& doc, CEcView&) {
             doc.m_strFileList = doc.m_strFileListShown = files;
@@ -276,6 +284,15 @@ TEST_F(ViewRepaint, WhatAPaintWritesTheNextPaintWritesAgain)
           },
           Output::Screen,
           "Slp = 2" },
+        { "an X-Y file over the table: the table's points and data block given back",
+          CvUnderTable,
+          [&](CEcDoc& doc, CEcView& v) {
+              Table(doc);
+              doc.m_iXYPlotMode = 1;
+              list(table, 1)(doc, v);
+          },
+          Output::Screen,
+          "" },
         { "the standard addition plot's floor",
           CvUnderTable,
           [](CEcDoc& doc, CEcView&) {
