@@ -138,6 +138,12 @@ int RunSimCv(const Args& args)
     if (dimensionless)
         dlg.m_dimensionlessCurrent = 1;
 
+    // The program's settings as a document reads them, as CV Simulate of a document takes them:
+    // its Current Polarity and axes, and its data length unless --datalength gives one.
+    const std::unique_ptr<CEcDoc> settings(CEcDoc::CreateWithoutPort());
+    if (!settings)
+        return Fail("the document could not be created: not enough memory for data");
+
     // The checks of CV Simulate: a mechanism they refuse is bad input.
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
@@ -149,7 +155,7 @@ int RunSimCv(const Args& args)
                                        : OneLine(ui.Boxes().front().text));
     }
 
-    auto engine = length ? std::make_unique<CCvSimEngine>(length) : std::make_unique<CCvSimEngine>();
+    auto engine = std::make_unique<CCvSimEngine>(length ? length : settings->GetDataLength());
     engine->TakeSettings(dlg);
     engine->TakeGraphSettings();
     ClearRunControlFlags();
