@@ -444,17 +444,13 @@ TEST_F(QtCvFitting, ClosingDuringAndAfterAFitAsksOncePerDocument)
                                                 });
                             Control<QPushButton>(w, plat::kIdOk)->click();
                         });
-    // Once the search shows an error (the parameter dialog clears the shown one).
-    bool cleared = false;
+    // Once the search has begun (it notes its start time).
+    const auto firstStart = doc->m_pCvFitter->m_startTick;
     bool closed = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (closed || !doc->m_iCvFitRunning)
+        if (closed || !doc->m_iCvFitRunning || doc->m_pCvFitter->m_startTick == firstStart)
             return;
-        if (!cleared || doc->m_pCvFitter->m_shownError >= 1e19) {
-            cleared = doc->m_pCvFitter->m_shownError >= 1e19;
-            return;
-        }
         closed = true;
         Keep(widget, "cv_fit_before_close");
         ui.QueueAnswer(plat::Answer::Yes);
