@@ -164,7 +164,9 @@ TEST(EcctlSim, CvRunsTheEngineWithItsFiguresStopAndWindow)
 }
 
 // Current Polarity "anodic positive" in the settings: sim cv gives its currents the sign that
-// sim doc (and the windows) give them, the same simulation giving the same currents.
+// sim doc (and the windows) give them, and takes what the mechanism leaves out (here the double
+// layer's capacitance) from the document's simulation settings as sim doc does: the same
+// simulation gives the same currents.
 TEST(EcctlSim, CvAndDocFollowTheCurrentPolarityOfTheSettings)
 {
     ectest::TempHome home;
@@ -173,7 +175,8 @@ TEST(EcctlSim, CvAndDocFollowTheCurrentPolarityOfTheSettings)
         g_iCathodicPositive = 0;
     }
     g_iCathodicPositive = 1;
-    const std::string mech = JsonSim(home.Path(), "rev.json", kReversible);
+    const std::string mech = JsonSim(home.Path(), "rev.json", R"({"m_mechanism": "A + e = B", "m_k": [0, 10],
+        "m_conc": [0, 0.001], "m_initE": 0.5, "m_highE": 0.5, "m_lowE": -0.5, "m_scanPolarity": 0})");
     const auto cv = EcctlSim("sim cv " + mech);
     ASSERT_TRUE(cv["forward"].is_object()) << cv.dump();
     // The first sweep reduces: a cathodic current, negative under this polarity.
