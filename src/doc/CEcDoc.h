@@ -61,14 +61,27 @@ public:
     /// last run's record: a tool that only reads data files sends nothing to an instrument and
     /// finds the file it was given.
     static CEcDoc* CreateWithoutPort();
+    /// From now on in this process no document opens or scans the serial port when it is
+    /// constructed: the tools open it only for the commands that talk to the instrument
+    /// (OpenStartPort, or a port of their own).
+    static void LeavePortToCommands();
+    /// The port step of construction: once per process the start-up port scan or the port of
+    /// the settings, then the port again for this document (at once when it is open). Nothing
+    /// once a stop signal came: a program that is ending talks to no instrument.
+    void OpenStartPort();
 
     /// The new-document step; false while the mechanism or circuit editor is on, or when the
     /// data arrays are missing.
     bool OnNewDocument() override;
 
     /// Closes the document unless the user keeps unsaved data (ConfirmClose); not asked again
-    /// when SaveModified has just had the answer. While its macro runs it stays open.
+    /// when SaveModified has just had the answer. While its macro runs it stays open. While its
+    /// CV fit runs (inside the view's paint) the fit is stopped and the document closes once the
+    /// fit has ended (CloseAfterCvFit), without asking again.
     void OnCloseDocument() override;
+    /// Closes the document whose close waited for its CV fit, once the fit has ended; the
+    /// application's idle pass calls it. The document may be gone afterwards.
+    void CloseAfterCvFit();
 
     /// What the framework asks every document before it closes any (a window, all of them at
     /// exit): ConfirmClose. A Cancel anywhere leaves every window open; so does a running macro,
@@ -98,6 +111,9 @@ private:
 
     /// SaveModified had a Yes: the close that follows does not ask again.
     int m_iCloseConfirmed = 0;
+    /// The document is to close once its CV fit has ended: the close was asked for (and
+    /// confirmed) while the fit ran.
+    int m_iCloseAfterFit = 0;
 
 public:
     // ==== Technique defaults (src/doc/CEcDoc_Defaults.cpp) ======================================
@@ -693,7 +709,7 @@ public:
     void CopyToParamRecord(CParam19F& record) const;
     void CopyFromParamRecord(const CParam19F& record);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
-    /// self test.
+    /// self test; m_iLinkResult says whether the link held to its end.
     void OnHardwareTest();
 
     // ==== Data processing and analysis (src/dataproc/CEcDoc_*.cpp) ===============================
@@ -1100,7 +1116,7 @@ public:
     // Members of the other topics, each in its own section (same order as the methods above).
 
     // ---- Serial port ------------------------------------------------------------------------------
-    int m_iLinkResult = 0;     ///< result of the last port open or direct command
+    int m_iLinkResult = 0;     ///< result of the last port open, direct command or self test
     int m_bPortOpen = 0;       ///< result of the document's last port open
     int m_iMuxChannelWord = 0; ///< the word of command 109
     int m_iMuxReply = 0;       ///< the reply byte of 108 or 109

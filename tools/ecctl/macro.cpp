@@ -216,6 +216,10 @@ int ecctl::RunMacro(const Args& args)
             doc = OpenDocument(docPath, ui, docError, -1, port == 0);
         else
             doc.reset(CEcDoc::CreateObject());
+        // Without --port the macro's runs and cell commands reach the instrument as the
+        // application's do: through the port its first document opens.
+        if (doc && docPath.empty() && port == 0)
+            doc->OpenStartPort();
         if (port != 0) {
             g_iLinkOk = 0;
             g_iComPort = port;
