@@ -141,9 +141,15 @@ bool EncodeMacroText(const std::string& text, bool mcr, std::size_t limit, std::
 
 std::string TooLongToSave(const std::string& text, std::size_t limit)
 {
-    return plat::Format("The macro text holds characters that the code page lacks (%s), so it is saved in UTF-8, "
-                        "where it takes %zu bytes: a macro file holds at most %zu. Nothing was saved.",
-                        plat::CharactersNotInCodePage(text).c_str(),
+    // The code page may hold every character and still not serve: its bytes would read back as
+    // UTF-8, as other characters.
+    const std::string missing = plat::CharactersNotInCodePage(text);
+    const std::string why = missing.empty()
+        ? "The macro text's code-page bytes would read back as other characters"
+        : "The macro text holds characters that the code page lacks (" + missing + ")";
+    return plat::Format("%s, so it is saved in UTF-8, where it takes %zu bytes: a macro file holds at most %zu. "
+                        "Nothing was saved.",
+                        why.c_str(),
                         text.size(),
                         limit);
 }

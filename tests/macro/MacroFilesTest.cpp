@@ -427,4 +427,30 @@ TEST_F(MacroFiles, TextInAnyScriptIsKeptAsTyped)
     }
 }
 
+// A text whose UTF-8 form is longer than a macro file holds is refused with the reason: the
+// characters the code page lacks, or code-page bytes that would read back as other characters.
+TEST(MacroFileBytes, TooLongInUtf8IsRefusedSayingWhy)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "a character the code page lacks", "\xC4\xB0stanbul", "lacks (\"\xC4\xB0\")" },
+        { "code-page bytes that form UTF-8", "\xC3\x83\xC2\xA9\xC3\x83\xC2\xA9 ab", "would read back as other" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        EXPECT_TRUE(macro::EncodeMacroText(c.text, false, c.text.size(), bytes));
+        EXPECT_EQ(bytes, c.text);
+        EXPECT_FALSE(macro::EncodeMacroText(c.text, false, c.text.size() - 1, bytes));
+        const std::string message = macro::TooLongToSave(c.text, c.text.size() - 1);
+        EXPECT_NE(message.find(c.why), std::string::npos) << message;
+        EXPECT_EQ(message.find("()"), std::string::npos) << message;
+    }
+}
+
 } // namespace
