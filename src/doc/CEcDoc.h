@@ -640,7 +640,8 @@ public:
     void OnMultiplexer();
     /// Control > Multiplexer is unavailable while this document runs.
     void OnUpdateMultiplexer(plat::CmdUI* pCmdUI);
-    /// Keeps a sequence's or macro's file in m_savedElsewhere when it did not go where asked.
+    /// Keeps a sequence's or macro's file in m_savedElsewhere when it did not go where asked: it
+    /// went elsewhere or nowhere, or another file had taken its name and it took a free one.
     void NoteSavedFile(const SavedFile& saved);
     /// Control > Run Status (32798): the "Run Status" settings; OK sets purge and stirring as they
     /// are to be between runs, "&Run" starts a run.
@@ -655,6 +656,10 @@ private:
     /// "Save Text File As Well") and its report file, when it writes one: -1 when the user ends
     /// the command, 0 to run without saving (no name), 1 to save.
     int ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers, const std::string& report);
+    /// How the running sequence writes the file at path: over what stands there when the user
+    /// agreed to replace it (m_arrSequenceReplaceable), else under the first free numbered name
+    /// of path, taken when it is written, so that a file put there since the question stays.
+    plat::Placement SequencePlacement(const std::string& path) const;
     /// Saves the present run as B + number + ".bin" (and ".txt" with "Save Text File As Well");
     /// a file that cannot be written there goes to the runs folder, else to the temporary folder,
     /// its text beside it. Returns where the data file went.
@@ -1193,9 +1198,12 @@ public:
     /// What went wrong with the retrieve records of the runs (not written, cut short), not yet in a box.
     std::vector<std::string> m_recordNotices;
     std::vector<std::string> m_arrSequenceFilesWritten; ///< the files the last sequence wrote, in order
+    /// The files that stood at the running sequence's names when the user agreed to replace them.
+    std::vector<std::string> m_arrSequenceReplaceable;
     std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
     /// The files of the last sequence or macro that could not be written where asked: where each
-    /// went instead, or that none could take it.
+    /// went instead (the free name beside it when another file had taken the name), or that none
+    /// could take it.
     std::vector<SavedFile> m_savedElsewhere;
     /// Called while the document still holds data that no file could take (a tool prints them).
     std::function<void(const SavedFile&)> m_onDataNotSaved;
@@ -1370,6 +1378,15 @@ public:
     std::string m_strMacroFileName; ///< the file the save commands build (the save gives it to m_strAutoSavePath)
     std::string m_strTextBuffer;    ///< the text of the last wbox line
     std::vector<std::string> m_arrMacroFilesWritten; ///< the files the save commands of the last macro wrote
+    /// The running macro's saves may replace files: its check accepted existing files after a
+    /// "fileoverride" line (the starter sets it), or such a line has run; cleared when the macro
+    /// ends. Otherwise a save takes its file only where nothing stands when it writes, else the
+    /// first free numbered name.
+    int m_bMacroFileOverride = 0;
+    /// What the macro's saves left out of their files (a header or note longer than a data file
+    /// holds), each said once in a box when the macro ends.
+    std::vector<std::string> m_arrMacroNotices;
+    std::vector<std::string> m_arrMacroCutTexts; ///< the cut texts said so far: "header" or "note", '\n', the text
     /// Files the save commands must not write over: the macro's own file (the start-up macro's,
     /// the one the editor's text was read from or saved to) and a headless caller's data file; a
     /// save aimed at one shows its line's error and ends the macro there.

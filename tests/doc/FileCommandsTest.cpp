@@ -128,13 +128,15 @@ TEST_F(FileCommands, DeleteStopsAtAFileThatCannotBeDeleted)
 
 TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
 {
-    // A '.' in the folder's name is no extension: a name without one gets ".txt" added.
+    // A '.' in the folder's name is no extension: a name without one gets ".txt" added, and so
+    // does a name whose decimals hold its only '.'.
     const std::string folder = dir + "/Set.2";
     std::filesystem::create_directory(folder);
     const std::string run = DataFile(folder, "Run.bin", "first");
     const std::string bare = DataFile(folder, "bare", "second");
+    const std::string dotted = DataFile(folder, "cv_0.05Vs", "third");
     const std::string missing = folder + "/gone.bin";
-    ChooseAll({ run, missing, bare });
+    ChooseAll({ run, missing, dotted, bare });
     doc->OnConvertToText();
 
     EXPECT_EQ(ui.FileRequests().at(0).title, "File Conversion");
@@ -149,6 +151,8 @@ TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
     // The file line names the text file written, in its case: the file system tells cases apart.
     EXPECT_NE(first.find("\r\nFile: " + folder + "/Run.txt\r\n"), std::string::npos) << first;
     EXPECT_NE(second.find("Header: second\r\n"), std::string::npos) << second;
+    EXPECT_NE(ReadText(folder + "/cv_0.05Vs.txt").find("Header: third\r\n"), std::string::npos);
+    EXPECT_FALSE(Exists(folder + "/cv_0.txt"));
     EXPECT_EQ(g_strDataFolder, folder);
 }
 

@@ -66,6 +66,14 @@ TEST(EcctlOpenSave, TextFileSavedAsDataFileOpensAgain)
     ASSERT_EQ(both.status, 0) << both.out;
     EXPECT_TRUE(Has(both.out, "\"m_strTextFilePath\": \"" + dir + "/two.txt\""));
     EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + "/two.txt"), "Linear Sweep Voltammetry\r\n"));
+    // A name whose decimals hold its only '.' keeps them in its text file's name: the second
+    // save writes a text file of its own.
+    for (const char* name : { "/cv_0.05Vs", "/cv_0.1Vs" }) {
+        const auto dotted = ectest::RunEcctl("save '" + dir + "/lsv.bin' '" + dir + name + "' --text-too");
+        ASSERT_EQ(dotted.status, 0) << dotted.out;
+        EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + name + ".txt"), "Linear Sweep Voltammetry\r\n")) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/cv_0.txt"));
     const auto over = ectest::RunEcctl("save '" + dir + "/lsv.txt' '" + dir + "/lsv.bin' --text-too");
     EXPECT_EQ(over.status, 2) << over.out;
     EXPECT_TRUE(Has(over.out, "is the command's input")) << over.out;
