@@ -619,8 +619,9 @@ public:
     /// The box of the run error that a run left for after its points were taken and saved
     /// (m_iPendingRunError: a lost link), once; nothing when none is pending.
     void ShowPendingRunError();
-    /// The box of what went wrong with the retrieve records of the runs since the last one
-    /// (m_recordNotices), once; nothing when none is pending. The application shows it when idle.
+    /// The box of what went wrong with the retrieve records of the runs since the last one, and
+    /// of what text files left out (m_recordNotices), once; nothing when none is pending. The
+    /// application shows it when idle.
     void ShowPendingRecordNotices();
     void OnReverseScan();
     void OnZeroCurrent();
@@ -1195,8 +1196,12 @@ public:
     int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
     int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
     int m_iPendingRunError = 0; ///< the run error of a sequence's run not yet said (its points go first)
-    /// What went wrong with the retrieve records of the runs (not written, cut short), not yet in a box.
+    /// What went wrong with the retrieve records of the runs (not written, cut short), and the user
+    /// texts that text files of data left out, not yet in a box.
     std::vector<std::string> m_recordNotices;
+    /// Says a notice of a file written: in the log and on a tool's stderr now, in the
+    /// application's box once nothing runs (m_recordNotices); the same notice once.
+    void SayFileNotice(const std::string& notice);
     std::vector<std::string> m_arrSequenceFilesWritten; ///< the files the last sequence wrote, in order
     /// The files that stood at the running sequence's names when the user agreed to replace them.
     std::vector<std::string> m_arrSequenceReplaceable;

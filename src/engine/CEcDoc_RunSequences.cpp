@@ -161,8 +161,12 @@ SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
         if (written)
             m_arrSequenceFilesWritten.push_back(text);
         // A text whose own name was taken while its data file took theirs is said as well.
-        if (written && !followsData && text != asked)
-            NoteSavedFile(SavedFile{ .asked = asked, .file = text });
+        if (written && !followsData && text != asked) {
+            SavedFile taken;
+            taken.asked = asked;
+            taken.file = text;
+            NoteSavedFile(taken);
+        }
     }
     return saved;
 }

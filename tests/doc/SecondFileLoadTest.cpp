@@ -811,10 +811,12 @@ protected:
             alone.push_back(PrintedAlone(path, run.model));
             ASSERT_FALSE(alone.back().empty());
             names.push_back(run.file);
-            if (run.shows)
+            if (run.shows) {
                 EXPECT_TRUE(PageHas(alone.back(), run.shows)) << run.shows;
-            if (run.lacks)
+            }
+            if (run.lacks) {
                 EXPECT_FALSE(PageHas(alone.back(), run.lacks)) << run.lacks;
+            }
             // The step fits of a potential step run read on its page as in its data listing.
             const std::string args = run.args;
             if (args.rfind("run --tech ca ", 0) == 0 || args.rfind("run --tech cc ", 0) == 0) {
@@ -836,16 +838,18 @@ protected:
 
         for (const bool fromNew : { true, false }) {
             SCOPED_TRACE(fromNew ? "from a new document" : "from the first file");
-            if (fromNew)
+            if (fromNew) {
                 ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
-            else
+            } else {
                 ASSERT_NE(app.OpenDocumentFile(home.Path() + "/" + names[0]), nullptr);
+            }
             ui.Reset();
             ExpectPagesAsAlone(names, alone);
             // Empty present data are reported once the files are printed.
             ASSERT_EQ(ui.Boxes().size(), fromNew ? 1u : 0u);
-            if (fromNew)
+            if (fromNew) {
                 EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
+            }
         }
     }
 };
