@@ -46,6 +46,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -531,6 +532,9 @@ public:
     void Long(int id, long& value, long min, long max);
     /// Text; maxChars > 0 refuses a longer text and stops typing beyond it.
     void Text(int id, std::string& value, int maxChars = 0);
+    /// Text that a file keeps in the code page alone: as Text, and a character the code page
+    /// lacks is refused, named, rather than stored as "?".
+    void CodePageText(int id, std::string& value, int maxChars = 0);
     /// Check box: 0 clear, 1 checked.
     void Check(int id, int& value);
     /// Radio group starting at firstId: position of the checked button, -1 for none.
@@ -568,7 +572,13 @@ inline constexpr const char* kEnterInteger = "Enter an integer.";
 inline constexpr const char* kNumberBetween = "Enter a number between %1 and %2.";
 inline constexpr const char* kIntegerBetween = "Enter an integer between %1 and %2.";
 inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
+inline constexpr const char* kNotInCodePage =
+    "The file keeps this text in the Windows-1252 code page, which has no %1. Enter the text without them.";
 } // namespace dialogtext
+
+/// The message that refuses a text a file keeps in the code page alone, naming the characters
+/// the code page lacks; empty when it holds them all.
+std::string NotInCodePageMessage(std::string_view text);
 
 /// Reads a real number as an edit gives it: leading blanks and the longest decimal number
 /// (sign, digits, point, exponent) at the start; whatever follows it is ignored ("0.5V" is 0.5).

@@ -76,6 +76,18 @@ TEST(EcctlOpenSave, TextFileSavedAsDataFileOpensAgain)
     std::ifstream in(dir + "/lsv.csv", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(Has(text, "Linear Sweep Voltammetry\r\n")) << text;
+
+    // Save As of the text file with its own name as a data file writes the data file beside it,
+    // and the boxes name that file; a typed BG.BIN is written as typed.
+    const auto beside = ectest::RunEcctl("save '" + dir + "/lsv.txt' '" + dir + "/lsv.txt' --dialog --type bin");
+    ASSERT_EQ(beside.status, 0) << beside.out;
+    EXPECT_TRUE(Has(beside.out, "\"m_strFilePath\": \"" + dir + "/lsv.bin\"")) << beside.out;
+    EXPECT_TRUE(Has(beside.out, "\"text\": \"" + dir + "/lsv.bin already exists.")) << beside.out;
+    EXPECT_EQ(ectest::ReadWholeFile(dir + "/lsv.txt"), kText);
+    const auto capitals = ectest::RunEcctl("save '" + dir + "/lsv.bin' '" + dir + "/BG.BIN' --dialog");
+    ASSERT_EQ(capitals.status, 0) << capitals.out;
+    EXPECT_TRUE(Has(capitals.out, "\"m_strFilePath\": \"" + dir + "/BG.BIN\"")) << capitals.out;
+    EXPECT_TRUE(std::ifstream(dir + "/BG.BIN").good());
 }
 
 TEST(EcctlOpenSave, CutTextFileAndMissingFile)

@@ -49,8 +49,10 @@ bool TextBytes(const json& value, char* bytes, std::size_t n)
 {
     if (!value.is_string())
         return false;
-    const std::string cp = plat::Utf8ToCodePage(value.get<std::string>());
-    if (cp.size() > n)
+    // The record keeps code-page bytes: a character the code page lacks is refused, not stored as "?".
+    const std::string text = value.get<std::string>();
+    const std::string cp = plat::Utf8ToCodePage(text);
+    if (cp.size() > n || !plat::SurvivesCodePage(text))
         return false;
     std::fill(bytes, bytes + n, '\0');
     std::copy(cp.begin(), cp.end(), bytes);
@@ -375,8 +377,14 @@ bool FromJson(const json& in, CExpData& d, std::string& error)
                 || !ReadFloat(t.value("m_fInsTextY", json(0.0)), d.m_fInsTextY[k]))
                 return fail("bad inserted text " + std::to_string(k));
             d.m_strInsText[k] = t["m_strInsText"].get<std::string>();
+            // The file keeps an inserted text in the code page alone.
+            if (const std::string missing = plat::CharactersNotInCodePage(d.m_strInsText[k]); !missing.empty())
+                return fail("inserted text " + std::to_string(k) + " holds " + missing
+                            + ", which a data file cannot keep (its texts are Windows-1252)");
         }
     }
+    if (const std::string missing = plat::CharactersNotInCodePage(d.m_strSimMechanism); !missing.empty())
+        return fail("m_strSimMechanism holds " + missing + ", which a data file cannot keep (it is Windows-1252)");
     for (const auto& [key, list] : { std::pair{ "m_strOverlayFiles", &d.m_strOverlayFiles },
                                      std::pair{ "m_strParallelFiles", &d.m_strParallelFiles } }) {
         if (!in.contains(key))

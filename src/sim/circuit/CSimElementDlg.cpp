@@ -120,7 +120,7 @@ CSimElementDlg::CSimElementDlg(const ElementDialogForm& form)
 
 void CSimElementDlg::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Text(kNameEdit, m_name, m_form.nameLimit);
+    dx.CodePageText(kNameEdit, m_name, m_form.nameLimit);
     for (int i = 0; i < m_form.values; ++i) {
         const ElementValueField& f = m_form.field[i];
         dx.Float(f.edit, m_value[i], f.min, f.max);
