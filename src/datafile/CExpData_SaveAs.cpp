@@ -26,6 +26,12 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
+// The chosen name is the source's: the same text, or the same file by another path.
+bool IsSource(const std::string& chosen, const std::string& source)
+{
+    return !source.empty() && (chosen == source || plat::SameFile(chosen, source));
+}
+
 bool Confirm(const std::string& text, const char* caption)
 {
     plat::Ui().Beep(plat::BeepKind::Default);
@@ -52,29 +58,21 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
         m_strPathName = chosen;
         SetFolderFromPath();
 
-        // The type's extension is added to a name typed without it or with another one; a name
-        // equal to the source's gets its extension replaced instead.
+        // The chosen type decides the file: its extension is added to a name typed without it
+        // or with another one, and replaces the other one of a name equal to the source's (the
+        // text file opened, proposed again, becomes a data file beside it; a source named without
+        // an extension of the system's keeps its decimals: "cv_0.05Vs" gives "cv_0.05Vs.txt"). An extension that is
+        // the type's in another letter case stays as typed: the file system keeps case, and the
+        // file is then found under the name the user gave.
         const std::size_t dot = ExtensionDot(chosen);
         if (dot == std::string::npos)
             chosen += "." + type;
         else if (plat::AsciiLowered(chosen.substr(dot + 1)) != type)
-            chosen = (chosen == sourceName ? chosen.substr(0, dot) : chosen) + "." + type;
-        else if (type == "bin")
-            chosen = chosen.substr(0, dot) + ".bin"; // "run.BIN" names the file that is written
-
-        // The binary file: the chosen name with ".bin" for data files, the chosen file itself
-        // for text types (the caller then writes the text over it). It is always written, also
-        // when the source was a data file, so that a Save As never reports a file it did not
-        // write.
-        std::string binary = chosen;
-        if (type == "bin") {
-            const std::size_t binDot = ExtensionDot(chosen);
-            binary = (binDot == std::string::npos ? chosen : chosen.substr(0, binDot)) + ".bin";
-        }
+            chosen = (IsSource(chosen, sourceName) ? filelists::StripExtension(chosen) : chosen) + "." + type;
 
         // Data that the data length cut from a file never replace that file: the points that
         // were not read would be lost with it.
-        if (!m_cut.path.empty() && (plat::SameFile(binary, m_cut.path) || plat::SameFile(chosen, m_cut.path))) {
+        if (!m_cut.path.empty() && plat::SameFile(chosen, m_cut.path)) {
             plat::ShowMessage(CutReadText(m_cut)
                                   + ".\nSaved over it, the data would lose the points that were not read: nothing was "
                                     "written. Please save them under another name.",
@@ -84,14 +82,17 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
             return 0;
         }
 
+        // The binary file is the chosen file itself: a data file for the data types, and for the
+        // text types the file that the caller then writes the text over. It is always written, also
+        // when the source was a data file, so that a Save As never reports a file it did not write.
         if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
             continue;
-        if (Exists(binary)
-            && !Confirm("Corresponding binary data file\n" + binary + "\nalready exists. Overwrite?",
+        if (Exists(chosen)
+            && !Confirm("Corresponding binary data file\n" + chosen + "\nalready exists. Overwrite?",
                         "Confirm Binary Data Overwrite"))
             continue;
-        if (!WriteDataFile(binary)) {
-            plat::ShowMessage("Can not open bin file for write.\n" + binary + ": " + plat::LastFileErrorReason(),
+        if (!WriteDataFile(chosen)) {
+            plat::ShowMessage("Can not open bin file for write.\n" + chosen + ": " + plat::LastFileErrorReason(),
                               "Error");
             return 0;
         }

@@ -3,6 +3,7 @@
 #include "dataproc/CDataMath.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +50,8 @@ const char* CCalib::ErrorText(int code) const
     switch (code) {
     case 3:
         return "At least 3 data points for calibration curve.";
+    case 5:
+        return "Slope can not be zero.";
     case 7:
         return "Not a calib data file.";
     case 8:
@@ -101,9 +104,16 @@ void CCalib::FitLine()
     m_fSlope = math.m_fSlope;
     m_fIntercept = math.m_fIntercept;
     m_fCorrelation = math.m_fCorrelation;
+    // A falling line serves as well as a rising one: peaks that the data show as negative
+    // currents give negative heights.
     m_fUnknownConc = 0.0f;
-    if (m_fUnknownHeight != 0.0f && m_fSlope > 0.0f)
+    if (m_fUnknownHeight != 0.0f && HasSlope())
         m_fUnknownConc = (m_fUnknownHeight - m_fIntercept) / m_fSlope;
+}
+
+bool CCalib::HasSlope() const
+{
+    return m_fSlope != 0.0f && std::isfinite(m_fSlope);
 }
 
 int CCalib::CheckPoints()
@@ -114,13 +124,30 @@ int CCalib::CheckPoints()
         ShowError(3);
         return 0;
     }
+    // A flat line gives no concentration for the unknown's height: that is said, not shown as 0.
+    // Standards of one concentration make no line at all; the plot says that in its own words.
+    FitLine();
+    const bool oneConcentration = std::all_of(m_fX, m_fX + m_nPoints, [this](float x) { return x == m_fX[0]; });
+    if (m_fUnknownHeight != 0.0f && !HasSlope() && !oneConcentration) {
+        ShowError(5);
+        return 0;
+    }
     return 1;
 }
 
 void CCalib::OnCalculate()
 {
-    if (!CheckPoints())
+    // After error 5 the boxes keep what they showed.
+    const float slope = m_fSlope;
+    const float intercept = m_fIntercept;
+    const float correlation = m_fCorrelation;
+    const float conc = m_fUnknownConc;
+    if (CheckPoints()) {
+        UpdateData(false);
         return;
-    FitLine();
-    UpdateData(false);
+    }
+    m_fSlope = slope;
+    m_fIntercept = intercept;
+    m_fCorrelation = correlation;
+    m_fUnknownConc = conc;
 }

@@ -23,10 +23,13 @@ public:
     void CollectFromMembers() override;
     /// The least-squares line over the points and the unknown's concentration from it.
     void FitLine();
+    /// The line rises or falls: it gives a concentration for every height.
+    bool HasSlope() const;
 
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;
     const char* ErrorText(int code) const override;
-    /// At least three points.
+    /// At least three points, and a line that is not flat when the unknown's height is given
+    /// (the line is fitted).
     int CheckPoints() override;
 };

@@ -325,7 +325,9 @@ void CDataMath::FindPeaks(int start, int end)
             }
         }
 
-        if (2LL * (m_iPeakIndex - m_iHalfLeft) > static_cast<long long>(m_iPeakIndex) - left)
+        // A candidate of height 0 (a flat stretch, where every point passes the sign test) is no
+        // peak: it takes no entry of the table, and the search goes on at the next point.
+        if (m_fHeight == 0.0f || 2LL * (m_iPeakIndex - m_iHalfLeft) > static_cast<long long>(m_iPeakIndex) - left)
             continue;
         if (shape != 0 && (down ? m_fHeight > 0.0f : m_fHeight < 0.0f))
             continue;
@@ -415,7 +417,7 @@ void CDataMath::FindTimePeaks(int start, int end)
 
         const Line base = LineThrough(m_pX[left], y[left], m_pX[right], y[right]);
         MeasurePeak(left, right, base);
-        if (!(std::fabs(m_fHeight) >= m_fPeakThreshold))
+        if (m_fHeight == 0.0f || !(std::fabs(m_fHeight) >= m_fPeakThreshold))
             continue;
         if (m_nPeaks >= kMaxTimePeaks)
             break;

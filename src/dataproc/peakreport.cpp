@@ -168,7 +168,7 @@ std::string WithCrLf(const std::string& text)
 
 std::string ReportFileBytes(const std::string& text)
 {
-    return WithCrLf(plat::Utf8ToCodePage(text));
+    return WithCrLf(plat::CodePageOrUtf8(text));
 }
 
 } // namespace peakreport

@@ -43,7 +43,8 @@ std::string FormatValue(float value);
 /// The text with every "\n" as CR LF.
 std::string WithCrLf(const std::string& text);
 
-/// The text written to a single-byte report file: the code page's bytes, every "\n" as CR LF.
+/// The text written to a report file: the code page's bytes when they hold every character, else
+/// UTF-8 (plat::CodePageOrUtf8), every "\n" as CR LF.
 std::string ReportFileBytes(const std::string& text);
 
 } // namespace peakreport

@@ -19,7 +19,11 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,34 +37,80 @@ CParamBlock FileFields(CExpData& file, const CParamBlock& data)
     return fields;
 }
 
-// The words that say which columns a second file holds, whether it is drawn whole and in which
-// mode it measured: its presentation, its parameter lines and its results read them as the
-// file's, on the screen and on a printed page alike.
-void TakeColumnWords(CParamBlock& to, const CParamBlock& file)
+// The fields the load of an overlay or parallel file takes into the data block, as ranges of
+// the block's order: what its drawing reads of it (its technique, counts, plot choices, axis
+// titles and ranges, sweep and pulse parameters) and the window its presentation writes. Among
+// them the words that say which columns the file holds, whether it is drawn whole and in which
+// mode it measured.
+constexpr std::pair<const char*, const char*> kTakenRanges[] = {
+    { "m_strText5", "m_strText10" },
+    { "m_iSourceFit", "m_iSourceFit" },
+    { "m_iOption6", "m_iOption7" },
+    { "m_iProcFourier", "m_iProcFourier" },
+    { "m_iSecondChannel", "m_iSecondChannel" },
+    { "m_iAux", "m_iAux" },
+    { "m_iQcmFreq", "m_iOption56" },
+    { "m_iCurrentDensity", "m_iOption59" },
+    { "m_iOption64", "m_iOption66" },
+    { "m_iOption71", "m_iOption72" },
+    { "m_iTechnique", "m_iTechnique" },
+    { "m_iEcnMode", "m_iEcnMode" },
+    { "m_iPointCount", "m_iImageCols" },
+    { "m_iWindowFirst", "m_iWindowLast" },
+    { "m_iHeader39", "m_iPositioner" },
+    { "m_iSegmentFrom", "m_iSegmentTo" },
+    { "m_iPeakShape", "m_iHeader58" },
+    { "m_iSecmMode", "m_iSecmMode" },
+    { "m_fInitE", "m_fE2Delta" },
+    { "m_fHighE", "m_fCenterE" },
+    { "m_fInitPN", "m_fInitPN" },
+    { "m_fSampleInterval", "m_fParam13" },
+    { "m_fAmplitude", "m_fAmplitude" },
+    { "m_fFrequency", "m_fPhase" },
+    { "m_fPeakWidth", "m_fPeakParam3" },
+    { "m_fParam76", "m_fElectrodeArea" },
+    { "m_fXMin", "m_fQcmParam" },
+    { "m_iSegEnd", "m_fSegScanRate" },
+};
+
+// Per field of the block's table: whether the overlay load takes it.
+const std::vector<bool>& TakenFields()
 {
-    for (const char* flag : { "m_iSourceFit",
-                              "m_iSecondChannel",
-                              "m_iAux",
-                              "m_iQcmFreq",
-                              "m_iQcmRes",
-                              "m_iOption56",
-                              "m_iOption59",
-                              "m_iOption71",
-                              "m_iOption72",
-                              "m_iEcnMode",
-                              "m_iSecmMode" })
-        CopyParamRange(to, file, flag, flag);
+    static const std::vector<bool> taken = [] {
+        const std::vector<ParamField>& fields = ParamBlockFields();
+        std::vector<bool> mask(fields.size(), false);
+        for (const auto& [first, last] : kTakenRanges) {
+            bool inside = false;
+            for (std::size_t k = 0; k < fields.size(); ++k) {
+                inside = inside || std::strcmp(fields[k].name, first) == 0;
+                if (!inside)
+                    continue;
+                mask[k] = true;
+                if (std::strcmp(fields[k].name, last) == 0)
+                    break;
+            }
+        }
+        return mask;
+    }();
+    return taken;
 }
 
-// The printed file's name: its name without folder, up to its last '.', so that files named
-// apart by a dotted number (lsv_v0.05.bin, lsv_v0.5.bin) keep their names apart.
+// The fields of from that the overlay load takes (taken) or does not take (!taken) into to.
+void CopyFields(CParamBlock& to, const CParamBlock& from, bool taken)
+{
+    const std::vector<ParamField>& fields = ParamBlockFields();
+    const std::vector<bool>& mask = TakenFields();
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        if (mask[k] == taken)
+            CopyParamField(to, from, fields[k]);
+}
+
+// The printed file's name: its name without folder and without the extension of the system's
+// files, so that files named apart by a dotted number (lsv_v0.05.bin, lsv_v0.5.bin, cv_0.05Vs)
+// keep their names apart.
 std::string PrintTitle(const std::string& path)
 {
-    std::string title = filelists::FileNameOf(path);
-    const std::size_t dot = title.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        title = title.substr(0, dot);
-    return title;
+    return filelists::StripExtension(filelists::FileNameOf(path));
 }
 
 // The data file at path, read into file under the wait cursor, the normal cursor afterwards;
@@ -125,37 +175,13 @@ int CEcDoc::LoadOverlayFile()
     if (!read)
         return 0;
 
-    // What the presentation of a second file reads; every other field stays the present data's.
+    // What the drawing of a second file reads; every other field stays the present data's.
     const CParamBlock file = FileFields(d, m_data);
-    const auto take = [&](const char* first, const char* last) { CopyParamRange(m_data, file, first, last); };
-    take("m_iTechnique", "m_iTechnique");
-    take("m_iProcFourier", "m_iProcFourier");
-    take("m_iHeader39", "m_iHeader41");
-    take("m_iOption6", "m_iOption7");
-    take("m_strText5", "m_strText9");
-    m_data.m_strText10 = file.m_strText10;
-    take("m_iOption64", "m_iOption66");
-    take("m_fXMin", "m_fQcmParam");
-    take("m_iCurrentDensity", "m_iCurrentDensity");
-    take("m_fParam76", "m_fElectrodeArea");
+    CopyFields(m_data, file, true);
     CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
     CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
-    take("m_iPointCount", "m_iImageCols");
     m_data.m_iWindowFirst = 0;
     m_data.m_iWindowLast = m_data.m_iPointCount;
-    take("m_iPlotData", "m_iHeader48");
-    take("m_iDataChannel", "m_iPositioner");
-    take("m_iSegmentFrom", "m_iSegmentTo");
-    take("m_iPeakShape", "m_iHeader58");
-    take("m_fInitE", "m_fE2Delta");
-    take("m_fHighE", "m_fCenterE");
-    take("m_fInitPN", "m_fInitPN");
-    take("m_fSampleInterval", "m_fParam13");
-    take("m_fAmplitude", "m_fAmplitude");
-    take("m_fFrequency", "m_fPhase");
-    take("m_iSegEnd", "m_fSegScanRate");
-    take("m_fPeakWidth", "m_fPeakParam3");
-    TakeColumnWords(m_data, file);
 
     if (g_iApplySegmentsToOverlay) {
         m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom;
@@ -184,22 +210,13 @@ int CEcDoc::LoadOverlayFile()
         m_iCvTimeColumn = column;
         m_iCvTimeShown = shown;
     }
-    // The steps of a chronoamperometry or chronocoulometry file and the ramp of a current-ramp
-    // file are presented by the file's own step length, step count, scan rate and initial current,
-    // as the file shown alone is; the data block keeps the present data's once it is drawn.
-    const int segmentPoints = m_data.m_iSegmentPoints;
-    const float segments = m_data.m_fSegments;
-    const float scanRate = m_data.m_fScanRate;
-    const float cathodicCurrent = m_data.m_fCathodicCurrent;
-    m_data.m_iSegmentPoints = file.m_iSegmentPoints;
-    m_data.m_fSegments = file.m_fSegments;
-    m_data.m_fScanRate = file.m_fScanRate;
-    m_data.m_fCathodicCurrent = file.m_fCathodicCurrent;
+    // The presentation reads the file's own value of every field (its periods, its currents, its
+    // step length ...), as the file shown alone does: what the load does not take is lent to it
+    // and is the present data's again once the file is presented.
+    const CParamBlock kept = m_data;
+    CopyFields(m_data, file, false);
     PrepareOverlayData();
-    m_data.m_iSegmentPoints = segmentPoints;
-    m_data.m_fSegments = segments;
-    m_data.m_fScanRate = scanRate;
-    m_data.m_fCathodicCurrent = cathodicCurrent;
+    CopyFields(m_data, kept, false);
 
     // A file that asks for the two-panel plot is drawn in the layout in force.
     if (m_iPlotLayout == 3) {
@@ -247,23 +264,16 @@ void CEcDoc::OnPrintMultipleFiles()
             const bool read = ReadSecondFile(d, m_strCurrentFile, m_hCursorWait, m_hCursorArrow);
             if (!read)
                 continue;
+            // The page is the file's: its presentation and its lines read the file's own value of
+            // every field it carries (its electrode area and current ranges too). The file's
+            // version stays the document's, and three values no page reads the present data's.
             const CParamBlock file = FileFields(d, m_data);
-            CopyParamRange(m_data, file, "m_strTechAbbr", "m_strText10");
-            CopyParamRange(m_data, file, "m_iPolarographic", "m_iOption87");
-            m_data.m_strText10 = file.m_strText10;
-            m_data.m_iIrCompOff = file.m_iIrCompOff;
-            m_data.m_iOption18 = file.m_iOption18;
-            CopyParamRange(m_data, file, "m_iTechnique", "m_iTechnique");
-            CopyParamRange(m_data, file, "m_iBias", "m_iHeader41");
-            CopyParamRange(m_data, file, "m_iPlotData", "m_iHeader58");
-            CopyParamRange(m_data,
-                           file,
-                           "m_fInitE",
-                           "m_fQcmParam",
-                           { "m_fParam65", "m_fParam66", "m_fParam76", "m_fElectrodeArea" });
-            CopyParamRange(m_data, file, "m_iPriority", "m_iPriority");
-            CopyParamRange(m_data, file, "m_iSegEnd", "m_fSegScanRate");
-            TakeColumnWords(m_data, file);
+            for (const ParamField& field : ParamBlockFields()) {
+                const std::string_view name = field.name;
+                if (field.presence != ParamPresence::SetupOnly && name != "m_iFileVersion" && name != "m_iOption63"
+                    && name != "m_fParam65" && name != "m_fParam66" && name != "m_fParam76")
+                    CopyParamField(m_data, file, field);
+            }
             CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
             CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
 

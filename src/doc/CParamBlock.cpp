@@ -379,23 +379,27 @@ void CopyParamRange(CParamBlock& to,
         bool skip = f.presence != ParamPresence::Both;
         for (const char* name : except)
             skip = skip || std::strcmp(f.name, name) == 0;
-        if (!skip) {
-            for (int i = 0; i < f.count; ++i) {
-                switch (f.kind) {
-                case ParamKind::Int:
-                    f.Ints(to)[i] = f.Ints(from)[i];
-                    break;
-                case ParamKind::Float:
-                    f.Floats(to)[i] = f.Floats(from)[i];
-                    break;
-                case ParamKind::String:
-                    f.Strings(to)[i] = f.Strings(from)[i];
-                    break;
-                }
-            }
-        }
+        if (!skip)
+            CopyParamField(to, from, f);
         if (std::strcmp(f.name, last) == 0)
             return;
+    }
+}
+
+void CopyParamField(CParamBlock& to, const CParamBlock& from, const ParamField& field)
+{
+    for (int i = 0; i < field.count; ++i) {
+        switch (field.kind) {
+        case ParamKind::Int:
+            field.Ints(to)[i] = field.Ints(from)[i];
+            break;
+        case ParamKind::Float:
+            field.Floats(to)[i] = field.Floats(from)[i];
+            break;
+        case ParamKind::String:
+            field.Strings(to)[i] = field.Strings(from)[i];
+            break;
+        }
     }
 }
 

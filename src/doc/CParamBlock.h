@@ -386,6 +386,9 @@ void CopyParamRange(CParamBlock& to,
                     const char* last,
                     std::initializer_list<const char*> except = {});
 
+/// Copies every entry of one field of the table, whatever its presence.
+void CopyParamField(CParamBlock& to, const CParamBlock& from, const ParamField& field);
+
 /// The peak definition (Graphics > Peak Definition): m_iHeader58, m_fPeakWidth, m_fPeakParam2
 /// and m_fPeakParam3.
 void CopyPeakDefinition(CParamBlock& to, const CParamBlock& from);

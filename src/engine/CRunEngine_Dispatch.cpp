@@ -37,6 +37,22 @@ double Min3(double a, double b, double c)
     return std::min(a, std::min(b, c));
 }
 
+// The largest count that one 16-bit word of a frame carries.
+constexpr double kMaxWordCount = 65535;
+
+// The techniques whose start frames carry their segment count, or their cycles, in one 16-bit
+// word as typed (the others send none, or a count of their own making).
+constexpr int kCountWordTechniques[] = { tech::CV,    tech::LSV,  tech::SCV,  tech::TAFEL, tech::CA,   tech::CC,
+                                         tech::DPV,   tech::NPV,  tech::SWV,  tech::IT,    tech::BE,   tech::HMV,
+                                         tech::CP,    tech::PSA,  tech::CPCR, tech::OCPT,  tech::SSF,  tech::STEP,
+                                         tech::ISTEP, tech::IPAD, tech::ECN,  tech::ACTB,  tech::GITT, tech::PITT };
+
+// Whether a count goes into its word whole: the count plus 0.001, truncated, as the frames take it.
+bool FitsWord(float count)
+{
+    return !(static_cast<double>(count) + 0.001 >= kMaxWordCount + 1);
+}
+
 // E on the 10 mV grid, toward zero.
 float OnTenMillivoltGrid(float e)
 {
@@ -192,6 +208,13 @@ int CRunEngine::AcceptsRun()
     else if (m_iTechnique == tech::SMPL && !m_bSmplPreview
              && engine::SampleClockTicks(m_fSampleInterval) > engine::kSchemeMaxTicks)
         refusal = "The Sample Interval of the sampling scheme cannot exceed 2.55e-06 sec.";
+    // Counts that a frame carries in one 16-bit word: a larger one would reach the instrument
+    // wrapped (65536 as 0). The dialogs refuse them; a macro, a file or a value the technique's
+    // dialog does not show can still bring one.
+    else if (m_iTechnique == tech::SMPL && !m_bSmplPreview && m_iSmplCount > kMaxWordCount)
+        refusal = "The Number of Points of the sampling scheme cannot exceed 65535.";
+    else if (tech::IsOneOf(m_iTechnique, kCountWordTechniques) && (!FitsWord(m_fSegments) || !FitsWord(m_fSegments2)))
+        refusal = "The number of segments or cycles cannot exceed 65535.";
     if (!refusal)
         return 1;
     plat::Ui().Beep(plat::BeepKind::Default);

@@ -303,15 +303,18 @@ int WriteReport(const std::string& path,
     auto data = std::make_unique<CExpData>();
     auto math = std::make_unique<CDataMath>(data->DataLength());
     int written = 0;
+    std::string text;
     for (const std::string& file : runFiles) {
         data->m_strPathName = file;
         if (file.empty() || !plat::IsRegularFile(file) || data->ReadFile() != 1)
             break;
-        const std::string line = plat::Utf8ToCodePage(ReportLine(file, *data, *math, settings)) + "\r\n";
-        if (!out.Write(line.data(), line.size()))
-            break;
+        text += ReportLine(file, *data, *math, settings) + "\r\n";
         ++written;
     }
+    // The code page when it holds every name, else UTF-8: a name is never written with "?".
+    const std::string bytes = plat::CodePageOrUtf8(text);
+    if (!out.Write(bytes.data(), bytes.size()))
+        written = 0;
     if (!out.Close())
         return -1;
     if (taken)

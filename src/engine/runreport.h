@@ -1,7 +1,8 @@
 // The result report of a repetitive-run sequence: the runs saved as B1.bin .. BS.bin read back
 // and summarised in the text file B + "Rep.txt", one line per run (file name, run date and time,
 // then per technique the peaks, the straight-line fits of the potential steps or the charges of
-// bulk electrolysis), each field ended by a tab, each line by CR LF.
+// bulk electrolysis), each field ended by a tab, each line by CR LF; in the code page when it holds
+// every file name, else in UTF-8.
 #pragma once
 
 #include "platform/files.h"

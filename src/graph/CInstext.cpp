@@ -42,7 +42,7 @@ bool CInstext::OnInitDialog()
 
 void CInstext::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Text(1241, m_szText, 100);
+    dx.CodePageText(1241, m_szText, 100);
     dx.Float(1239, m_fY);
     dx.Float(1243, m_fX);
     dx.Int(1240, m_iAngle, 0, 360);

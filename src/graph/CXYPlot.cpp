@@ -165,6 +165,14 @@ void CXYPlot::OnSave()
         ShowXYError(kXYErrNoData);
         return;
     }
+    // The file keeps its texts in the code page: a character it lacks is named, never stored as "?".
+    for (const int id : { kIdData, kIdXTitle, kIdXUnit, kIdYTitle, kIdYUnit, kIdHeader, kIdNote }) {
+        if (const std::string message = plat::NotInCodePageMessage(GetText(id)); !message.empty()) {
+            plat::ShowAppMessage(message, plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+            GotoControl(id);
+            return;
+        }
+    }
     plat::FileDialogRequest request;
     request.save = true;
     request.filter = kFilter;

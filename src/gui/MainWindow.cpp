@@ -32,9 +32,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -88,6 +90,83 @@ QAction* StateAction(QAction* a)
             return button->defaultAction();
     }
     return a;
+}
+
+Qt::ToolBarArea AreaOf(plat::BarPlacement::Side side)
+{
+    switch (side) {
+    case plat::BarPlacement::Side::Left:
+        return Qt::LeftToolBarArea;
+    case plat::BarPlacement::Side::Right:
+        return Qt::RightToolBarArea;
+    case plat::BarPlacement::Side::Bottom:
+        return Qt::BottomToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
+}
+
+plat::BarPlacement::Side SideOf(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::LeftToolBarArea:
+        return plat::BarPlacement::Side::Left;
+    case Qt::RightToolBarArea:
+        return plat::BarPlacement::Side::Right;
+    case Qt::BottomToolBarArea:
+        return plat::BarPlacement::Side::Bottom;
+    default:
+        return plat::BarPlacement::Side::Top;
+    }
+}
+
+plat::Rect RectOf(const QRect& r)
+{
+    return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
+}
+
+// A further row of a toolbar: its title and look, fixed where it is put.
+QToolBar* NewRow(const QToolBar& first, QWidget* parent, const QString& name)
+{
+    auto* row = new QToolBar(parent);
+    row->setObjectName(name);
+    row->setWindowTitle(first.windowTitle());
+    row->setToolButtonStyle(first.toolButtonStyle());
+    row->setIconSize(first.iconSize());
+    row->setFont(first.font());
+    row->setMovable(false);
+    return row;
+}
+
+bool Upright(Qt::ToolBarArea area)
+{
+    return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea;
+}
+
+// A floating bar's rectangle inside the room a screen leaves for windows: the screen that shows
+// most of it, else the main window's. A rectangle kept from a screen no longer attached, or from
+// a larger one, would put the bar where no one can reach it.
+QRect OnScreen(const QRect& rect, const QScreen* fallback)
+{
+    const QScreen* best = nullptr;
+    long long shown = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(rect);
+        const long long area = static_cast<long long>(common.width()) * common.height();
+        if (area > shown) {
+            best = s;
+            shown = area;
+        }
+    }
+    if (!best)
+        best = fallback ? fallback : QGuiApplication::primaryScreen();
+    if (!best)
+        return rect;
+    const QRect room = best->availableGeometry();
+    QRect r(rect.topLeft(), rect.size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.left() + room.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.top() + room.height() - r.height()));
+    return r;
 }
 
 } // namespace
@@ -176,7 +255,8 @@ QToolBar* MainWindow::ToolBarOf(int controlId) const
 std::vector<QToolBar*> MainWindow::ToolBarRows(int controlId) const
 {
     std::vector<QToolBar*> rows;
-    if (QToolBar* first = ToolBarOf(controlId))
+    // A floating toolbar's own item is the widget of its rows.
+    if (QToolBar* first = ToolBarOf(controlId); first && m_floatPanels.count(controlId) == 0)
         rows.push_back(first);
     if (const auto it = m_moreRows.find(controlId); it != m_moreRows.end())
         rows.insert(rows.end(), it->second.begin(), it->second.end());
@@ -335,17 +415,29 @@ void MainWindow::UnwrapToolBar(int controlId)
 {
     QToolBar* first = ToolBarOf(controlId);
     std::vector<QToolBar*>& more = m_moreRows[controlId];
+    // The rows of a floating bar live in its panel and go with it.
+    QWidgetAction* panel = nullptr;
+    if (const auto it = m_floatPanels.find(controlId); it != m_floatPanels.end()) {
+        panel = it->second;
+        m_floatPanels.erase(it);
+        if (first)
+            first->removeAction(panel);
+    }
     for (QToolBar* row : more) {
         for (QAction* a : row->actions()) {
             row->removeAction(a);
             if (first)
                 first->addAction(a);
         }
-        removeToolBarBreak(row);
-        removeToolBar(row);
-        row->deleteLater();
+        if (!panel) {
+            removeToolBarBreak(row);
+            removeToolBar(row);
+            row->deleteLater();
+        }
     }
     more.clear();
+    if (panel)
+        panel->deleteLater();
 }
 
 void MainWindow::WrapToolBar(int controlId)
@@ -355,9 +447,16 @@ void MainWindow::WrapToolBar(int controlId)
         return;
     // Every button back on the first row, then, for a bar docked at the top or the bottom, a new
     // row wherever the next one would pass the window's width (less the bar's handle and margins).
+    // A floating bar takes rows for its screen, its corner where it was.
+    const QPoint floatingAt = first->pos();
     UnwrapToolBar(controlId);
+    if (first->isFloating()) {
+        LayFloatingRows(controlId);
+        PlaceFloatingBar(first, floatingAt, false);
+        return;
+    }
     const Qt::ToolBarArea area = toolBarArea(first);
-    if (first->isFloating() || (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea))
+    if (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea)
         return;
     std::vector<QToolBar*>& more = m_moreRows[controlId];
     const int handle = first->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, first);
@@ -375,13 +474,7 @@ void MainWindow::WrapToolBar(int controlId)
         const int needed = (w ? w->sizeHint().width() : 8) + spacing;
         // A separator ends a row; a button that does not fit begins the next.
         if (used > 0 && used + needed > room && !a->isSeparator()) {
-            auto* next = new QToolBar(this);
-            next->setObjectName(QString("toolbar-%1-%2").arg(controlId).arg(more.size() + 2));
-            next->setWindowTitle(first->windowTitle());
-            next->setToolButtonStyle(first->toolButtonStyle());
-            next->setIconSize(first->iconSize());
-            next->setFont(first->font());
-            next->setMovable(false);
+            QToolBar* next = NewRow(*first, this, QString("toolbar-%1-%2").arg(controlId).arg(more.size() + 2));
             addToolBarBreak(area);
             addToolBar(area, next);
             more.push_back(next);
@@ -396,6 +489,72 @@ void MainWindow::WrapToolBar(int controlId)
     }
     for (QToolBar* r : more)
         r->setVisible(!first->isHidden());
+}
+
+void MainWindow::LayFloatingRows(int controlId)
+{
+    QToolBar* first = ToolBarOf(controlId);
+    if (!first)
+        return;
+    // A bar floated from an upright dock lies across again: upright, its buttons would make a
+    // column taller than the screen.
+    first->setOrientation(Qt::Horizontal);
+    const QScreen* shown = QGuiApplication::screenAt(first->geometry().center());
+    if (!shown)
+        shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect room = shown->availableGeometry();
+    const QList<QAction*> actions = first->actions();
+    std::vector<int> widths;
+    for (QAction* a : actions) {
+        const QWidget* w = first->widgetForAction(a);
+        widths.push_back(w ? w->sizeHint().width() : 8);
+    }
+    const int spacing = first->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, first);
+    const int frame = 2 * first->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, first)
+        + 2 * first->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, first);
+    const int handle = first->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, first);
+
+    // The rows for a bar at most limit wide: a new row wherever the next button would pass it.
+    // The bar's own measure decides, so rows that came out wider than reckoned are laid again
+    // narrower.
+    const auto lay = [&](int limit) {
+        int rowRoom = limit - handle - 2 * frame - spacing;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            UnwrapToolBar(controlId);
+            auto* panel = new QWidget;
+            auto* column = new QVBoxLayout(panel);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            std::vector<QToolBar*>& rows = m_moreRows[controlId];
+            QToolBar* row = nullptr;
+            int used = 0;
+            for (int k = 0; k < static_cast<int>(actions.size()); ++k) {
+                QAction* a = actions[k];
+                const int needed = widths[static_cast<std::size_t>(k)] + spacing;
+                if (!row || (used > 0 && used + needed > rowRoom && !a->isSeparator())) {
+                    row = NewRow(*first, panel, QString("toolbar-%1-%2").arg(controlId).arg(rows.size() + 1));
+                    row->setFloatable(false);
+                    column->addWidget(row);
+                    rows.push_back(row);
+                    used = 0;
+                }
+                first->removeAction(a);
+                row->addAction(a);
+                used += needed;
+            }
+            m_floatPanels[controlId] = qobject_cast<QWidgetAction*>(first->addWidget(panel));
+            const int over = first->sizeHint().width() - limit;
+            if (over <= 0 || static_cast<qsizetype>(rows.size()) == actions.size())
+                return;
+            rowRoom -= over;
+        }
+    };
+    // At most half the screen, unless the rows would then stand taller than half of it.
+    lay(room.width() / 2);
+    if (first->sizeHint().height() > room.height() / 2)
+        lay(room.width());
 }
 
 void MainWindow::BuildStatusBar()
@@ -457,7 +616,11 @@ void MainWindow::RebuildBars()
         } else {
             addToolBar(Qt::TopToolBarArea, bar);
         }
+        // The rows of a floating bar are in its window and go with it.
+        const bool panelRows = m_floatPanels.erase(controlId) > 0;
         for (QToolBar* row : m_moreRows[controlId]) {
+            if (panelRows)
+                continue;
             removeToolBarBreak(row);
             removeToolBar(row);
             row->deleteLater();
@@ -466,8 +629,9 @@ void MainWindow::RebuildBars()
         m_toolbars[controlId] = bar;
         BuildToolBar(bar, controlId);
         if (floating)
-            FloatToolBar(bar, floatRect);
-        WrapToolBar(controlId);
+            FloatToolBar(controlId, RectOf(floatRect));
+        else
+            WrapToolBar(controlId);
         // A bar the user floats, docks or stands upright takes its rows anew.
         const auto rewrap = [this, controlId, bar] {
             if (ToolBarOf(controlId) == bar)
@@ -485,6 +649,8 @@ void MainWindow::ShowBar(int controlId, bool show)
         statusBar()->setVisible(show);
         return;
     }
+    if (QToolBar* first = ToolBarOf(controlId))
+        first->setVisible(show);
     for (QToolBar* bar : ToolBarRows(controlId))
         bar->setVisible(show);
 }
@@ -595,79 +761,6 @@ void MainWindow::Destroy()
     hide();
 }
 
-namespace {
-
-Qt::ToolBarArea AreaOf(plat::BarPlacement::Side side)
-{
-    switch (side) {
-    case plat::BarPlacement::Side::Left:
-        return Qt::LeftToolBarArea;
-    case plat::BarPlacement::Side::Right:
-        return Qt::RightToolBarArea;
-    case plat::BarPlacement::Side::Bottom:
-        return Qt::BottomToolBarArea;
-    default:
-        return Qt::TopToolBarArea;
-    }
-}
-
-plat::BarPlacement::Side SideOf(Qt::ToolBarArea area)
-{
-    switch (area) {
-    case Qt::LeftToolBarArea:
-        return plat::BarPlacement::Side::Left;
-    case Qt::RightToolBarArea:
-        return plat::BarPlacement::Side::Right;
-    case Qt::BottomToolBarArea:
-        return plat::BarPlacement::Side::Bottom;
-    default:
-        return plat::BarPlacement::Side::Top;
-    }
-}
-
-plat::Rect RectOf(const QRect& r)
-{
-    return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
-}
-
-QRect QRectOf(const plat::Rect& r)
-{
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
-bool Upright(Qt::ToolBarArea area)
-{
-    return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea;
-}
-
-// A floating bar's rectangle inside the room a screen leaves for windows: the screen that shows
-// most of it, else the main window's. A rectangle kept from a screen no longer attached, or from
-// a larger one, would put the bar where no one can reach it.
-QRect OnScreen(const QRect& rect, const QScreen* fallback)
-{
-    const QScreen* best = nullptr;
-    long long shown = 0;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect common = s->availableGeometry().intersected(rect);
-        const long long area = static_cast<long long>(common.width()) * common.height();
-        if (area > shown) {
-            best = s;
-            shown = area;
-        }
-    }
-    if (!best)
-        best = fallback ? fallback : QGuiApplication::primaryScreen();
-    if (!best)
-        return rect;
-    const QRect room = best->availableGeometry();
-    QRect r(rect.topLeft(), rect.size().boundedTo(room.size()));
-    r.moveLeft(std::clamp(r.left(), room.left(), room.left() + room.width() - r.width()));
-    r.moveTop(std::clamp(r.top(), room.top(), room.top() + room.height() - r.height()));
-    return r;
-}
-
-} // namespace
-
 void MainWindow::NoteBarRect(int controlId) const
 {
     const QToolBar* bar = ToolBarOf(controlId);
@@ -706,7 +799,7 @@ bool MainWindow::GetBarPlacement(int controlId, plat::BarPlacement& placement) c
         const bool fromFar = area == Qt::BottomToolBarArea || area == Qt::RightToolBarArea;
         const auto at = [upright](const QToolBar* b) { return upright ? b->x() : b->y(); };
         std::vector<int> rows;
-        for (const QToolBar* other : findChildren<QToolBar*>()) {
+        for (const QToolBar* other : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
             if (other->isFloating() || other->isHidden() || toolBarArea(other) != area)
                 continue;
             const int p = at(other);
@@ -740,25 +833,59 @@ bool MainWindow::SetBarPlacement(int controlId, const plat::BarPlacement& placem
         addToolBarBreak(area);
     addToolBar(area, bar);
     bar->setVisible(visible);
-    if (placement.floating)
-        FloatToolBar(bar, QRectOf(placement.floatRect));
     m_wrappedWidth = 0;
-    WrapToolBar(controlId);
+    if (placement.floating)
+        FloatToolBar(controlId, placement.floatRect);
+    else
+        WrapToolBar(controlId);
     return true;
 }
 
-void MainWindow::FloatToolBar(QToolBar* bar, const QRect& rect)
+void MainWindow::FloatToolBar(int controlId, const plat::Rect& rect)
 {
-    // As the window's own restoring floats a bar: a frameless tool window of the main window.
+    QToolBar* bar = ToolBarOf(controlId);
+    if (!bar)
+        return;
+    // As the window's own restoring floats a bar: a frameless tool window of the main window. Of
+    // a kept rectangle only the corner counts, within any desktop's reach; the rows give the size.
     const bool visible = !bar->isHidden();
     bar->hide();
     bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    if (!rect.isEmpty())
-        bar->setGeometry(OnScreen(rect, screen()));
+    constexpr int kReach = 1 << 24;
+    QPoint at;
+    if (rect.right > rect.left && rect.bottom > rect.top)
+        at = QPoint(std::clamp(rect.left, -kReach, kReach), std::clamp(rect.top, -kReach, kReach));
+    else if (const QRect menu = MenuBarOnScreen(); !menu.isEmpty())
+        at = menu.bottomLeft() + QPoint(0, 1);
     else
-        bar->adjustSize();
+        at = mapToGlobal(QPoint(0, 0));
+    bar->move(at);
+    WrapToolBar(controlId);
+    PlaceFloatingBar(bar, bar->pos(), true);
     if (visible)
         bar->show();
+}
+
+void MainWindow::PlaceFloatingBar(QToolBar* bar, const QPoint& topLeft, bool offMenu)
+{
+    QRect r = OnScreen(QRect(topLeft, bar->sizeHint()), screen());
+    if (offMenu) {
+        if (const QRect menu = MenuBarOnScreen(); !menu.isEmpty() && r.intersects(menu)) {
+            r.moveTop(menu.bottom() + 1);
+            r = OnScreen(r, screen());
+        }
+    }
+    bar->setGeometry(r);
+}
+
+QRect MainWindow::MenuBarOnScreen() const
+{
+    const QMenuBar* menu = menuBar();
+    if (!menu || menu->isHidden())
+        return {};
+    // Before the window is first laid out the bar has no height of its own yet.
+    const int height = std::max(menu->height(), menu->sizeHint().height());
+    return QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), height));
 }
 
 plat::Rect MainWindow::WindowRect() const
@@ -815,8 +942,26 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (width() == m_wrappedWidth)
         return;
-    for (const auto& [controlId, bar] : m_toolbars)
-        WrapToolBar(controlId);
+    // A floating bar's rows are the screen's, not the window's.
+    for (const auto& [controlId, bar] : m_toolbars) {
+        if (!bar->isFloating())
+            WrapToolBar(controlId);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Once the window's layout stands.
+    QTimer::singleShot(0, this, [this] {
+        for (const auto& [controlId, bar] : m_toolbars) {
+            if (bar->isFloating())
+                PlaceFloatingBar(bar, bar->pos(), true);
+        }
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

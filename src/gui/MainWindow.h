@@ -1,7 +1,9 @@
 // The main window: a QMainWindow that shows a plat::MainFrame. Menus, toolbars (drop-down
 // buttons as QToolButtons with a menu) and the status panes are built from the frame's command
 // tables; every action goes back to the frame's command routing. A toolbar wider than the
-// window goes on in further rows below it, so that no button hides behind an overflow arrow.
+// window goes on in further rows below it, so that no button hides behind an overflow arrow; a
+// floating toolbar holds its buttons in rows that fit the screen, in a window that covers at most
+// half of it, placed where the menu bar stays uncovered.
 // The toolbars follow the frame's toolbar options (tooltips, the shortcut key in a tooltip, large
 // buttons), and a button of a bar the frame lets be customised moves where Alt and the mouse drag
 // it. Document windows are tabs of a QMdiArea (tabs on top, no icons, maximised); a middle click
@@ -23,6 +25,7 @@ class QMenu;
 class QTabBar;
 class QToolBar;
 class QToolButton;
+class QWidgetAction;
 
 namespace plat {
 struct MenuItem;
@@ -50,7 +53,8 @@ public:
     QMdiSubWindow* SubWindowOf(const plat::ChildFrame& child) const;
     /// The first row of a toolbar.
     QToolBar* ToolBarOf(int controlId) const;
-    /// Every row of a toolbar, the first one first.
+    /// The bars that hold a toolbar's buttons, in order: the first row and the rows after it, or
+    /// the rows inside a floating toolbar's window.
     std::vector<QToolBar*> ToolBarRows(int controlId) const;
     /// The first toolbar action of the command, nullptr when no toolbar has it.
     QAction* ToolbarAction(int id) const;
@@ -81,6 +85,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// At the first show the menu bar has its place: a floating toolbar placed over it before
+    /// moves below it.
+    void showEvent(QShowEvent* event) override;
     /// Files dropped on the frame open as documents, each through the application's open.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -93,13 +100,25 @@ private:
     QAction* CommandAction(int id, const QString& text, QObject* parent);
     void BuildToolBar(QToolBar* bar, int controlId);
     /// Spreads a toolbar docked at the top or the bottom over as many rows as the window's width
-    /// needs; a floating or upright one keeps its buttons in one bar.
+    /// needs, and a floating one over rows that fit its screen; an upright one keeps its buttons
+    /// in one bar.
     void WrapToolBar(int controlId);
     /// Takes the rows after the first away, their buttons back on the first.
     void UnwrapToolBar(int controlId);
-    /// Floats the bar at rect (screen coordinates; its own size when rect is empty), moved and
-    /// cut into the room for windows of the screen that shows most of it (else the window's).
-    void FloatToolBar(QToolBar* bar, const QRect& rect);
+    /// Puts the buttons of a floating toolbar into rows inside its window, each row at most as
+    /// wide as fits half the screen's width (the whole width when half would make the bar taller
+    /// than half the screen).
+    void LayFloatingRows(int controlId);
+    /// Floats the bar with its top left corner at rect's (screen coordinates), or below the menu
+    /// bar when rect is empty or inverted; its rows give its size, and it is placed as
+    /// PlaceFloatingBar places it, off the menu bar.
+    void FloatToolBar(int controlId, const plat::Rect& rect);
+    /// Sizes a floating bar to its rows with its top left corner at topLeft, moved into the room
+    /// for windows of the screen that shows most of it (else the window's) and, with offMenu,
+    /// below the menu bar when it would cover it.
+    void PlaceFloatingBar(QToolBar* bar, const QPoint& topLeft, bool offMenu);
+    /// The menu bar's rectangle on the screen; empty when it is hidden.
+    QRect MenuBarOnScreen() const;
     /// Remembers the rectangle the bar has now as its last floating or docked one.
     void NoteBarRect(int controlId) const;
     void BuildStatusBar();
@@ -123,6 +142,8 @@ private:
     std::vector<QMdiSubWindow*> m_tabOrder;
     std::map<int, QToolBar*> m_toolbars;
     std::map<int, std::vector<QToolBar*>> m_moreRows; ///< the rows after the first of each toolbar
+    /// A floating toolbar's one item: the widget that holds its rows (m_moreRows), by toolbar.
+    std::map<int, QWidgetAction*> m_floatPanels;
     int m_wrappedWidth = 0;                            ///< the window width the rows were made for
     /// Each toolbar's last floating and docked rectangles and docked length, as placements keep them.
     mutable std::map<int, plat::BarPlacement> m_barRects;
@@ -131,6 +152,7 @@ private:
     QTabBar* m_watchedTabBar = nullptr;
     bool m_removing = false;
     bool m_destroyed = false;
+    bool m_shown = false; ///< the window has been shown once
     int m_dragBar = 0;   ///< the toolbar of the button held with Alt, 0 when none
     int m_dragFrom = -1; ///< the held button's index
 };

@@ -2,7 +2,6 @@
 
 #include "gui/DialogRenderer.h"
 #include "platform/cursors.h"
-#include "platform/filefilters.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/stopsignals.h"
@@ -298,10 +297,9 @@ plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& reque
         result.paths.push_back(QFileInfo(path).absoluteFilePath().toStdString());
     result.ok = !result.paths.empty();
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+    // The type is the filter chosen, whatever extension the name was typed with: the caller
+    // decides what a typed extension of another type becomes.
     result.filterIndex = index < 0 ? 1 : static_cast<int>(index) + 1;
-    // A name typed with the extension of another offered type is saved as that type.
-    if (request.save)
-        result.filterIndex = plat::FilterIndexForName(request.filter, result.paths.front(), result.filterIndex);
     return result;
 }
 

@@ -155,7 +155,11 @@ void CMacro::OnSave()
         return;
     }
 
-    const std::string bytes = macro::EncodeMacroText(text, IsMcr(extension), macro::kMaxTextBytes);
+    std::string bytes;
+    if (!macro::EncodeMacroText(text, IsMcr(extension), macro::kMaxTextBytes, bytes)) {
+        plat::ShowMessage(macro::TooLongToSave(text, macro::kMaxTextBytes), "Error");
+        return;
+    }
     plat::BinaryWriter out;
     out.WriteBytes(bytes.data(), bytes.size());
     if (!out.WriteToFile(path)) {

@@ -2,6 +2,7 @@
 // the Cell Control, Run Status, Rotating Disk Electrode and Other Controls dialogs and of the
 // data processing, purge and stir at once or for a time, the output and input lines, the
 // multiplexer's channel and one-cell switch.
+#include "control/CMplexer.h"
 #include "control/CPurgePrm.h"
 #include "control/CStirPrm.h"
 #include "doc/CEcDoc.h"
@@ -9,7 +10,9 @@
 #include "doc/docerrors.h"
 #include "engine/runglobals.h"
 #include "link/CInstCmd.h"
+#include "link/directcmd.h"
 #include "link/framecodes.h"
+#include "macro/CMacro.h"
 #include "macro/macrocommands.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -229,9 +232,16 @@ int Line(CEcDoc& doc)
     return doc.SendDirectCommandReported(frame::SetOutputLine);
 }
 
+// The multiplexer's channels 1 .. 64; the channel word holds the number in its high byte and the
+// channel's place in the two halves of its low byte. A loop's pass beyond 64 names no channel (and
+// from 256 on would reach the instrument wrapped): the macro ends there, saying the channels.
 int SelectChannel(CEcDoc& doc, int n)
 {
-    doc.m_iMuxChannelWord = (n << 8) + ((7 - (n - 1) % 8) << 4) + (n - 1) / 8;
+    if (n < 1 || n > CMplexer::kChannels) {
+        doc.ShowMacroLineError(CMacro::RangeText(1, CMplexer::kChannels));
+        return 0;
+    }
+    doc.m_iMuxChannelWord = MuxChannelWord(n - 1);
     return doc.SendDirectCommandReported(frame::SelectMuxChannel);
 }
 

@@ -98,7 +98,9 @@ bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::st
         why = plat::Format("holds a zero byte at byte %zu: it is no macro text", head + zero);
         return false;
     }
-    text = plat::CodePageToUtf8(body);
+    // A file of well-formed UTF-8 (what an editor of this system writes) is read as UTF-8,
+    // any other as the code page, so every macro written before reads as it did.
+    text = plat::TextBytesToUtf8(body);
     return true;
 }
 
@@ -111,19 +113,45 @@ bool ReadMacroTextOrSay(const std::string& path, bool mcr, std::size_t limit, st
     return false;
 }
 
-std::string EncodeMacroText(const std::string& text, bool mcr, std::size_t limit)
+bool EncodeMacroText(const std::string& text, bool mcr, std::size_t limit, std::string& out)
 {
+    out.clear();
+    // The code page when it keeps every character and reads back as the same text (code-page
+    // bytes that happen to form UTF-8 would be read as UTF-8); else UTF-8. The code page holds
+    // one byte a character, so its cut at the limit is the editor's cut of the longest text.
     std::string bytes = plat::Utf8ToCodePage(text);
     if (bytes.size() > limit)
         bytes.resize(limit);
-    if (!mcr)
-        return bytes;
-    const auto n = static_cast<std::uint32_t>(bytes.size());
-    std::string out{ static_cast<char>(n & 0xFF),
-                     static_cast<char>((n >> 8) & 0xFF),
-                     static_cast<char>((n >> 16) & 0xFF),
-                     static_cast<char>(n >> 24) };
-    return out + bytes;
+    const bool codePage = plat::SurvivesCodePage(text) && plat::TextBytesToUtf8(bytes) == plat::CodePageToUtf8(bytes);
+    if (!codePage) {
+        if (text.size() > limit)
+            return false;
+        bytes = text;
+    }
+    if (mcr) {
+        const auto n = static_cast<std::uint32_t>(bytes.size());
+        out = { static_cast<char>(n & 0xFF),
+                static_cast<char>((n >> 8) & 0xFF),
+                static_cast<char>((n >> 16) & 0xFF),
+                static_cast<char>(n >> 24) };
+    }
+    out += bytes;
+    return true;
+}
+
+std::string TooLongToSave(const std::string& text, std::size_t limit)
+{
+    // The code page may hold every character and still not serve: its bytes would read back as
+    // UTF-8, as other characters.
+    const std::string missing = plat::CharactersNotInCodePage(text);
+    const std::string why = missing.empty()
+        ? "The macro text's code-page bytes would read back as other characters"
+        : "The macro text holds characters that the code page lacks (" + missing + ")";
+    return plat::Format("%s, so it is saved in UTF-8, where it takes %zu bytes: a macro file holds at most %zu. "
+                        "Nothing was saved.",
+                        why.c_str(),
+                        text.size(),
+                        limit);
 }
 
 } // namespace macro

@@ -1,6 +1,6 @@
 // The macro files: "*.mcr" holds a 32-bit little-endian byte count and then the text, "*.txt"
-// the text alone, both in the system code page. Shared by the macro editors that read and save
-// them, each with its own cap on the text.
+// the text alone, both in the system code page, or in UTF-8 when the code page cannot hold the
+// text. Shared by the macro editors that read and save them, each with its own cap on the text.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,8 @@ bool IsMacroExtension(const std::string& extension);
 std::string FirstCharacters(const std::string& text, std::size_t n);
 
 /// Reads a macro file's text (mcr: the counted bytes after the count, whatever follows them; else
-/// all of it), converted from the code page to UTF-8. An empty file, and an mcr shorter than its
+/// all of it): well-formed UTF-8 as it is (a leading byte-order mark dropped), any other bytes
+/// converted from the code page. An empty file, and an mcr shorter than its
 /// count, give an empty text. The file is taken whole or not at all: false with why empty when it
 /// cannot be read, and with why set (to follow the path in a message) when it is a pipe, a socket
 /// or a device (refused before it is opened) or holds no macro text to take whole: its count is
@@ -26,7 +27,11 @@ bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::st
 /// ReadMacroText for the editors: when it fails, a box with caption "Error" says so, "Can not open
 /// file for read." or "PATH WHY." for a file refused.
 bool ReadMacroTextOrSay(const std::string& path, bool mcr, std::size_t limit, std::string& text);
-/// A macro file's bytes: the text in the code page, at most limit bytes, behind its count for mcr.
-std::string EncodeMacroText(const std::string& text, bool mcr, std::size_t limit);
+/// A macro file's bytes into out, behind its count for mcr: the text in the code page when that
+/// keeps every character (at most limit bytes, as the editors cut their text), else in UTF-8.
+/// False, out empty, when the UTF-8 form is longer than limit bytes (TooLongToSave says so).
+bool EncodeMacroText(const std::string& text, bool mcr, std::size_t limit, std::string& out);
+/// The message of a text whose UTF-8 form is too long for a macro file.
+std::string TooLongToSave(const std::string& text, std::size_t limit);
 
 } // namespace macro

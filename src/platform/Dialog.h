@@ -46,6 +46,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -161,6 +162,15 @@ struct Control
     /// The id of a control declared before this one whose place and size this one takes; the
     /// dialog shows one of the two at a time (a tree in a list's place). kIdStatic for none.
     int placeOf = kIdStatic;
+    /// Where no position is given: the id of a control declared before this one on whose line
+    /// this one stands, right of it (an edit beside the button that names it); its own label
+    /// then only names it. kIdStatic for none.
+    int besideOf = kIdStatic;
+    /// Where no position is given: the control starts a new column of the dialog's lines (a
+    /// closing button so marked starts a column of the closing buttons right of the others).
+    bool newColumn = false;
+    /// Where no position is given: its label stands above it instead of left of it.
+    bool labelAbove = false;
 
     // State while open.
     std::string text;
@@ -215,6 +225,10 @@ public:
     ControlDecl& Head();
     /// The control takes the place and size of the control id, declared before it.
     ControlDecl& InPlaceOf(int id);
+    /// The control stands right of the control id, declared before it, on its line.
+    ControlDecl& Beside(int id);
+    ControlDecl& NewColumn();
+    ControlDecl& LabelAbove();
 
 private:
     Control& m_c;
@@ -523,6 +537,9 @@ public:
     void Long(int id, long& value, long min, long max);
     /// Text; maxChars > 0 refuses a longer text and stops typing beyond it.
     void Text(int id, std::string& value, int maxChars = 0);
+    /// Text that a file keeps in the code page alone: as Text, and a character the code page
+    /// lacks is refused, named, rather than stored as "?".
+    void CodePageText(int id, std::string& value, int maxChars = 0);
     /// Check box: 0 clear, 1 checked.
     void Check(int id, int& value);
     /// Radio group starting at firstId: position of the checked button, -1 for none.
@@ -581,6 +598,8 @@ inline constexpr const char* kEnterInteger = "Enter an integer.";
 inline constexpr const char* kNumberBetween = "Enter a number between %1 and %2.";
 inline constexpr const char* kIntegerBetween = "Enter an integer between %1 and %2.";
 inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
+inline constexpr const char* kNotInCodePage =
+    "The file keeps this text in the Windows-1252 code page, which has no %1. Enter the text without them.";
 /// The range messages with their bounds, shown as the exchange shows them (six significant
 /// digits for a real bound).
 std::string NumberBetween(double min, double max);
@@ -590,6 +609,10 @@ std::string IntegerBetween(long long min, long long max);
 /// file name "Scan Rate (V/s) is 0." opens it.
 std::string ValueRefused(const std::string& field, const std::string& file, double value, const std::string& message);
 } // namespace dialogtext
+
+/// The message that refuses a text a file keeps in the code page alone, naming the characters
+/// the code page lacks; empty when it holds them all.
+std::string NotInCodePageMessage(std::string_view text);
 
 /// Reads a real number as an edit gives it: leading blanks and the longest decimal number
 /// (sign, digits, point, exponent) at the start; whatever follows it is ignored ("0.5V" is 0.5).

@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/asciicase.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 
 #include <cmath>
@@ -338,6 +339,25 @@ void DataExchange::Text(int id, std::string& value, int maxChars)
     std::string text = m_dialog.GetText(id);
     if (maxChars > 0 && CharCount(text) > maxChars) {
         Fail(id, Replace(dialogtext::kMaxChars, "%1", std::to_string(maxChars)));
+        return;
+    }
+    value = std::move(text);
+}
+
+std::string NotInCodePageMessage(std::string_view text)
+{
+    const std::string missing = CharactersNotInCodePage(text);
+    return missing.empty() ? std::string() : Replace(dialogtext::kNotInCodePage, "%1", missing);
+}
+
+void DataExchange::CodePageText(int id, std::string& value, int maxChars)
+{
+    std::string text = value;
+    Text(id, text, maxChars);
+    if (Skip() || !m_save)
+        return;
+    if (const std::string message = NotInCodePageMessage(text); !message.empty()) {
+        Fail(id, message);
         return;
     }
     value = std::move(text);

@@ -2,8 +2,10 @@
 // doing it here keeps the results the same on every machine, whatever its locale.
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -183,6 +185,45 @@ std::string CodePageToUtf8(std::string_view bytes)
 bool SurvivesCodePage(std::string_view utf8)
 {
     return CodePageToUtf8(Utf8ToCodePage(utf8)) == utf8;
+}
+
+std::string CharactersNotInCodePage(std::string_view utf8)
+{
+    std::vector<std::string> missing;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        NextCodePoint(utf8, pos);
+        const std::string_view one = utf8.substr(start, pos - start);
+        if (static_cast<unsigned char>(one[0]) < 0x80 || SurvivesCodePage(one))
+            continue;
+        if (std::find(missing.begin(), missing.end(), one) == missing.end())
+            missing.emplace_back(one);
+    }
+    std::string list;
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        if (k > 0)
+            list += k + 1 == missing.size() ? " and " : ", ";
+        list += "\"" + missing[k] + "\"";
+    }
+    return list;
+}
+
+std::string CodePageOrUtf8(std::string_view utf8)
+{
+    std::string bytes = Utf8ToCodePage(utf8);
+    if (CodePageToUtf8(bytes) == utf8 && TextBytesToUtf8(bytes) == utf8)
+        return bytes;
+    return std::string(utf8);
+}
+
+std::string TextBytesToUtf8(std::string_view bytes)
+{
+    if (!IsValidUtf8(bytes))
+        return CodePageToUtf8(bytes);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        bytes.remove_prefix(kByteOrderMark.size());
+    return std::string(bytes);
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8)

@@ -38,6 +38,20 @@ std::string CodePageToUtf8(std::string_view bytes);
 /// True when UTF-8 -> code page -> UTF-8 gives the same text back.
 bool SurvivesCodePage(std::string_view utf8);
 
+/// The characters of a UTF-8 text that the code page cannot hold, each once, in the order they
+/// first come, quoted and listed for a message: "\"İ\", \"ı\" and \"测\"". Empty when every
+/// character survives.
+std::string CharactersNotInCodePage(std::string_view utf8);
+
+/// A text for a file of code-page text: its code-page bytes when they hold every character and
+/// read back through TextBytesToUtf8 as the same text, else the UTF-8 text itself, so that no
+/// character becomes "?".
+std::string CodePageOrUtf8(std::string_view utf8);
+
+/// A file's text bytes that may be UTF-8 or the code page: well-formed UTF-8 is taken as it is
+/// (a leading byte-order mark dropped), anything else as code-page bytes.
+std::string TextBytesToUtf8(std::string_view bytes);
+
 /// UTF-8 -> UTF-16 code units (malformed input as U+FFFD).
 std::u16string Utf8ToUtf16(std::string_view utf8);
 

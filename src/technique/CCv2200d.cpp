@@ -25,7 +25,7 @@ CCv2200d::CCv2200d()
 
 void CCv2200d::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
+    dx.Int(IDC_SEGMENTS, m_iSegments, 1, kMaxWordCount);
     Exchange(dx, kHighEEdit, m_fHighE);
     Exchange(dx, kInitEEdit, m_fInitE);
     Exchange(dx, kLowEEdit, m_fLowE);

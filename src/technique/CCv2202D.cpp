@@ -26,7 +26,7 @@ CCv2202D::CCv2202D()
 
 void CCv2202D::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
+    dx.Int(IDC_SEGMENTS, m_iSegments, 1, kMaxWordCount);
     dx.Float(IDC_E2_POTENTIAL, m_fE2Potential, -10.f, 10.f);
     Exchange(dx, kHighEEdit, m_fHighE);
     Exchange(dx, kInitEEdit, m_fInitE);

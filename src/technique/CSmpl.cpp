@@ -33,7 +33,7 @@ void CSmpl::DoDataExchange(plat::DataExchange& dx)
     dx.ListIndex(IDC_GAIN3, m_iGain[3]);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.Float(IDC_PHASE, m_fPhase, 0.f, 360.f);
-    dx.Int(IDC_POINTS, m_iPoints, 16, 65536);
+    dx.Int(IDC_POINTS, m_iPoints, 16, kMaxWordCount);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.000001f, 1.f);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.00001f, 2000000.f);
     dx.Check(IDC_SIMULATION, m_bSimulation);

@@ -40,7 +40,7 @@ CCp22C::CCp22C()
 
 void CCp22C::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
+    dx.Int(IDC_SEGMENTS, m_iSegments, 1, kMaxWordCount);
     Exchange(dx, kHighEEdit, m_fHighE);
     Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_CURRENT, m_fCathodicCurrent, -2.f, 2.f);
@@ -284,7 +284,7 @@ CGitt::CGitt()
 
 void CGitt::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
+    dx.Int(IDC_SEGMENTS, m_iSegments, 1, kMaxWordCount);
     Exchange(dx, kHighEEdit, m_fHighE);
     Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_CURRENT2, m_fAnodicCurrent, 0.000000001f, 2.f);
@@ -329,7 +329,7 @@ void CPitt::DoDataExchange(plat::DataExchange& dx)
     dx.Float(IDC_REST_TIME, m_fRestTime, 10.f, 100000.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.1f, 600.f);
     dx.ListIndex(IDC_POLARITY, m_iPolarity);
-    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
+    dx.Int(IDC_SEGMENTS, m_iSegments, 1, kMaxWordCount);
 }
 
 bool CPitt::OnInitDialog()

@@ -104,6 +104,10 @@ enum : int {
     IDC_PULSE_WIDTH2 = 1730, ///< differential normal pulse: the second pulse's width
 };
 
+/// The largest count a run's start frame carries in its one 16-bit word (segments, cycles, the
+/// samples of the sampling scheme's record): a larger count would reach the instrument wrapped.
+inline constexpr int kMaxWordCount = 65535;
+
 // The usual labels, with their dot leaders.
 inline constexpr const char* kSweepSegments = "S&weep Segments ..........";
 inline constexpr const char* kInitE = "&Init E (V) ........................";

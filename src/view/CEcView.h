@@ -301,6 +301,13 @@ public:
     float m_fXMax = 0.1f;
     float m_fYMin = -1e-6f;
     float m_fYMax = 1e-6f;
+    /// The range the last single or overlay paint was given and the rounded range it drew from
+    /// it (x low, x high, y low, y high; m_iRangeKept once there is one): a zoomed paint draws an
+    /// axis whose ends in the four values above are still the drawn ones from the range that gave
+    /// them, so that a zoom keeps its axes however often it is painted.
+    float m_fRangeGiven[4] = {};
+    float m_fRangeDrawn[4] = {};
+    int m_iRangeKept = 0;
     float m_fUpperYMin = -1e-6f;
     float m_fUpperYMax = 1e-6f;
     float m_fLowerYMin = -1e-6f;

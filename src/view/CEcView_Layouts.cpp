@@ -110,27 +110,45 @@ void CEcView::FitSideColumn(plat::DrawContext& dc, const CEcDoc& doc)
 void CEcView::DrawAxesWithZoom(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
 {
     CParamBlock& b = doc.ShownRanges();
-    if (!doc.m_iZoomed) {
-        m_fXMin = b.m_fXMin;
-        m_fXMax = b.m_fXMax;
-        m_fYMin = b.m_fYMin;
-        m_fYMax = b.m_fYMax;
+    float* shown[4] = { &m_fXMin, &m_fXMax, &m_fYMin, &m_fYMax };
+    float given[4] = { b.m_fXMin, b.m_fXMax, b.m_fYMin, b.m_fYMax };
+    if (doc.m_iZoomed) {
+        // A zoom box or an axis drag since the last paint puts new values in the view's range;
+        // an axis whose ends are still those this view drew is drawn again from the range that
+        // gave them, not rounded once more.
+        for (int k = 0; k < 4; k += 2) {
+            const bool drawnStill =
+                m_iRangeKept && *shown[k] == m_fRangeDrawn[k] && *shown[k + 1] == m_fRangeDrawn[k + 1];
+            given[k] = drawnStill ? m_fRangeGiven[k] : *shown[k];
+            given[k + 1] = drawnStill ? m_fRangeGiven[k + 1] : *shown[k + 1];
+        }
     }
-    g.m_fXMin = m_fXMin;
-    g.m_fXMax = m_fXMax;
-    g.m_fYMin = m_fYMin;
-    g.m_fYMax = m_fYMax;
+    g.m_fXMin = given[0];
+    g.m_fXMax = given[1];
+    g.m_fYMin = given[2];
+    g.m_fYMax = given[3];
     g.DrawXAxis(dc);
     g.DrawYAxis(dc);
     m_fXMin = g.m_fXMin;
     m_fXMax = g.m_fXMax;
     m_fYMin = g.m_fYMin;
     m_fYMax = g.m_fYMax;
+    m_iRangeKept = 1;
+    for (int k = 0; k < 4; ++k) {
+        m_fRangeGiven[k] = given[k];
+        m_fRangeDrawn[k] = *shown[k];
+    }
+    // The displayed range becomes the document's, but for a frozen axis: its range stays as the
+    // user set it, and what reads it (the noise statistics, the dialogs) reads that.
     if (!doc.m_iZoomed) {
-        b.m_fXMin = m_fXMin;
-        b.m_fXMax = m_fXMax;
-        b.m_fYMin = m_fYMin;
-        b.m_fYMax = m_fYMax;
+        if (!b.m_iOption64) {
+            b.m_fXMin = m_fXMin;
+            b.m_fXMax = m_fXMax;
+        }
+        if (!b.m_iOption65) {
+            b.m_fYMin = m_fYMin;
+            b.m_fYMax = m_fYMax;
+        }
     }
 }
 

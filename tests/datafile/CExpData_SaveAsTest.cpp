@@ -61,9 +61,13 @@ TEST_F(ExpDataSaveAs, ExtensionOfTheChosenType)
     };
     const Case cases[] = {
         { "run", 1, "", "run.bin", "run.bin", "bin" },
-        { "run.BIN", 4, "", "run.bin", "run.bin", "bin" }, // the path names the file written
+        { "run.BIN", 4, "", "run.BIN", "run.BIN", "bin" }, // the type's extension stays as typed
+        { "BG.BIN", 1, "", "BG.BIN", "BG.BIN", "bin" },
         { "run.txt", 1, "", "run.txt.bin", "run.txt.bin", "bin" },
         { "same.txt", 1, "same.txt", "same.bin", "same.bin", "bin" },
+        { "again.txt", 1, "./again.txt", "again.bin", "again.bin", "bin" }, // the source by another path
+        { "same.bin", 2, "same.bin", "same.txt", "same.txt", "txt" },
+        { "cv_0.05Vs", 2, "cv_0.05Vs", "cv_0.05Vs.txt", "cv_0.05Vs.txt", "txt" }, // decimals, no extension
         { "list.CSV", 3, "", "list.CSV", "list.CSV", "csv" },
         { "list.dat", 2, "", "list.dat.txt", "list.dat.txt", "txt" },
     };
@@ -75,6 +79,8 @@ TEST_F(ExpDataSaveAs, ExtensionOfTheChosenType)
         Fill(d);
         std::string path, ext;
         const std::string source = *c.source ? dir + "/" + c.source : "";
+        if (!source.empty())
+            std::ofstream(source) << "the file opened";
         ASSERT_EQ(d.SaveAs(path, ext, source), 1);
         EXPECT_EQ(path, dir + "/" + c.chosen);
         EXPECT_EQ(ext, c.ext);

@@ -209,6 +209,61 @@ TEST(FindPeaks, DegenerateInputsFindNothingAndStayDefined)
     EXPECT_EQ(tiny.m_nPeaks, 0);
 }
 
+TEST(FindPeaks, FlatStretchOfZeroHoldsNoCandidate)
+{
+    // 0 .. 2 V at 4 mV, a current of exactly 0 up to 1.6 V and a feature 45 mV wide at 1.8 V,
+    // searched over 0.1 V (h = 12 points): every flat point passes the sign test, and flat
+    // candidates of height 0 would fill the table long before 1.8 V. The time row: 300 s at
+    // 0.1 s, exactly 0 up to 200 s and a peak at 250 s, searched without a threshold.
+    enum Kind { Gaussian, Inverted, Diffusive, Wave, Tiny, TimePeak };
+    const struct
+    {
+        const char* what;
+        Kind kind;
+        int shape;
+        float scanDirection; // 1: peaks point up, 0: down
+        double height;       // of the feature; the entry's lies within 30 % of it
+    } cases[] = {
+        { "a Gaussian peak of 1 uA", Gaussian, 0, 1.0f, 1e-6 },
+        { "a Gaussian peak of -1 uA, pointing down", Inverted, 0, 0.0f, -1e-6 },
+        { "a diffusive peak, measured from its tangent", Diffusive, 1, 1.0f, 1e-6 },
+        { "a sigmoidal wave of 1 uA", Wave, 2, 1.0f, 1e-6 },
+        { "a genuine peak of 1e-20 A", Tiny, 0, 1.0f, 1e-20 },
+        { "a time peak, searched without a threshold", TimePeak, 0, 1.0f, 1e-6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool time = c.kind == TimePeak;
+        const int n = time ? 3000 : 501;
+        const double step = time ? 0.1 : 0.004;
+        const double at = time ? 250.0 : 1.8;
+        const double flat = time ? 200.0 : 1.6;
+        CDataMath m(n);
+        for (int k = 0; k < n; ++k) {
+            const double x = step * k;
+            const double g = Gauss(x, at, time ? 1.0 : 0.019);
+            const double y = c.kind == Wave ? 1e-6 / (1 + std::exp(-(x - at) / 0.01)) : c.height * g;
+            m.m_pX[k] = static_cast<float>(x);
+            m.m_pY[k] = x < flat ? 0.0f : static_cast<float>(y);
+        }
+        m.m_fSampleInterval = static_cast<float>(step);
+        m.m_fPeakWidth = 0.1f;
+        m.m_fMaxPeakWidth = 5.0f;
+        m.m_fPeakThreshold = 0.0f;
+        m.m_iPeakShape = c.shape;
+        m.m_iPolarityConvention = 0;
+        m.m_fScanDirection = c.scanDirection;
+        m.m_iTimePeakPolarity = 1;
+        if (time)
+            m.FindTimePeaks(0, n);
+        else
+            m.FindPeaks(0, n);
+        ASSERT_EQ(m.m_nPeaks, 1);
+        EXPECT_NEAR(m.m_fPeakX[0], at, 0.005);
+        EXPECT_NEAR(m.m_fPeakHeight[0] / c.height, 1.0, 0.3);
+    }
+}
+
 TEST(FindTimePeaks, StoresAtMost28Peaks)
 {
     // 29 peaks of 1 uA, 10 s apart, sigma 1 s, sampled every 0.1 s.

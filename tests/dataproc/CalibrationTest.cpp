@@ -208,6 +208,81 @@ TEST_F(Calibration, FiveStandardsGiveTheLineAndTheUnknown)
     EXPECT_NEAR(unknown, (5.0f - intercept) / slope, 1e-5f);
 }
 
+// Heights of peaks that the data show as negative currents make a falling line, which gives the
+// unknown's concentration as a rising one does; a flat line cannot, and says so at Calculate (the
+// boxes keep what they showed) and at Plot (the dialog stays open). Without an unknown's height a
+// flat line is no fault.
+TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
+{
+    // Every entry is set, as the dialog opens with what the last OK or Plot left.
+    const std::string falling =
+        "set #1165=1; set #1172=-2.697e-7; set #1166=2; set #1173=-5.394e-7; set #1167=3; "
+        "set #1174=-8.091e-7; set #1168=4; set #1175=-1.0788e-6; set #1169=5; set #1176=-1.3485e-6; "
+        "set #1170=0; set #367=0; set #1171=0";
+    const std::string flat = "set #1165=1; set #1172=1e-7; set #1166=2; set #1173=2e-7; set #1167=3; set #1174=1e-7; "
+                             "set #1168=0; set #1175=0; set #1169=0; set #1176=0; set #1170=0; set #367=0; set #1171=0";
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        const char* button;
+        const char* error; // nullptr: no box
+        double unknown;    // what the unknown's box shows
+        bool open;         // the dialog after the click
+    };
+    const Case cases[] = {
+        { "a falling line", falling + "; set #368=-1.348e-7", "Calculate", nullptr, 0.4998, true },
+        { "a falling line plots", falling + "; set #368=-1.348e-7", "Plot", nullptr, 0.0, false },
+        { "a flat line with an unknown",
+          flat + "; set #368=1.5e-7; set #1171=7",
+          "Calculate",
+          "Slope can not be zero.",
+          7.0,
+          true },
+        { "a flat line with an unknown at Plot",
+          flat + "; set #368=1.5e-7",
+          "Plot",
+          "Slope can not be zero.",
+          0.0,
+          true },
+        { "a flat line without an unknown", flat + "; set #368=0; set #1171=7", "Calculate", nullptr, 0.0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        g_fSampleConc = 0.0f;
+        bool open = false;
+        double unknown = -1.0;
+        std::string slope;
+        scripts[kCalib] = c.script + "; set Slope=9; click " + c.button;
+        after[kCalib] = [&](plat::DialogDriver& d) {
+            open = d.IsOpen();
+            unknown = plat::ParseDouble(d.Text(1171));
+            slope = d.Text("Slope");
+        };
+        doc->OnCalibrationCurve();
+        if (c.error) {
+            ASSERT_EQ(ui.Boxes().size(), 1u);
+            EXPECT_EQ(ui.Boxes()[0].caption, "Calibration Curve Error");
+            EXPECT_EQ(ui.Boxes()[0].text, c.error);
+            EXPECT_EQ(slope, "9");
+        } else {
+            EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        }
+        EXPECT_EQ(open, c.open);
+        if (open)
+            EXPECT_NEAR(unknown, c.unknown, 1e-4);
+        else
+            EXPECT_NEAR(g_fSampleConc, 0.4998f, 1e-4f); // the plot's result line
+    }
+    // The entries that Plot left are cleared for the next use.
+    scripts[kCalib] = flat
+        + "; set #1165=0; set #1172=0; set #1166=0; set #1173=0; set #1167=0; set #1174=0; "
+          "set #368=0; set Slope=0; ok";
+    after.clear();
+    doc->OnCalibrationCurve();
+}
+
 TEST_F(Calibration, StandardsAfterABlankOneAreIgnored)
 {
     for (const char* button : { "Calculate", "Plot" }) {

@@ -3,6 +3,8 @@
 // temporary filters (8), selectors (122, 123) and input ranges (9) of every technique from the
 // set-up to the end of the run, and the counts and timer words of the start frames whose rules
 // depend on the run. One row per run, each ecctl as the program against the instrument.
+#include "datafile/CExpData.h"
+#include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -480,5 +482,186 @@ TEST_P(EcctlFrameWordsSlow, WordsComeFromTheRunsSettings)
 INSTANTIATE_TEST_SUITE_P(Runs, EcctlFrameWordsSlow, ::testing::ValuesIn(FrameWordsCases()), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+// A count that a frame carries in one 16-bit word, typed beyond it, is refused where it is typed
+// (the dialog's bound, which ecctl run --set meets too) or, on the roads past the dialogs, before
+// the run sends anything; at the bound the word carries it whole.
+struct CountWordCase
+{
+    const char* what;
+    /// The arguments of ecctl, FOLDER standing for the row's folder, which holds m.txt.
+    std::string args;
+    /// The macro m.txt, or "".
+    std::string macro;
+    int status;
+    std::string error; ///< a line ecctl writes on stderr, or "" for none
+    int code;          ///< the frames of this code looked at
+    int frames;        ///< how many of them go out (-1: one or more)
+    int index;         ///< the word that holds value in the last of them (the first when -1), or -1
+    int value;
+};
+
+TEST(EcctlCountWordsSlow, CountsBeyondTheirWordAreRefused)
+{
+    const std::string interval = "SampleInterval=0.001,ScanRate=0.1,QuietTime=0";
+    const CountWordCase cases[] = {
+        { "the sampling scheme's 65536 points",
+          "run --port 1 --tech smpl --set m_bSimulation=0,m_iSmplChannel=1,m_iSmplPoints=65536",
+          "",
+          2,
+          "ecctl: Number of Points: Enter an integer between 16 and 65535.",
+          99,
+          0,
+          -1,
+          0 },
+        { "the sampling scheme's 65535 points go out whole",
+          "run --port 1 --tech smpl --set m_bSimulation=0,m_iSmplChannel=1,m_iSmplPoints=65535",
+          "",
+          0,
+          "",
+          99,
+          1,
+          7,
+          65535 },
+        { "70000 segments of a cyclic voltammogram",
+          "run --port 1 --tech cv --set InitE=0,HighE=0.02,LowE=0,Segments=70000," + interval + " --stop-after 1500",
+          "",
+          2,
+          "ecctl: Sweep Segments: Enter an integer between 1 and 65535.",
+          13,
+          0,
+          -1,
+          0 },
+        { "65535 segments of a cyclic voltammogram go out whole",
+          "run --port 1 --tech cv --set InitE=0,HighE=0.02,LowE=0,Segments=65535," + interval + " --stop-after 1500",
+          "",
+          0,
+          "",
+          13,
+          1,
+          24,
+          65535 },
+        { "70000 segments of chronopotentiometry",
+          "run --port 1 --tech cp --set Current=1e-5,Current2=1e-5,HighE=0.5,LowE=-0.5,Segments=70000 "
+          "--stop-after 1500",
+          "",
+          2,
+          "ecctl: Number of Segments: Enter an integer between 1 and 65535.",
+          28,
+          0,
+          -1,
+          0 },
+        { "70000 segments of the galvanostatic titration",
+          "run --port 1 --tech gitt --set QuietTime=0,Segments=70000 --stop-after 1500",
+          "",
+          2,
+          "ecctl: Number of Segments: Enter an integer between 1 and 65535.",
+          18,
+          0,
+          -1,
+          0 },
+        { "70000 segments of the potentiostatic titration",
+          "run --port 1 --tech pitt --set QuietTime=0,Segments=70000 --stop-after 1500",
+          "",
+          2,
+          "ecctl: Number of Segments: Enter an integer between 1 and 65535.",
+          15,
+          0,
+          -1,
+          0 },
+        { "65535 cycles of pulsed amperometric detection go out whole",
+          "run --port 1 --tech ipad --set 'Cycles=65535,StepE[1]=0.6,StepTime[1]=0.15,StepTime[2]=0.15,QuietTime=0' "
+          "--stop-after 1500",
+          "",
+          0,
+          "",
+          85,
+          1,
+          115 + 24,
+          65535 },
+        // 1000 periods a point at 1000 Hz, 256 times: 256000 would go out as 59392, while the
+        // host divides the sums by 256000; 65 averages are the most the word counts.
+        { "256 averages of a correlation point at 1000 Hz",
+          "run --port 1 --tech imp --set 'HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0,ImpMode=1,"
+          "ImpCycles[4]=256' --stop-after 1500",
+          "",
+          0,
+          "",
+          53,
+          -1,
+          2,
+          65000 },
+        { "a data file's 65536 points of the sampling scheme, run again",
+          "macro FOLDER/m.txt --port 1 --doc FOLDER/smpl.bin",
+          "run\n",
+          1,
+          "ecctl: a run of the macro failed: The Number of Points of the sampling scheme cannot exceed 65535.",
+          99,
+          0,
+          -1,
+          0 },
+        { "a macro's 70000 segments, which the i-t dialog does not show",
+          "macro FOLDER/m.txt --port 1",
+          "tech:i-t\ncl:70000\nst:1\nqt:0\nrun\n",
+          1,
+          "ecctl: a run of the macro failed: The number of segments or cycles cannot exceed 65535.",
+          26,
+          0,
+          -1,
+          0 },
+        { "the multiplexer channel of a loop's 65th pass",
+          "macro FOLDER/m.txt --port 1",
+          "for:65\nmchn\nnext\n",
+          1,
+          "ecctl: the macro ended at line 2: Error in line 2: mchn Parameter range between 1.000000 and 64.000000.",
+          109,
+          64,
+          0,
+          0x4007 },
+    };
+    for (const CountWordCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ectest::TempHome home;
+        if (!c.macro.empty())
+            std::ofstream(home.Path() + "/m.txt") << c.macro;
+        // A sampling-scheme file whose setup holds more points than the word carries.
+        if (c.args.find("smpl.bin") != std::string::npos) {
+            ASSERT_FALSE(ectest::WriteDataFile(home.Path(), "smpl.bin", [](CExpData& d) {
+                             d.m_iTechnique = 38;
+                             d.m_strTechAbbr = "SMPL";
+                             d.m_strTechName = "Sampling Scheme";
+                             d.m_iPointCount = 16;
+                             d.m_iWindowLast = 16;
+                             d.m_iSegmentPoints = 65536;
+                             d.m_fSampleInterval = 1e-6f;
+                             d.m_fSampleInterval2 = 1e-6f;
+                             d.m_iSourceExperiment = 1;
+                         }).empty());
+        }
+        VirtualInstrument vi(InstrumentOptions(kResistor));
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        std::string err;
+        const auto run = ectest::RunEcctlApart("", WithFolder(c.args, home.Path()), err);
+        EXPECT_EQ(run.status, c.status) << run.out << err;
+        if (!c.error.empty()) {
+            EXPECT_NE(err.find(c.error + "\n"), std::string::npos) << err;
+        }
+        // A value refused where it is typed ends ecctl before it opens the port.
+        if (c.status != 2) {
+            ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+        }
+        const auto frames = ectest::FrameWords(vi, c.code);
+        if (c.frames >= 0) {
+            ASSERT_EQ(static_cast<int>(frames.size()), c.frames);
+        } else {
+            ASSERT_FALSE(frames.empty());
+        }
+        if (c.index >= 0) {
+            const auto& words = c.frames >= 0 ? frames.back() : frames.front();
+            ASSERT_LT(c.index, static_cast<int>(words.size()));
+            EXPECT_EQ(words[static_cast<std::size_t>(c.index)], c.value);
+        }
+    }
+}
 
 } // namespace

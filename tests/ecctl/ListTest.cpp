@@ -192,6 +192,17 @@ TEST(EcctlList, FixtureTextSettingsAndBadInput)
     EXPECT_EQ(ectest::RunEcctl("list").status, 2);
 }
 
+TEST(EcctlList, PeakAfterAFlatStretchOfZero)
+{
+    // A voltammogram whose current is exactly 0 up to its one peak at 1.8 V: the flat points
+    // are no peaks, so the peak is listed.
+    ectest::TempHome home;
+    const auto listed =
+        ectest::RunEcctl("list --fixture '" + std::string(EC_SOURCE_DIR) + "/tests/ecctl/data/flat_dpv.json'");
+    ASSERT_EQ(listed.status, 0) << listed.out;
+    EXPECT_NE(listed.out.find("Channel 1:\r\nEp = 1.800V\r\nip = 9.261e-7A\r\n"), std::string::npos) << listed.out;
+}
+
 TEST(EcctlList, FixtureWithAnImage)
 {
     ectest::TempHome home;

@@ -375,7 +375,7 @@ TEST(EcctlRun, ValuesAreCheckedAsTheDialogChecksThem)
         { "ScanRate=0", "Scan Rate (V/s): Enter a number between 1e-006 and 10000." },
         { "ScanRate=-1", "Scan Rate (V/s): Enter a number between 1e-006 and 10000." },
         { "QuietTime=1e30", "Quiet Time (sec): Enter a number between 0 and 100000." },
-        { "Segments=0", "Sweep Segments: Enter an integer between 1 and 1000000." },
+        { "Segments=0", "Sweep Segments: Enter an integer between 1 and 65535." },
         { "SampleInterval=1e30", "Sample Interval (V): Enter a number between 0.0001 and 0.064." },
     };
     for (const auto& c : cases) {

@@ -51,6 +51,13 @@ TEST(EcctlXy, WritesTablesAndDumpsFilesByTheirWidths)
         << gap.out;
     EXPECT_FALSE(plat::FileExists(dir + "/gap.xy"));
 
+    // A character the code page lacks (a note beside a point) is named, and no file is written.
+    std::ofstream(dir + "/note.txt") << "1,2\n3,4 Pb \xC4\xB0\n";
+    const ectest::CommandResult note = ectest::RunEcctl("xy write " + dir + "/note.xy < " + dir + "/note.txt 2>&1");
+    EXPECT_EQ(note.status, 2);
+    EXPECT_NE(note.out.find("which has no \"\xC4\xB0\""), std::string::npos) << note.out;
+    EXPECT_FALSE(plat::FileExists(dir + "/note.xy"));
+
     // A file that declares 10^9 points.
     std::ofstream(dir + "/huge.xy", std::ios::binary) << std::string("\x80\xF2\x64\x00\x00\xCA\x9A\x3B", 8);
     const ectest::CommandResult huge = ectest::RunEcctl("xy dump " + dir + "/huge.xy 2>&1");

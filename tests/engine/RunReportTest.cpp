@@ -7,6 +7,7 @@
 
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
@@ -289,6 +290,18 @@ TEST_F(RunReport, ElectrolysisChargesAndTheEndsOfAReport)
     ASSERT_TRUE(std::filesystem::copy_file(m_base + "3.bin", moved));
     EXPECT_EQ(runreport::WriteReport(report, { moved }, {}), 1);
     EXPECT_EQ(Lines(ReadText(report)), std::vector<std::string>{ moved + "\t32025\t14:05:09\t" });
+    // Names in the code page are written in it; a name it cannot hold makes the report UTF-8, so
+    // that no name is written with "?".
+    for (const std::string& name : { std::string("caf\xC3\xA9"), std::string("\xC4\xB0stanbul") }) {
+        SCOPED_TRACE(name);
+        const std::string named = m_dir + "/" + name + ".bin";
+        ASSERT_TRUE(std::filesystem::copy_file(m_base + "3.bin", std::filesystem::u8path(named)));
+        EXPECT_EQ(runreport::WriteReport(report, { moved, named }, {}), 2);
+        const std::string text = ReadText(report);
+        EXPECT_EQ(text.find("caf\xE9.bin") != std::string::npos, name == "caf\xC3\xA9");
+        EXPECT_EQ(plat::TextBytesToUtf8(text),
+                  moved + "\t32025\t14:05:09\t\r\n" + named + "\t32025\t14:05:09\t\r\n");
+    }
     // A sequence that saved nothing leaves an empty report.
     EXPECT_EQ(runreport::WriteReport(report, {}, {}), 0);
     EXPECT_EQ(ReadText(report), "");

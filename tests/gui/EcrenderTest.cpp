@@ -297,6 +297,22 @@ TEST(Ecrender, TextsListTheColumnWithItsPeaks)
     EXPECT_EQ(Picture(png).width(), 1200);
 }
 
+// Noise at 0.1 s under X Freeze 0.7 .. 2.7 s: the statistics of points 7 to 26, in the column
+// and again in the paint that lists what is drawn after it.
+TEST(Ecrender, TextsOfNoiseTakeTheFrozenRangeAtEveryPaint)
+{
+    ectest::TempHome home;
+    const std::string noise =
+        ectest::WriteDataFile(home.Path(), "noise.bin", [](CExpData& d) { ectest::FillFrozenNoise(d, 0); });
+    const ectest::CommandResult run = RunEcrender("render " + noise + " --texts");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::size_t found = 0;
+    for (std::size_t at = run.out.find("\"i mean (A) =6.600e-006\""); at != std::string::npos;
+         at = run.out.find("\"i mean (A) =6.600e-006\"", at + 1))
+        ++found;
+    EXPECT_EQ(found, 2u) << run.out;
+}
+
 // The older surface plot of a grid file: drawn in colour through ecctl (which hands the picture
 // to ecrender), and its recorded lines printed by ecctl alone.
 namespace {

@@ -8,6 +8,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/commandids.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "platform/ChildFrame.h"
@@ -22,13 +23,17 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -454,7 +459,7 @@ TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)
     EXPECT_GT(left[3] - left[1], left[2] - left[0]) << "a bar standing at the left";
 
     // A floating rectangle that no screen shows any more (kept from a second or a larger screen)
-    // floats the bar inside the room of the screen there is, in its corner, its size kept.
+    // floats the bar inside the room of the screen there is, in its corner.
     setRect("RectRecentFloat", { 5000, 4000, 5600, 4060 });
     ASSERT_TRUE(plat::WriteProfileInt(ini, toolbar, "IsFloating", 1));
     run();
@@ -466,4 +471,229 @@ TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)
     EXPECT_EQ(reached[2], 1024);
     EXPECT_EQ(reached[3], 768);
     EXPECT_GT(reached[2] - reached[0], reached[3] - reached[1]) << "a bar across";
+}
+
+namespace {
+
+// The screen of the floating-toolbar test, and the room a floating bar may take of it.
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1200;
+
+// A floating main toolbar as the user meets it: within half the screen, below the menu bar,
+// every button shown inside it and on the screen, no overflow arrow, the customise button's menu
+// opening.
+void ExpectUsableFloatingBar(gui::MainWindow& window)
+{
+    QToolBar* bar = window.ToolBarOf(plat::kIdMainToolbar);
+    ASSERT_NE(bar, nullptr);
+    // Floating, with its buttons in the rows inside it.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto rows = window.ToolBarRows(plat::kIdMainToolbar);
+        return bar->isFloating() && bar->isVisible() && !rows.empty() && rows.front() != bar;
+    }));
+    const QRect screen(0, 0, kScreenWidth, kScreenHeight);
+    const QRect at = bar->geometry();
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    EXPECT_LE(at.width(), kScreenWidth / 2);
+    EXPECT_LE(at.height(), kScreenHeight / 2);
+    EXPECT_GE(at.width(), bar->sizeHint().width()) << "a bar narrower than its buttons";
+    const QRect menuBar(window.menuBar()->mapToGlobal(QPoint(0, 0)), window.menuBar()->size());
+    EXPECT_FALSE(at.intersects(menuBar)) << "over the menu bar at " << menuBar.y() << ".." << menuBar.bottom();
+    for (const QWidget* w : bar->findChildren<QWidget*>()) {
+        if (w->objectName() == "qt_toolbar_ext_button") {
+            EXPECT_FALSE(w->isVisible()) << "an overflow arrow";
+        }
+    }
+    QToolButton* customize = nullptr;
+    int buttons = 0;
+    for (QToolBar* row : window.ToolBarRows(plat::kIdMainToolbar)) {
+        for (QAction* a : row->actions()) {
+            auto* b = qobject_cast<QToolButton*>(row->widgetForAction(a));
+            if (!b)
+                continue;
+            ++buttons;
+            const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+            EXPECT_TRUE(b->isVisible() && at.contains(global) && screen.contains(global)) << a->text().toStdString();
+            if (b->menu())
+                customize = b;
+        }
+    }
+    EXPECT_GE(buttons, 30);
+    ASSERT_NE(customize, nullptr);
+    // The menu opens; it is closed again whether its button waits for it or returns at once.
+    bool opened = false;
+    QMenu* menu = customize->menu();
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        opened = WaitFor([&] { return menu->isVisible(); });
+        menu->close();
+    });
+    closer.start(0);
+    customize->showMenu();
+    if (menu->isVisible()) {
+        opened = true;
+        menu->close();
+    }
+    EXPECT_TRUE(opened);
+}
+
+// The left button pressed on a bar at from, moved in steps to to and released there; events
+// run between the moves, as they do under a hand.
+void DragBy(QToolBar& bar, const QPoint& from, const QPoint& to)
+{
+    const auto send = [&](QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, bar.mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    constexpr int kSteps = 10;
+    for (int step = 1; step <= kSteps; ++step) {
+        send(QEvent::MouseMove, from + (to - from) * step / kSteps, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// A picture of the screen, the main window and the floating bar on it, kept as NAME.png.
+void KeepScreen(const std::string& name)
+{
+    QImage shot(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    // The tool windows (the floating bar) stand over the main window.
+    for (const bool tools : { false, true }) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && (w->windowType() == Qt::Tool) == tools)
+                painter.drawPixmap(w->geometry().topLeft(), w->grab());
+        }
+    }
+    painter.end();
+    ectest::Keep(shot, name);
+}
+
+} // namespace
+
+// The main toolbar floated from a left dock by its handle lies in rows within half the screen
+// and comes back so after a restart, every button in reach; a floating rectangle kept as a
+// billion pixels, empty or inverted floats the bar the same way, below the menu bar, and is
+// written back as the bar stands. Pictures of each start go to $EC_SCREENSHOT_DIR.
+TEST(QtFloatingToolbar, FitsTheScreenAcrossARestart)
+{
+    ectest::EnsureAppWithScreen(kScreenWidth, kScreenHeight);
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    const std::string ini = home.Path() + "/ecstudio.ini";
+    const std::string section = "MFCToolBar_MFCToolBar-59392";
+    const auto run = [&](const std::function<void(gui::MainWindow&)>& use) {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return window->isVisible() && window->TabBar() && window->TabBar()->count() == 1; }));
+        use(*window);
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    };
+    const auto storedFloat = [&] {
+        std::vector<std::uint8_t> b;
+        std::vector<int> r;
+        if (plat::GetProfileBinary(ini, section, "RectRecentFloat", b) && b.size() == 16) {
+            for (int i = 0; i < 4; ++i)
+                r.push_back(static_cast<std::int32_t>(b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16
+                                                      | static_cast<std::uint32_t>(b[4 * i + 3]) << 24));
+        }
+        return r;
+    };
+
+    // Docked at the left, then dragged away by its handle as the user floats it.
+    run([&](gui::MainWindow& window) {
+        plat::BarPlacement left;
+        left.side = plat::BarPlacement::Side::Left;
+        ASSERT_TRUE(window.SetBarPlacement(plat::kIdMainToolbar, left));
+        QToolBar* bar = window.ToolBarOf(plat::kIdMainToolbar);
+        ASSERT_TRUE(WaitFor([&] { return bar->isVisible() && bar->height() > bar->width(); }));
+        // The handle of a bar standing upright is a strip across its top, inside its margins.
+        const int extent = bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, bar);
+        const QPoint handle(bar->width() / 2, bar->layout()->contentsMargins().top() + extent / 2);
+        const QPoint from = bar->mapToGlobal(handle);
+        DragBy(*bar, from, from + QPoint(600, 400));
+        ExpectUsableFloatingBar(window);
+        // The left dock's room goes with the bar.
+        EXPECT_TRUE(WaitFor([&] { return window.centralWidget()->x() == 0; }));
+        KeepScreen("floating-toolbar-floated");
+    });
+    EXPECT_EQ(plat::GetProfileInt(ini, section, "IsFloating", -1), 1);
+    const std::vector<int> floated = storedFloat();
+    ASSERT_EQ(floated.size(), 4u);
+
+    // The next start shows it as it was, and it docks again where it is dragged to the top.
+    run([&](gui::MainWindow& window) {
+        ExpectUsableFloatingBar(window);
+        QToolBar* bar = window.ToolBarOf(plat::kIdMainToolbar);
+        const QRect at = bar->geometry();
+        EXPECT_EQ((std::vector<int>{ at.left(), at.top(), at.left() + at.width(), at.top() + at.height() }), floated);
+        KeepScreen("floating-toolbar-restarted");
+
+        const int extent = bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, bar);
+        const QPoint from = bar->mapToGlobal(QPoint(bar->layout()->contentsMargins().left() + extent / 2, 10));
+        const QPoint to = window.centralWidget()->mapToGlobal(QPoint(200, 4));
+        DragBy(*bar, from, to);
+        ASSERT_TRUE(WaitFor([&] {
+            const auto rows = window.ToolBarRows(plat::kIdMainToolbar);
+            return !bar->isFloating() && !rows.empty() && rows.front() == bar;
+        }));
+        EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
+        int buttons = 0;
+        for (QToolBar* row : window.ToolBarRows(plat::kIdMainToolbar)) {
+            for (QAction* a : row->actions()) {
+                if (const QWidget* b = row->widgetForAction(a); b && qobject_cast<const QToolButton*>(b)) {
+                    ++buttons;
+                    EXPECT_TRUE(b->isVisible()) << a->text().toStdString();
+                }
+            }
+        }
+        EXPECT_GE(buttons, 30);
+        // Floated again for the starts below.
+        plat::BarPlacement floating;
+        floating.floating = true;
+        floating.floatRect = { at.left(), at.top(), at.left() + at.width(), at.top() + at.height() };
+        ASSERT_TRUE(window.SetBarPlacement(plat::kIdMainToolbar, floating));
+    });
+    EXPECT_EQ(storedFloat(), floated);
+
+    struct Kept
+    {
+        const char* what;
+        std::vector<int> rect;
+    };
+    const Kept kept[] = {
+        { "a billion pixels", { 0, 0, 1000000000, 1000000000 } },
+        { "empty", { 0, 0, 0, 0 } },
+        { "inverted", { 500, 400, 100, 100 } },
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.what);
+        std::vector<std::uint8_t> b;
+        for (int v : k.rect)
+            for (int s = 0; s < 4; ++s)
+                b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * s)));
+        ASSERT_TRUE(plat::WriteProfileBinary(ini, section, "RectRecentFloat", b.data(), b.size()));
+        QRect at;
+        run([&](gui::MainWindow& window) {
+            ExpectUsableFloatingBar(window);
+            at = window.ToolBarOf(plat::kIdMainToolbar)->geometry();
+            KeepScreen(std::string("floating-toolbar-kept-")
+                       + (k.rect[2] > 1000000 ? "huge"
+                              : k.rect[2]     ? "inverted"
+                                              : "empty"));
+        });
+        EXPECT_EQ(storedFloat(),
+                  (std::vector<int>{ at.left(), at.top(), at.left() + at.width(), at.top() + at.height() }));
+    }
+    plat::SetUi(nullptr);
 }

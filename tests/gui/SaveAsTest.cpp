@@ -1,9 +1,10 @@
-// File > Save As through the desktop's file dialog (offscreen): with the data-file filter in use,
-// a name typed with the extension of another offered type is saved as that type ("x.csv" is a
-// comma-separated text file, no "x.csv.bin"); a name without an extension gets the filter's, and
-// one whose extension no type names keeps it and gets the filter's after it. After Save As the
-// tab, the main window's title and the graph's header name the file as it was typed. A document
-// that the data length read cut is not saved over its own file.
+// File > Save As through the desktop's file dialog (offscreen): the filter chosen is the type
+// saved, whatever extension the name was typed with. With the data-file filter in use a name
+// typed with another extension gets ".bin" after it, a name without one gets ".bin", and ".BIN"
+// stays as typed; a text file opened and saved with its own name as a data file is written as the
+// data file beside it, and every box names that file. After Save As the tab, the main window's
+// title and the graph's header name the file as it was typed. A document that the data length
+// read cut is not saved over its own file.
 #include "app/CEcApp.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
@@ -33,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,10 @@ std::string WriteSmallCvSaveAs(const std::string& path)
     d.m_iSegmentFrom = 1;
     d.m_iSegmentTo = 1;
     d.m_iPointCount = 50;
+    // A run's date: the text file written of it is read back.
+    d.m_iRunYear = 2026;
+    d.m_iRunMonth = 12;
+    d.m_iRunDay = 17;
     for (int i = 0; i < d.m_iPointCount; ++i) {
         d.m_pX[i] = 0.5f - 0.02f * static_cast<float>(i);
         d.m_pY[i] = 1e-6f * static_cast<float>(i % 5);
@@ -65,6 +71,44 @@ bool IsDataFile(const std::string& path)
     return in && b[0] == 0x80 && b[1] == 0xF2;
 }
 
+// A file's bytes.
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The application on the desktop's dialogs and boxes, its front end and main window up (ok says
+// so), without the override warning and the companion text file; closed at the end of its scope.
+struct DesktopApp
+{
+    DesktopApp()
+    {
+        ectest::EnsureApp();
+        plat::SetUi(&host);
+        g_iRunning = 0;
+        frontEnd = std::make_unique<gui::QtFrontEnd>();
+        app = std::make_unique<CEcApp>();
+        ok = app->InitInstance();
+        g_iOverrideWarning = 0;
+        g_iSaveTextToo = 0;
+    }
+    ~DesktopApp()
+    {
+        if (ok && !app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+        app.reset();
+        frontEnd.reset();
+        plat::SetUi(nullptr);
+    }
+
+    gui::QtUiHost host;
+    std::unique_ptr<gui::QtFrontEnd> frontEnd;
+    std::unique_ptr<CEcApp> app;
+    bool ok = false;
+};
+
 struct SaveCase
 {
     const char* what;
@@ -74,29 +118,24 @@ struct SaveCase
     const char* absent;  ///< a file that must not exist
 };
 constexpr SaveCase kCasesSaveAs[] = {
-    { "a typed .csv chooses the CSV type", "x.csv", "x.csv", true, "x.csv.bin" },
+    { "a typed .csv under the data filter is a data file", "x.csv", "x.csv.bin", false, "x.csv" },
     { "no extension takes the filter's", "y", "y.bin", false, "y" },
     { "an extension no type names keeps the filter's after it", "z.dat", "z.dat.bin", false, "z.dat" },
+    { "the filter's extension in capitals stays as typed", "BG.BIN", "BG.BIN", false, "BG.bin" },
 };
 
 } // namespace
 
-TEST(QtSaveAs, TypedExtensionChoosesTheType)
+TEST(QtSaveAs, TheChosenFilterIsTheType)
 {
-    ectest::EnsureApp();
     ectest::TempHome home;
-    gui::QtUiHost host;
-    plat::SetUi(&host);
-    g_iRunning = 0;
     const std::string folder = home.Path() + "/out";
     std::filesystem::create_directories(folder);
     const std::string source = WriteSmallCvSaveAs(home.Path() + "/source.bin");
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        g_iOverrideWarning = 0;
-        g_iSaveTextToo = 0;
+        DesktopApp desktop;
+        ASSERT_TRUE(desktop.ok);
+        CEcApp* app = desktop.app.get();
         ASSERT_NE(app->OpenDocumentFile(source), nullptr);
         for (const auto& c : kCasesSaveAs) {
             SCOPED_TRACE(c.what);
@@ -118,37 +157,91 @@ TEST(QtSaveAs, TypedExtensionChoosesTheType)
             EXPECT_EQ(IsDataFile(written), !c.text);
             EXPECT_FALSE(std::filesystem::exists(folder + "/" + c.absent));
         }
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
     }
-    plat::SetUi(nullptr);
+}
+
+// A text file saved by Save As and opened again: File > Save proposes its name under the
+// data-file filter, and taking that proposal writes the data file X.bin beside it (asking twice
+// about the X.bin there, the file that is written) and leaves the text file as it was.
+TEST(QtSaveAs, AReopenedTextFileIsSavedAsTheChosenType)
+{
+    ectest::TempHome home;
+    const std::string folder = home.Path() + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string source = WriteSmallCvSaveAs(home.Path() + "/source.bin");
+    const std::string text = folder + "/X.txt";
+    const std::string data = folder + "/X.bin";
+    {
+        DesktopApp desktop;
+        ASSERT_TRUE(desktop.ok);
+        CEcApp* app = desktop.app.get();
+        ASSERT_NE(app->OpenDocumentFile(source), nullptr);
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* dialog = static_cast<QFileDialog*>(m);
+                                dialog->setDirectory(QString::fromStdString(folder));
+                                dialog->selectNameFilter(dialog->nameFilters().at(1));
+                                dialog->findChild<QLineEdit*>("fileNameEdit")->setText("X.txt");
+                                static_cast<QDialog*>(dialog)->accept();
+                            });
+        app->GetMainFrame()->SendCommand(plat::kCmdFileSaveAs);
+        ASSERT_TRUE(std::filesystem::exists(text));
+        ASSERT_FALSE(IsDataFile(text));
+        const std::string textBefore = Bytes(text);
+
+        // An older X.bin stands beside it.
+        std::ofstream(data) << "old";
+        ASSERT_NE(app->OpenDocumentFile(text), nullptr);
+        std::string proposed;
+        std::string filter;
+        std::vector<std::string> asked;
+        const auto answerYes = [&](QWidget* box) {
+            auto* b = static_cast<QMessageBox*>(box);
+            asked.push_back(b->text().toStdString());
+            b->button(QMessageBox::Yes)->click();
+        };
+        const auto isBox = [](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; };
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* dialog = static_cast<QFileDialog*>(m);
+                                proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
+                                filter = dialog->selectedNameFilter().toStdString();
+                                ectest::OnNextModal(isBox, [&](QWidget* box) {
+                                    answerYes(box);
+                                    ectest::OnNextModal(isBox, answerYes);
+                                });
+                                static_cast<QDialog*>(dialog)->accept();
+                            });
+        app->GetMainFrame()->SendCommand(plat::kCmdFileSave);
+        EXPECT_EQ(proposed, "X.txt");
+        EXPECT_EQ(filter.rfind("Data Files", 0), 0u) << filter;
+        EXPECT_EQ(
+            asked,
+            (std::vector<std::string>{ data + " already exists.\nDo you want to replace it?",
+                                       "Corresponding binary data file\n" + data + "\nalready exists. Overwrite?" }));
+        EXPECT_TRUE(IsDataFile(data));
+        EXPECT_TRUE(Bytes(text) == textBefore);
+    }
 }
 
 TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
 {
-    ectest::EnsureApp();
     ectest::TempHome home;
-    gui::QtUiHost host;
-    plat::SetUi(&host);
-    g_iRunning = 0;
     const std::string folder = home.Path() + "/Runs";
     std::filesystem::create_directories(folder);
     const std::string source = WriteSmallCvSaveAs(home.Path() + "/source.bin");
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        g_iOverrideWarning = 0;
-        g_iSaveTextToo = 0;
+        DesktopApp desktop;
+        ASSERT_TRUE(desktop.ok);
+        CEcApp* app = desktop.app.get();
         ASSERT_NE(app->OpenDocumentFile(source), nullptr);
-        gui::MainWindow* window = frontEnd->Window();
+        gui::MainWindow* window = desktop.frontEnd->Window();
         plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
         ASSERT_NE(child, nullptr);
         gui::ViewWidget* widget = window->ViewWidgetOf(*child);
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(ectest::WaitFor([&] { return !widget->BackingImage().isNull() && !widget->RenderScheduled(); }));
-        frontEnd->RequestIdle();
+        desktop.frontEnd->RequestIdle();
         const QImage before = widget->BackingImage().copy();
 
         ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
@@ -161,7 +254,7 @@ TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
                             });
         app->GetMainFrame()->SendCommand(plat::kCmdFileSaveAs);
         ASSERT_TRUE(std::filesystem::exists(folder + "/Cv1.bin"));
-        frontEnd->RequestIdle();
+        desktop.frontEnd->RequestIdle();
         QTabBar* tabs = window->TabBar();
         ASSERT_TRUE(ectest::WaitFor([&] { return tabs->tabText(tabs->currentIndex()) == "Cv1.bin"; }))
             << tabs->tabText(tabs->currentIndex()).toStdString();
@@ -175,12 +268,7 @@ TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
         for (const std::string& line : page.LogicalLog())
             named = named || line.find("'File: Cv1.bin'") != std::string::npos;
         EXPECT_TRUE(named);
-
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
     }
-    plat::SetUi(nullptr);
 }
 
 // A file with more points than the data length opens cut, with the warning that says so; File >
@@ -188,11 +276,7 @@ TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
 // as a picture in $EC_SCREENSHOT_DIR when it is set.
 TEST(QtSaveAs, DataReadCutAreNotSavedOverTheirFile)
 {
-    ectest::EnsureApp();
     ectest::TempHome home;
-    gui::QtUiHost host;
-    plat::SetUi(&host);
-    g_iRunning = 0;
     constexpr int kPoints = 300000; // against the data length of 128 K points
     const std::string source = home.Path() + "/long.bin";
     {
@@ -202,17 +286,11 @@ TEST(QtSaveAs, DataReadCutAreNotSavedOverTheirFile)
             d->m_pY[i] = 1e-9f * static_cast<float>(i % 1000);
         ASSERT_EQ(d->WriteDataFile(source), 1);
     }
-    const auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string before = bytes(source);
+    const std::string before = Bytes(source);
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        g_iOverrideWarning = 0;
-        g_iSaveTextToo = 0;
+        DesktopApp desktop;
+        ASSERT_TRUE(desktop.ok);
+        CEcApp* app = desktop.app.get();
         std::string warned;
         ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
                             [&](QWidget* m) {
@@ -245,11 +323,6 @@ TEST(QtSaveAs, DataReadCutAreNotSavedOverTheirFile)
                       + "' was read cut to the data length of 128K: 131071 of its 300000 points were read (512K reads "
                         "them all).\nSaved over it, the data would lose the points that were not read: nothing was "
                         "written. Please save them under another name.");
-        EXPECT_TRUE(bytes(source) == before);
-
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
+        EXPECT_TRUE(Bytes(source) == before);
     }
-    plat::SetUi(nullptr);
 }

@@ -89,20 +89,18 @@ TEST(ListResults, PeaksAsTheCoreFindsThem)
     math.m_iPolarityConvention = 1;
     math.m_fSampleInterval = 0.001f;
     math.FindPeaks(0, 1001);
-    // The flat start is a candidate of height 0, which writes nothing.
-    ASSERT_EQ(math.m_nPeaks, 2);
-    ASSERT_EQ(math.m_fPeakHeight[0], 0.0f);
+    ASSERT_EQ(math.m_nPeaks, 1);
     CListData format(1);
     const auto f = [](const char* format, float v) { return plat::Format(format, static_cast<double>(v)); };
     EXPECT_EQ(lines,
               (std::vector<std::string>{ "Results:",
                                          "",
                                          "Channel 1:",
-                                         f("Ep = %.3fV", math.m_fPeakX[1]),
-                                         f("Eh = %.3fV", math.m_fHalfX[1]),
-                                         f("Ehw = %.3fV", math.m_fHalfWidth[1]),
-                                         std::string("ip = ") + format.FormatExp(math.m_fPeakHeight[1], 3) + "A",
-                                         std::string("Ap = ") + format.FormatExp(math.m_fPeakArea[1] / 0.05f, 3) + "C",
+                                         f("Ep = %.3fV", math.m_fPeakX[0]),
+                                         f("Eh = %.3fV", math.m_fHalfX[0]),
+                                         f("Ehw = %.3fV", math.m_fHalfWidth[0]),
+                                         std::string("ip = ") + format.FormatExp(math.m_fPeakHeight[0], 3) + "A",
+                                         std::string("Ap = ") + format.FormatExp(math.m_fPeakArea[0] / 0.05f, 3) + "C",
                                          "" }));
     EXPECT_EQ(lines[3], "Ep = 0.100V");
 

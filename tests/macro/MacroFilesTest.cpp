@@ -1,9 +1,13 @@
 // Macro files, the start-up macro and the macro editor as Control > Macro Command shows it.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "graph/CInstext.h"
 #include "macro/CMacro.h"
+#include "macro/macrofile.h"
 #include "platform/DialogDriver.h"
+#include "platform/codepage.h"
 #include "platform/log.h"
+#include "sim/circuit/CSimElementDlg.h"
 #include "support/TempHome.h"
 #include "support/UiTest.h"
 
@@ -340,6 +344,113 @@ TEST_F(MacroFiles, EditorFolderStaysBetweenOpenings)
     EXPECT_EQ(Edit("click Test; cancel"),
               (std::vector<std::string>{ "Error in line 1: save:x\nFile " + dir + "/x.bin already exists." }));
     EXPECT_EQ(Read(dir + "/x.bin"), "data");
+}
+
+// Text in any script comes back as typed on every road that keeps it: a macro file written in
+// UTF-8 by another editor, the editor's own Save (the code page when it holds every character,
+// else UTF-8) and the save name of a macro. A file that keeps a text in the code page alone (an
+// inserted text of a data file, an element's name of a circuit) refuses, naming them, the
+// characters the code page lacks, and keeps the others as typed.
+TEST_F(MacroFiles, TextInAnyScriptIsKeptAsTyped)
+{
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        bool codePage; // every character is one of the code page's
+        const char* lacking;
+    };
+    const Case cases[] = {
+        { "ASCII", "Pb_10uM", true, "" },
+        { "Latin-1 accents", "caf\xC3\xA9 \xC3\x9C", true, "" },
+        { "code-page bytes that would form UTF-8", "\xC3\x83\xC2\xA9", true, "" },
+        { "Turkish",
+          "\xC4\xB0stanbul \xC4\xB1\xC5\x9F\xC4\x9F",
+          false,
+          "\"\xC4\xB0\", \"\xC4\xB1\", \"\xC5\x9F\" and \"\xC4\x9F\"" },
+        { "Greek", "\xCE\xB1\xCE\xB2", false, "\"\xCE\xB1\" and \"\xCE\xB2\"" },
+        { "Chinese beside Latin",
+          "\xE6\xB5\x8B\xE8\xAF\x95_caf\xC3\xA9 \xC4\xB0\xC4\xB1",
+          false,
+          "\"\xE6\xB5\x8B\", \"\xE8\xAF\x95\", \"\xC4\xB0\" and \"\xC4\xB1\"" },
+        { "an emoji", "run \xF0\x9F\x98\x80", false, "\"\xF0\x9F\x98\x80\"" },
+    };
+    doc.m_setup.m_iPointCount = 3;
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(++k);
+
+        // A macro in UTF-8 from any editor: its save line names the file as typed.
+        ui.Reset();
+        const std::string macroText = "fileoverride\r\nfolder:" + dir + "\r\nsave:" + c.name + "_" + tag;
+        EXPECT_EQ(doc.RunMacroFile(Write("utf8_" + tag + ".txt", macroText)), 1);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(dir + "/" + c.name + "_" + tag + ".bin")))
+            << Texts().size();
+        EXPECT_EQ(ReadText(dir + "/utf8_" + tag + ".txt", "txt"), macroText);
+
+        // The editor's Save, read back by the start-up road.
+        ui.Reset();
+        g_strMacroText = "disp:" + c.name;
+        const std::string saved = dir + "/saved_" + tag + ".mcr";
+        ui.AnswerFile({ true, { saved }, 1 });
+        EXPECT_TRUE(Edit("click Save; cancel").empty());
+        const std::string body = Read(saved).substr(4);
+        if (c.name == "\xC3\x83\xC2\xA9")
+            EXPECT_EQ(body, "disp:" + c.name) << "code-page bytes that read as UTF-8 go as UTF-8";
+        else
+            EXPECT_EQ(body, c.codePage ? plat::Utf8ToCodePage("disp:" + c.name) : "disp:" + c.name);
+        EXPECT_EQ(ReadText(saved, "mcr"), "disp:" + c.name);
+
+        // An inserted text and an element's name: kept as typed, or the lacking characters named.
+        CInstext label;
+        plat::DialogDriver text(label);
+        text.Open();
+        ASSERT_TRUE(text.Run("set Text=\"" + c.name + "\"; ok")) << text.Error();
+        EXPECT_EQ(text.Ended(), c.codePage);
+        EXPECT_EQ(label.m_szText, c.codePage ? c.name : std::string());
+        CSimR element;
+        plat::DialogDriver name(element);
+        name.Open();
+        const std::string nine = macro::FirstCharacters(c.name, 9);
+        ASSERT_TRUE(name.Run("set Name=\"" + nine + "\"; ok")) << name.Error();
+        EXPECT_EQ(name.Ended(), c.codePage);
+        EXPECT_EQ(element.m_name, c.codePage ? nine : std::string());
+        if (c.codePage) {
+            EXPECT_TRUE(ui.Boxes().empty());
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), 2u);
+            EXPECT_EQ(ui.Boxes()[0].text,
+                      std::string("The file keeps this text in the Windows-1252 code page, which has no ") + c.lacking
+                          + ". Enter the text without them.");
+        }
+    }
+}
+
+// A text whose UTF-8 form is longer than a macro file holds is refused with the reason: the
+// characters the code page lacks, or code-page bytes that would read back as other characters.
+TEST(MacroFileBytes, TooLongInUtf8IsRefusedSayingWhy)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "a character the code page lacks", "\xC4\xB0stanbul", "lacks (\"\xC4\xB0\")" },
+        { "code-page bytes that form UTF-8", "\xC3\x83\xC2\xA9\xC3\x83\xC2\xA9 ab", "would read back as other" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        EXPECT_TRUE(macro::EncodeMacroText(c.text, false, c.text.size(), bytes));
+        EXPECT_EQ(bytes, c.text);
+        EXPECT_FALSE(macro::EncodeMacroText(c.text, false, c.text.size() - 1, bytes));
+        const std::string message = macro::TooLongToSave(c.text, c.text.size() - 1);
+        EXPECT_NE(message.find(c.why), std::string::npos) << message;
+        EXPECT_EQ(message.find("()"), std::string::npos) << message;
+    }
 }
 
 } // namespace

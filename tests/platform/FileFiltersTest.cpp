@@ -1,4 +1,4 @@
-// The filter a save dialog reports for a typed name: a typed extension of an offered type
+// The filter that a name answering a file dialog stands for: an extension of an offered type
 // chooses that type; a name without one, or with one no type names, keeps the filter in use.
 #include "platform/filefilters.h"
 

@@ -39,30 +39,53 @@ void FillCv(CExpData& d, int n, float scale, const std::string& header)
         d.m_pY[i] = scale * 1e-9f * static_cast<float>(i + 1);
 }
 
+void FillFrozenNoise(CExpData& d, int mode)
+{
+    d.m_iTechnique = 37;
+    d.m_strTechAbbr = "ECN";
+    d.m_strTechName = "Electrochemical Noise";
+    d.m_iPointCount = 40;
+    d.m_fSampleInterval = 0.1f;
+    d.m_fRunTime = 4.0f;
+    d.m_iEcnMode = mode;
+    d.m_iOption64 = 1;
+    d.m_fXMin = 0.7f;
+    d.m_fXMax = 2.7f;
+    for (int i = 0; i < 40; ++i) {
+        const bool frozen = i >= 7 && i <= 26;
+        const float sign = i % 2 ? 1.0f : -1.0f;
+        d.m_pY[i] = frozen ? 6.6e-6f + sign * 0.2e-6f : 9e-6f;
+        d.m_pY[40 + i] = frozen ? 0.1f + sign * 0.001f : 0.2f;
+    }
+}
+
+void FillPeakCv(CExpData& d, int points)
+{
+    d.m_iTechnique = 0;
+    d.m_strTechAbbr = "CV";
+    d.m_strTechName = "Cyclic Voltammetry";
+    d.m_fInitE = 0.5f;
+    d.m_fHighE = 0.5f;
+    d.m_fLowE = -0.3f;
+    d.m_fScanRate = 0.1f;
+    d.m_fSampleInterval = 0.001f;
+    d.m_fSegments = 2.0f;
+    d.m_fSensitivity = 1e-5f;
+    d.m_iSegmentFrom = 1;
+    d.m_iSegmentTo = 2;
+    d.m_iPointCount = points;
+    for (int i = 0; i < points; ++i) {
+        const bool forward = i < 800;
+        const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
+        const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
+        d.m_pX[i] = static_cast<float>(e);
+        d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
+    }
+}
+
 std::string WritePeakCv(const std::string& dir, const std::string& name, int points)
 {
-    return WriteDataFile(dir, name, [points](CExpData& d) {
-        d.m_iTechnique = 0;
-        d.m_strTechAbbr = "CV";
-        d.m_strTechName = "Cyclic Voltammetry";
-        d.m_fInitE = 0.5f;
-        d.m_fHighE = 0.5f;
-        d.m_fLowE = -0.3f;
-        d.m_fScanRate = 0.1f;
-        d.m_fSampleInterval = 0.001f;
-        d.m_fSegments = 2.0f;
-        d.m_fSensitivity = 1e-5f;
-        d.m_iSegmentFrom = 1;
-        d.m_iSegmentTo = 2;
-        d.m_iPointCount = points;
-        for (int i = 0; i < points; ++i) {
-            const bool forward = i < 800;
-            const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
-            const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
-            d.m_pX[i] = static_cast<float>(e);
-            d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
-        }
-    });
+    return WriteDataFile(dir, name, [points](CExpData& d) { FillPeakCv(d, points); });
 }
 
 void FillRcSpectrum(CExpData& d)

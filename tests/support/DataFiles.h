@@ -20,6 +20,15 @@ std::string WriteDataFile(const std::string& dir,
 /// scale x (i + 1) nA at point i; the header text names it.
 void FillCv(CExpData& d, int n, float scale, const std::string& header);
 
+/// Electrochemical noise at 0.1 s under X Freeze 0.7 .. 2.7 s: 40 points, of which the frozen
+/// ones, 7 to 26, scatter about 6.6 uA (about 0.1 V on the potential channel of mode 2) and the
+/// others sit at 9 uA (0.2 V), so that any other window moves the mean.
+void FillFrozenNoise(CExpData& d, int mode);
+
+/// A cyclic voltammogram of points points (1600 for whole sweeps) from 0.5 V to -0.3 V and back
+/// in 1 mV steps, a peak of 10 uA each way (at 0.07 V going down, 0.13 V going up).
+void FillPeakCv(CExpData& d, int points);
+
 /// dir/name: a cyclic voltammogram of points points (1600 by default) from 0.5 V to -0.3 V and
 /// back in 1 mV steps, a peak of 10 uA each way (at 0.07 V going down, 0.13 V going up); the
 /// path, empty when it could not be written.

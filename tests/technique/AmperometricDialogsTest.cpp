@@ -98,7 +98,7 @@ constexpr ectest::DialogBoundCase kBoundCasesAmperometricDialogs[] = {
     { "CIpad19C", "Red E (V)", "-3.277", "Enter a number between -3.276 and 3.276." },
     { "CIpad19C", "Step 2: Forward Scan::Scan Time (s)", "0.14", "Enter a number between 0.15 and 1." },
     { "CIpad19C", "Oxd Time (s)", "0.05", nullptr },
-    { "CSmpl", "Number of Points", "15", "Enter an integer between 16 and 65536." },
+    { "CSmpl", "Number of Points", "15", "Enter an integer between 16 and 65535." },
     { "CSmpl", "Signal Frequency (Hz)", "2000000", nullptr },
     { "CSmpl", "Amplitude (V)", "0.00009", "Enter a number between 0.0001 and 1." },
     // The dialog takes intervals the sample clock cannot count; the run refuses them.

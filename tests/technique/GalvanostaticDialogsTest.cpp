@@ -113,7 +113,7 @@ constexpr ectest::DialogBoundCase kBoundCasesGalvanostaticDialogs[] = {
     { "CLvdt", "Frequency (Hz)", "99", "Enter a number between 100 and 10000." },
     { "CCp22C", "Cathodic Current (A)", "0", nullptr },
     { "CCp22C", "Anodic Current (A)", "-2.01", "Enter a number between -2 and 2." },
-    { "CCp22C", "Number of Segments", "1000001", "Enter an integer between 1 and 1000000." },
+    { "CCp22C", "Number of Segments", "65536", "Enter an integer between 1 and 65535." },
     { "CCp22C", "Data Storage Intvl (sec)", "0.00001", nullptr },
     { "CCp22C", "Cathodic Time (sec)", "0.004", "Enter a number between 0.005 and 100000." },
     { "CCp22C", "High E Hold Time (sec)", "0", nullptr },

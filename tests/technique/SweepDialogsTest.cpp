@@ -76,8 +76,9 @@ std::unique_ptr<plat::Dialog> MakeSweepDialogs(const std::string& name)
 }
 
 constexpr ectest::DialogBoundCase kBoundCasesSweepDialogs[] = {
-    { "CCv2200d", "Sweep Segments", "1000000", nullptr },
-    { "CCv2200d", "Sweep Segments", "0", "Enter an integer between 1 and 1000000." },
+    { "CCv2200d", "Sweep Segments", "65535", nullptr },
+    { "CCv2200d", "Sweep Segments", "65536", "Enter an integer between 1 and 65535." },
+    { "CCv2200d", "Sweep Segments", "0", "Enter an integer between 1 and 65535." },
     { "CCv2200d", "High E (V)", "10", nullptr },
     { "CCv2200d", "High E (V)", "10.001", "Enter a number between -10 and 10." },
     { "CCv2200d", "Sample Interval (V)", "0.064", nullptr },
@@ -112,7 +113,7 @@ TEST_F(SweepDialogs, FirstFieldInExchangeOrderIsReportedFirst)
     plat::DialogDriver driver(d);
     driver.Open();
     ASSERT_TRUE(driver.Run("set Final E (V)=20; set Sweep Segments=0; ok"));
-    EXPECT_EQ(LastBox(), "Enter an integer between 1 and 1000000.");
+    EXPECT_EQ(LastBox(), "Enter an integer between 1 and 65535.");
     EXPECT_EQ(d.FocusId(), 128);
 }
 

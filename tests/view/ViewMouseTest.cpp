@@ -81,6 +81,28 @@ TEST_F(ViewMouse, AxisDragMovesTheValueUnderThePressKeepingOneEnd)
     }
 }
 
+// A drag on one axis zooms that axis: the other keeps the range it was drawn with (a frozen one
+// that the engine rounds out), and neither grows at the paints that follow.
+TEST_F(ViewMouse, AxisDragLeavesTheOtherAxisAsDrawn)
+{
+    Voltammogram();
+    doc.m_setup.m_iOption64 = 1;
+    doc.m_setup.m_fXMin = -0.47f;
+    doc.m_setup.m_fXMax = -0.27f;
+    Paint();
+    const std::vector<float> x = { view.m_fXMin, view.m_fXMax };
+    ASSERT_NE(x[1], -0.27f);
+    Drag(1800, 3000, 1800, 2500);
+    ASSERT_EQ(doc.m_iZoomed, 1);
+    Paint();
+    const std::vector<float> y = { view.m_fYMin, view.m_fYMax };
+    EXPECT_EQ((std::vector<float>{ view.m_fXMin, view.m_fXMax }), x);
+    Paint();
+    EXPECT_EQ((std::vector<float>{ view.m_fXMin, view.m_fXMax }), x);
+    EXPECT_EQ((std::vector<float>{ view.m_fYMin, view.m_fYMax }), y);
+    EXPECT_EQ(doc.m_setup.m_fXMax, -0.27f);
+}
+
 TEST_F(ViewMouse, DoubleClickBesideTheGraphStepsThePlotType)
 {
     Line(tech::IMP);

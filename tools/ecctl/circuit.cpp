@@ -63,7 +63,8 @@ int Impedance(const std::vector<std::string>& args, CCircuitEditor& ed)
     for (int k = 3; k <= ed.m_elementCount; ++k) {
         ed.ElementImpedance(k, omega, std::sqrt(omega));
         const CCircuitElement& e = ed.m_elements[static_cast<std::size_t>(k)];
-        elements.push_back({ { "name", e.name }, { "zRe", ecctl::Float(e.zRe) }, { "zIm", ecctl::Float(e.zIm) } });
+        elements.push_back(
+            { { "name", e.NameText() }, { "zRe", ecctl::Float(e.zRe) }, { "zIm", ecctl::Float(e.zIm) } });
     }
     ed.ReduceNetwork();
     ecctl::Print({ { "frequency", ecctl::Float(hz) },

@@ -79,15 +79,16 @@ json Tables(const CCircuitEditor& ed)
         json fixed = json::array();
         for (int j = 0; j < std::clamp(e.paramCount, 0, 5); ++j)
             fixed.push_back(e.fixed[j]);
-        elements.push_back({ { "k", k },
-                             { "name", std::string(e.name, strnlen(e.name, sizeof e.name)) },
-                             { "type", e.type },
-                             { "at", { e.x, e.y } },
-                             { "value", values },
-                             { "fixed", fixed },
-                             { "freeCount", e.freeCount },
-                             { "left", std::vector<int>(e.left + 1, e.left + 1 + std::clamp(e.leftCount, 0, 19)) },
-                             { "right", std::vector<int>(e.right + 1, e.right + 1 + std::clamp(e.rightCount, 0, 19)) } });
+        elements.push_back(
+            { { "k", k },
+              { "name", e.NameText() },
+              { "type", e.type },
+              { "at", { e.x, e.y } },
+              { "value", values },
+              { "fixed", fixed },
+              { "freeCount", e.freeCount },
+              { "left", std::vector<int>(e.left + 1, e.left + 1 + std::clamp(e.leftCount, 0, 19)) },
+              { "right", std::vector<int>(e.right + 1, e.right + 1 + std::clamp(e.rightCount, 0, 19)) } });
     }
     json links = json::array();
     for (int n = 1; n <= ed.m_linkCount; ++n) {

@@ -70,7 +70,8 @@ int DriveVariantDialog(const Args& args, DialogPainter painter);
 /// control's state, the result, the members that members reads after it and the boxes shown. Returns the exit status.
 /// With afterMs >= 0 the afterScript acts on the open dialog afterMs ms after it opened, at the
 /// first message drain from then on (a Stop while a button's work waits). The dialog's running
-/// timers fire ticks times before the script.
+/// timers fire ticks times before the script. Each of fileAnswers answers one file chooser the
+/// dialog opens, in order (with none left a chooser is cancelled).
 int ShowClassDialog(const std::string& className,
                     const std::string& script,
                     const std::string& nestedScript,
@@ -80,7 +81,8 @@ int ShowClassDialog(const std::string& className,
                     const std::function<nlohmann::json()>& members,
                     int afterMs = -1,
                     const std::string& afterScript = {},
-                    int ticks = 0);
+                    int ticks = 0,
+                    const std::vector<std::string>& fileAnswers = {});
 
 /// dialog --control COMMAND --port N: a Control-menu command on a document made for the port,
 /// its dialog driven by the script and its prompts ended at once or left to run; prints the

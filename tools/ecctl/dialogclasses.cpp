@@ -42,12 +42,22 @@ int DriveMacro(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
             return ecctl::Fail(error);
     }
     return ecctl::ShowClassDialog(
-        "CMacro", a.script, a.nested, a.png, painter, [&] { return dialog.DoModal(); }, [&] {
+        "CMacro",
+        a.script,
+        a.nested,
+        a.png,
+        painter,
+        [&] { return dialog.DoModal(); },
+        [&] {
             return nlohmann::json{ { "m_strText", dialog.m_strText },
                                    { "m_strMacroFolder", dialog.m_strMacroFolder },
                                    { "m_bRun", dialog.m_bRun },
                                    { "RunOnOK", CMacro::RunOnOK } };
-        });
+        },
+        -1,
+        {},
+        0,
+        a.fileAnswers);
 }
 
 // The Digital Simulation dialog on the settings of its constructor, a simulation file read

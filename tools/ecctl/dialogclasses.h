@@ -28,6 +28,7 @@ struct ClassArgs
     int afterMs = -1;                  ///< --after MS SCRIPT: MS ms after the dialog opens ...
     std::string afterScript;           ///< ... this script acts on it (a Stop while it works)
     int ticks = 0;                     ///< --ticks T: the dialog's timers fire T times before the script
+    std::vector<std::string> fileAnswers; ///< --file PATH: the answers of the file choosers, in order
 };
 
 struct DialogClass

@@ -135,10 +135,7 @@ json ValuesJson(const CCircuitEditor& ed)
             values.push_back(ecctl::Float(e.value[j]));
             fixed.push_back(e.fixed[j]);
         }
-        elements.push_back({ { "name", std::string(e.name, strnlen(e.name, sizeof e.name)) },
-                             { "type", e.type },
-                             { "value", values },
-                             { "fixed", fixed } });
+        elements.push_back({ { "name", e.NameText() }, { "type", e.type }, { "value", values }, { "fixed", fixed } });
     }
     return elements;
 }

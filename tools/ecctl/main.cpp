@@ -58,8 +58,8 @@ constexpr Command kCommands[] = {
       "ecrender dialog draws it. dialog --graphics options|axis-x|axis-y|text|color|font --file FILE.bin "
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
       "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"] "
-      "[--nested \"...\"] [--sim FILE.sim] [--port N] [--state GLOBAL=V,...] [--after MS \"...\"] [--ticks T]  a per-series "
-      "dialog, CMacro, CSimDlg (with --sim read first) or CTest19F (the hardware test panel; --port N or --set "
+      "[--nested \"...\"] [--sim FILE.sim] [--file PATH] [--port N] [--state GLOBAL=V,...] [--after MS \"...\"] [--ticks T]  a per-series "
+      "dialog, CMacro (each --file PATH answering one file chooser of its Read or Save), CSimDlg (with --sim read first) or CTest19F (the hardware test panel; --port N or --set "
       "g_iComPort=N, --set m_iInstrumentModel=M) with its controls and members, --nested answering the dialogs "
       "its buttons open (--nested wait: countdown prompts run on their timers); --port, --state and --after are for the classes that talk to an instrument (its port, "
       "the globals set first, a script acting MS ms after the dialog opens; --ticks: T ticks of the dialog's timers before the script). dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux|filter|ircomp --port N "
@@ -217,7 +217,7 @@ constexpr Command kCommands[] = {
       ecctl::RunSa,
       "sa dump FILE.sa | sa fit FILE.sa  a standard-addition file field by field, or the slope, correlation and "
       "unknown's concentration that Calculate shows for it" },
-    { "save", ecctl::RunSave, "save IN OUT [--dialog] [--text-too]" },
+    { "save", ecctl::RunSave, "save IN OUT [--dialog [--type bin|txt|csv|all]] [--text-too]" },
     { "secm",
       ecctl::RunSecm,
       "secm plot GRID.csv --x-dist UM --y-dist UM --incr UM --plot 8|9 [--keys K,...]  a scanning-probe image's "

@@ -1,6 +1,7 @@
 // ecctl save: opens a file into a document and saves it again. Without --dialog the save runs
 // without a dialog to OUT, as a run's save does; with --dialog it runs File > Save As, whose
-// dialog is answered with OUT and the file type of OUT's extension (bin, txt or csv); --text-too
+// dialog is answered with OUT and the file type of OUT's extension (bin, txt or csv), or the type
+// --type names (bin, txt, csv or all: the dialog's four types, whatever OUT was typed with); --text-too
 // switches "Save Text File As Well" on for that save, and writes the text file beside OUT, as File
 // > Save then does, in both ways.
 #include "commands.h"
@@ -22,6 +23,17 @@ namespace {
 // The status of a save whose file could not be written; its box and the reason are printed.
 constexpr int kWriteFailed = 1;
 
+// The filter index of the Save As dialog that --type names: 1 bin, 2 txt, 3 csv, 4 all; 0 none.
+int FilterNamed(const std::string& type)
+{
+    const char* const names[] = { "bin", "txt", "csv", "all" };
+    for (int k = 0; k < 4; ++k) {
+        if (type == names[k])
+            return k + 1;
+    }
+    return 0;
+}
+
 // The filter index of the Save As dialog for the extension of path: 1 bin, 2 txt, 3 csv.
 int FilterOf(const std::string& path)
 {
@@ -39,18 +51,26 @@ int ecctl::RunSave(const std::vector<std::string>& args)
     std::vector<std::string> files;
     bool dialog = false;
     bool textToo = false;
-    for (const std::string& a : args) {
+    int filter = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--dialog")
             dialog = true;
         else if (a == "--text-too")
             textToo = true;
-        else if (a.rfind("--", 0) == 0)
+        else if (a == "--type") {
+            filter = i + 1 < args.size() ? FilterNamed(args[++i]) : 0;
+            if (filter == 0)
+                return ecctl::Fail("save: --type takes bin, txt, csv or all");
+        } else if (a.rfind("--", 0) == 0)
             return ecctl::Fail("save: unknown argument '" + a + "'");
         else
             files.push_back(a);
     }
     if (files.size() != 2)
         return ecctl::FailUsage("save");
+    if (filter != 0 && !dialog)
+        return ecctl::Fail("save: --type chooses the type in the Save As dialog: it needs --dialog");
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
@@ -82,7 +102,7 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         plat::FileDialogResult answer;
         answer.ok = true;
         answer.paths = { files[1] };
-        answer.filterIndex = FilterOf(files[1]);
+        answer.filterIndex = filter != 0 ? filter : FilterOf(files[1]);
         ui.AnswerFile(answer);
         for (int k = 0; k < 2; ++k)
             ui.QueueAnswer(plat::Answer::Yes);

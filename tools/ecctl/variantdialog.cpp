@@ -134,7 +134,7 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
         const std::string& arg = args[i];
         const bool valued = arg == "--class" || arg == "--set" || arg == "--script" || arg == "--nested"
             || arg == "--png" || arg == "--sim" || arg == "--port" || arg == "--state" || arg == "--after"
-            || arg == "--ticks";
+            || arg == "--ticks" || arg == "--file";
         if (!valued)
             return Fail("unexpected argument '" + arg + "'");
         if (i + 1 >= args.size())
@@ -150,6 +150,8 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
             a.nested = value;
         } else if (arg == "--sim") {
             a.file = value;
+        } else if (arg == "--file") {
+            a.fileAnswers.push_back(value);
         } else if (arg == "--port") {
             if (!ReadPort(value, a.port))
                 return Fail("--port needs a port number 1..99");
@@ -166,6 +168,8 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     }
     if (className.empty())
         return Fail("--class CLASS is needed");
+    if (!a.fileAnswers.empty() && className != "CMacro")
+        return Fail("--file answers the macro editor's Read and Save: it is for --class CMacro");
     if (const int refused = RefuseOutputOverInput(a.png, { a.file }))
         return refused;
     if (const DialogClass* row = FindDialogClass(className))
@@ -203,7 +207,8 @@ int ecctl::ShowClassDialog(const std::string& className,
                            const std::function<nlohmann::json()>& members,
                            int afterMs,
                            const std::string& afterScript,
-                           int ticks)
+                           int ticks,
+                           const std::vector<std::string>& fileAnswers)
 {
     if (!png.empty() && !painter)
         return Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
@@ -213,6 +218,9 @@ int ecctl::ShowClassDialog(const std::string& className,
     bool pngFailed = false;
     int depth = 0;
     plat::ScriptedUi ui;
+    // Each --file answers one file chooser, in order, with the first filter of its list.
+    for (const std::string& path : fileAnswers)
+        ui.AnswerFile({ true, { path }, 1 });
     ui.OnDialog([&](plat::Dialog& shown) {
         // The class's own dialog, or one that a button of it opens.
         const bool inner = depth > 0;

@@ -7,6 +7,7 @@
 #include "datafile/xyfile.h"
 #include "ecctl.h"
 #include "graph/CXYPlot.h"
+#include "platform/Dialog.h"
 #include "platform/asciicase.h"
 #include "platform/files.h"
 
@@ -71,6 +72,10 @@ int WriteTable(std::string path)
             table += '\r';
         table += input[i];
     }
+    // The file keeps its table in the code page: a character it lacks is refused, named, as the
+    // dialog's Save refuses it, never stored as "?".
+    if (const std::string message = plat::NotInCodePageMessage(table); !message.empty())
+        return ecctl::Fail("'" + path + "': " + message);
     table.resize(std::min(table.size(), xyfile::kMaxTableChars));
     xyfile::XYFile file;
     int line = 0;

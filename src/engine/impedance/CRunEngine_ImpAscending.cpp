@@ -267,6 +267,8 @@ bool AscendingSweep::MeasureCorrelation(int k, int i, int count, float f)
         cp = AscendingCorrelationPoint(k, i, count, f);
     }
     e.m_params[kSlotSums] = CorrelationPeriodsWord(periods, e.m_fImpCycles[k]);
+    if (CorrelationAveragesLimited(periods, e.m_fImpCycles[k]))
+        e.ShowNotice(m_dc, RunStatusField::Line2, kAveragesLimitedText, kAveragesLimitedText);
     e.m_fFrequency = f;
     e.m_params[kSlotSamples] = cp.samples;
     e.m_params[kSlotQuarter] = cp.samples / 4;

@@ -600,6 +600,8 @@ bool DescendingSweep::MeasureCorrelation(const PlanRow& row)
     e.m_params[kSlotSamples] = c.samples;
     e.m_params[kSlotPlayedTable] = c.tableOffset;
     e.m_params[kSlotSums] = c.sums;
+    if (CorrelationAveragesLimited(c.periods, e.m_fImpCycles[k]))
+        e.ShowNotice(m_dc, RunStatusField::Line2, kAveragesLimitedText, kAveragesLimitedText);
     e.m_fSampleInterval = c.interval;
     e.m_fSamplesPerPoint = static_cast<float>(c.count);
     e.m_params[kSlotCount] = c.count & 0xFFFF;

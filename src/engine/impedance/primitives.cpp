@@ -15,6 +15,12 @@ int Trunc(double x)
     return static_cast<int>(x);
 }
 
+// The periods a correlation point's cycles ask for, before its word limits them.
+double AskedPeriods(int periods, float cycles)
+{
+    return std::trunc(periods * std::trunc(static_cast<double>(cycles) + 0.9) + 0.1);
+}
+
 // The bins the instrument's record cannot hold cleanly, moved to neighbours that it can.
 int MovedBin(int decade, int bin)
 {
@@ -191,7 +197,16 @@ CorrelationSampling CorrelationSamplingAt(int samples, float f, float unit)
 
 std::int32_t CorrelationPeriodsWord(int periods, float cycles)
 {
-    return static_cast<std::int32_t>(std::trunc(periods * std::trunc(static_cast<double>(cycles) + 0.9) + 0.1));
+    if (!CorrelationAveragesLimited(periods, cycles))
+        return static_cast<std::int32_t>(AskedPeriods(periods, cycles));
+    // A count past the word would reach the instrument wrapped while the host divides by it whole.
+    return periods > 0 && periods <= kMaxCorrelationPeriods ? kMaxCorrelationPeriods / periods * periods
+                                                            : kMaxCorrelationPeriods;
+}
+
+bool CorrelationAveragesLimited(int periods, float cycles)
+{
+    return AskedPeriods(periods, cycles) > kMaxCorrelationPeriods;
 }
 
 float WrapPhaseOnce(float theta)

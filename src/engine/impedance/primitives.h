@@ -68,9 +68,18 @@ struct CorrelationSampling
     int conversions = 0;
 };
 CorrelationSampling CorrelationSamplingAt(int samples, float f, float unit);
+/// The most signal periods one correlation point measures: the instrument counts them in the
+/// 16-bit word of slot 271, and the host divides its sums by the same count.
+constexpr std::int32_t kMaxCorrelationPeriods = 65535;
+/// What a point says when its periods were limited to that word.
+inline constexpr const char* kAveragesLimitedText =
+    "Avrg/Cycles limited: the instrument counts at most 65535 periods a point.";
 /// Slot 271 of a correlation point: trunc(periods x trunc(cycles + 0.9) + 0.1), the constants
-/// added in double precision, so that 2.1 cycles measure 2 periods.
+/// added in double precision, so that 2.1 cycles measure 2 periods; beyond the word, the most
+/// whole averages of the periods that it counts.
 std::int32_t CorrelationPeriodsWord(int periods, float cycles);
+/// Whether the cycles ask for more periods than the word counts (CorrelationPeriodsWord limits them).
+bool CorrelationAveragesLimited(int periods, float cycles);
 
 /// A phase in degrees brought once into -180 .. 180.
 float WrapPhaseOnce(float theta);

@@ -123,7 +123,7 @@ CSimElementDlg::CSimElementDlg(const ElementDialogForm& form)
     AddEdit(kNameEdit, form.plainNameLabel ? "&Name" : kDottedName);
     auto addValue = [this](const ElementValueField& f) {
         AddEdit(f.edit, f.label);
-        AddCheck(f.fix, "Fix");
+        AddCheck(f.fix, "Fix").Beside(f.edit);
     };
     if (form.secondFirst) {
         addValue(form.field[1]);
@@ -137,7 +137,7 @@ CSimElementDlg::CSimElementDlg(const ElementDialogForm& form)
 
 void CSimElementDlg::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Text(kNameEdit, m_name, m_form.nameLimit);
+    dx.CodePageText(kNameEdit, m_name, m_form.nameLimit);
     for (int i = 0; i < m_form.values; ++i) {
         const ElementValueField& f = m_form.field[i];
         dx.Float(f.edit, m_value[i], f.min, f.max);

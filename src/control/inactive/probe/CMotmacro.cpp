@@ -480,7 +480,11 @@ void CMotmacro::OnSave()
         return;
     }
     // An existing file is written over in place: a longer old text stays behind the count.
-    const std::string bytes = macro::EncodeMacroText(text, true, kMaxText);
+    std::string bytes;
+    if (!macro::EncodeMacroText(text, true, kMaxText, bytes)) {
+        plat::ShowMessage(macro::TooLongToSave(text, kMaxText), "Error");
+        return;
+    }
     std::FILE* f = plat::OpenStreamToWrite(path, "r+b");
     if (!f)
         f = plat::OpenStreamToWrite(path, "wb");
