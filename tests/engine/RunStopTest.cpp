@@ -180,14 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   { 27, -1, 500 },
                   0 },
-        // Stop ends only the pre-electrolysis: the 2 s electrolysis after it is measured whole.
+        // Stop ends only the pre-electrolysis: the 10 s electrolysis after it (1 s on the instrument's
+        // clock) is measured whole.
         StopCase{ "preelectrolysis_of_100000_s",
                   tech::BE,
-                  { "InitE=0.5", "SampleInterval=0.1", "RunTime=2", "HoldTime=100000", "QuietTime=0" },
-                  { "--speed", "4" },
+                  { "InitE=0.5", "SampleInterval=0.1", "RunTime=10", "HoldTime=100000", "QuietTime=0" },
+                  { "--speed", "10" },
                   0,
                   { 27, -1, 500 },
-                  20 },
+                  100 },
         StopCase{ "chronopotentiometry_step_of_1000_s",
                   tech::CP,
                   { "Current=1e-7",
