@@ -164,6 +164,8 @@ bool CEcApp::InitInstance()
     // Step 2, the component library, has nothing to set up on this system.
     plat::SetProfileRefusalTap([this](const plat::ProfileRefusal& refusal) { NoteProfileRefusal(refusal); });
     m_bRefusalTapSet = 1;
+    // A settings folder that no variable names is the working folder: the start's box says so.
+    plat::SayWorkingFolderHome();
     SetUpProfile();
     ExchangeAutoscanSetting(0);
     LoadStdProfileSettings(8);
@@ -436,6 +438,9 @@ bool CEcApp::OnIdle(long count)
             doc->ShowPendingRecordNotices();
         }
     }
+    // A window closed while its CV fit ran closes now that the fit has ended.
+    for (CEcDoc* doc : EcDocuments(*this))
+        doc->CloseAfterCvFit();
     return plat::App::OnIdle(count);
 }
 

@@ -16,12 +16,13 @@ constexpr const char* kConverterTexts[CFilter19::kEntries] = {
 CFilter19::CFilter19()
     : Dialog(kResource, "Filter Selection")
 {
+    // Beside each choice the filter in effect.
     AddEdit(kIdPotentialText, "&Potential Filter:").ReadOnly();
-    AddCombo(kIdPotential, "");
+    AddCombo(kIdPotential, "").Beside(kIdPotentialText);
     AddEdit(kIdConverterText, "&i/E Conv Filter:").ReadOnly();
-    AddCombo(kIdConverter, "");
+    AddCombo(kIdConverter, "").Beside(kIdConverterText);
     AddEdit(kIdSignalText, "&Signal Filter:").ReadOnly();
-    AddCombo(kIdSignal, "");
+    AddCombo(kIdSignal, "").Beside(kIdSignalText);
     AddOkCancel();
     OnSelChange(kIdPotential, &CFilter19::OnPotentialChange);
     OnSelChange(kIdConverter, &CFilter19::OnConverterChange);

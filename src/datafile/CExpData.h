@@ -196,6 +196,9 @@ public:
     void ReadWrite(void* buffer, std::size_t size);
     /// Writes a string in its code-page or UTF-16 form (I-width length first).
     void WriteString(const std::string& text);
+    /// What WriteString keeps of a text that it cuts: "its first 4095 bytes" (code-page form) or
+    /// "its first 4094 UTF-16 units"; empty when the text is stored whole.
+    static std::string StringCut(const std::string& text);
     /// Reads a string; a stored length of 0 leaves text unchanged. 0 when its length breaks
     /// the format's limit.
     int ReadString(std::string& text);

@@ -60,14 +60,15 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
 
         // The chosen type decides the file: its extension is added to a name typed without it
         // or with another one, and replaces the other one of a name equal to the source's (the
-        // text file opened, proposed again, becomes a data file beside it). An extension that is
+        // text file opened, proposed again, becomes a data file beside it; a source named without
+        // an extension of the system's keeps its decimals: "cv_0.05Vs" gives "cv_0.05Vs.txt"). An extension that is
         // the type's in another letter case stays as typed: the file system keeps case, and the
         // file is then found under the name the user gave.
         const std::size_t dot = ExtensionDot(chosen);
         if (dot == std::string::npos)
             chosen += "." + type;
         else if (plat::AsciiLowered(chosen.substr(dot + 1)) != type)
-            chosen = (IsSource(chosen, sourceName) ? chosen.substr(0, dot) : chosen) + "." + type;
+            chosen = (IsSource(chosen, sourceName) ? filelists::StripExtension(chosen) : chosen) + "." + type;
 
         // Data that the data length cut from a file never replace that file: the points that
         // were not read would be lost with it.

@@ -65,6 +65,19 @@ void CExpData::WriteString(const std::string& text)
         m_fileOut.WriteU16(static_cast<std::uint16_t>(u));
 }
 
+std::string CExpData::StringCut(const std::string& text)
+{
+    const std::string_view value = UpToNul(text);
+    if (plat::SurvivesCodePage(value)) {
+        if (UpToNul(plat::Utf8ToCodePage(value)).size() <= kMaxCodePageBytes)
+            return {};
+        return "its first " + std::to_string(kMaxCodePageBytes) + " bytes";
+    }
+    if (plat::Utf8ToUtf16(value).size() <= kMaxUtf16Units)
+        return {};
+    return "its first " + std::to_string(kMaxUtf16Units) + " UTF-16 units";
+}
+
 int CExpData::ReadString(std::string& text)
 {
     int length = 0;

@@ -2,6 +2,7 @@
 #include "datafile/filelists.h"
 
 #include "platform/asciicase.h"
+#include "platform/files.h"
 
 #include <algorithm>
 
@@ -34,24 +35,9 @@ bool HasExtension(const std::string& path, std::string_view ext)
     return dot != std::string::npos && plat::EqualsAsciiNoCase(std::string_view(path).substr(dot + 1), ext);
 }
 
-bool IsSystemExtension(std::string_view ext)
-{
-    static constexpr std::string_view kExtensions[] = { "bin", "txt", "csv", "mcr", "sim", "imp", "cal", "sa",
-                                                        "rep", "td",  "xy",  "mpl", "pz",  "hex", "dy20" };
-    return std::ranges::any_of(kExtensions,
-                               [&](std::string_view known) { return plat::EqualsAsciiNoCase(known, ext); });
-}
-
 std::string StripExtension(const std::string& path)
 {
-    const std::size_t dot = ExtensionDot(path);
-    if (dot == std::string::npos)
-        return path;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    if (dot == name || !IsSystemExtension(std::string_view(path).substr(dot + 1)))
-        return path;
-    return path.substr(0, dot);
+    return path.substr(0, plat::SystemExtensionDot(path));
 }
 
 void TakeBaseName(const std::string& path, std::string& base, std::string& folder)
@@ -64,7 +50,7 @@ void TakeBaseName(const std::string& path, std::string& base, std::string& folde
 
 std::string TextFilePathOf(const std::string& path)
 {
-    return path.substr(0, ExtensionDot(path)) + ".txt";
+    return StripExtension(path) + ".txt";
 }
 
 std::string JoinFileList(const std::vector<std::string>& paths)

@@ -24,24 +24,21 @@ std::string ExtensionOf(const std::string& path);
 /// its letters: "RUN.BIN" has "bin", "/data.bin/run" has none.
 bool HasExtension(const std::string& path, std::string_view ext);
 
-/// True when ext (without its dot) names a kind of file the system reads or writes: "bin", "txt",
-/// "csv", "mcr", "sim", "imp", "cal", "sa", "rep", "td", "xy", "mpl", "pz", "hex" or "dy20", in
-/// any case of its letters.
-bool IsSystemExtension(std::string_view ext);
-
-/// A base name from a path: the path without the extension of its file name. The extension is
-/// the text after the name's last '.' when IsSystemExtension names it and that '.' is not the
-/// name's first character; every other '.' belongs to the name as it was typed, so names that
-/// differ in their decimals stay apart ("cv_0.05Vs" and "cv_0.1Vs" are kept whole,
-/// "/data.2024/run.v2.bin" gives "/data.2024/run.v2").
+/// A base name from a path: the path without the extension of its file name when that names a
+/// kind of file the system reads or writes (plat::SystemExtensionDot: "bin", "txt", "csv" ... in
+/// any case of its letters, and never the name's first character); every other '.' belongs to
+/// the name as it was typed, so names that differ in their decimals stay apart ("cv_0.05Vs" and
+/// "cv_0.1Vs" are kept whole, "/data.2024/run.v2.bin" gives "/data.2024/run.v2"). Every name made
+/// from another takes its base by this rule: the text file beside a data file, the numbered
+/// files and the report of a sequence, the macro's saves, the converter's text files.
 std::string StripExtension(const std::string& path);
 
 /// A chosen data file as the sequences' Browse takes it: base := StripExtension(path), and
 /// folder := the path before its last '/' when there is one.
 void TakeBaseName(const std::string& path, std::string& base, std::string& folder);
 
-/// The text file beside a data file: the path with its extension replaced by ".txt", or with
-/// ".txt" added when its name has none.
+/// The text file beside a data file: StripExtension(path) + ".txt" ("run.bin" gives "run.txt",
+/// "cv_0.05Vs" gives "cv_0.05Vs.txt").
 std::string TextFilePathOf(const std::string& path);
 
 /// The list of chosen paths: the first path whole, then "|" and the name of every further path.

@@ -61,14 +61,27 @@ public:
     /// last run's record: a tool that only reads data files sends nothing to an instrument and
     /// finds the file it was given.
     static CEcDoc* CreateWithoutPort();
+    /// From now on in this process no document opens or scans the serial port when it is
+    /// constructed: the tools open it only for the commands that talk to the instrument
+    /// (OpenStartPort, or a port of their own).
+    static void LeavePortToCommands();
+    /// The port step of construction: once per process the start-up port scan or the port of
+    /// the settings, then the port again for this document (at once when it is open). Nothing
+    /// once a stop signal came: a program that is ending talks to no instrument.
+    void OpenStartPort();
 
     /// The new-document step; false while the mechanism or circuit editor is on, or when the
     /// data arrays are missing.
     bool OnNewDocument() override;
 
     /// Closes the document unless the user keeps unsaved data (ConfirmClose); not asked again
-    /// when SaveModified has just had the answer. While its macro runs it stays open.
+    /// when SaveModified has just had the answer. While its macro runs it stays open. While its
+    /// CV fit runs (inside the view's paint) the fit is stopped and the document closes once the
+    /// fit has ended (CloseAfterCvFit), without asking again.
     void OnCloseDocument() override;
+    /// Closes the document whose close waited for its CV fit, once the fit has ended; the
+    /// application's idle pass calls it. The document may be gone afterwards.
+    void CloseAfterCvFit();
 
     /// What the framework asks every document before it closes any (a window, all of them at
     /// exit): ConfirmClose. A Cancel anywhere leaves every window open; so does a running macro,
@@ -98,6 +111,9 @@ private:
 
     /// SaveModified had a Yes: the close that follows does not ask again.
     int m_iCloseConfirmed = 0;
+    /// The document is to close once its CV fit has ended: the close was asked for (and
+    /// confirmed) while the fit ran.
+    int m_iCloseAfterFit = 0;
 
 public:
     // ==== Technique defaults (src/doc/CEcDoc_Defaults.cpp) ======================================
@@ -603,8 +619,9 @@ public:
     /// The box of the run error that a run left for after its points were taken and saved
     /// (m_iPendingRunError: a lost link), once; nothing when none is pending.
     void ShowPendingRunError();
-    /// The box of what went wrong with the retrieve records of the runs since the last one
-    /// (m_recordNotices), once; nothing when none is pending. The application shows it when idle.
+    /// The box of what went wrong with the retrieve records of the runs since the last one, and
+    /// of what text files left out (m_recordNotices), once; nothing when none is pending. The
+    /// application shows it when idle.
     void ShowPendingRecordNotices();
     void OnReverseScan();
     void OnZeroCurrent();
@@ -624,7 +641,8 @@ public:
     void OnMultiplexer();
     /// Control > Multiplexer is unavailable while this document runs.
     void OnUpdateMultiplexer(plat::CmdUI* pCmdUI);
-    /// Keeps a sequence's or macro's file in m_savedElsewhere when it did not go where asked.
+    /// Keeps a sequence's or macro's file in m_savedElsewhere when it did not go where asked: it
+    /// went elsewhere or nowhere, or another file had taken its name and it took a free one.
     void NoteSavedFile(const SavedFile& saved);
     /// Control > Run Status (32798): the "Run Status" settings; OK sets purge and stirring as they
     /// are to be between runs, "&Run" starts a run.
@@ -639,6 +657,10 @@ private:
     /// "Save Text File As Well") and its report file, when it writes one: -1 when the user ends
     /// the command, 0 to run without saving (no name), 1 to save.
     int ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers, const std::string& report);
+    /// How the running sequence writes the file at path: over what stands there when the user
+    /// agreed to replace it (m_arrSequenceReplaceable), else under the first free numbered name
+    /// of path, taken when it is written, so that a file put there since the question stays.
+    plat::Placement SequencePlacement(const std::string& path) const;
     /// Saves the present run as B + number + ".bin" (and ".txt" with "Save Text File As Well");
     /// a file that cannot be written there goes to the runs folder, else to the temporary folder,
     /// its text beside it. Returns where the data file went.
@@ -693,7 +715,7 @@ public:
     void CopyToParamRecord(CParam19F& record) const;
     void CopyFromParamRecord(const CParam19F& record);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
-    /// self test.
+    /// self test; m_iLinkResult says whether the link held to its end.
     void OnHardwareTest();
 
     // ==== Data processing and analysis (src/dataproc/CEcDoc_*.cpp) ===============================
@@ -1100,7 +1122,7 @@ public:
     // Members of the other topics, each in its own section (same order as the methods above).
 
     // ---- Serial port ------------------------------------------------------------------------------
-    int m_iLinkResult = 0;     ///< result of the last port open or direct command
+    int m_iLinkResult = 0;     ///< result of the last port open, direct command or self test
     int m_bPortOpen = 0;       ///< result of the document's last port open
     int m_iMuxChannelWord = 0; ///< the word of command 109
     int m_iMuxReply = 0;       ///< the reply byte of 108 or 109
@@ -1174,12 +1196,19 @@ public:
     int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
     int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
     int m_iPendingRunError = 0; ///< the run error of a sequence's run not yet said (its points go first)
-    /// What went wrong with the retrieve records of the runs (not written, cut short), not yet in a box.
+    /// What went wrong with the retrieve records of the runs (not written, cut short), and the user
+    /// texts that text files of data left out, not yet in a box.
     std::vector<std::string> m_recordNotices;
+    /// Says a notice of a file written: in the log and on a tool's stderr now, in the
+    /// application's box once nothing runs (m_recordNotices); the same notice once.
+    void SayFileNotice(const std::string& notice);
     std::vector<std::string> m_arrSequenceFilesWritten; ///< the files the last sequence wrote, in order
+    /// The files that stood at the running sequence's names when the user agreed to replace them.
+    std::vector<std::string> m_arrSequenceReplaceable;
     std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
     /// The files of the last sequence or macro that could not be written where asked: where each
-    /// went instead, or that none could take it.
+    /// went instead (the free name beside it when another file had taken the name), or that none
+    /// could take it.
     std::vector<SavedFile> m_savedElsewhere;
     /// Called while the document still holds data that no file could take (a tool prints them).
     std::function<void(const SavedFile&)> m_onDataNotSaved;
@@ -1354,6 +1383,15 @@ public:
     std::string m_strMacroFileName; ///< the file the save commands build (the save gives it to m_strAutoSavePath)
     std::string m_strTextBuffer;    ///< the text of the last wbox line
     std::vector<std::string> m_arrMacroFilesWritten; ///< the files the save commands of the last macro wrote
+    /// The running macro's saves may replace files: its check accepted existing files after a
+    /// "fileoverride" line (the starter sets it), or such a line has run; cleared when the macro
+    /// ends. Otherwise a save takes its file only where nothing stands when it writes, else the
+    /// first free numbered name.
+    int m_bMacroFileOverride = 0;
+    /// What the macro's saves left out of their files (a header or note longer than a data file
+    /// holds), each said once in a box when the macro ends.
+    std::vector<std::string> m_arrMacroNotices;
+    std::vector<std::string> m_arrMacroCutTexts; ///< the cut texts said so far: "header" or "note", '\n', the text
     /// Files the save commands must not write over: the macro's own file (the start-up macro's,
     /// the one the editor's text was read from or saved to) and a headless caller's data file; a
     /// save aimed at one shows its line's error and ends the macro there.

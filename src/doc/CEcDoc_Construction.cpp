@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
+#include "platform/frontend.h"
 #include "platform/stopsignals.h"
 #include "platform/ui.h"
 #include "secm/positionerstate.h"
@@ -29,6 +30,8 @@ int s_iPortOpened = 0;
 int s_iLoopSpeedMeasured = 0;
 // Set while CreateWithoutPort constructs: the port is left as it is and no record is retrieved.
 int s_iLeavePortClosed = 0;
+// Set by the tools for the whole process: construction leaves the port as it is.
+int s_iPortLeftToCommands = 0;
 
 // Counts the passes of a loop polling the tick counter over 100 ms (at most 10,000,000), then
 // times an empty loop of ten times that count: the passes per millisecond of the short busy
@@ -168,16 +171,8 @@ CEcDoc::CEcDoc()
     m_hCursorSizeNS = plat::kCursorSizeNS;
     m_hCursorSizeWE = plat::kCursorSizeWE;
 
-    if (!s_iLeavePortClosed) {
-        if (!s_iPortOpened) {
-            s_iPortOpened = 1;
-            if (CEcApp::AutoscanOnStartup())
-                AutoDetectComPort();
-            else
-                OpenComPort();
-        }
-        OpenComPort();
-    }
+    if (!s_iLeavePortClosed && !s_iPortLeftToCommands)
+        OpenStartPort();
 
     // The length in force changes only with a valid setting, and each document keeps the
     // length it was constructed with.
@@ -287,6 +282,27 @@ CEcDoc* CEcDoc::CreateWithoutPort()
     return doc;
 }
 
+void CEcDoc::LeavePortToCommands()
+{
+    s_iPortLeftToCommands = 1;
+}
+
+void CEcDoc::OpenStartPort()
+{
+    // A signal that came while a start-up box stood ends the program: it opens no port and
+    // sends no handshake on its way out.
+    if (plat::StopRequested())
+        return;
+    if (!s_iPortOpened) {
+        s_iPortOpened = 1;
+        if (CEcApp::AutoscanOnStartup())
+            AutoDetectComPort();
+        else
+            OpenComPort();
+    }
+    OpenComPort();
+}
+
 bool CEcDoc::OnNewDocument()
 {
     if (!plat::Document::OnNewDocument() || !HasDataArrays())
@@ -299,18 +315,38 @@ void CEcDoc::OnCloseDocument()
     // A data operation draining events below this call keeps its document.
     if (m_iDataOpRunning)
         return;
-    const int confirmed = m_iCloseConfirmed;
+    const int confirmed = m_iCloseConfirmed || m_iCloseAfterFit;
     m_iCloseConfirmed = 0;
     if (RefuseCloseWhileMacroRuns() || (!confirmed && !ConfirmClose()))
         return;
+    // The fit runs inside this document's paint, which the window cannot be taken from: the fit
+    // is stopped (its return prompt answered), and the idle pass after it closes the document.
+    if (m_iCvFitRunning || m_iCvFitPending) {
+        m_iCloseAfterFit = 1;
+        m_iCvFitStop = 1;
+        if (m_pCvFitter) {
+            m_pCvFitter->m_stopRequested = 1;
+            m_pCvFitter->m_endRequested = 1;
+        }
+        if (plat::FrontEnd* frontEnd = plat::GetFrontEnd())
+            frontEnd->RequestIdle();
+        return;
+    }
     plat::Document::OnCloseDocument();
+}
+
+void CEcDoc::CloseAfterCvFit()
+{
+    if (m_iCloseAfterFit && !m_iCvFitRunning && !m_iCvFitPending)
+        OnCloseDocument();
 }
 
 bool CEcDoc::SaveModified()
 {
     if (m_iDataOpRunning || RefuseCloseWhileMacroRuns())
         return false;
-    m_iCloseConfirmed = ConfirmClose();
+    // A close already confirmed waits for the CV fit to end: it is not asked again.
+    m_iCloseConfirmed = m_iCloseAfterFit ? 1 : ConfirmClose();
     return m_iCloseConfirmed != 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/View.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "platform/stopsignals.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ plat::MainFrame* MainWindow()
 
 // The port check reopens the serial port. It stays out of every run, fit and macro, and out of
 // every event drain: a menu opened while a run drains its events would otherwise close and
-// reopen the port under the running experiment.
+// reopen the port under the running experiment. A program that a signal is ending checks none.
 bool PortCheckAllowed(const CEcDoc& doc)
 {
-    return !doc.IsRunInProgress() && g_iCvFitBusy <= 0 && !g_iMacroRunning && !plat::InsidePump();
+    return !doc.IsRunInProgress() && g_iCvFitBusy <= 0 && !g_iMacroRunning && !plat::InsidePump()
+        && !plat::StopRequested();
 }
 
 } // namespace

@@ -247,7 +247,7 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
     std::string name = path;
     if (ext == "DY20") {
         ext = ".DY20";
-        name = path.substr(0, path.rfind('.')) + ".bin";
+        name = filelists::StripExtension(path) + ".bin";
     }
     if (&OpenedFileKind(path) == &CExpData::kTextFile) {
         const std::unique_ptr<CExpData> data = NewReadContainer();

@@ -17,4 +17,16 @@ struct SavedFile
 
     /// Written at the first try: at the path asked for, or beside it under a free name.
     bool WrittenWhereAsked() const { return !file.empty() && failed.empty(); }
+    /// Written beside the path asked for, under a free numbered name: another file had taken it.
+    bool TookFreeName() const { return WrittenWhereAsked() && file != asked; }
 };
+
+/// True when one of files could not be written at the first try (it went elsewhere, or nowhere).
+inline bool AnyNotWrittenWhereAsked(const std::vector<SavedFile>& files)
+{
+    for (const SavedFile& f : files) {
+        if (!f.WrittenWhereAsked())
+            return true;
+    }
+    return false;
+}

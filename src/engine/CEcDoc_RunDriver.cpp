@@ -19,7 +19,6 @@
 #include "link/comport.h"
 #include "platform/View.h"
 #include "platform/basepath.h"
-#include "platform/filenotices.h"
 #include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -170,11 +169,7 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     // run's data file is: in the log and on a tool's stderr now, in the application's box once the
     // view shows the points.
     engine->CloseRetrieveRecord();
-    if (const std::string& notice = engine->RetrieveRecordNotice(); !notice.empty()) {
-        plat::SayFileTrouble(notice);
-        if (std::find(m_recordNotices.begin(), m_recordNotices.end(), notice) == m_recordNotices.end())
-            m_recordNotices.push_back(notice);
-    }
+    SayFileNotice(engine->RetrieveRecordNotice());
     // The observer finds a failed run marked.
     if (!ok)
         m_iRunFailed = 1;

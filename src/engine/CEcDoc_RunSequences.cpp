@@ -78,6 +78,7 @@ int CEcDoc::RunInSequence()
 
 int CEcDoc::ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers, const std::string& report)
 {
+    m_arrSequenceReplaceable.clear();
     if (base.empty()) {
         plat::Ui().Beep(plat::BeepKind::Default);
         const plat::Answer answer =
@@ -88,41 +89,59 @@ int CEcDoc::ConfirmSequenceFiles(const std::string& base, const std::vector<int>
         return answer == plat::Answer::Yes ? 0 : -1;
     }
     // Every file the sequence would replace counts: the data files, their text files and the
-    // report.
-    long existing = 0;
+    // report. These are the files a Yes lets it replace; any other name is created only where
+    // nothing stands when the file is written (SequencePlacement).
+    std::vector<std::string> existing;
+    const auto count = [&existing](const std::string& path) {
+        if (plat::IsRegularFile(path))
+            existing.push_back(path);
+    };
     for (const int n : numbers) {
-        existing += plat::IsRegularFile(RunFilePath(base, n, ".bin")) ? 1 : 0;
-        existing += g_iSaveTextToo && plat::IsRegularFile(RunFilePath(base, n, ".txt")) ? 1 : 0;
+        count(RunFilePath(base, n, ".bin"));
+        if (g_iSaveTextToo)
+            count(RunFilePath(base, n, ".txt"));
     }
-    existing += !report.empty() && plat::IsRegularFile(report) ? 1 : 0;
-    if (existing > 0) {
+    if (!report.empty())
+        count(report);
+    if (!existing.empty()) {
         plat::Ui().Beep(plat::BeepKind::Default);
-        const plat::Answer answer =
-            plat::ShowMessage(std::to_string(existing) + " files will be overridden. Do you still want to continue?",
-                              "Warning",
-                              plat::MsgButtons::YesNo,
-                              plat::MsgIcon::Warning);
+        const plat::Answer answer = plat::ShowMessage(std::to_string(existing.size())
+                                                          + " files will be overridden. Do you still want to continue?",
+                                                      "Warning",
+                                                      plat::MsgButtons::YesNo,
+                                                      plat::MsgIcon::Warning);
         if (answer != plat::Answer::Yes)
             return -1;
     }
+    m_arrSequenceReplaceable = std::move(existing);
     return 1;
+}
+
+plat::Placement CEcDoc::SequencePlacement(const std::string& path) const
+{
+    const auto& agreed = m_arrSequenceReplaceable;
+    return std::find(agreed.begin(), agreed.end(), path) != agreed.end() ? plat::Placement::Replace
+                                                                         : plat::Placement::NewName;
 }
 
 SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
 {
     const std::string path = RunFilePath(base, number, ".bin");
     m_iSaveMode = 1;
-    const SavedFile saved = engine::SaveDataWhereItCan(*this, path, filelists::FileNameOf(path));
+    const SavedFile saved =
+        engine::SaveDataWhereItCan(*this, path, filelists::FileNameOf(path), SequencePlacement(path));
     NoteSavedFile(saved);
     if (!saved.file.empty())
         m_arrSequenceFilesWritten.push_back(saved.file);
     if (g_iSaveTextToo) {
         CopySetupToData();
-        // The text goes beside the data file, also where that went instead; there it replaces
-        // no file either.
-        std::string text = RunFilePath(base, number, ".txt");
-        plat::Placement placement = plat::Placement::Replace;
-        if (!saved.file.empty() && !saved.WrittenWhereAsked()) {
+        // The text goes beside the data file, also where that went instead or under the free
+        // name it took; there it replaces no file either.
+        const std::string asked = RunFilePath(base, number, ".txt");
+        std::string text = asked;
+        plat::Placement placement = SequencePlacement(asked);
+        const bool followsData = !saved.file.empty() && saved.file != path;
+        if (followsData) {
             text = filelists::TextFilePathOf(saved.file);
             placement = plat::Placement::NewName;
         }
@@ -141,6 +160,13 @@ SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
         m_iTitlePending = 1;
         if (written)
             m_arrSequenceFilesWritten.push_back(text);
+        // A text whose own name was taken while its data file took theirs is said as well.
+        if (written && !followsData && text != asked) {
+            SavedFile taken;
+            taken.asked = asked;
+            taken.file = text;
+            NoteSavedFile(taken);
+        }
     }
     return saved;
 }
@@ -174,7 +200,7 @@ void CEcDoc::ShowPendingRecordNotices()
 
 void CEcDoc::NoteSavedFile(const SavedFile& saved)
 {
-    if (!saved.WrittenWhereAsked())
+    if (!saved.WrittenWhereAsked() || saved.TookFreeName())
         m_savedElsewhere.push_back(saved);
 }
 
@@ -318,7 +344,7 @@ void CEcDoc::OnRepetitiveRuns()
         const SavedFile written =
             engine::WriteWhereItCan(report,
                                     filelists::FileNameOf(report),
-                                    plat::Placement::Replace,
+                                    SequencePlacement(report),
                                     [&](const std::string& path, plat::Placement placement) {
                                         std::string file;
                                         const bool done =

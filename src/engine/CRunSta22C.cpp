@@ -24,11 +24,11 @@ CRunSta22C::CRunSta22C()
     EndGroup();
     BeginGroup("Abort Experiment at Level");
     AddRadios(kIdAbortNo, { "No", "Current Overflow", "Current (A) >", "Current (A) <", "Charge (C) >", "10s Change <" });
-    // The levels of the last four choices, each named as its choice.
-    AddEdit(kIdCurrentAbove, "Current (A) >");
-    AddEdit(kIdCurrentBelow, "Current (A) <");
-    AddEdit(kIdCharge, "Charge (C) >");
-    AddEdit(kIdChange, "10s Change <");
+    // The levels of the last four choices, each beside its choice and named as it.
+    AddEdit(kIdCurrentAbove, "Current (A) >").Beside(kIdAbortNo + 2);
+    AddEdit(kIdCurrentBelow, "Current (A) <").Beside(kIdAbortNo + 3);
+    AddEdit(kIdCharge, "Charge (C) >").Beside(kIdAbortNo + 4);
+    AddEdit(kIdChange, "10s Change <").Beside(kIdAbortNo + 5);
     EndGroup();
     BeginGroup("Abort Quiet Time");
     AddRadios(kIdQuietAbortNo, { "No", "Current (A) >", "Current (A) <" });
@@ -44,7 +44,7 @@ CRunSta22C::CRunSta22C()
     AddRadio(kIdBiasBefore, "Before Run");
     AddRadio(kIdBiasBefore + 1, "After Quiet Time");
     AddRadio(kIdBiasBefore + 2, "Manual (A):");
-    AddEdit(kIdManualBias, "Manual (A):");
+    AddEdit(kIdManualBias, "Manual (A):").Beside(kIdBiasBefore + 2);
     EndGroup();
     BeginGroup("E2 on/off Control (if Applicable)");
     AddCheck(kIdE2On, "E2 On");

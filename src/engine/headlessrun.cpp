@@ -91,6 +91,9 @@ SavedFile Place(const std::string& path, const std::string& name, plat::Placemen
 void LogSavedElsewhere(const std::vector<SavedFile>& files)
 {
     for (const SavedFile& f : files) {
+        if (f.TookFreeName())
+            plat::Log(
+                plat::LogLevel::Warning, "%s was taken by another file: saved to %s", f.asked.c_str(), f.file.c_str());
         if (f.WrittenWhereAsked())
             continue;
         if (f.file.empty())
@@ -189,10 +192,10 @@ SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::st
     return saved;
 }
 
-SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name)
+SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name, plat::Placement placement)
 {
-    SavedFile saved = WriteFromDocument(
-        doc, path, name, plat::Placement::Replace, [&doc](const std::string& file, plat::Placement how) {
+    SavedFile saved =
+        WriteFromDocument(doc, path, name, placement, [&doc](const std::string& file, plat::Placement how) {
             doc.m_strTextFilePath = file;
             return doc.ListData(1, how) ? doc.m_strTextFilePath : std::string();
         });
@@ -209,10 +212,11 @@ SavedFile SaveRunFile(CEcDoc& doc, const std::string& path)
                                                path.empty() ? automatic : path,
                                                filelists::FileNameOf(automatic),
                                                path.empty() ? plat::Placement::NewName : plat::Placement::Replace);
-    // The box of the save's failure has named the file, unless the document's boxes are off.
+    // The box of the save's failure has named the file, unless the document's boxes are off. An
+    // automatic name that was taken goes to its next free one unsaid: the caller names the file.
     if (saved.named)
         LogSavedElsewhere({ saved });
-    else
+    else if (!saved.WrittenWhereAsked())
         ShowSavedElsewhere({ saved });
     return saved;
 }
@@ -224,18 +228,23 @@ std::string SavedElsewhereText(const std::vector<SavedFile>& files)
     std::size_t listed = 0;
     std::size_t more = 0;
     for (const SavedFile& f : files) {
-        if (f.WrittenWhereAsked())
+        if (f.WrittenWhereAsked() && !f.TookFreeName())
             continue;
         if (listed == kListed) {
             ++more;
             continue;
         }
         ++listed;
+        if (!text.empty())
+            text += "\n\n";
+        if (f.TookFreeName()) {
+            text +=
+                f.asked + " was taken by another file when the data were saved.\nThey were saved to " + f.file + ".";
+            continue;
+        }
         std::string where = f.failed.empty() ? f.asked : f.failed.front();
         for (std::size_t k = 1; k < f.failed.size(); ++k)
             where += " nor to " + f.failed[k];
-        if (!text.empty())
-            text += "\n\n";
         text += "The data could not be written to " + where + ".\n";
         text +=
             f.file.empty() ? std::string("The measured points were not saved.") : "They were saved to " + f.file + ".";
@@ -252,7 +261,7 @@ void ShowSavedElsewhere(const std::vector<SavedFile>& files)
     bool any = false;
     bool lost = false;
     for (const SavedFile& f : files) {
-        if (f.WrittenWhereAsked())
+        if (f.WrittenWhereAsked() && !f.TookFreeName())
             continue;
         any = true;
         lost = lost || f.file.empty();

@@ -65,9 +65,12 @@ SavedFile SaveDataWhereItCan(CEcDoc& doc,
                              plat::Placement placement = plat::Placement::Replace);
 
 /// Writes the present data as a text file by the data listing (its text-format settings) at
-/// path, else under name into the runs folder, else into the temporary folder, as
-/// SaveDataWhereItCan does.
-SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name);
+/// path, placed as asked, else under name into the runs folder, else into the temporary folder,
+/// as SaveDataWhereItCan does.
+SavedFile SaveTextWhereItCan(CEcDoc& doc,
+                             const std::string& path,
+                             const std::string& name,
+                             plat::Placement placement = plat::Placement::Replace);
 
 /// Saves the present data of a run without a dialog at path, else under the run's automatic
 /// name as SaveDataWhereItCan does, whose box names the files; with the document's boxes off, a
@@ -78,12 +81,13 @@ SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::st
 SavedFile SaveRunFile(CEcDoc& doc, const std::string& path = {});
 
 /// The box text of files that did not go where asked: for each, in a paragraph of its own, where
-/// the writes failed and where the data went, or that they were not saved; the first ten, then
-/// how many more.
+/// the writes failed and where the data went, or that they were not saved, or that the name was
+/// taken and which free name they took; the first ten, then how many more.
 std::string SavedElsewhereText(const std::vector<SavedFile>& files);
 
-/// Logs each file of files that did not go where asked and says them in one box: "Error" when
-/// one of them could not be written at all, else "Warning". Nothing when files is empty.
+/// Logs each file of files that did not go where asked (a free name taken included) and says them
+/// in one box: "Error" when one of them could not be written at all, else "Warning". Nothing when
+/// every file went where asked.
 void ShowSavedElsewhere(const std::vector<SavedFile>& files);
 
 /// Waits for the run that Run Experiment has made pending: drains the message queue until a

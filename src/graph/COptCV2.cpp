@@ -7,7 +7,7 @@ COptCV2::COptCV2()
 {
     AddCombo(kIdData, "D&ata:");
     AddSegmentRows();
-    AddCheck(450, "Apply to Overlay");
+    AddCheck(450, "Apply to Overlay").Beside(kIdSegFirst);
     AddCheck(1528, "CV Time Display");
     AddEdit(1392, "Intensity (Sun):");
     AddCommonControls();

@@ -6,7 +6,7 @@ COptionCV::COptionCV()
     : CGraphOptionsDialog(176)
 {
     AddSegmentRows();
-    AddCheck(450, "Apply to Overlay");
+    AddCheck(450, "Apply to Overlay").Beside(kIdSegFirst);
     AddCheck(1528, "CV Time Display");
     AddCommonControls();
     AddOkCancel();

@@ -172,6 +172,7 @@ void DialogRenderer::Build(QWidget* parent)
     // row after it (the other end of a range) stays with them.
     const plat::Control* previous = nullptr;
     bool afterCheckRow = false;
+    bool buttonsInRows = false;
     Table table;
 
     const auto& controls = m_dialog.Controls();
@@ -192,8 +193,18 @@ void DialogRenderer::Build(QWidget* parent)
 
         const bool inTable = m_dialog.InTable(index);
         Row* owner = inTable || inGroup ? nullptr : RowOf(c.placeOf);
+        const int besideIndex = c.besideOf == plat::kIdStatic ? -1 : m_dialog.IndexOf(c.besideOf);
         if (inTable) {
             PlaceInTable(table, c, item, inGroup);
+        } else if (besideIndex >= 0 && besideIndex < index && c.width == 0) {
+            // On the line of the control that names it: its own label only names it.
+            if (item.label) {
+                w->setAccessibleName(plat::StripMnemonic(c.label).c_str());
+                delete std::exchange(item.label, nullptr);
+            }
+            PutBeside(m_items[static_cast<std::size_t>(besideIndex)].widget,
+                      w,
+                      c.kind == ControlKind::Edit || c.kind == ControlKind::Combo);
         } else if (owner) {
             // In another control's place: both in one cell, their labels in one too.
             const Item& first = m_items[static_cast<std::size_t>(m_dialog.IndexOf(c.placeOf))];
@@ -206,15 +217,27 @@ void DialogRenderer::Build(QWidget* parent)
         } else if (c.kind == ControlKind::Group) {
             groupForms[index] = new QFormLayout(static_cast<QGroupBox*>(w));
             w->setParent(m_content);
-            m_rows.push_back({ nullptr, w });
-        } else if (c.IsCloseButton() && c.width == 0) {
+            m_rows.push_back({ nullptr, w, false, c.newColumn });
+        } else if (c.IsCloseButton() && c.width == 0 && !(c.newColumn || buttonsInRows)) {
             buttons->addWidget(w);
             anyButton = true;
+        } else if (c.IsCloseButton() && c.width == 0) {
+            // A column of the closing buttons right of the other lines.
+            w->setParent(m_content);
+            m_rows.push_back({ nullptr, w, !c.newColumn, c.newColumn });
+            buttonsInRows = true;
         } else if (inGroup) {
-            if (item.label)
-                inGroup->addRow(item.label, w);
-            else
+            // A field without a label takes the whole line.
+            if (item.label && item.label->text().isEmpty())
+                delete std::exchange(item.label, nullptr);
+            if (item.label && c.labelAbove) {
+                inGroup->addRow(item.label);
                 inGroup->addRow(w);
+            } else if (item.label) {
+                inGroup->addRow(item.label, w);
+            } else {
+                inGroup->addRow(w);
+            }
         } else if ((c.kind == ControlKind::Edit || c.kind == ControlKind::Combo) && c.label.empty() && previous
                    && previous->kind == ControlKind::Check && previous->group < 0 && !m_rows.empty()
                    && !m_rows.back().label) {
@@ -223,11 +246,16 @@ void DialogRenderer::Build(QWidget* parent)
             item.label = nullptr;
             m_rows.back().label = m_rows.back().field;
             m_rows.back().field = w;
+        } else if (item.label && c.labelAbove) {
+            w->setParent(m_content);
+            item.label->setParent(m_content);
+            m_rows.push_back({ nullptr, item.label, false, c.newColumn });
+            m_rows.push_back({ nullptr, w, true });
         } else {
             w->setParent(m_content);
             if (item.label)
                 item.label->setParent(m_content);
-            m_rows.push_back({ item.label, w, afterCheckRow && item.label });
+            m_rows.push_back({ item.label, w, afterCheckRow && item.label && !c.newColumn, c.newColumn });
         }
         afterCheckRow = !m_rows.empty() && m_rows.back().field == w && m_rows.back().label
             && qobject_cast<QCheckBox*>(m_rows.back().label);
@@ -242,6 +270,32 @@ void DialogRenderer::Build(QWidget* parent)
     else
         delete buttons;
     SetNoteBuddies();
+}
+
+void DialogRenderer::PutBeside(QWidget* owner, QWidget* w, bool grows)
+{
+    // The owner already on a line of its own: the line grows; else a line is made in its place,
+    // in its group box's form or in the top-level row that holds it.
+    QWidget* line = owner->parentWidget();
+    if (!line || !line->objectName().startsWith(QStringLiteral("line_"))) {
+        line = new QWidget(owner->parentWidget());
+        line->setObjectName(QStringLiteral("line_") + owner->objectName());
+        auto* box = new QHBoxLayout;
+        box->setContentsMargins(0, 0, 0, 0);
+        if (QLayout* form = owner->parentWidget() ? owner->parentWidget()->layout() : nullptr) {
+            if (QLayoutItem* old = form->replaceWidget(owner, line))
+                delete old;
+        }
+        for (Row& row : m_rows) {
+            if (row.field == owner)
+                row.field = line;
+            if (row.label == owner)
+                row.label = line;
+        }
+        line->setLayout(box);
+        box->addWidget(owner, qobject_cast<QLineEdit*>(owner) || qobject_cast<QComboBox*>(owner) ? 1 : 0);
+    }
+    static_cast<QHBoxLayout*>(line->layout())->addWidget(w, grows ? 1 : 0);
 }
 
 DialogRenderer::Row* DialogRenderer::RowOf(int id)

@@ -81,6 +81,8 @@ private:
         /// The row continues the one before it (the "To" of a check box's range) and stays in
         /// its column.
         bool keepWithPrevious = false;
+        /// The row starts a new column (Control::newColumn).
+        bool newColumn = false;
     };
 
     /// A table being built: its grid and the row filled last.
@@ -103,6 +105,8 @@ private:
     void Build(QWidget* parent);
     /// The top-level row that holds a control, nullptr when none.
     Row* RowOf(int id);
+    /// Puts w on the line of the control owner, right of it (Control::besideOf).
+    void PutBeside(QWidget* owner, QWidget* w, bool grows);
     /// Puts a control of a table into its grid (its label too, where it labels the row); the
     /// table's first control makes the grid, one widget across inGroup or the dialog.
     void PlaceInTable(Table& table, const plat::Control& c, Item& item, QFormLayout* inGroup);

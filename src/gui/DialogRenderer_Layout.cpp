@@ -392,8 +392,8 @@ void DialogRenderer::SetColumns(int columns)
     delete m_content->layout();
     auto* box = new QHBoxLayout(m_content);
     box->setContentsMargins(0, 0, 0, 0);
-    // Rows in declared order, split where the tallest column is lowest; a hidden row takes no
-    // room.
+    // Rows in declared order, split where the tallest column is lowest and where a row starts a
+    // column of its own; a hidden row takes no room.
     int spacing = m_window->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
     if (spacing < 0)
         spacing = 6;
@@ -429,7 +429,7 @@ void DialogRenderer::SetColumns(int columns)
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             if (m_rows[i].keepWithPrevious)
                 continue;
-            if (used > 0 && used + blocks[i] > cap) {
+            if (used > 0 && (used + blocks[i] > cap || m_rows[i].newColumn)) {
                 ++count;
                 used = 0;
             }
@@ -449,7 +449,8 @@ void DialogRenderer::SetColumns(int columns)
     QFormLayout* form = nullptr;
     int used = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (!form || (!m_rows[i].keepWithPrevious && used > 0 && used + blocks[i] > low)) {
+        const bool breaks = used + blocks[i] > low || m_rows[i].newColumn;
+        if (!form || (!m_rows[i].keepWithPrevious && used > 0 && breaks)) {
             form = new QFormLayout;
             form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             box->addLayout(form, 1);

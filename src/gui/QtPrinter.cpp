@@ -31,11 +31,15 @@ namespace gui {
 
 namespace {
 
-// A PDF file named after the document, in the folder the program works in.
+// A PDF file named after the document, in the folder the program works in: its file name
+// without the extension of the system's files, so that the decimals of a name stay
+// ("cv_0.05Vs" and "cv_0.1Vs" print to files of their own).
 QString PdfFileFor(const std::string& name)
 {
-    const QString base = QFileInfo(QString::fromStdString(name.empty() ? "printout" : name)).completeBaseName();
-    return QDir::current().absoluteFilePath(base + ".pdf");
+    const std::string file =
+        QFileInfo(QString::fromStdString(name.empty() ? "printout" : name)).fileName().toStdString();
+    const std::string base = file.substr(0, plat::SystemExtensionDot(file));
+    return QDir::current().absoluteFilePath(QString::fromStdString(base) + ".pdf");
 }
 
 class QtPrintJob : public plat::PrintJob

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/portmap.h"
+#include "platform/stopsignals.h"
 
 plat::SerialPort g_hComPort;
 
@@ -26,6 +27,13 @@ bool s_hungUpClosed = false;
 
 bool OpenComDevice(int n)
 {
+    // A program that a signal is ending opens no port, and keeps the one open for the stop (the
+    // stop byte, the cell turned off).
+    if (plat::StopRequested()) {
+        s_openFailure = plat::Format("COM%d is not opened: the program is ending on a stop signal", n);
+        plat::Log(plat::LogLevel::Info, "%s", s_openFailure.c_str());
+        return false;
+    }
     const bool hungUp = PortHungUp();
     g_hComPort.Close();
     s_openFailure.clear();

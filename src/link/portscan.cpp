@@ -5,6 +5,7 @@
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "platform/numtext.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ void ScanComPorts(int model, std::vector<int>& found, CAutoScanProgress& progres
     link.m_bShowErrors = 0;
     progress.Open();
     const int remembered = g_iComPort;
-    for (int n = 1; n <= kScanPortCount; ++n) {
+    // A stop signal ends the scan: a program that is ending probes no more ports.
+    for (int n = 1; n <= kScanPortCount && !plat::StopRequested(); ++n) {
         g_iComPort = n;
         if (link.OpenPort() && link.Handshake())
             found.push_back(n);

@@ -7,6 +7,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "listing/CListData.h"
+#include "platform/filenotices.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -137,7 +138,17 @@ int CEcDoc::ListData(int mode, plat::Placement placement)
     if (!list.WriteTextFile(placement))
         return 0;
     m_strTextFilePath = list.m_strTextPath;
+    SayFileNotice(list.LeftOutNotice());
     return 1;
+}
+
+void CEcDoc::SayFileNotice(const std::string& notice)
+{
+    if (notice.empty())
+        return;
+    plat::SayFileTrouble(notice);
+    if (std::find(m_recordNotices.begin(), m_recordNotices.end(), notice) == m_recordNotices.end())
+        m_recordNotices.push_back(notice);
 }
 
 std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std::string& path)
@@ -198,5 +209,7 @@ int CEcDoc::ContainerToText(CExpData& data, const std::string& path)
     ShowViewsCursor(m_hCursorWait);
     const int written = list->WriteTextFile();
     ShowViewsCursor(m_hCursorArrow);
+    if (written)
+        SayFileNotice(list->LeftOutNotice());
     return written;
 }

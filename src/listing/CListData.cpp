@@ -152,6 +152,7 @@ void CListData::ShowWriteError()
 int CListData::WriteTextFile(plat::Placement placement)
 {
     m_bToDialog = 0;
+    m_leftOut.clear();
     if (!CheckBlocks())
         return 0;
     if (!m_file.Open(m_strTextPath, placement)) {
@@ -309,4 +310,30 @@ std::string CListData::SeparatorText(int code)
 bool CListData::FitsCodePage(const std::string& text)
 {
     return plat::SurvivesCodePage(text);
+}
+
+std::string CListData::UserText(const char* what, const std::string& text)
+{
+    if (m_bToDialog || FitsCodePage(text))
+        return text;
+    m_leftOut.emplace_back(what, text);
+    return std::string();
+}
+
+std::string CListData::LeftOutNotice() const
+{
+    if (m_leftOut.empty())
+        return std::string();
+    std::string what;
+    std::string all;
+    for (std::size_t k = 0; k < m_leftOut.size(); ++k) {
+        if (k > 0)
+            what += k + 1 == m_leftOut.size() ? " and " : ", ";
+        what += m_leftOut[k].first;
+        all += m_leftOut[k].second;
+    }
+    return "The text file " + m_strTextPath + " holds Windows-1252 characters alone, which have no "
+        + plat::CharactersNotInCodePage(all) + ": " + what
+        + (m_leftOut.size() > 1 ? " were left out of it; the data file keeps them."
+                                : " was left out of it; the data file keeps it.");
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     /// m_strTextPath then holds. 1 when the whole file was written; 0 after the box that says
     /// why not ("Can not open file for write", or the failed write naming the file).
     int WriteTextFile(plat::Placement placement = plat::Placement::Replace);
+    /// After WriteTextFile: the notice of the user texts the file left out because its code page
+    /// lacks some of their characters ("the header", with those characters named); empty when it
+    /// left out none.
+    std::string LeftOutNotice() const;
 
     /// Copies count values into the x and y blocks and the third block (at most the blocks'
     /// length); the listing never reads past the values copied in.
@@ -95,6 +100,9 @@ public:
     static const char* Separator(int code);
     /// Whether the text survives the file's code page (Windows-1252) and back.
     static bool FitsCodePage(const std::string& text);
+    /// A user text as its line in a file takes it: the text, or nothing when the code page
+    /// cannot hold it (what is left out is kept for LeftOutNotice); the dialog shows it whole.
+    std::string UserText(const char* what, const std::string& text);
 
     /// The technique line's name by the export names; ids without one keep m_strTechnique.
     void MakeTechniqueName();
@@ -323,6 +331,8 @@ public:
     std::string m_strNote;
     std::string m_strRefElectrode;
     std::string m_strFileName;
+    /// The user texts the last file written left out: what each is, and the text.
+    std::vector<std::pair<std::string, std::string>> m_leftOut;
     std::string m_strTextPath;
     std::string m_strDialogText;
 

@@ -47,7 +47,7 @@ void CListData::WriteHeaderSection()
     // User texts go into a file only when the file's code page holds them. The name keeps its
     // case: on a file system that tells cases apart the line names the file that exists.
     const std::string& file = m_strFileName;
-    LineText("File: " + (m_bToDialog || FitsCodePage(file) ? file : std::string()));
+    LineText("File: " + UserText("the file name", file));
 
     if (m_bSrcExperiment || m_bSrcSimulation || m_bSrcFit) {
         if (const char* source = textformat::SourceText(m_bSrcExperiment, m_bSrcIntDummy, m_bSrcSimulation, m_bSrcFit))
@@ -65,7 +65,7 @@ void CListData::WriteHeaderSection()
             LineText(std::string("Data Proc:  ") + textformat::kProcNames[k].label);
     if (m_bRefElectrode)
         LineText("Ref. Electrode: " + m_strRefElectrode);
-    LineText("Header: " + (m_bToDialog || FitsCodePage(m_strHeader) ? m_strHeader : std::string()));
-    LineText("Note: " + (m_bToDialog || FitsCodePage(m_strNote) ? m_strNote : std::string()));
+    LineText("Header: " + UserText("the header", m_strHeader));
+    LineText("Note: " + UserText("the note", m_strNote));
     LineText(std::string());
 }

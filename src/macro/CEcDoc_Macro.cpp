@@ -8,8 +8,10 @@
 #include "macro/macrocommands.h"
 #include "macro/macroparams.h"
 #include "macro/macrosyntax.h"
+#include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/pump.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 
@@ -135,6 +137,8 @@ void CEcDoc::RunMacro()
     m_arrMacroFilesWritten.clear();
     m_strMacroInputRefused.clear();
     m_savedElsewhere.clear();
+    m_arrMacroNotices.clear();
+    m_arrMacroCutTexts.clear();
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
 
@@ -162,10 +166,20 @@ void CEcDoc::RunMacro()
     g_iStopRun = 0;
     m_iRunFailed = 0;
     m_bMacroStop = 0;
+    m_bMacroFileOverride = 0;
     m_iMacroRunning = 0;
     g_iMacroRunning = 0;
-    // The files that went elsewhere, named once at the end instead of after each save.
+    // The files that went elsewhere and what the files left out, named once at the end instead
+    // of after each save, so that an unattended macro does not wait on a box.
     engine::ShowSavedElsewhere(m_savedElsewhere);
+    if (!m_arrMacroNotices.empty()) {
+        std::string text;
+        for (const std::string& notice : m_arrMacroNotices) {
+            plat::Log(plat::LogLevel::Warning, "%s", notice.c_str());
+            text += (text.empty() ? "" : "\n\n") + notice;
+        }
+        plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    }
 }
 
 void CEcDoc::ParseMacroLine()

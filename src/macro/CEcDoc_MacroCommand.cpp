@@ -37,8 +37,10 @@ void CEcDoc::OnMacroCommand()
     m_arrMacroInputs.clear();
     if (!dialog.m_strFilePath.empty())
         m_arrMacroInputs.push_back(dialog.m_strFilePath);
-    if (dialog.m_bRun)
+    if (dialog.m_bRun) {
+        m_bMacroFileOverride = dialog.m_bOverride;
         RunMacro();
+    }
 }
 
 int CEcDoc::RunMacroFile(const std::string& path)
@@ -62,6 +64,7 @@ int CEcDoc::RunMacroFile(const std::string& path)
     m_arrMacroInputs = { path };
     g_strMacroText = macro.m_strText + "\n";
     g_strDataFolder = macro.m_strMacroFolder;
+    m_bMacroFileOverride = macro.m_bOverride;
     RunMacro();
     return 1;
 }

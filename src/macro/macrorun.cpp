@@ -1,6 +1,7 @@
 // The macro commands for techniques, runs, files and prompts: tech, run, folder, the save
 // commands with their loop-numbered names, file, fileno .. filenoJ, fileoverride, note, header,
 // rdvers, mbox, wbox, beep, delay and wait.
+#include "datafile/CExpData.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
@@ -19,6 +20,7 @@
 #include "technique/CParam19F.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -205,6 +207,37 @@ void TakeSavedFile(CEcDoc& doc, const SavedFile& saved)
     doc.NoteSavedFile(saved);
 }
 
+// A save replaces a file only when the macro was told to ("fileoverride"); otherwise it takes its
+// name only where nothing stands when the file is written, else the first free numbered name, so
+// that a file that came there after the check, another macro's among them, stays.
+plat::Placement SavePlacement(const CEcDoc& doc)
+{
+    return doc.m_bMacroFileOverride ? plat::Placement::Replace : plat::Placement::NewName;
+}
+
+// A header or note longer than a data file holds is cut in the file: said once per text, with
+// the first file that cut it, when the macro ends.
+void NoteCutTexts(CEcDoc& doc, const std::string& file)
+{
+    const std::pair<const char*, const std::string*> texts[] = { { "header", &doc.m_setup.m_strHeader },
+                                                                 { "note", &doc.m_setup.m_strNote } };
+    for (const auto& [what, text] : texts) {
+        const std::string kept = CExpData::StringCut(*text);
+        if (kept.empty())
+            continue;
+        const std::string notice = "The " + std::string(what) + " is longer than a data file holds: " + file + " keeps "
+            + kept + " of it, as do the data files saved after it with the same " + what
+            + "; a text file keeps it whole.";
+        // One notice per text: the same long text saved again is said once.
+        const std::string key = std::string(what) + '\n' + *text;
+        if (std::find(doc.m_arrMacroCutTexts.begin(), doc.m_arrMacroCutTexts.end(), key)
+            != doc.m_arrMacroCutTexts.end())
+            continue;
+        doc.m_arrMacroCutTexts.push_back(key);
+        doc.m_arrMacroNotices.push_back(notice);
+    }
+}
+
 int Save(CEcDoc& doc)
 {
     if (doc.m_bMacroTest)
@@ -219,9 +252,11 @@ int Save(CEcDoc& doc)
     // that cannot be written where asked goes to the runs folder, else to the temporary folder,
     // so that the next run does not take the only copy of the data.
     doc.m_iSaveMode = 2;
-    const SavedFile saved = engine::SaveDataWhereItCan(doc, path, filelists::FileNameOf(path));
+    const SavedFile saved = engine::SaveDataWhereItCan(doc, path, filelists::FileNameOf(path), SavePlacement(doc));
     TakeSavedFile(doc, saved);
     doc.m_strFilePath = saved.file.empty() ? path : saved.file;
+    if (!saved.file.empty())
+        NoteCutTexts(doc, saved.file);
     return 1;
 }
 
@@ -235,7 +270,7 @@ int SaveText(CEcDoc& doc, const char* extension)
     const std::string& path = doc.m_strMacroFileName;
     if (AimedAtInput(doc, path))
         return 0;
-    TakeSavedFile(doc, engine::SaveTextWhereItCan(doc, path, filelists::FileNameOf(path)));
+    TakeSavedFile(doc, engine::SaveTextWhereItCan(doc, path, filelists::FileNameOf(path), SavePlacement(doc)));
     return 1;
 }
 
@@ -262,8 +297,10 @@ int FileNo(CEcDoc& doc)
     return 1;
 }
 
-int Nothing(CEcDoc&)
+// The saves after it may replace files, as the check accepts existing files after it.
+int FileOverride(CEcDoc& doc)
 {
+    doc.m_bMacroFileOverride = 1;
     return 1;
 }
 
@@ -356,7 +393,7 @@ constexpr macro::Command kRunCommands[] = {
     { "filenoH", Param::Filtered, FileNo<8> },
     { "filenoI", Param::Filtered, FileNo<9> },
     { "filenoJ", Param::Filtered, FileNo<10> },
-    { "fileoverride", Param::Filtered, Nothing },
+    { "fileoverride", Param::Filtered, FileOverride },
     { "mbox", Param::Filtered, MessageBox },
     { "wbox", Param::Filtered, WriteBox },
     { "beep", Param::Filtered, Beep },

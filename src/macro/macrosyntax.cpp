@@ -76,8 +76,20 @@ bool HasDigit(std::string_view text)
 
 bool HasDecimalComma(std::string_view text)
 {
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        if (text[i] == ',' && plat::IsAsciiDigit(text[i - 1]) && plat::IsAsciiDigit(text[i + 1]))
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != ',' || !plat::IsAsciiDigit(text[i + 1]))
+            continue;
+        // After a digit ("0,5"), or opening the number: nothing but blanks and a sign before it
+        // (",5", "-,5").
+        if (i > 0 && plat::IsAsciiDigit(text[i - 1]))
+            return true;
+        std::size_t signs = 0;
+        bool opens = true;
+        for (std::size_t k = 0; k < i && opens; ++k) {
+            signs += text[k] == '-' || text[k] == '+' ? 1 : 0;
+            opens = text[k] == ' ' || ((text[k] == '-' || text[k] == '+') && signs == 1);
+        }
+        if (opens)
             return true;
     }
     return false;

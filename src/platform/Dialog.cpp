@@ -114,6 +114,24 @@ ControlDecl& ControlDecl::InPlaceOf(int id)
     return *this;
 }
 
+ControlDecl& ControlDecl::Beside(int id)
+{
+    m_c.besideOf = id;
+    return *this;
+}
+
+ControlDecl& ControlDecl::NewColumn()
+{
+    m_c.newColumn = true;
+    return *this;
+}
+
+ControlDecl& ControlDecl::LabelAbove()
+{
+    m_c.labelAbove = true;
+    return *this;
+}
+
 // ---- Dialog: declaration ----
 
 Dialog::Dialog(int resourceId, std::string caption)

@@ -161,6 +161,15 @@ struct Control
     /// The id of a control declared before this one whose place and size this one takes; the
     /// dialog shows one of the two at a time (a tree in a list's place). kIdStatic for none.
     int placeOf = kIdStatic;
+    /// Where no position is given: the id of a control declared before this one on whose line
+    /// this one stands, right of it (an edit beside the button that names it); its own label
+    /// then only names it. kIdStatic for none.
+    int besideOf = kIdStatic;
+    /// Where no position is given: the control starts a new column of the dialog's lines (a
+    /// closing button so marked starts a column of the closing buttons right of the others).
+    bool newColumn = false;
+    /// Where no position is given: its label stands above it instead of left of it.
+    bool labelAbove = false;
 
     // State while open.
     std::string text;
@@ -215,6 +224,10 @@ public:
     ControlDecl& Head();
     /// The control takes the place and size of the control id, declared before it.
     ControlDecl& InPlaceOf(int id);
+    /// The control stands right of the control id, declared before it, on its line.
+    ControlDecl& Beside(int id);
+    ControlDecl& NewColumn();
+    ControlDecl& LabelAbove();
 
 private:
     Control& m_c;

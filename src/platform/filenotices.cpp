@@ -87,7 +87,11 @@ std::vector<std::string> TakeNotesOfEarlierSessions()
 
 void NoteUnusableFile(const std::string& path, const std::string& why, const std::string& instead)
 {
-    const std::string text = path + " " + why + "; " + instead + ".";
+    NoteFileNotice(path + " " + why + "; " + instead + ".");
+}
+
+void NoteFileNotice(const std::string& text)
+{
     std::function<void(const std::string&)> tap;
     {
         std::lock_guard<std::mutex> lock(g_noticeMutex);

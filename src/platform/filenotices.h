@@ -15,6 +15,10 @@ namespace plat {
 /// taken is not said again (two documents reading the same damaged file).
 void NoteUnusableFile(const std::string& path, const std::string& why, const std::string& instead);
 
+/// Says text, a notice about the system's own files that the user is to know of, as
+/// NoteUnusableFile says its notices: in the log, kept for TakeFileNotices and to the tap.
+void NoteFileNotice(const std::string& text);
+
 /// Says that a file of the system's own could not be written as it should (a run's retrieve
 /// record): text goes into the log as one line and to the tap, and is not kept; the program that
 /// shows boxes says it in one of its own.

@@ -102,9 +102,16 @@ enum class Placement {
 /// How many numbered names a file that must not replace another may take.
 constexpr int kNumberedNames = 999;
 
+/// The position of the '.' that starts the extension of the path's file name when that names a
+/// kind of file the system reads or writes ("bin", "txt", "csv", "mcr", "sim", "imp", "cal",
+/// "sa", "rep", "td", "xy", "mpl", "pz", "hex" or "dy20", in any case of its letters) and the '.'
+/// is not the name's first character; npos otherwise. Every other '.' belongs to the name as it
+/// was typed ("cv_0.05Vs"), so that names made from it keep it whole.
+std::size_t SystemExtensionDot(const std::string& path);
+
 /// The k-th name of a file that must not replace another: path itself for k = 1, else NAME-k.EXT
-/// in its folder (EXT what follows the last '.' of the file name; none when the name has no '.'
-/// but at its start).
+/// in its folder (.EXT the extension that SystemExtensionDot finds; none when it finds none, so
+/// that "cv_0.05Vs" gives "cv_0.05Vs-2").
 std::string NumberedPath(const std::string& path, int k);
 
 /// A file written in pieces that replaces its target as WriteFileAtomic does: the bytes go to a

@@ -1,10 +1,13 @@
 // Names that nothing stands at: the numbered names of a file that must not replace another, and
 // the names under which a damaged file is kept.
+#include "platform/asciicase.h"
 #include "platform/fileinternals.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -59,16 +62,26 @@ std::string RenameToFirstFree(const std::string& from, int count, const std::fun
 
 } // namespace filedetail
 
+std::size_t SystemExtensionDot(const std::string& path)
+{
+    static constexpr std::string_view kExtensions[] = { "bin", "txt", "csv", "mcr", "sim", "imp", "cal", "sa",
+                                                        "rep", "td",  "xy",  "mpl", "pz",  "hex", "dy20" };
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= name)
+        return std::string::npos;
+    const std::string_view ext = std::string_view(path).substr(dot + 1);
+    const bool known = std::ranges::any_of(kExtensions, [&](std::string_view e) { return EqualsAsciiNoCase(e, ext); });
+    return known ? dot : std::string::npos;
+}
+
 std::string NumberedPath(const std::string& path, int k)
 {
     if (k <= 1)
         return path;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
     // The number goes before the extension, so that a name with decimals in it keeps them whole.
-    std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot <= name)
-        dot = std::string::npos;
+    const std::size_t dot = SystemExtensionDot(path);
     const std::size_t stem = dot == std::string::npos ? path.size() : dot;
     return path.substr(0, stem) + "-" + std::to_string(k) + path.substr(stem);
 }

@@ -350,4 +350,6 @@ void CEcDoc::OnHardwareTest()
     // The port is found and opened first when the link is not known good.
     ConnectInstrument(1, 1);
     test.RunSelfTest();
+    // A handshake refused or a reply that did not come ("Link failed.") is a link that failed.
+    m_iLinkResult = test.m_bLinkOk ? 1 : 0;
 }

@@ -31,8 +31,11 @@ constexpr float kReach = 3.276f;
 CIpad19C::CIpad19C()
     : Dialog(IDD, "Integrated Pulsed Amperometric Detection Parameters")
 {
+    // Steps 1 to 3 down the first column, 4 to 6 down the second.
     for (int i = 0; i < 6; ++i) {
-        BeginGroup(kSteps[i].group);
+        auto group = BeginGroup(kSteps[i].group);
+        if (i == 3)
+            group.NewColumn();
         AddEdit(IDC_STEP_E1 + i, kSteps[i].potential);
         AddEdit(IDC_STEP_T1 + i, kSteps[i].time);
         EndGroup();

@@ -93,6 +93,14 @@ CImp19F::CImp19F()
     AddEdit(IDC_LOW_FREQUENCY, "&Low Frequency (Hz)");
     AddEdit(IDC_AMPLITUDE, kAmplitudeLabel);
     AddEdit(IDC_QUIET_TIME, kQuietTimeLabel);
+    BeginGroup("Sensitivity Scale Setting");
+    AddCheck(IDC_SENS_AUTOMATIC, "Automatic");
+    AddButton(IDC_SENS_MANUAL, "Manual");
+    EndGroup();
+    BeginGroup("Measurement Mode");
+    AddRadios(IDC_MODE_FT, { "FT", "Single Freq.", "Galvanostatic" });
+    EndGroup();
+    // The grid of the frequency ranges in the lower part, the bias current below it.
     BeginGroup("Measuring Time or Cycles and Points");
     AddColumnHeads({ "Freq Range", "Avrg/Cycles", "Points / Decade Freq" });
     for (int r = 0; r < kImpedanceRanges; ++r) {
@@ -101,13 +109,6 @@ CImp19F::CImp19F()
     }
     EndGroup();
     AddCombo(IDC_BIAS, "Bias DC Current During Run :");
-    BeginGroup("Measurement Mode");
-    AddRadios(IDC_MODE_FT, { "FT", "Single Freq.", "Galvanostatic" });
-    EndGroup();
-    BeginGroup("Sensitivity Scale Setting");
-    AddCheck(IDC_SENS_AUTOMATIC, "Automatic");
-    AddButton(IDC_SENS_MANUAL, "Manual");
-    EndGroup();
     AddOkCancel();
     OnClicked(IDC_SENS_MANUAL, &CImp19F::OnManualSensitivity);
     OnClicked(IDC_SENS_AUTOMATIC, &CImp19F::OnAutomaticSensitivity);

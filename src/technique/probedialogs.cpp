@@ -185,8 +185,8 @@ CPacFamily::CPacFamily(int id, bool family57)
     // The edits sit beside their buttons, which name them.
     BeginGroup(kStopGroup);
     AddRadios(IDC_STOP_RATIO, { "Ratio (%) ..........", "Absolute (A) ...." });
-    AddEdit(IDC_RATIO, "");
-    AddEdit(IDC_ABS_CURRENT, "");
+    AddEdit(IDC_RATIO, "").Beside(IDC_STOP_RATIO);
+    AddEdit(IDC_ABS_CURRENT, "").Beside(IDC_STOP_RATIO + 1);
     EndGroup();
     BeginGroup(kSubstrateGroup);
     AddEdit(IDC_SUBSTRATE_E, "S&ubstrate E (V)");
@@ -194,7 +194,8 @@ CPacFamily::CPacFamily(int id, bool family57)
     AddCheck(IDC_E2_ON, "E2 O&n");
     AddCheck(IDC_PROBE_I2_ON, "i2 &On");
     EndGroup();
-    AddEdit(IDC_MAX_INCR, "Max. &Incr (um)");
+    // The approach's own fields stand right of the groups.
+    AddEdit(IDC_MAX_INCR, "Max. &Incr (um)").NewColumn();
     AddEdit(IDC_WITHDRAW, "&Withdraw Distance (um)");
     AddEdit(IDC_INCR_TIME, "Incr &Time (s)");
     AddEdit(IDC_QUIET_TIME, "&Quiet Time (s)");
@@ -434,10 +435,14 @@ void CSpc22C::OnCreateNewPattern()
 CSisecm::CSisecm()
     : CProbeDialog(IDD, "Surface Interrogation SECM Parameters")
 {
+    // The substrate's and the probe's groups in two columns, the action between runs right of
+    // them.
     const char* const groups[2] = { "Substrate Electrode ", kProbeGroup };
     for (int k = 0; k < 2; ++k) {
         const int o = k * IDC_SI_PROBE;
-        BeginGroup(groups[k]);
+        auto group = BeginGroup(groups[k]);
+        if (k > 0)
+            group.NewColumn();
         AddEdit(IDC_SI_INIT_E + o, "&Init E (V)");
         AddEdit(IDC_SI_FINAL_E + o, "Final E (V)");
         AddEdit(IDC_SI_SEGMENTS + o, "Se&gments");
@@ -453,10 +458,10 @@ CSisecm::CSisecm()
         EndGroup();
     }
     // The edits sit beside the "Delay" and "OCP" buttons, which name them.
-    BeginGroup("Action between Two Runs");
+    BeginGroup("Action between Two Runs").NewColumn();
     AddRadios(IDC_SI_ACTION, { "Delay", "Manual", "OCP" });
-    AddEdit(IDC_SI_DELAY, "");
-    AddEdit(IDC_SI_OCP, "");
+    AddEdit(IDC_SI_DELAY, "").Beside(IDC_SI_ACTION);
+    AddEdit(IDC_SI_OCP, "").Beside(IDC_SI_ACTION + 2);
     EndGroup();
     AddOkCancel();
 }
@@ -517,7 +522,8 @@ CZccc22C::CZccc22C()
     BeginGroup("Substrate Property");
     AddRadios(IDC_MATERIAL_INSULATOR, { "Insulator", "Conductor" });
     EndGroup();
-    AddEdit(IDC_SAMPLE_INTERVAL, "S&ample Interval (sec)");
+    // The timing stands right of the groups.
+    AddEdit(IDC_SAMPLE_INTERVAL, "S&ample Interval (sec)").NewColumn();
     AddEdit(IDC_RUN_TIME, "Run &Time (sec)");
     AddEdit(IDC_QUIET_TIME, "&Quiet Time (sec)");
     AddOkCancel();

@@ -23,10 +23,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -169,6 +171,37 @@ TEST_F(Startup, DamagedSettingsAreNamedInOneBoxAndKeptAside)
     ASSERT_TRUE(plat::ReadFileBytes(cfg + ".bad", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), foreign);
     EXPECT_EQ(CfgWord(0), 62080);
+}
+
+// With no variable naming the settings folder, the working folder takes its place: the start's
+// box names it, and the files go there.
+TEST_F(Startup, TheWorkingFolderAsSettingsFolderIsSaidAtStart)
+{
+    std::vector<std::pair<const char*, std::string>> kept;
+    for (const char* name : { "ECSTUDIO_HOME", "XDG_CONFIG_HOME", "HOME" }) {
+        if (const char* value = std::getenv(name))
+            kept.emplace_back(name, value);
+        unsetenv(name);
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(home.Path());
+    const std::string working = std::filesystem::current_path().string();
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        EXPECT_TRUE(shell.Start(app));
+        ASSERT_FALSE(ui.Boxes().empty());
+        EXPECT_EQ(ui.Boxes()[0].text,
+                  "ECSTUDIO_HOME, XDG_CONFIG_HOME and HOME are not set: the settings folder is the working folder, "
+                      + working + ".");
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+    std::filesystem::current_path(before);
+    for (const auto& [name, value] : kept)
+        setenv(name, value.c_str(), 1);
+    EXPECT_TRUE(plat::IsRegularFile(working + "/ecstudio.ini"));
+    EXPECT_TRUE(plat::IsRegularFile(working + "/ecstudio.cfg"));
 }
 
 // A session that a signal ended left notes of where its data went: the next start shows them in

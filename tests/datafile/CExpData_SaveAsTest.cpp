@@ -67,6 +67,7 @@ TEST_F(ExpDataSaveAs, ExtensionOfTheChosenType)
         { "same.txt", 1, "same.txt", "same.bin", "same.bin", "bin" },
         { "again.txt", 1, "./again.txt", "again.bin", "again.bin", "bin" }, // the source by another path
         { "same.bin", 2, "same.bin", "same.txt", "same.txt", "txt" },
+        { "cv_0.05Vs", 2, "cv_0.05Vs", "cv_0.05Vs.txt", "cv_0.05Vs.txt", "txt" }, // decimals, no extension
         { "list.CSV", 3, "", "list.CSV", "list.CSV", "csv" },
         { "list.dat", 2, "", "list.dat.txt", "list.dat.txt", "txt" },
     };

@@ -18,8 +18,8 @@ constexpr int kPolarographic = 1, kSourceSimulation = 3, kProcFourier = 17, kPro
 }
 namespace i {
 constexpr int kTechnique = 1, kSensitivity = 2, kPointCount = 6, kPlotData = 18, kSegmentFrom = 19, kSegmentTo = 20,
-              kPeakShape = 21, kSegmentPoints = 24, kDataChannel = 26, kSecmMode = 28, kScanDirection = 32,
-              kSegEnd0 = 38, kInsTextCount = 63, kEcnMode = 74, kPointCount2 = 82, kImpMode = 85;
+              kPeakShape = 21, kSegmentPoints = 24, kDataChannel = 26, kSecmMode = 28, kImageRows = 29, kImageCols = 30,
+              kScanDirection = 32, kSegEnd0 = 38, kInsTextCount = 63, kEcnMode = 74, kPointCount2 = 82, kImpMode = 85;
 }
 namespace f {
 constexpr int kInitE = 1, kFinalE = 2, kHighE = 3, kLowE = 4, kIncrE = 6, kInitPN = 7, kSegments = 8,

@@ -152,6 +152,17 @@ DataFileBuilder FittedImpedance(bool withCircuit)
     return b;
 }
 
+DataFileBuilder ProbeImage()
+{
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 23).I(i::kPointCount, 2).I(i::kImageRows, 2).I(i::kImageCols, 3).W(w::kSecondChannel, 1);
+    b.Floats({ 10, 20, 1e-9f, 2e-9f }); // the points: x then y
+    for (int c = 1; c <= 2; ++c)
+        for (int v = 1; v <= 6; ++v)
+            b.Float(c * 1e-9f + v * 1e-10f);
+    return b;
+}
+
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> OlderFiles()
 {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
@@ -183,6 +194,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SampleFiles()
     files.emplace_back("texts.bin", TextsAndLists().Build());
     files.emplace_back("simulation.bin", SimulatedVoltammogram(true).Build());
     files.emplace_back("circuit.bin", FittedImpedance(true).Build());
+    files.emplace_back("image.bin", ProbeImage().Build());
     return files;
 }
 

@@ -46,6 +46,10 @@ DataFileBuilder SimulatedVoltammogram(bool withBlock);
 /// A fitted impedance spectrum of 2 points, with or without its circuit (3 elements, 2 links).
 DataFileBuilder FittedImpedance(bool withCircuit);
 
+/// A probe image of 2 rows by 3 columns on two channels (probe and substrate current), after
+/// 2 points.
+DataFileBuilder ProbeImage();
+
 /// Files of older versions (1, 3, 12, 20 with older element records), by file name.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> OlderFiles();
 

@@ -128,13 +128,16 @@ TEST_F(FileCommands, DeleteStopsAtAFileThatCannotBeDeleted)
 
 TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
 {
-    // A '.' in the folder's name is no extension: a name without one gets ".txt" added.
+    // A '.' in the folder's name is no extension: a name without one gets ".txt" added, and so
+    // does a name whose decimals hold its only '.'.
     const std::string folder = dir + "/Set.2";
     std::filesystem::create_directory(folder);
     const std::string run = DataFile(folder, "Run.bin", "first");
     const std::string bare = DataFile(folder, "bare", "second");
+    const std::string dotted = DataFile(folder, "cv_0.05Vs", "third");
     const std::string missing = folder + "/gone.bin";
-    ChooseAll({ run, missing, bare });
+    const std::string turkish = DataFile(folder, "tr.bin", "\xC4\xB0stanbul");
+    ChooseAll({ run, missing, dotted, turkish, bare });
     doc->OnConvertToText();
 
     EXPECT_EQ(ui.FileRequests().at(0).title, "File Conversion");
@@ -149,7 +152,20 @@ TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
     // The file line names the text file written, in its case: the file system tells cases apart.
     EXPECT_NE(first.find("\r\nFile: " + folder + "/Run.txt\r\n"), std::string::npos) << first;
     EXPECT_NE(second.find("Header: second\r\n"), std::string::npos) << second;
+    EXPECT_NE(ReadText(folder + "/cv_0.05Vs.txt").find("Header: third\r\n"), std::string::npos);
+    EXPECT_FALSE(Exists(folder + "/cv_0.txt"));
     EXPECT_EQ(g_strDataFolder, folder);
+
+    // A header the code page cannot hold is left out of the text file, as its format gives, and
+    // said once nothing runs.
+    EXPECT_NE(ReadText(folder + "/tr.txt").find("\r\nHeader: \r\n"), std::string::npos);
+    doc->ShowPendingRecordNotices();
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Warning");
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The text file " + folder
+                  + "/tr.txt holds Windows-1252 characters alone, which have no \"\xC4\xB0\": the header was left "
+                    "out of it; the data file keeps it.");
 }
 
 // The results section of a listing: from "Results:" to the line before the data section.

@@ -23,7 +23,7 @@
 
 namespace {
 
-TEST(FileList, BaseNamesLoseOnlyAnExtensionOfTheSystemsFiles)
+TEST(FileList, BaseNamesAndTextNamesLoseOnlyAnExtensionOfTheSystemsFiles)
 {
     struct Case
     {
@@ -46,8 +46,11 @@ TEST(FileList, BaseNamesLoseOnlyAnExtensionOfTheSystemsFiles)
         { "run", "run" },
         { "", "" },
     };
-    for (const Case& c : cases)
+    // The text file beside a data file takes its name by the same rule.
+    for (const Case& c : cases) {
         EXPECT_EQ(filelists::StripExtension(c.path), c.base) << c.path;
+        EXPECT_EQ(filelists::TextFilePathOf(c.path), std::string(c.base) + ".txt") << c.path;
+    }
 }
 
 // The extension that the file choosers' checks test: what follows the last dot of the file name,

@@ -516,6 +516,7 @@ TEST_F(OpenSave, ExtensionChoosesTheReader)
                                 "Init E (V) = 0.1\r\nPotential/V  Current/A\r\n0.1  1e-6\r\n0.2  2e-6\r\n";
     WriteText(dir + "/A.DY20", foreign);
     WriteText(dir + "/a.dy20", foreign);
+    WriteText(dir + "/scan_0.5DY20", foreign);
     WriteText(dir + "/bad.txt", "no date here\r\n");
     Run(*doc, 0, 10);
     ASSERT_EQ(SaveTo(*doc, dir + "/plain"), 1);
@@ -530,6 +531,7 @@ TEST_F(OpenSave, ExtensionChoosesTheReader)
     };
     const Case cases[] = {
         { "A.DY20", "A.bin", "A.bin", 2, "" },
+        { "scan_0.5DY20", "scan_0.5DY20.bin", "scan_0.5DY20.bin", 2, "" }, // the decimals stay in the name
         { "a.dy20", "Empty", "a.dy20", 0, "Not a proper data file." },
         { "plain", "plain", "plain", 10, "" },
         { "bad.txt", "bad.txt", "bad.txt", 0, "Open Document: error reading " },

@@ -456,7 +456,8 @@ TEST_F(PrintMultiple, PrintsTheFilesThatOpenThenReportsEmptyPresentData)
 {
     ectest::WriteDataFile(home.Path(), "a.bin", [](CExpData& d) { ectest::FillCv(d, 200, 1.0f, "first"); });
     ectest::WriteDataFile(home.Path(), "run.1.bin", [](CExpData& d) { ectest::FillCv(d, 300, 3.0f, "third"); });
-    Choose({ "a.bin", "missing.bin", "run.1.bin" });
+    ectest::WriteDataFile(home.Path(), "cv_0.05Vs", [](CExpData& d) { ectest::FillCv(d, 300, 3.0f, "fourth"); });
+    Choose({ "a.bin", "missing.bin", "cv_0.05Vs", "run.1.bin" });
     ASSERT_TRUE(shell.Command(32848));
 
     ASSERT_EQ(ui.FileRequests().size(), 1u);
@@ -464,11 +465,13 @@ TEST_F(PrintMultiple, PrintsTheFilesThatOpenThenReportsEmptyPresentData)
     EXPECT_EQ(ui.FileRequests()[0].filter, "Data Files (*.bin) |*.bin||");
     ASSERT_EQ(printer.Documents().size(), 1u);
     const auto& pages = printer.Documents()[0].pages;
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 3u);
     EXPECT_TRUE(printer.Documents()[0].ended);
+    // A title loses the extension of a data file only: the decimals of a name stay.
     EXPECT_TRUE(PageHas(pages[0], "'File: a'"));
-    EXPECT_TRUE(PageHas(pages[1], "'File: run.1'"));
-    EXPECT_TRUE(PageHas(pages[1], "'Tech: Cyclic Voltammetry'"));
+    EXPECT_TRUE(PageHas(pages[1], "'File: cv_0.05Vs'"));
+    EXPECT_TRUE(PageHas(pages[2], "'File: run.1'"));
+    EXPECT_TRUE(PageHas(pages[2], "'Tech: Cyclic Voltammetry'"));
 
     // No word about the missing file; the empty present data are reported afterwards.
     ASSERT_EQ(ui.Boxes().size(), 1u);
@@ -808,10 +811,12 @@ protected:
             alone.push_back(PrintedAlone(path, run.model));
             ASSERT_FALSE(alone.back().empty());
             names.push_back(run.file);
-            if (run.shows)
+            if (run.shows) {
                 EXPECT_TRUE(PageHas(alone.back(), run.shows)) << run.shows;
-            if (run.lacks)
+            }
+            if (run.lacks) {
                 EXPECT_FALSE(PageHas(alone.back(), run.lacks)) << run.lacks;
+            }
             // The step fits of a potential step run read on its page as in its data listing.
             const std::string args = run.args;
             if (args.rfind("run --tech ca ", 0) == 0 || args.rfind("run --tech cc ", 0) == 0) {
@@ -833,16 +838,18 @@ protected:
 
         for (const bool fromNew : { true, false }) {
             SCOPED_TRACE(fromNew ? "from a new document" : "from the first file");
-            if (fromNew)
+            if (fromNew) {
                 ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
-            else
+            } else {
                 ASSERT_NE(app.OpenDocumentFile(home.Path() + "/" + names[0]), nullptr);
+            }
             ui.Reset();
             ExpectPagesAsAlone(names, alone);
             // Empty present data are reported once the files are printed.
             ASSERT_EQ(ui.Boxes().size(), fromNew ? 1u : 0u);
-            if (fromNew)
+            if (fromNew) {
                 EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
+            }
         }
     }
 };

@@ -85,19 +85,27 @@ TEST(EcctlHwTest, SelftestRefusals)
     struct Refusal
     {
         std::vector<std::string> instrument;
+        std::string args;
         std::string box;
+        int linkOk; // the link held: the test was refused, not cut off
     };
     const Refusal refusals[] = {
-        { { "--accessory", "3" }, "Turn off and disconnect Amp Booster before hardware test." },
-        { { "--accessory", "4" }, "Turn off and disconnect L/L Interface adapter before hardware test." },
-        { { "--silent" }, "Link failed." },
+        { { "--accessory", "3" }, "selftest", "Turn off and disconnect Amp Booster before hardware test.", 1 },
+        { { "--accessory", "4" },
+          "selftest",
+          "Turn off and disconnect L/L Interface adapter before hardware test.",
+          1 },
+        { { "--silent" }, "selftest", "Link failed.", 0 },
+        // A front end of the 2600 series answers none of the self test's readings.
+        { { "--series", "2600" }, "--model 2600 selftest", "Link failed.", 0 },
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.box);
         VirtualInstrument vi(r.instrument);
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        const HwRun run = HwTest("selftest");
+        const HwRun run = HwTest(r.args);
         EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out["linkOk"], r.linkOk);
         EXPECT_EQ(BoxTextsHwTest(run.out), (std::vector<std::string>{ "Error: " + r.box }));
         EXPECT_EQ(run.out.value("report", ""), "");
         EXPECT_EQ(run.err, "ecctl: the self test stopped before its results: " + r.box + "\n");

@@ -77,6 +77,38 @@ TEST(EcctlMacroRun, LoopOfRunsSavedUnderPassNames)
         EXPECT_NEAR(starts[static_cast<std::size_t>(n)], 0.01 * (n + 1), 1e-3);
 }
 
+// What ecctl says besides the files: a save whose name another file has taken keeps that file and
+// takes the next free name, and a header longer than a data file holds is cut in the data file;
+// each is said on stderr and in the box at the end, and the macro succeeded.
+TEST(EcctlMacroRun, ATakenNameAndACutHeaderAreSaid)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string dir = home.Path();
+    std::ofstream(dir + "/cv.bin") << "earlier";
+    const std::string header(4096, 'h');
+    const std::string macro = WriteMacro(dir, kCv + "folder:" + dir + "\nheader:" + header + "\nrun\nsave:cv\n");
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "macro '" + macro + "' --port 1 --unchecked", err);
+    EXPECT_EQ(run.status, 0) << run.out << err;
+    const auto json = Parse(run);
+    ASSERT_TRUE(json.is_object()) << run.out;
+    EXPECT_EQ(json["files"], nlohmann::json({ dir + "/cv-2.bin" }));
+    EXPECT_EQ(ectest::ReadWholeFile(dir + "/cv.bin"), "earlier");
+    const std::string cut = "The header is longer than a data file holds: " + dir
+        + "/cv-2.bin keeps its first 4095 bytes of it, as do the data files saved after it with the same header; a "
+          "text file keeps it whole.";
+    EXPECT_EQ(err,
+              "ecctl: " + dir + "/cv.bin was taken by another file: the data were saved to " + dir
+                  + "/cv-2.bin\necctl: warning: " + cut + "\n");
+    ASSERT_EQ(json["boxes"].size(), 2u) << run.out;
+    EXPECT_EQ(json["boxes"][0]["text"],
+              dir + "/cv.bin was taken by another file when the data were saved.\nThey were saved to " + dir
+                  + "/cv-2.bin.");
+    EXPECT_EQ(json["boxes"][1]["text"], cut);
+}
+
 // A save command whose file cannot be written where asked (the macro folder is a plain file,
 // which the check would refuse) writes into the runs folder, named in "files", on stderr and in
 // one box at the end; status 1. When nothing can be written the points of each save are in the

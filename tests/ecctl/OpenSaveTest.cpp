@@ -66,6 +66,14 @@ TEST(EcctlOpenSave, TextFileSavedAsDataFileOpensAgain)
     ASSERT_EQ(both.status, 0) << both.out;
     EXPECT_TRUE(Has(both.out, "\"m_strTextFilePath\": \"" + dir + "/two.txt\""));
     EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + "/two.txt"), "Linear Sweep Voltammetry\r\n"));
+    // A name whose decimals hold its only '.' keeps them in its text file's name: the second
+    // save writes a text file of its own.
+    for (const char* name : { "/cv_0.05Vs", "/cv_0.1Vs" }) {
+        const auto dotted = ectest::RunEcctl("save '" + dir + "/lsv.bin' '" + dir + name + "' --text-too");
+        ASSERT_EQ(dotted.status, 0) << dotted.out;
+        EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + name + ".txt"), "Linear Sweep Voltammetry\r\n")) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/cv_0.txt"));
     const auto over = ectest::RunEcctl("save '" + dir + "/lsv.txt' '" + dir + "/lsv.bin' --text-too");
     EXPECT_EQ(over.status, 2) << over.out;
     EXPECT_TRUE(Has(over.out, "is the command's input")) << over.out;
@@ -138,8 +146,10 @@ TEST(EcctlOpenSave, RetrieveRecord)
     EXPECT_TRUE(Has(empty.out, "was not retrieved: No experimental data retrieved.")) << empty.out;
 }
 
-// The commands that only read data files send nothing to the instrument on COM1: its port is
-// not even opened. The handshake after them shows the instrument was listening.
+// The commands that work on files alone send nothing to the instrument on COM1: its port is not
+// even opened, also by those that make a document (which the application's construction opens).
+// The handshake after them shows the instrument was listening; a macro's stir lines, which are
+// the instrument's, reach it without --port.
 TEST(EcctlOpenSave, FileCommandsLeaveTheInstrumentAlone)
 {
     ectest::TempHome home;
@@ -149,10 +159,23 @@ TEST(EcctlOpenSave, FileCommandsLeaveTheInstrumentAlone)
     const std::string file =
         ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 20, 1.0f, "cv"); });
     const std::string quoted = "'" + file + "'";
+    const std::string mech = dir + "/m.json";
+    std::ofstream(mech) << R"({"m_mechanism": "A + e = B", "m_k": [0, 10], "m_conc": [0, 0.001], "m_initE": 0.5,
+        "m_highE": 0.5, "m_lowE": -0.5, "m_scanRate": 1})";
+    const std::string grid = dir + "/g.csv";
+    std::ofstream(grid) << "X/um \\ Y/um,0,1\n0,1,2\n1,3,4\n";
     for (const std::string& args : { "list " + quoted + " --out '" + dir + "/cv.txt'",
                                      "open " + quoted,
                                      "datainfo " + quoted,
-                                     "save " + quoted + " '" + dir + "/copy.bin'" }) {
+                                     "save " + quoted + " '" + dir + "/copy.bin'",
+                                     std::string("doc new --tech 0"),
+                                     "sim cv " + mech,
+                                     "sim doc --tech cv --mech " + mech + " --out '" + dir + "/s.bin'",
+                                     "pac --out '" + dir + "/p.bin'",
+                                     std::string("circuit edit --script ''"),
+                                     "secm plot " + grid + " --x-dist 2 --y-dist 2 --incr 1 --plot 8",
+                                     std::string("secm probe-settings write --create"),
+                                     std::string("secm probe-settings read") }) {
         SCOPED_TRACE(args);
         const auto run = ectest::RunEcctl(args);
         EXPECT_EQ(run.status, 0) << run.out;
@@ -163,6 +186,13 @@ TEST(EcctlOpenSave, FileCommandsLeaveTheInstrumentAlone)
     for (const nlohmann::json& e : vi.Events("link"))
         opened += e["state"] == "open" ? 1 : 0;
     EXPECT_EQ(opened, 1);
+    EXPECT_EQ(vi.Events("handshake").size(), 1u);
+
+    const std::string stir = dir + "/stir.txt";
+    std::ofstream(stir) << "stiron\nstiroff\n";
+    const auto run = ectest::RunEcctl("macro '" + stir + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_GT(vi.Events("handshake").size(), 1u);
 }
 
 // A data file named in another encoding than UTF-8 opens, dumps, shows its information and is

@@ -34,6 +34,12 @@ TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
     const std::string whole = Bytes(cfg);
     const std::string dir = ectest::MakeTempDir("no-port");
     setenv("ECSTUDIO_COM1", (dir + "/no-such-port").c_str(), 1);
+    // An empty macro: its document reads the settings file, and the port it opens for the
+    // instrument's commands the profile.
+    const std::string macro = dir + "/empty.txt";
+    ASSERT_TRUE(plat::WriteFileAtomic(macro, "", 0));
+    const std::string command =
+        std::string(EC_BIN_DIR) + "/ecctl macro " + macro + " 2>&1 >/dev/null | grep -v '^Error: '";
     struct Case
     {
         const char* what;
@@ -60,8 +66,7 @@ TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
         std::filesystem::remove(cfg);
         std::filesystem::remove(ini);
         ASSERT_TRUE(plat::WriteFileAtomic(c.path, c.bytes.data(), c.bytes.size()));
-        const ectest::CommandResult run =
-            ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl doc new 2>&1 >/dev/null | grep -v '^Error: '");
+        const ectest::CommandResult run = ectest::RunCommand(command);
         EXPECT_EQ(run.out, "ecctl: " + c.path + " " + c.said + "\n");
         EXPECT_EQ(Bytes(c.path), c.bytes);
         EXPECT_FALSE(plat::PathTaken(c.path + ".bad"));
@@ -92,8 +97,7 @@ TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
         std::filesystem::remove(cfg);
         std::filesystem::remove(ini);
         std::filesystem::create_symlink(c.target, c.path);
-        const ectest::CommandResult run =
-            ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl doc new 2>&1 >/dev/null | grep -v '^Error: '");
+        const ectest::CommandResult run = ectest::RunCommand(command);
         EXPECT_EQ(run.out, "ecctl: " + c.path + " " + c.why + "; " + c.instead + ".\n");
         EXPECT_TRUE(std::filesystem::is_symlink(c.path));
         EXPECT_EQ(std::filesystem::read_symlink(c.path), c.target);
@@ -103,8 +107,7 @@ TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
     // Missing files: the defaults, without a word.
     std::filesystem::remove(cfg);
     std::filesystem::remove(ini);
-    const ectest::CommandResult run =
-        ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl doc new 2>&1 >/dev/null | grep -v '^Error: '");
+    const ectest::CommandResult run = ectest::RunCommand(command);
     EXPECT_EQ(run.out, "");
     unsetenv("ECSTUDIO_COM1");
 }
@@ -142,3 +145,18 @@ TEST(EcctlSettingsFiles, DumpOfAFileCutShortSaysSo)
 }
 
 } // namespace
+
+// With no variable naming the settings folder, the working folder takes its place, and stderr
+// names it.
+TEST(EcctlSettingsFiles, TheWorkingFolderAsSettingsFolderIsSaid)
+{
+    const std::string dir = std::filesystem::canonical(ectest::MakeTempDir("no-home")).string();
+    const std::string unset = "env -u HOME -u XDG_CONFIG_HOME -u ECSTUDIO_HOME ";
+    const ectest::CommandResult run =
+        ectest::RunCommand("cd '" + dir + "' && " + unset + EC_BIN_DIR "/ecctl doc new 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "ecctl: ECSTUDIO_HOME, XDG_CONFIG_HOME and HOME are not set: the settings folder is the working folder, "
+                  + dir + ".\n");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/ecstudio.log"));
+}

@@ -163,12 +163,13 @@ const std::vector<ShownCase>& Cases()
           0,
           { "normal", "wait", "normal" },
           {} },
+        // The simulation takes the settings through a document, which shows the arrow.
         { "SimulatedVoltammogram",
           false,
           {},
           "sim cv FOLDER/rev.json",
           0,
-          {},
+          { "normal" },
           { "^Seg = 1  E = [+-]\\d\\.\\d{3}V  i = " + kSci + "A $",
             "^Seg = 2  E = [+-]\\d\\.\\d{3}V  i = " + kSci + "A $" } },
         // The equivalent-circuit editor's fit: the wait cursor, the error on the status line, the

@@ -1,6 +1,8 @@
 // ecctl sim and ecctl dialog --class CSimDlg run as the program: the OK chain's figures for the
 // E and EC' presets, a refused mechanism's box, a simulation file written, dumped and refused,
 // and the Digital Simulation dialog driven through its Kinetics button.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -159,6 +161,37 @@ TEST(EcctlSim, CvRunsTheEngineWithItsFiguresStopAndWindow)
     EXPECT_EQ(refused["boxes"][0]["text"], "High E and Low E should be at least 0.010V apart.");
     EXPECT_EQ(refused["m_points"], 0);
     EXPECT_EQ(ectest::RunEcctl("sim cv " + mech + " --datalength 12").status, 2);
+}
+
+// Current Polarity "anodic positive" in the settings: sim cv gives its currents the sign that
+// sim doc (and the windows) give them, and takes what the mechanism leaves out (here the double
+// layer's capacitance) from the document's simulation settings as sim doc does: the same
+// simulation gives the same currents.
+TEST(EcctlSim, CvAndDocFollowTheCurrentPolarityOfTheSettings)
+{
+    ectest::TempHome home;
+    {
+        CEcDoc settings;
+        g_iCathodicPositive = 0;
+    }
+    g_iCathodicPositive = 1;
+    const std::string mech = JsonSim(home.Path(), "rev.json", R"({"m_mechanism": "A + e = B", "m_k": [0, 10],
+        "m_conc": [0, 0.001], "m_initE": 0.5, "m_highE": 0.5, "m_lowE": -0.5, "m_scanPolarity": 0})");
+    const auto cv = EcctlSim("sim cv " + mech);
+    ASSERT_TRUE(cv["forward"].is_object()) << cv.dump();
+    // The first sweep reduces: a cathodic current, negative under this polarity.
+    EXPECT_LT(cv["forward"]["i"].get<double>(), 0.0);
+
+    const std::string bin = home.Path() + "/sim.bin";
+    const auto doc = EcctlSim("sim doc --tech cv --mech " + mech + " --out " + bin);
+    ASSERT_EQ(doc["present"]["m_iPointCount"], cv["m_points"]);
+    const int at = cv["forward"]["index"];
+    const auto dump = nlohmann::json::parse(
+        ectest::RunEcctl("bin dump " + bin + " --points " + std::to_string(at) + ":" + std::to_string(at + 1)).out,
+        nullptr,
+        false);
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["points"]["m_pY"][0][0], cv["forward"]["i"]);
 }
 
 TEST(EcctlSim, DocSavesTheSimulationAsSimulatedData)

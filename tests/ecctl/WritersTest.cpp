@@ -248,8 +248,9 @@ TEST(WritersSlow, APipeWhereAFileIsWrittenIsRefusedAtOnce)
         const int status = ectest::WaitForExit(pid, 30000);
         ASSERT_TRUE(WIFEXITED(status)) << status << ectest::ReadWholeFile(err);
         EXPECT_EQ(WEXITSTATUS(status), c.status) << ectest::ReadWholeFile(err);
-        if (c.signal != 0)
+        if (c.signal != 0) {
             EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+        }
 
         const std::string said =
             ectest::ReadWholeFile(std::string(c.program) == "ecstudio" ? h + "/ecstudio.log" : err);

@@ -12,6 +12,7 @@
 #include "engine/CMrunPrm2.h"
 #include "engine/CMrunPrm3.h"
 #include "engine/headlessrun.h"
+#include "engine/runobserver.h"
 #include "link/framecodes.h"
 #include "platform/DialogDriver.h"
 #include "platform/files.h"
@@ -201,16 +202,60 @@ TEST(SavedElsewhere, BoxText)
     const SavedFile here{ "/a/x.bin", "/a/x.bin", {}, {} };
     const SavedFile moved{ "/a/y.bin", "/r/y.bin", { "/a/y.bin" }, { "why" } };
     const SavedFile lost{ "/a/z.bin", "", { "/a/z.bin", "/r/z.bin", "/t/z.bin" }, { "1", "2", "3" } };
+    const SavedFile taken{ "/a/w.bin", "/a/w-2.bin", {}, {} };
     EXPECT_EQ(engine::SavedElsewhereText({ here }), "");
-    EXPECT_EQ(engine::SavedElsewhereText({ here, moved, lost }),
+    EXPECT_EQ(engine::SavedElsewhereText({ here, moved, lost, taken }),
               "The data could not be written to /a/y.bin.\nThey were saved to /r/y.bin.\n\n"
               "The data could not be written to /a/z.bin nor to /r/z.bin nor to /t/z.bin.\n"
-              "The measured points were not saved.");
+              "The measured points were not saved.\n\n"
+              "/a/w.bin was taken by another file when the data were saved.\nThey were saved to /a/w-2.bin.");
     const std::vector<SavedFile> many(12, moved);
     const std::string text = engine::SavedElsewhereText(many);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 9 * 2 + 2) << text;
     EXPECT_EQ(text.substr(text.rfind("\n\n") + 2),
               "2 more files could not be written where asked; the log names each.");
+}
+
+// The question counts the files that stand at the sequence's names before the runs: those the
+// user agreed to replace are replaced, and a file that another program writes at one of the
+// names while the runs go on stays, the run taking the next free name, said at the end.
+TEST_F(Sequences, AFileWrittenAtARunsNameDuringTheSequenceIsKept)
+{
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    g_iSaveTextToo = 1;
+    const std::string base = m_dir + "/B";
+    ASSERT_TRUE(plat::WriteFileAtomic(base + "1.bin", "earlier", 7));
+    const std::string theirs = "written while the runs went on";
+    engine::SetRunObserver([&](const CRunEngine&) {
+        for (const char* name : { "2.bin", "2.txt", "Rep.txt" })
+            (void)plat::WriteFileAtomic(base + name, theirs.data(), theirs.size());
+    });
+    Answer("set Number of Runs=2; set Time Interval Between Runs (sec)=0; check None; "
+           "uncheck Data Averaging When Done; check Enable; set Base Filename="
+           + base + "; click Repetitive Run");
+    m_doc->OnRepetitiveRuns();
+    engine::SetRunObserver(nullptr);
+    g_iSaveTextToo = 0;
+
+    EXPECT_EQ(m_doc->m_arrSequenceFilesWritten,
+              (std::vector<std::string>{
+                  base + "1.bin", base + "1.txt", base + "2-2.bin", base + "2-2.txt", base + "Rep-2.txt" }));
+    EXPECT_EQ(Read(base + "1.bin")->m_iPointCount, kPoints);
+    EXPECT_EQ(Read(base + "2-2.bin")->m_iPointCount, kPoints);
+    for (const char* name : { "2.bin", "2.txt", "Rep.txt" }) {
+        std::vector<std::uint8_t> kept;
+        ASSERT_TRUE(plat::ReadFileBytes(base + name, kept));
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), theirs) << name;
+    }
+    ASSERT_EQ(m_ui.Boxes().size(), 2u) << Texts();
+    EXPECT_EQ(m_ui.Boxes()[0].text, "1 files will be overridden. Do you still want to continue?");
+    EXPECT_EQ(m_ui.Boxes()[1].caption, "Warning");
+    EXPECT_EQ(m_ui.Boxes()[1].text,
+              base + "2.bin was taken by another file when the data were saved.\nThey were saved to " + base
+                  + "2-2.bin.\n\n" + base + "Rep.txt was taken by another file when the data were saved.\n"
+                  + "They were saved to " + base + "Rep-2.txt.");
 }
 
 TEST_F(Sequences, OverwriteAndEmptyNameQuestions)

@@ -403,3 +403,70 @@ TEST_F(QtCvFitting, UnderTheTimeDisplayTheFitDrawsAtItsPotentials)
     }
     EXPECT_EQ(labels, 2);
 }
+
+namespace {
+
+// The close questions shown so far.
+int CloseQuestions(const plat::ScriptedUi& ui)
+{
+    return static_cast<int>(std::count_if(ui.Boxes().begin(), ui.Boxes().end(), [](const auto& box) {
+        return box.text == "Present data has not been saved! Close without saving?!";
+    }));
+}
+
+} // namespace
+
+// With the present data unsaved (a fit's result) and the override warning on, File > Close on
+// the window of a fit that runs asks once; Yes stops the fit, answers its return prompt and
+// closes the document once the fit has ended. File > Exit after a fit asks once for it.
+TEST_F(QtCvFitting, ClosingDuringAndAfterAFitAsksOncePerDocument)
+{
+    // A first fit, started away from the data's constants and stopped at once: its result leaves
+    // the data unsaved.
+    doc->m_simSetup.m_k[1] = 1.0f;
+    doc->m_simSetup.m_e0OrKb[1] = 0.15f;
+    FitUntilEsc([](QWidget* k) { Control<QLineEdit>(k, CSimCvFit_K::kTolerance)->setText("1e-10"); },
+                [&] { return doc->m_pCvFitter->m_shownError < 1e19; });
+    ASSERT_EQ(doc->m_iCvFitResult, 1);
+    ASSERT_EQ(doc->m_iDataSaved, 0);
+    g_iOverrideWarning = 1;
+
+    // A second fit; while it searches, File > Close answered Yes.
+    doc->m_simSetup.m_k[1] = 1.0f;
+    doc->m_simSetup.m_e0OrKb[1] = 0.15f;
+    ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Digital Simulation"; },
+                        [&](QWidget* w) {
+                            ectest::OnNextModal([](QWidget* k) { return k->windowTitle() == "CV Fitting Parameter"; },
+                                                [&](QWidget* k) {
+                                                    Control<QLineEdit>(k, CSimCvFit_K::kTolerance)->setText("1e-10");
+                                                    Control<QLineEdit>(k, CSimCvFit_K::KEdit(1))->setText("1");
+                                                    Control<QPushButton>(k, plat::kIdOk)->click();
+                                                });
+                            Control<QPushButton>(w, plat::kIdOk)->click();
+                        });
+    // Once the search has begun (it notes its start time).
+    const auto firstStart = doc->m_pCvFitter->m_startTick;
+    bool closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (closed || !doc->m_iCvFitRunning || doc->m_pCvFitter->m_startTick == firstStart)
+            return;
+        closed = true;
+        Keep(widget, "cv_fit_before_close");
+        ui.QueueAnswer(plat::Answer::Yes);
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileClose);
+    });
+    watch.start(20);
+    ui.Reset();
+    app->GetMainFrame()->RouteCommand(cmd::kCvFitting);
+    ASSERT_TRUE(ectest::WaitFor([&] { return closed && window->TabBar()->count() == 1; }, 40000)) << CloseQuestions(ui);
+    watch.stop();
+    EXPECT_EQ(CloseQuestions(ui), 1);
+    EXPECT_EQ(g_iCvFitBusy, 0);
+    Keep(window, "cv_fit_closed");
+
+    // File > Exit then asks nothing more: the fitted document is gone, the other one saved.
+    app->GetMainFrame()->RouteCommand(plat::kCmdAppExit);
+    ASSERT_TRUE(ectest::WaitFor([&] { return app->GetMainFrame()->IsDestroyed(); }));
+    EXPECT_EQ(CloseQuestions(ui), 1);
+}

@@ -89,6 +89,9 @@ TEST(QtPrintDialog, WithoutAPrinterThePrintDialogOffersAPdfFile)
     const std::string file =
         ectest::WriteDataFile(home.Path(), "first.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "first"); });
     ASSERT_FALSE(file.empty());
+    const std::string dotted =
+        ectest::WriteDataFile(home.Path(), "cv_0.05Vs", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "dotted"); });
+    ASSERT_FALSE(dotted.empty());
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
         auto app = std::make_unique<CEcApp>();
@@ -109,6 +112,15 @@ TEST(QtPrintDialog, WithoutAPrinterThePrintDialogOffersAPdfFile)
         EXPECT_EQ(std::filesystem::path(proposed).filename(), "first.pdf");
         EXPECT_FALSE(std::filesystem::exists(proposed));
         EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+
+        // The file proposed for a name with decimals keeps them.
+        ectest::AnswerFiles(ui, { dotted });
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 3; }));
+        AnswerPrintDialog(title, proposed, {});
+        frame->RouteCommand(plat::kCmdFilePrint);
+        EXPECT_EQ(std::filesystem::path(proposed).filename(), "cv_0.05Vs.pdf");
+        ui.Reset();
 
         // OK: the page goes into the file named.
         const std::string pdf = home.Path() + "/printout.pdf";

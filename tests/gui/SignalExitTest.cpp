@@ -289,4 +289,37 @@ TEST(AppSignalSlow, ASettingsFolderGoneReadOnlyIsSaidOnStderr)
         << said;
 }
 
+// A signal while a box of the start stands (the profile could not be made: the settings folder
+// lies under a file) ends the program without a word to the instrument: the first document,
+// made on the way out, opens no port and sends no handshake.
+TEST(AppSignalSlow, ASignalDuringAStartUpBoxOpensNoPort)
+{
+    const std::string temp = ectest::MakeTempDir("startbox");
+    std::ofstream(temp + "/file") << "a file, no folder";
+    ectest::VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const char* display = std::getenv("DISPLAY");
+    const std::string err = temp + "/err.txt";
+    const pid_t pid =
+        ectest::SpawnProgram(EC_BIN_DIR "/ecstudio",
+                             {},
+                             temp + "/out.txt",
+                             err,
+                             { "QT_QPA_PLATFORM=" + std::string(display && *display ? "xcb" : "offscreen"),
+                               "ECSTUDIO_HOME=" + temp + "/file/home",
+                               "TMPDIR=" + temp });
+    ASSERT_GT(pid, 0);
+    // The log, on stderr, says why the profile cannot be read just before the box shows.
+    ASSERT_TRUE(ectest::PollUntil(
+        [&] { return ectest::ReadWholeFile(err).find("ecstudio.ini cannot be read") != std::string::npos; }, 20000))
+        << ectest::ReadWholeFile(err);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const int status = ectest::WaitForExit(pid, 20000);
+    const std::string said = ectest::ReadWholeFile(err);
+    ASSERT_TRUE(WIFEXITED(status)) << status << said;
+    EXPECT_EQ(WEXITSTATUS(status), 143) << said;
+    EXPECT_TRUE(vi.Events("handshake").empty()) << said;
+    EXPECT_TRUE(vi.Events("link").empty()) << said;
+}
+
 } // namespace

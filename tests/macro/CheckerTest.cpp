@@ -48,6 +48,8 @@ const CheckCase kLineCases[] = {
     { "header:0,5 mM\r\nnote:1,5\r\ndisp:1,5", "" },
     { "-- scan rates: 0,1 and 0,2 V/s\r\n/ 0,5\r\n\\ 1,5", "" },
     { "efon:1,5", "Error in line 1: efon:1,5\nParameter should have a decimal point, not a comma." },
+    { "v:,5", "Error in line 1: v:,5\nParameter should have a decimal point, not a comma." },
+    { "ei:0.1\r\nel:-,5", "Error in line 2: el:-,5\nParameter should have a decimal point, not a comma." },
     { "scanrate:0,1", "Error in line 1: scanrate:0,1\nInvalid command." },
     { "cl:1e14\r\nsens:0.1\r\ne2d:0.2\r\ne2d:-0.2\r\ntotalpoint:8192\r\ntotalpoint:65536\r\nfileno:0", "" },
     { "cl:0", "Error in line 1: cl:0\nParameter range between 1.000000 and 100000000376832.000000." },

@@ -8,6 +8,7 @@
 #include "engine/CDelayPrm.h"
 #include "engine/RunFixture.h"
 #include "engine/headlessrun.h"
+#include "engine/runobserver.h"
 #include "link/framecodes.h"
 #include "macro/CMacro.h"
 #include "platform/files.h"
@@ -112,6 +113,39 @@ TEST_F(MacroCommands, SaveWritesTheDataAndLeavesFileSaveAsking)
     EXPECT_EQ(doc.m_iSaveMode, 2);
     doc.OnFileSave();
     EXPECT_EQ(ui.FileRequests().size(), 1u);
+}
+
+// A header or a note longer than a data file holds is cut in the data files, said once for each
+// when the macro ends; the text file keeps it whole.
+TEST_F(MacroCommands, AHeaderOrNoteCutForTheDataFileIsSaid)
+{
+    FakeData();
+    const std::string header(5000, 'h');
+    const std::string note = std::string(4095, 'n') + "!";
+    Run("header:" + header + "\nnote:" + note + "\nfor:2\nsave:" + dir + "/long\nnext\ntsave:" + dir + "/long\n");
+    ASSERT_EQ(doc.m_arrMacroFilesWritten.size(), 3u);
+    CExpData data;
+    data.m_strPathName = dir + "/long_2.bin";
+    ASSERT_EQ(data.ReadFile(), 1);
+    EXPECT_EQ(data.m_strHeader, header.substr(0, 4095));
+    EXPECT_EQ(data.m_strNote, note.substr(0, 4095));
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(plat::ReadFileBytes(dir + "/long.txt", text));
+    EXPECT_NE(std::string(text.begin(), text.end()).find(header + "\r\n"), std::string::npos);
+    ASSERT_EQ(Texts(),
+              std::vector<std::string>{ "The header is longer than a data file holds: " + dir
+                                        + "/long_1.bin keeps its first 4095 bytes of it, as do the data files saved "
+                                          "after it with the same header; a text file keeps it whole.\n\n"
+                                          "The note is longer than a data file holds: "
+                                        + dir
+                                        + "/long_1.bin keeps its first 4095 bytes of it, as do the data files saved "
+                                          "after it with the same note; a text file keeps it whole." });
+    EXPECT_EQ(ui.Boxes()[0].caption, "Warning");
+
+    // A header that fits is not said.
+    ui.Reset();
+    Run("header:short\nnote:short\nsave:" + dir + "/fits\n");
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(MacroCommands, CheckerKeepsTheFolderOfADottedPath)
@@ -226,6 +260,51 @@ TEST_F(MacroRuns, ASecondRunOfALoopedSaveKeepsTheFirstRunsFiles)
         EXPECT_EQ(now, first[k]) << files[k];
     }
     EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 2u);
+}
+
+// The check passes a save whose file is not there yet; a file that another program writes at the
+// name while the run goes on stays, and the data take the next free name, said at the end. With
+// "fileoverride" the save replaces it.
+TEST_F(MacroRuns, AFileWrittenAtTheSaveNameDuringTheRunIsKept)
+{
+    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ectest::Connect(vi);
+    const std::string theirs = "written while the run went on";
+    engine::SetRunObserver([&](const CRunEngine&) {
+        for (const char* name : { "/cv.bin", "/cv.txt" })
+            ASSERT_TRUE(plat::WriteFileAtomic(dir + name, theirs.data(), theirs.size()));
+    });
+    const std::string macro = dir + "/m.txt";
+    std::ofstream(macro, std::ios::binary) << cv + "folder:" + dir + "\nrun\nsave:cv\ntsave:cv\n";
+    ASSERT_EQ(doc.RunMacroFile(macro), 1);
+
+    const std::vector<std::string> files = { dir + "/cv-2.bin", dir + "/cv-2.txt" };
+    EXPECT_EQ(doc.m_arrMacroFilesWritten, files);
+    for (const char* name : { "/cv.bin", "/cv.txt" }) {
+        std::vector<std::uint8_t> kept;
+        ASSERT_TRUE(plat::ReadFileBytes(dir + name, kept));
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), theirs) << name;
+    }
+    CExpData data;
+    data.m_strPathName = files[0];
+    ASSERT_EQ(data.ReadFile(), 1);
+    EXPECT_GT(data.m_iPointCount, 0);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Warning");
+    EXPECT_EQ(m_ui.Boxes()[0].text,
+              dir + "/cv.bin was taken by another file when the data were saved.\nThey were saved to " + files[0]
+                  + ".\n\n" + dir + "/cv.txt was taken by another file when the data were saved.\nThey were saved to "
+                  + files[1] + ".");
+
+    // Told to override, the saves replace what stands there.
+    m_ui.Reset();
+    std::ofstream(macro, std::ios::binary) << cv + "folder:" + dir + "\nfileoverride\nrun\nsave:cv\ntsave:cv\n";
+    ASSERT_EQ(doc.RunMacroFile(macro), 1);
+    engine::SetRunObserver(nullptr);
+    EXPECT_EQ(doc.m_arrMacroFilesWritten, (std::vector<std::string>{ dir + "/cv.bin", dir + "/cv.txt" }));
+    data.m_strPathName = dir + "/cv.bin";
+    EXPECT_EQ(data.ReadFile(), 1);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
 }
 
 // The instrument goes away during a macro's run: the run's points are saved by the automatic

@@ -118,6 +118,8 @@ TEST_F(Runner, UncheckedTextsEnd)
         { "disp:a\r\ncall:y\r\n", "Error in line 2: call:y\nCalled subroutine does not exist." },
         { "disp:a\r\neh:0.1\r\neh: 0,5\r\ndisp:b\r\n",
           "Error in line 3: eh: 0,5\nParameter should have a decimal point, not a comma." },
+        { "v:,5\r\n", "Error in line 1: v:,5\nParameter should have a decimal point, not a comma." },
+        { "el: - ,5\r\n", "Error in line 1: el: - ,5\nParameter should have a decimal point, not a comma." },
         { "call:x\r\nsub:x\r\ncall:x\r\nret\r\n",
           "Error in line 3: call:x\nSubroutine calls may not be nested more than 32 deep." },
     };

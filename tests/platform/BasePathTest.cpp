@@ -1,10 +1,16 @@
-// The base path follows ECSTUDIO_HOME, then XDG_CONFIG_HOME, then HOME.
+// The base path follows ECSTUDIO_HOME, then XDG_CONFIG_HOME, then HOME, else the working folder,
+// which is then said.
 #include "platform/basepath.h"
+
+#include "platform/filenotices.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,4 +53,20 @@ TEST(BasePath, FollowsTheEnvironmentInOrder)
     EXPECT_EQ(plat::HomeFolder(), "/x/ecstudio");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(plat::HomeFolder(), "/home/u/.config/ecstudio");
+    (void)plat::TakeFileNotices();
+    plat::SayWorkingFolderHome();
+    EXPECT_TRUE(plat::TakeFileNotices().empty());
+
+    // None set: the working folder by its full name, which is said (and takes the log).
+    unsetenv("HOME");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(ectest::MakeTempDir("working"));
+    const std::string working = std::filesystem::current_path().string();
+    EXPECT_EQ(plat::HomeFolder(), working);
+    plat::SayWorkingFolderHome();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(plat::TakeFileNotices(),
+              std::vector<std::string>{ "ECSTUDIO_HOME, XDG_CONFIG_HOME and HOME are not set: the settings folder is "
+                                        "the working folder, "
+                                        + working + "." });
 }

@@ -390,8 +390,9 @@ TEST(Files, NextSaveRemovesTheTemporaryOfAKilledWriter)
     EXPECT_EQ(Temporaries(folder), kept);
 }
 
-// The numbered names of a file that replaces nothing: NAME-k before the last '.' of the file
-// name, a '.' in a folder or at the name's start left alone.
+// The numbered names of a file that replaces nothing: NAME-k before the extension of the system's
+// files that ends the name; any other '.' (in a folder, at the name's start, the decimals of a
+// name) left alone.
 TEST(Files, NumberedPath)
 {
     struct Case
@@ -404,6 +405,8 @@ TEST(Files, NumberedPath)
         { "/d/run.bin", 1, "/d/run.bin" },
         { "/d/run.bin", 2, "/d/run-2.bin" },
         { "/d/cv_0.05Vs.bin", 12, "/d/cv_0.05Vs-12.bin" },
+        { "/d/cv_0.05Vs", 2, "/d/cv_0.05Vs-2" },
+        { "/d/RUN.Txt", 2, "/d/RUN-2.Txt" },
         { "/d.2024/run", 3, "/d.2024/run-3" },
         { "/d/.hidden", 2, "/d/.hidden-2" },
         { "run.bin", 999, "run-999.bin" },

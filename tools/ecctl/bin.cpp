@@ -4,6 +4,7 @@
 #include "circuitjson.h"
 #include "commands.h"
 #include "datafile/CExpData.h"
+#include "datafile/probeimage.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
 #include "params.h"
@@ -209,6 +210,68 @@ json Column(const CExpData& d, int array, int column, int first, int last, int s
     return values;
 }
 
+// The rows and columns of the image a probe file keeps after its points, each within the
+// image buffers; false when the fields give no image.
+bool ImageShape(const CExpData& d, int& rows, int& cols)
+{
+    rows = d.m_iImageRows;
+    cols = d.m_iImageCols;
+    return rows >= 1 && cols >= 1 && rows <= probeimage::kSide && cols <= probeimage::kSide;
+}
+
+// The image's channels as the file keeps them: per channel its rows, each a list of its values.
+json ImageJson(const CExpData& d)
+{
+    int rows = 0;
+    int cols = 0;
+    json channels = json::array();
+    if (!ImageShape(d, rows, cols) || d.m_image1.size() < probeimage::kValues)
+        return channels;
+    // A channel the container does not hold is written as not measured (0), as the file has it.
+    const std::vector<float> none(probeimage::kValues, 0.0f);
+    const std::vector<float>* images[2] = { &d.m_image1, &d.m_image2 };
+    for (int c = 0; c < probeimage::Channels(d.m_iSecondChannel, d.m_iSecmMode); ++c) {
+        const std::vector<float>& image = images[c]->size() < probeimage::kValues ? none : *images[c];
+        json channel = json::array();
+        for (int r = 0; r < rows; ++r)
+            channel.push_back(FloatArray(image.data() + static_cast<std::size_t>(r) * probeimage::kSide, cols));
+        channels.push_back(channel);
+    }
+    return channels;
+}
+
+// The image of the JSON into the container: as many channels as the file keeps, each of the
+// fields' rows and columns. error says what does not fit.
+bool ImageFromJson(const json& channels, CExpData& d, std::string& error)
+{
+    int rows = 0;
+    int cols = 0;
+    const int wanted = ImageShape(d, rows, cols) ? probeimage::Channels(d.m_iSecondChannel, d.m_iSecmMode) : 0;
+    if (!channels.is_array() || channels.size() != static_cast<std::size_t>(wanted)) {
+        error = "image must be a list of " + std::to_string(wanted) + " channels (m_iImageRows " + std::to_string(rows)
+            + ", m_iImageCols " + std::to_string(cols) + ")";
+        return false;
+    }
+    std::vector<float>* images[2] = { &d.m_image1, &d.m_image2 };
+    for (int c = 0; c < wanted; ++c) {
+        const json& channel = channels[static_cast<std::size_t>(c)];
+        if (!channel.is_array() || channel.size() != static_cast<std::size_t>(rows)) {
+            error = "image channel " + std::to_string(c + 1) + " must hold " + std::to_string(rows) + " rows";
+            return false;
+        }
+        images[c]->assign(probeimage::kValues, 0.0f);
+        for (int r = 0; r < rows; ++r) {
+            float* row = images[c]->data() + static_cast<std::size_t>(r) * probeimage::kSide;
+            if (!ReadList(channel[static_cast<std::size_t>(r)], row, cols, ReadFloat)) {
+                error = "image channel " + std::to_string(c + 1) + " row " + std::to_string(r + 1) + " must hold "
+                    + std::to_string(cols) + " values";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A refused file: its box text as one line.
 int Refused(const std::string& file)
 {
@@ -316,6 +379,9 @@ int DumpBin(const std::vector<std::string>& args)
         points["extra"] = extra;
     }
     out["points"] = points;
+    // The pixels of a probe image, which the file keeps after its points.
+    if (int rows = 0, cols = 0; ImageShape(*d, rows, cols) && !d->m_image1.empty())
+        out["image"] = ImageJson(*d);
 
     if (d->HasSimulationBlock())
         out["simulation"] = simulation;
@@ -449,6 +515,9 @@ bool FromJson(const json& in, CExpData& d, std::string& error)
             }
         }
     }
+
+    if (in.contains("image") && !ImageFromJson(in["image"], d, error))
+        return false;
 
     if (in.contains("circuit")) {
         const json& c = in["circuit"];

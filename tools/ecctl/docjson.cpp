@@ -146,6 +146,8 @@ std::unique_ptr<CEcDoc> OpenDocument(
         error = "the document could not be created: not enough memory for data";
         return nullptr;
     }
+    if (withPort)
+        doc->OpenStartPort();
     doc->m_setup.m_iInstrumentModel = instrumentModel >= 0 ? instrumentModel : ReadingModel();
     if (!OpenIntoDocument(*doc, path, ui, error))
         return nullptr;

@@ -6,6 +6,7 @@
 #include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "link/comport.h"
+#include "platform/basepath.h"
 #include "platform/codepage.h"
 #include "platform/cursors.h"
 #include "platform/filenotices.h"
@@ -199,6 +200,9 @@ int RunCommandLine(std::span<const Command> table, std::vector<std::string> args
     // No command is asked to change the settings: the documents the tools make read them only.
     // A settings file that they cannot use as it stands is said in one line on stderr.
     CEcDoc::KeepSettingsFile();
+    // Nor does a document they make reach for the instrument: only the commands that talk to it
+    // open its port.
+    CEcDoc::LeavePortToCommands();
     CExpData::SetCutReadTap([](const CutRead& cut) {
         const bool known =
             std::any_of(g_cutReads.begin(), g_cutReads.end(), [&cut](const CutRead& c) { return c.path == cut.path; });
@@ -248,6 +252,9 @@ int RunCommandLine(std::span<const Command> table, std::vector<std::string> args
     }
     for (const auto& c : table) {
         if (args.front() == c.name) {
+            // Without a folder named for them, the system's files go to the working folder:
+            // stderr says so.
+            plat::SayWorkingFolderHome();
             args.erase(args.begin());
             if (ReadsDataFiles(c.name, args)) {
                 if (const std::string error = TakeReadingModel(args); !error.empty())

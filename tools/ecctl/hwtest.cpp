@@ -116,7 +116,7 @@ int ecctl::RunHwTest(const Args& args)
         g_iComPort = port;
         g_iBaud = 0;
         doc->OnHardwareTest();
-        test.m_bLinkOk = g_iLinkOk;
+        test.m_bLinkOk = doc->m_iLinkResult;
     } else if (action == "selftest") {
         // The panel's Self Test, with its detailed report, given the standard cursors.
         test.m_iGalvanostat = 1;

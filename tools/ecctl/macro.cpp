@@ -216,6 +216,10 @@ int ecctl::RunMacro(const Args& args)
             doc = OpenDocument(docPath, ui, docError, -1, port == 0);
         else
             doc.reset(CEcDoc::CreateObject());
+        // Without --port the macro's runs and cell commands reach the instrument as the
+        // application's do: through the port its first document opens.
+        if (doc && docPath.empty() && port == 0)
+            doc->OpenStartPort();
         if (port != 0) {
             g_iLinkOk = 0;
             g_iComPort = port;
@@ -244,6 +248,8 @@ int ecctl::RunMacro(const Args& args)
             // The command's inputs are no place for the macro's saves.
             doc->m_arrMacroInputs = { path, docPath };
             g_strMacroText = macro.m_strText + "\n";
+            // As the check left it: a "fileoverride" line lets the saves replace files.
+            doc->m_bMacroFileOverride = macro.m_bOverride;
             const UnsavedPoints unsaved(*doc);
             nlohmann::json runs = nlohmann::json::array();
             std::vector<RunNotice> notices;
@@ -304,11 +310,14 @@ int ecctl::RunMacro(const Args& args)
             out["files"] = doc->m_arrMacroFilesWritten;
             if (!doc->m_savedElsewhere.empty())
                 out["redirected"] = unsaved.SayAndList();
+            // What the data files left out (a header or note cut), said as the box at the end says it.
+            for (const std::string& notice : doc->m_arrMacroNotices)
+                std::fprintf(stderr, "ecctl: warning: %s\n", OneLine(notice).c_str());
             // A line that ended the macro other than end failed (and has shown why); so did a
             // run, though the macro went on after it, and a save that could not write where it
-            // was asked to.
+            // was asked to. A save whose name was taken by another file kept both: it is said.
             const bool endedByLine = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
-            failed = endedByLine || runFailed || !doc->m_savedElsewhere.empty();
+            failed = endedByLine || runFailed || AnyNotWrittenWhereAsked(doc->m_savedElsewhere);
             // Why, on stderr: the line that ended the macro or the run that failed, with the box
             // that said why (a file that went elsewhere is said above, a signal at the end).
             if (StopSignal() == 0 && endedByLine && refusedSave.empty())

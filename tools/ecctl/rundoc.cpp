@@ -128,6 +128,8 @@ namespace {
 // The reasons of the writes that failed, in one text.
 std::string Reasons(const SavedFile& saved)
 {
+    if (saved.TookFreeName())
+        return "another file had taken the name";
     std::string reason;
     for (const std::string& r : saved.reasons)
         reason += (reason.empty() ? "" : "; ") + r;
@@ -163,7 +165,13 @@ nlohmann::json UnsavedPoints::SayAndList() const
     nlohmann::json list = nlohmann::json::array();
     std::vector<bool> used(m_points.size(), false);
     for (const SavedFile& saved : m_doc.m_savedElsewhere) {
-        SaySavedFile(saved);
+        if (saved.TookFreeName())
+            std::fprintf(stderr,
+                         "ecctl: %s was taken by another file: the data were saved to %s\n",
+                         OneLine(saved.asked).c_str(),
+                         OneLine(saved.file).c_str());
+        else
+            SaySavedFile(saved);
         nlohmann::json entry = { { "asked", saved.asked },
                                  { "file", saved.file.empty() ? nlohmann::json() : nlohmann::json(saved.file) },
                                  { "reason", Reasons(saved) } };

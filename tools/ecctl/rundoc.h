@@ -60,8 +60,9 @@ public:
     UnsavedPoints& operator=(const UnsavedPoints&) = delete;
 
     /// The document's files that did not go where asked, each said on stderr as SaySavedFile
-    /// does; in the output one entry each: "asked", "file" (null when none was written),
-    /// "reason" and, when no file holds them, "points".
+    /// does, or, when another file had taken the name, with the free name the data took; in the
+    /// output one entry each: "asked", "file" (null when none was written), "reason" and, when no
+    /// file holds them, "points".
     nlohmann::json SayAndList() const;
 
 private:

@@ -233,8 +233,8 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
 
     const nlohmann::json messages = run.Messages();
     // A failed run, an instrument that did not answer its channel or trigger, or a file that
-    // could not be written.
-    bool failed = doc.m_iRunFailed != 0 || !doc.m_savedElsewhere.empty();
+    // could not be written (one whose name another file had taken kept both, and is said).
+    bool failed = doc.m_iRunFailed != 0 || AnyNotWrittenWhereAsked(doc.m_savedElsewhere);
     std::string instrumentFailure;
     bool notWritten = false;
     for (const auto& m : messages) {
@@ -250,7 +250,7 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
         std::fprintf(stderr, "ecctl: the run failed: %s\n", ecctl::OneLine(instrumentFailure).c_str());
     else if (ecctl::StopSignal() == 0 && doc.m_iRunFailed)
         run.SayRunFailed();
-    if (notWritten && doc.m_savedElsewhere.empty())
+    if (notWritten && !AnyNotWrittenWhereAsked(doc.m_savedElsewhere))
         std::fprintf(stderr,
                      "ecctl: a file of the sequence was not written: %s\n",
                      CEcDoc::ErrorText(kDocErrCannotWrite).c_str());

@@ -131,7 +131,15 @@ int RunSimCv(const Args& args)
         return FailUsage("sim");
     if (const int refused = RefuseOutputOverInput(csv, { path }))
         return refused;
+    // The program's settings as a document reads them, as CV Simulate of a document takes them:
+    // its Current Polarity and axes, its data length unless --datalength gives one, and its
+    // simulation settings, which the file's (all of a .sim file's, those a MECH.json names)
+    // replace, as sim doc's dialog takes them.
+    const std::unique_ptr<CEcDoc> settings(CEcDoc::CreateWithoutPort());
+    if (!settings)
+        return Fail("the document could not be created: not enough memory for data");
     CSimDlg dlg;
+    settings->FillSimulationDialog(dlg);
     std::string error;
     if (!LoadSimSettings(path, {}, dlg, error))
         return Fail(error);
@@ -149,7 +157,7 @@ int RunSimCv(const Args& args)
                                        : OneLine(ui.Boxes().front().text));
     }
 
-    auto engine = length ? std::make_unique<CCvSimEngine>(length) : std::make_unique<CCvSimEngine>();
+    auto engine = std::make_unique<CCvSimEngine>(length ? length : settings->GetDataLength());
     engine->TakeSettings(dlg);
     engine->TakeGraphSettings();
     ClearRunControlFlags();

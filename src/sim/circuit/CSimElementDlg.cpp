@@ -106,7 +106,7 @@ CSimElementDlg::CSimElementDlg(const ElementDialogForm& form)
     AddEdit(kNameEdit, form.plainNameLabel ? "&Name" : kDottedName);
     auto addValue = [this](const ElementValueField& f) {
         AddEdit(f.edit, f.label);
-        AddCheck(f.fix, "Fix");
+        AddCheck(f.fix, "Fix").Beside(f.edit);
     };
     if (form.secondFirst) {
         addValue(form.field[1]);

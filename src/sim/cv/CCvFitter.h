@@ -217,6 +217,9 @@ public:
     int m_dimensionless = 1;
     int m_flipCurrent = 0;
     int m_stopRequested = 1;
+    /// The fit's window is closing: the search ends (or does not begin) and the return prompt
+    /// is answered as a click would answer it. Cleared when CV Fitting asks for a fit.
+    int m_endRequested = 0;
     int m_fitPending = 0;
     int m_fitActive = 0;
     int m_panelLayout = 0;

@@ -351,8 +351,8 @@ void CCvFitter::ReturnPrompt(plat::DrawContext& dc)
 {
     m_leftButtonDown = 0;
     // The arrow around each step: the prompt waits for the user, not for the program. A stop
-    // signal answers it as a click would.
-    for (int flash = 0; flash < 100 && !plat::StopRequested(); ++flash) {
+    // signal, or the close of the fit's window, answers it as a click would.
+    for (int flash = 0; flash < 100 && !plat::StopRequested() && !m_endRequested; ++flash) {
         plat::ShowCursor(plat::kCursorArrow);
         dc.SetTextColor(m_highlightColour);
         dc.TextOut(7000, 1200, "L e f t   b u t t o n   d o w n  t o   r e t u r n . ");
@@ -363,7 +363,7 @@ void CCvFitter::ReturnPrompt(plat::DrawContext& dc)
         dc.SetTextColor(plat::RGB(0, 0, 0));
         dc.TextOut(7010, 1200, " L e f t   b u t t o n   d o w n  t o   r e t u r n .");
         (void)plat::SleepUnlessStopped(200);
-        if (m_leftButtonDown)
+        if (m_leftButtonDown || m_endRequested)
             break;
     }
 }

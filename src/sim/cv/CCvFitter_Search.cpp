@@ -323,7 +323,7 @@ double CCvFitter::Search(plat::DrawContext& dc)
     const int L = std::max(10 * n, 30);
     int last = 44;
     double history[5] = { 1e50, 1e50, 1e50, 1e50, 1e50 };
-    m_stopRequested = 0;
+    m_stopRequested = m_endRequested;
     m_restartCount = 0;
     m_stallCount = 0;
     m_startTick = plat::TickCount();

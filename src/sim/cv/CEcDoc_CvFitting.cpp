@@ -46,6 +46,7 @@ void CEcDoc::OnCvFitting()
     m_iCvFitRunning = 0;
     m_iCvFitResult = 0;
     w.m_stopRequested = 0;
+    w.m_endRequested = 0;
     m_iCvFitStop = 0;
     w.m_fitPending = 1;
     m_iCvFitPending = 1;

@@ -319,6 +319,9 @@ struct Placement
     std::vector<int> withButtons = {};
     /// Group boxes whose controls stand side by side on one row.
     std::vector<const char*> inOneRow = {};
+    /// Controls at the lower right: right of the columns, the last one's bottom at the lowest
+    /// block's.
+    std::vector<int> lowerRight = {};
     /// Controls outside any group box that Tab reaches last, after the closing buttons; they
     /// keep their places in the columns.
     std::vector<int> tabLast = {};

@@ -136,15 +136,38 @@ enum class Buttons : bool {
     Right,
 };
 
-/// The boxes of electrodes 2 to 8 in rows of four below the columns, the box "Channel 2-8 All "
-/// after them, below the first four; the check boxes of a box two to a row.
+/// The boxes of electrodes 2 to 8 in rows of four below the columns and the all-electrodes row,
+/// the box "Channel 2-8 All " with its controls side by side, below them; the check boxes of a
+/// box two to a row.
 inline void PlaceElectrodesBelow(Placement& p, Electrodes electrodes)
 {
     p.rowsBelow = { { Box("Electrode 2"), Box("Electrode 3"), Box("Electrode 4"), Box("Electrode 5") },
                     { Box("Electrode 6"), Box("Electrode 7"), Box("Electrode 8") } };
-    if (electrodes == Electrodes::Full)
-        p.rowsBelow.back().push_back(Box("Channel 2-8 All "));
+    if (electrodes == Electrodes::Full) {
+        p.rowsBelow.push_back({ Box("Channel 2-8 All ") });
+        p.inOneRow.push_back("Channel 2-8 All ");
+    }
     p.checksInPairs = true;
+}
+
+/// Where the electrode group stands below: boxes down columns of perColumn each, the other
+/// controls in a column right of them (first the ids of side, in turn).
+inline void PlaceBoxesAboveElectrodes(VariantClass& c,
+                                      std::span<const char* const> boxes,
+                                      std::size_t perColumn,
+                                      std::initializer_list<int> side = {})
+{
+    const Electrodes e = c.layout.electrodes;
+    if (e != Electrodes::Full && e != Electrodes::Reduced)
+        return;
+    c.placement.columns.assign((boxes.size() + perColumn - 1) / perColumn, {});
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        c.placement.columns[k / perColumn].push_back(Box(boxes[k]));
+    c.placement.columns.emplace_back();
+    for (const int id : side)
+        c.placement.columns.back().push_back(At(id));
+    c.placement.columns.back().push_back(kRest);
+    PlaceElectrodesBelow(c.placement, e);
 }
 
 /// The classes without the channel group, a table or the real-time filter stand in one column

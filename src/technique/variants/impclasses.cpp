@@ -3,6 +3,7 @@
 // decade in the manual sensitivity dialog, and most with a measurement mode and a bias current.
 #include "technique/variants/families.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -282,12 +283,14 @@ VariantClass Imp(const ImpRow& r)
     c.inits = ImpInits(c, r);
     // Top to bottom: the edits, the scale setting with Automatic and Manual side by side, the
     // measurement mode with its buttons in one row, the grid and the bias current below it; OK,
-    // Cancel and Help at the top right.
+    // Cancel and Help at the top right, "Zero Correction" at the lower right.
     c.placement.columns = { { kRest } };
     c.placement.buttonsRight = true;
     c.placement.inOneRow = { kScaleBox };
     if (!r.mode.empty())
         c.placement.inOneRow.push_back(r.mode.front().label);
+    if (std::find(r.order.begin(), r.order.end(), IDC_ZERO_CORRECTION) != r.order.end())
+        c.placement.lowerRight = { IDC_ZERO_CORRECTION };
     return c;
 }
 

@@ -68,6 +68,8 @@ VariantClass Lsv(const LsvRow& r)
     if (r.electrode2List)
         c.lists.push_back({ IDC_SENSITIVITY2, *r.electrode2List });
     c.layout = r.layout;
+    // The electrode group below the other controls.
+    PlaceBoxesAboveElectrodes(c, {}, 1);
     return c;
 }
 

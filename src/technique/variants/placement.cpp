@@ -95,6 +95,14 @@ bool Paired(const TemplateControl& c, bool pairs, bool inBox)
     return pairs && inBox && c.kind == ControlKind::Check && !c.hidden;
 }
 
+// The room a control takes on a line of side-by-side controls: an edit or list with its label.
+int InRowWidth(const VariantModel& model, const TemplateControl& c)
+{
+    if (!LabelLeft(c.kind) || c.kind == ControlKind::Static)
+        return OwnWidth(c);
+    return (c.label.empty() ? 0 : TextWidth(c.label) + 6) + FieldWidth(model, c);
+}
+
 bool InOneRow(const Placement& placement, const ColumnBlock& block)
 {
     return std::any_of(
@@ -155,7 +163,7 @@ Widths Measure(const VariantModel& model, const std::vector<ColumnBlock>& blocks
             if (c.column >= 0)
                 continue;
             if (oneRow) {
-                rowWidth += OwnWidth(c) + 6;
+                rowWidth += InRowWidth(model, c) + 6;
             } else if (LabelLeft(c.kind)) {
                 if (!c.label.empty())
                     w.labelRoom = std::max(w.labelRoom, TextWidth(c.label) + 6);
@@ -231,13 +239,12 @@ int PlaceBlock(const VariantModel& model,
             rowUsed = false;
         }
         if (oneRow) {
-            // Side by side on one row.
-            if (!c.hidden) {
-                p = { cursor, row, OwnWidth(c), ControlHeight(c) };
-                cursor += OwnWidth(c) + 6;
-            } else {
-                p = { cursor, row, OwnWidth(c), ControlHeight(c) };
-            }
+            // Side by side on one row, an edit or list right of its label.
+            const int width = InRowWidth(model, c);
+            const int field = LabelLeft(c.kind) && c.kind != ControlKind::Static ? FieldWidth(model, c) : width;
+            p = { cursor + width - field, row, field, ControlHeight(c) };
+            if (!c.hidden)
+                cursor += width + 6;
             continue;
         }
         const bool paired = Paired(c, placement.checksInPairs, inBox);
@@ -315,6 +322,11 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
         const ColumnBlock b = Named(model, At(id), named, out.error);
         besideButtons.insert(besideButtons.end(), b.controls.begin(), b.controls.end());
     }
+    std::vector<std::size_t> lowerRight;
+    for (const int id : placement.lowerRight) {
+        const ColumnBlock b = Named(model, At(id), named, out.error);
+        lowerRight.insert(lowerRight.end(), b.controls.begin(), b.controls.end());
+    }
     std::vector<std::vector<ColumnBlock>> rows;
     for (const std::vector<PlaceEntry>& r : placement.rowsBelow) {
         rows.emplace_back();
@@ -364,6 +376,14 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
         }
         right = std::max(right, left);
         y = next;
+    }
+    // Right of everything, up from the bottom of the lowest block.
+    int above = (rows.empty() ? bottom : y) - kBlockGap;
+    for (auto at = lowerRight.rbegin(); at != lowerRight.rend(); ++at) {
+        const TemplateControl& c = controls[*at];
+        above -= ControlHeight(c);
+        out.controls[*at] = { right, above, OwnWidth(c), ControlHeight(c) };
+        above -= kRowPitch - ControlHeight(c);
     }
     if (placement.buttonsRight) {
         for (int k = 0; k < 3; ++k)

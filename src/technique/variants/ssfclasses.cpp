@@ -151,18 +151,26 @@ VariantClass Ssf(const SsfRow& r)
         c.labels.push_back({ IDC_ALL_SCAN, "SSF" });
     }
     c.layout = r.layout;
-    // Sequences 1 to 4, 5 to 8 and 9 to 12 down three columns, the other fields beside them and
-    // the box "Electrode 2" below those.
+    // The sequences down columns, the other fields top to bottom beside them: sequences 1 to
+    // 4, 5 to 8 and 9 to 12 in three columns, the box "Electrode 2" below everything; where the
+    // electrode group stands below, four columns of three.
+    std::vector<const char*> sequences;
+    for (std::size_t k = 0; k < 6; ++k)
+        sequences.insert(sequences.end(), { kSweepBoxes[k], kStepBoxes[k] });
+    const std::initializer_list<int> side = { IDC_INIT_E, IDC_SWEEP_SI, IDC_STEP_SI, IDC_QUIET_TIME, IDC_SENSITIVITY };
     if (r.layout.electrodes == Electrodes::None || r.layout.electrodes == Electrodes::Row) {
         std::vector<std::vector<PlaceEntry>> columns(3);
-        for (std::size_t k = 0; k < 6; ++k) {
-            columns[k / 2].push_back(Box(kSweepBoxes[k]));
-            columns[k / 2].push_back(Box(kStepBoxes[k]));
-        }
-        columns.push_back(
-            { At(IDC_INIT_E), At(IDC_SWEEP_SI), At(IDC_STEP_SI), At(IDC_QUIET_TIME), At(IDC_SENSITIVITY), kRest });
+        for (std::size_t k = 0; k < sequences.size(); ++k)
+            columns[k / 4].push_back(Box(sequences[k]));
+        columns.emplace_back();
+        for (const int id : side)
+            columns.back().push_back(At(id));
+        columns.back().push_back(kRest);
         c.placement.columns = columns;
+        if (r.layout.electrodes == Electrodes::Row)
+            c.placement.rowsBelow = { { Box("Electrode 2") } };
     }
+    PlaceBoxesAboveElectrodes(c, sequences, 3, side);
     return c;
 }
 

@@ -198,6 +198,8 @@ VariantClass Step(const StepRow& r)
     }
     c.layout = r.layout;
     c.inits = SelectorInit(r.selector);
+    // The step boxes down columns of three, the electrode group below them all.
+    PlaceBoxesAboveElectrodes(c, std::span(kStepBoxTitles).first(s.potentials.size()), 3);
     return c;
 }
 

@@ -154,6 +154,9 @@ VariantClass Tpa(const TpaRow& r)
         c.disablingBoxes = { { IDC_TPA_OPEN_CIRCUIT, IDC_TPA_POTENTIAL1_E } };
     if (r.sensitivity.BySelector())
         c.inits = SelectorInit(0);
+    // The three potentials down a column, the electrode group below them all.
+    constexpr const char* kPotentials[] = { kPotential1, kPotential2, kPotential3 };
+    PlaceBoxesAboveElectrodes(c, kPotentials, 3);
     return c;
 }
 

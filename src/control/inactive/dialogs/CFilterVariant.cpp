@@ -30,15 +30,20 @@ CFilterVariant::CFilterVariant(const Layout& layout)
     : Dialog(layout.resource, layout.caption)
     , m_layout(layout)
 {
+    // A column per list: its read-out, "Selection:" and the list below; the buttons at the right.
     for (std::size_t k = 0; k < layout.lists.size(); ++k) {
         const ListLayout& l = layout.lists[k];
-        BeginGroup(l.label);
+        auto group = BeginGroup(l.label);
+        if (k > 0)
+            group.NewColumn();
         AddEdit(l.readoutId, "").ReadOnly().NoTabStop();
-        AddCombo(l.listId, "Selection:");
+        AddCombo(l.listId, "Selection:").LabelAbove();
         EndGroup();
         OnSelChange(l.listId, [this, k] { OnListChange(static_cast<int>(k)); });
     }
-    AddOkCancel();
+    AddButton(plat::kIdOk, "OK").NewColumn();
+    AddButton(plat::kIdCancel, "Cancel");
+    AddButton(plat::kIdHelp, "&Help");
 }
 
 void CFilterVariant::DoDataExchange(plat::DataExchange& dx)

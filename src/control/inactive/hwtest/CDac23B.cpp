@@ -24,10 +24,11 @@ int Trunc(double x)
 CDac23B::CDac23B()
     : Dialog(kResource, "DAC Calibration")
 {
-    for (int column = 0; column < 5; ++column) {
-        AddNote(kColumns[column]);
-        for (int k = 0; k < kDacs; ++k) {
-            auto edit = AddEdit(ReadingId(column, k), "DAC " + std::to_string(k + 1) + ": ");
+    // A row per DAC under the heads of the five columns (exchanged column by column).
+    AddColumnHeads({ kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4] }, 1);
+    for (int k = 0; k < kDacs; ++k) {
+        for (int column = 0; column < 5; ++column) {
+            auto edit = AddEdit(ReadingId(column, k), "DAC " + std::to_string(k + 1) + ": ").Column(column + 1);
             if (column >= 3)
                 edit.ReadOnly();
         }

@@ -63,10 +63,10 @@ CTest26C::CTest26C()
     BeginGroup("DAC Offset and Gain Adj");
     AddRadios(kIdElectrodeE1, { "E1", "E2", "RDE" });
     AddButton(kIdReadOffset, "Read Offset");
-    AddEdit(kIdOffsetValue, "");
+    AddEdit(kIdOffsetValue, "").Beside(kIdReadOffset);
     AddButton(kIdAdjustOffset, "Adjust Offset");
     AddButton(kIdReadFullScale, "Read FS");
-    AddEdit(kIdFullScale, "");
+    AddEdit(kIdFullScale, "").Beside(kIdReadFullScale);
     AddButton(kIdAdjustFullScale, "Adjust FS");
     EndGroup();
     BeginGroup("Calibration");

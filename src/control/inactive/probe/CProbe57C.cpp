@@ -40,29 +40,36 @@ CProbe57C::CProbe57C()
     AddEdit(kIdSpeed, "");
     AddCheck(kIdMaxSpeed, "Max Speed");
     EndGroup();
+    // A column per stored position: its X, Y and Z, Set and Goto.
     BeginGroup("Stepper Stage Position Set and Relocate");
-    for (int n = 0; n < 4; ++n) {
-        AddNote("Position " + std::to_string(n + 1));
-        for (int a = 0; a < 3; ++a)
-            AddEdit(kIdStoredFirst + 3 * n + a, kAxisNames[a]).ReadOnly().NoTabStop();
-        AddButton(kIdSet[n], "Set");
-        AddButton(kIdGoto[n], "Goto");
+    AddColumnHeads({ "Position 1", "Position 2", "Position 3", "Position 4" }, 1);
+    for (int a = 0; a < 3; ++a) {
+        AddNote(kAxisNames[a]).Column(0);
+        for (int n = 0; n < 4; ++n)
+            AddEdit(kIdStoredFirst + 3 * n + a, kAxisNames[a]).ReadOnly().NoTabStop().Column(n + 1);
     }
+    for (int n = 0; n < 4; ++n)
+        AddButton(kIdSet[n], "Set").Column(n + 1);
+    for (int n = 0; n < 4; ++n)
+        AddButton(kIdGoto[n], "Goto").Column(n + 1);
     EndGroup();
+    // A row per axis, the stepper's and the piezo's alike: its positions, Zero, the travel and
+    // Move, and its bar between the names of its ends.
     BeginGroup("Stepper Stage Position");
+    AddColumnHeads({ "Absolute (um)", "Relative (um)", "", "Travel (um)" }, 1);
     constexpr const char* kBarEnds[3][2] = { { "Left", "Right" }, { "Rear", "Front" }, { "Up", "Down" } };
     for (int a = 0; a < 3; ++a) {
-        AddEdit(kIdStepperAbs[a], std::string(kAxisNames[a]) + " Absolute (um)").ReadOnly().NoTabStop();
-        AddEdit(kIdStepperRel[a], "Relative (um)").ReadOnly().NoTabStop();
-        AddButton(kIdStepperZero[a], "&Zero");
-        AddEdit(kIdStepperTravel[a], "Travel (um)");
-        AddButton(kIdStepperMove[a], "&Move");
-        // The bar between the names of its ends.
-        AddNote(kBarEnds[a][0]).Column(0);
+        AddNote(kAxisNames[a]).Column(0);
+        AddEdit(kIdStepperAbs[a], std::string(kAxisNames[a]) + " Absolute (um)").ReadOnly().NoTabStop().Column(1);
+        AddEdit(kIdStepperRel[a], "Relative (um)").ReadOnly().NoTabStop().Column(2);
+        AddButton(kIdStepperZero[a], "&Zero").Column(3);
+        AddEdit(kIdStepperTravel[a], "Travel (um)").Column(4);
+        AddButton(kIdStepperMove[a], "&Move").Column(5);
+        AddNote(kBarEnds[a][0]).Column(6);
         AddScrollBar(kIdStepperScroll[a], std::string(kBarEnds[a][0]) + ".." + kBarEnds[a][1])
             .Range(0, m_nScrollMax)
-            .Column(1);
-        AddNote(kBarEnds[a][1]).Column(2);
+            .Column(7);
+        AddNote(kBarEnds[a][1]).Column(8);
     }
     EndGroup();
     BeginGroup("Piezo Stage Calibration");
@@ -80,13 +87,15 @@ CProbe57C::CProbe57C()
         AddButton(kIdDummyAxis[a], kAxisNames[a]).Hidden();
     EndGroup();
     BeginGroup("Piezo Stage Position");
+    AddColumnHeads({ "Absolute (um)", "Relative (um)", "", "Travel (um)" }, 1);
     for (int a = 0; a < 3; ++a) {
-        AddEdit(kIdPiezoAbs[a], std::string(kAxisNames[a]) + " Absolute (um)").ReadOnly().NoTabStop();
-        AddEdit(kIdPiezoRel[a], "Relative (um)").ReadOnly().NoTabStop();
-        AddButton(kIdPiezoZero[a], "&Zero");
-        AddEdit(kIdPiezoTravel[a], "Travel (um)");
-        AddButton(kIdPiezoMove[a], "&Move");
-        AddScrollBar(kIdPiezoScroll[a], "").Range(0, m_nScrollMax);
+        AddNote(kAxisNames[a]).Column(0);
+        AddEdit(kIdPiezoAbs[a], std::string(kAxisNames[a]) + " Absolute (um)").ReadOnly().NoTabStop().Column(1);
+        AddEdit(kIdPiezoRel[a], "Relative (um)").ReadOnly().NoTabStop().Column(2);
+        AddButton(kIdPiezoZero[a], "&Zero").Column(3);
+        AddEdit(kIdPiezoTravel[a], "Travel (um)").Column(4);
+        AddButton(kIdPiezoMove[a], "&Move").Column(5);
+        AddScrollBar(kIdPiezoScroll[a], "").Range(0, m_nScrollMax).Column(6);
     }
     EndGroup();
     AddButton(kIdScanPiezo, "Scan Piezo");

@@ -71,20 +71,21 @@ CStepper::CStepper()
     BeginGroup("Motor Selection");
     AddRadios(kIdMotorX, { "X Moter", "Y Moter", "Z Moter" });
     AddEdit(kIdTravel, "Travel (um) ...........");
-    AddButton(kIdMove, "Move");
+    AddButton(kIdMove, "Move").Beside(kIdTravel);
     AddEdit(kIdPosition, "Position (um) ........");
-    AddButton(kIdReadPosition, "Read");
+    AddButton(kIdReadPosition, "Read").Beside(kIdPosition);
     AddButton(kIdStop, "Stop");
     AddButton(kIdHome, "Home");
     EndGroup();
+    // The measured values stand beside the buttons that set the outputs measured.
     BeginGroup("DAC7 - DAC8 Setting");
     AddRadios(kIdDac7, { "DAC7", "DAC8" });
     AddButton(kId375, "3.75V");
-    AddEdit(kIdMeas375, "");
+    AddEdit(kIdMeas375, "").Beside(kId375);
     AddButton(kId175, "1.75V");
-    AddEdit(kIdMeas175, "");
+    AddEdit(kIdMeas175, "").Beside(kId175);
     AddButton(kId375175, "3.75/1.75");
-    AddEdit(kIdMeas375175, "");
+    AddEdit(kIdMeas375175, "").Beside(kId375175);
     AddButton(kIdWriteGain78, "Write Gain");
     AddButton(kIdWriteOffset78, "Write Offset");
     AddButton(kId675, "6.75V or 1.75V");
@@ -97,12 +98,12 @@ CStepper::CStepper()
             radio.StartGroup();
     }
     AddButton(kId45, "4.5V");
-    AddEdit(kIdMeas45, "");
+    AddEdit(kIdMeas45, "").Beside(kId45);
     AddButton(kId05, "0.5V");
-    AddEdit(kIdMeas05, "");
+    AddEdit(kIdMeas05, "").Beside(kId05);
     AddButton(kIdWriteGain16, "Write Gain");
     AddButton(kId25, "2.5V");
-    AddEdit(kIdMeas25, "");
+    AddEdit(kIdMeas25, "").Beside(kId25);
     AddButton(kIdWriteOffset16, "Write Offset");
     AddButton(kId25b, "2.5V");
     AddButton(kIdAdjustOffset, "Adjust Offset");

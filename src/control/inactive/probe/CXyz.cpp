@@ -14,11 +14,13 @@ constexpr const char* kAxisNames[3] = { "X:", "Y:", "Z:" };
 CXyz::CXyz()
     : Dialog(kResource, "Probe Status")
 {
+    // A row per axis: its absolute and relative positions under their heads, and its Zero.
+    AddColumnHeads({ "Absolute (um)", "Relative (um)" }, 1);
     for (int a = 0; a < 3; ++a) {
-        AddNote(kAxisNames[a]);
-        AddEdit(kIdAbs[a], "Absolute (um)").ReadOnly().NoTabStop();
-        AddEdit(kIdRel[a], "Relative (um)").ReadOnly().NoTabStop();
-        AddButton(kIdZero[a], "Zero");
+        AddNote(kAxisNames[a]).Column(0);
+        AddEdit(kIdAbs[a], "Absolute (um)").ReadOnly().NoTabStop().Column(1);
+        AddEdit(kIdRel[a], "Relative (um)").ReadOnly().NoTabStop().Column(2);
+        AddButton(kIdZero[a], "Zero").Column(3);
     }
     AddStatic(kIdProbeCurrent, "Probe i (A)");
     AddStatic(kIdSubstrateCurrent, "Substr i (A)");
