@@ -7,6 +7,7 @@
 #include "engine/runglobals.h"
 #include "platform/ChildFrame.h"
 #include "platform/clock.h"
+#include "platform/numtext.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "sim/cv/CSimDlg.h"
@@ -130,6 +131,10 @@ int CCvSimEngine::Run(plat::DrawContext& dc)
     else
         RunDiffusive(dc);
     DeleteGdiObjects(dc);
+    if (m_notFinite) {
+        ShowNotFinite();
+        return 0;
+    }
     return 1;
 }
 
@@ -141,6 +146,18 @@ void CCvSimEngine::ShowWindowError(int code)
                       "Error",
                       plat::MsgButtons::Ok,
                       plat::MsgIcon::Error);
+}
+
+void CCvSimEngine::ShowNotFinite()
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(
+        plat::Format("The simulated current is not a finite number at E = %+.3fV: the settings are beyond "
+                     "what the simulation can compute.",
+                     m_potential),
+        "Error",
+        plat::MsgButtons::Ok,
+        plat::MsgIcon::Error);
 }
 
 // ---- Potential programme -------------------------------------------------------------------------
@@ -179,6 +196,7 @@ int CCvSimEngine::PrepareProgramme()
     m_index = 0;
     m_points = 0;
     m_stopped = 0;
+    m_notFinite = 0;
     return m_pointLimit;
 }
 
@@ -206,6 +224,18 @@ bool CCvSimEngine::NextPotential()
         return false;
     m_pPotentials[m_index] = static_cast<float>(m_potential);
     return true;
+}
+
+float CCvSimEngine::StoreCurrent(double value)
+{
+    if (m_currentPolarity == 0)
+        value = -value;
+    const float stored = static_cast<float>(value);
+    if (!std::isfinite(stored))
+        m_notFinite = 1;
+    else
+        m_pCurrents[m_index] = stored;
+    return stored;
 }
 
 void CCvSimEngine::StorePoint(plat::DrawContext& dc)
@@ -277,8 +307,24 @@ void CCvSimEngine::ElectronTransferRates(int r, double e, double& kf, double& kb
 {
     const double f = kF * (e - m_e0OrKb[r]) / (kR * m_tempK);
     const double alpha = m_alpha[r];
-    kf = m_k[r] * std::exp(std::clamp(-alpha * f, -kMaxExponent, kMaxExponent));
-    kb = m_k[r] * std::exp(std::clamp((1.0 - alpha) * f, -kMaxExponent, kMaxExponent));
+    const double forward = std::exp(std::clamp(-alpha * f, -kMaxExponent, kMaxExponent));
+    const double backward = std::exp(std::clamp((1.0 - alpha) * f, -kMaxExponent, kMaxExponent));
+    kf = m_k[r] * forward;
+    kb = m_k[r] * backward;
+    const double larger = std::max(forward, backward);
+    if (std::fabs(m_k[r]) * larger > kMaxTransferRate) {
+        const double k = std::copysign(kMaxTransferRate, m_k[r]) / larger;
+        kf = k * forward;
+        kb = k * backward;
+    }
+}
+
+double CCvSimEngine::ChemicalRateScale(int r, double dt, double ct) const
+{
+    const double forward = std::fabs(m_k[r] * dt) * (m_reactions[r][2] ? ct : 1.0);
+    const double backward = std::fabs(m_e0OrKb[r] * dt) * (m_reactions[r][4] ? ct : 1.0);
+    const double slower = std::min(forward, backward);
+    return slower > kMaxStepRate ? kMaxStepRate / slower : 1.0;
 }
 
 // ---- Block algebra ------------------------------------------------------------------------------
@@ -291,6 +337,89 @@ void CCvSimEngine::InvertBlock(const Block& block, Block& inverse) const
             inverse[i][j] = block[i][j];
     }
     CSimDlg::InvertMatrix(inverse, n);
+}
+
+void CCvSimEngine::SolveWithTransferRates(const Block& g,
+                                          const Block& coupling,
+                                          const double* forward,
+                                          const double* backward,
+                                          const double* d,
+                                          double* c,
+                                          double* r) const
+{
+    constexpr int kMax = 2 * (kSlots - 1);
+    const int S = m_speciesCount;
+    const int P = std::min(m_etCount, kSlots - 1);
+    const int n = S + P;
+    // Unknowns 0..S-1 the concentrations, S..n-1 the rates; column n the right-hand side.
+    double a[kMax][kMax + 1];
+    for (int i = 0; i < S; ++i) {
+        for (int j = 0; j < S; ++j)
+            a[i][j] = g[i + 1][j + 1];
+        for (int p = 0; p < P; ++p)
+            a[i][S + p] = coupling[i + 1][p + 1];
+        a[i][n] = d[i + 1];
+    }
+    // The rate law of each transfer, divided by its larger rate constant: a fast couple's row
+    // then says c_X / c_Y = backward / forward, whatever the size of the constants.
+    for (int p = 1; p <= P; ++p) {
+        double* row = a[S + p - 1];
+        std::fill(row, row + n + 1, 0.0);
+        const double larger = std::max(std::fabs(forward[p]), std::fabs(backward[p]));
+        const double scale = larger > 0.0 ? 1.0 / larger : 1.0;
+        row[m_etReactant[p] - 1] += forward[p] * scale;
+        row[m_etProduct[p] - 1] -= backward[p] * scale;
+        row[S + p - 1] = -scale;
+    }
+
+    // Gaussian elimination with full pivoting; a zero pivot becomes 1e-40, as in the inverse.
+    int unknown[kMax];
+    for (int k = 0; k < n; ++k)
+        unknown[k] = k;
+    for (int k = 0; k < n; ++k) {
+        int pr = k;
+        int pc = k;
+        double big = -1.0;
+        for (int i = k; i < n; ++i) {
+            for (int j = k; j < n; ++j) {
+                if (std::fabs(a[i][j]) > big) {
+                    big = std::fabs(a[i][j]);
+                    pr = i;
+                    pc = j;
+                }
+            }
+        }
+        if (pr != k)
+            std::swap_ranges(a[pr] + k, a[pr] + n + 1, a[k] + k);
+        if (pc != k) {
+            for (int i = 0; i < n; ++i)
+                std::swap(a[i][pc], a[i][k]);
+            std::swap(unknown[pc], unknown[k]);
+        }
+        if (a[k][k] == 0.0)
+            a[k][k] = 1e-40;
+        for (int i = k + 1; i < n; ++i) {
+            const double f = a[i][k] / a[k][k];
+            if (f == 0.0)
+                continue;
+            for (int j = k + 1; j <= n; ++j)
+                a[i][j] -= f * a[k][j];
+            a[i][k] = 0.0;
+        }
+    }
+    double x[kMax];
+    for (int k = n - 1; k >= 0; --k) {
+        double sum = a[k][n];
+        for (int j = k + 1; j < n; ++j)
+            sum -= a[k][j] * x[j];
+        x[k] = sum / a[k][k];
+    }
+    for (int k = 0; k < n; ++k) {
+        if (unknown[k] < S)
+            c[unknown[k] + 1] = x[k];
+        else
+            r[unknown[k] - S + 1] = x[k];
+    }
 }
 
 void CCvSimEngine::GaussJordan(Block& a) const

@@ -39,7 +39,8 @@ public:
     void TakeGraphSettings();
 
     /// One simulation on dc. 0 when the potential window is too narrow (its box shown, nothing
-    /// drawn or stored); else 1, also when the run was stopped.
+    /// drawn or stored) or when a current came out as no finite number (its box shown, the run
+    /// ended there); else 1, also when the run was stopped.
     int Run(plat::DrawContext& dc);
 
     // ---- Inputs from the caller, results read after Run -----------------------------------
@@ -110,15 +111,14 @@ public:
     double m_tau = 0.0;
     double m_etForward[kEquationSlots] = {};
     double m_etBackward[kEquationSlots] = {};
+    /// Per electron-transfer step p: its net rate in the direction written at the present step,
+    /// m_etForward[p] c_X - m_etBackward[p] c_Y, as the solve of the step gives it.
+    double m_etRate[kEquationSlots] = {};
     int m_nonlinear = 0;
     int m_etOxidation[15] = {};
     double m_totalConc = 0.0;
-    double m_etForwardH = 0.0;
-    double m_etBackwardH = 0.0;
     double m_lambda[kSlots] = {};
-    Block m_surfaceMatrix = {};
-    Block m_boundaryBlock = {};
-    Block m_couplingBlock = {};
+    Block m_surfaceMatrix = {}; ///< the step's matrix of the fractions, transfers apart
     std::string m_statusText;
     char16_t m_speciesLetters[kSlots] = {};
     /// Equation r in row r - 1, as the simulation settings keep it.
@@ -157,6 +157,18 @@ public:
     /// constant terms into b), ct the total concentration.
     static void AddChemicalTerms(
         Block& a, double* b, const double* pv, const int* row, int slot, double kfdt, double kbdt, double ct);
+    /// Solves g c + coupling r = d for the concentrations c (1..S) and the net rates r (1..P,
+    /// P = m_etCount) of the electron transfers, r_p = forward[p] c[X_p] - backward[p] c[Y_p]
+    /// with X_p, Y_p of m_etReactant and m_etProduct; coupling is [species][p]. The rates are
+    /// unknowns of their own, so that rates far beyond the rest of the system (a couple at its
+    /// equilibrium) neither swamp g nor leave r as the difference of two huge terms.
+    void SolveWithTransferRates(const Block& g,
+                                const Block& coupling,
+                                const double* forward,
+                                const double* backward,
+                                const double* d,
+                                double* c,
+                                double* r) const;
     /// inverse = block^-1 over rows and columns 1..S, block unchanged.
     void InvertBlock(const Block& block, Block& inverse) const;
     void GaussJordan(Block& a) const;
@@ -169,6 +181,24 @@ public:
     /// The per-step pause, in slices that keep the messages moving and end at Stop.
     void Delay();
     void ShowWindowError(int code);
+    /// The box of a run that ended at a current that is no finite number.
+    void ShowNotFinite();
+    /// The factor of both rate constants of chemical step r over steps of dt, ct the total
+    /// concentration (which a direction with two species takes as a factor). A step fast in both
+    /// directions is at its equilibrium within every step: beyond kMaxStepRate in one step of its
+    /// slower direction the equilibrium no longer changes the result, but its rates would swamp
+    /// the rest of the block in double precision. Such a step is lowered alike in both
+    /// directions, keeping their ratio, until the slower one is kMaxStepRate; any other has 1.
+    double ChemicalRateScale(int r, double dt, double ct) const;
+    /// The slower direction's rate of one step above which a chemical step is lowered.
+    static constexpr double kMaxStepRate = 1e8;
+    /// The largest rate constant (cm/s) of an electron transfer that refines the grid: at it a
+    /// couple is at its equilibrium at every step of any programme the dialogs take, and a finer
+    /// grid would only spend precision on a layer that nothing happens in.
+    static constexpr double kMaxTransferGridRate = 1e12;
+    /// The larger rate of an electron transfer at most (cm/s): beyond it the two are lowered
+    /// alike, keeping their ratio, which is all of such a couple that the solve still sees.
+    static constexpr double kMaxTransferRate = 1e200;
     /// k_forward and k_backward (as written: reduction) of an electron transfer at potential e.
     void ElectronTransferRates(int r, double e, double& kf, double& kb) const;
 
@@ -209,7 +239,6 @@ public:
         };
 
         std::unique_ptr<FullBlocks> full;
-        Block B0;                       ///< the eliminated block of the electrode, B[1] S
         Vector lower[kGridSlots];       ///< coupling to the electrode-side neighbour
         Vector upper[kGridSlots];       ///< coupling to the bulk-side neighbour
         Vector d[kGridSlots];           ///< eliminated right-hand sides
@@ -217,11 +246,9 @@ public:
         Vector c[kGridSlots];           ///< relative concentrations of the present step
         Vector b[kGridSlots];           ///< right-hand sides
         Vector prev[kGridSlots];        ///< previous inner iterate
-        Vector diagA[kGridSlots];       ///< diagonal of A (diagonal blocks)
-        Vector diagB[kGridSlots];       ///< diagonal of B
-        Vector diagBinv[kGridSlots];    ///< its reciprocal
-        Vector sweepFactor[kGridSlots]; ///< Up[j] Binv[j+1] of the diagonal elimination
-        Vector backFactor[kGridSlots];  ///< Binv[j] Lo[j]
+        Vector diagExcess[kGridSlots];  ///< B - Lo of the diagonal elimination
+        Vector diagBinv[kGridSlots];    ///< 1 / B
+        Vector sweepFactor[kGridSlots]; ///< Up[j] Binv[j+1]
     };
 
 private:
@@ -232,6 +259,9 @@ private:
     int PrepareProgramme();
     /// Moves the potential one step and applies the run control. False when the run ends here.
     bool NextPotential();
+    /// Stores the current of the present point, negated for Current Polarity anodic positive,
+    /// and returns it; one that is no finite number is not stored and ends the run (m_notFinite).
+    float StoreCurrent(double value);
     /// After the step was drawn: index, point count, delay and replot.
     void StorePoint(plat::DrawContext& dc);
     /// Stop lowers the segment count to the segments begun.
@@ -250,6 +280,7 @@ private:
     int m_pointLimit = 0; ///< P
     int m_profileInterval = 1;
     int m_stopped = 0;
+    int m_notFinite = 0; ///< the run ended at a current that is no finite number
     int m_lastPasses = 0;
     int m_allocated = 0;         ///< entries of the data blocks
     int m_diagonalBlocks = 0;    ///< no chemical step: the grid blocks are diagonal

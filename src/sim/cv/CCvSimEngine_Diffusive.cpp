@@ -51,11 +51,9 @@ void CCvSimEngine::RunDiffusive(plat::DrawContext& dc)
             charging = -charging;
 
         const double psi = StepDiffusive(kMaxInnerPasses);
-        double value = m_dimensionless ? psi : psi * ampScale + charging;
-        if (m_currentPolarity == 0)
-            value = -value;
-        const float stored = static_cast<float>(value);
-        m_pCurrents[m_index] = stored;
+        const float stored = StoreCurrent(m_dimensionless ? psi : psi * ampScale + charging);
+        if (m_notFinite)
+            break;
 
         if (m_showProfile && step % m_profileInterval == 0)
             DrawProfiles(dc);
@@ -68,7 +66,10 @@ void CCvSimEngine::RunDiffusive(plat::DrawContext& dc)
 
 int CCvSimEngine::ActiveGridPoints(double steps) const
 {
-    return std::min(GridPointsFor(m_lambdaMax, steps, m_expBeta), m_gridPoints);
+    // The first step too spans the distance diffusion covers in one step: a grid of one point
+    // would hold the bulk a first spacing from the electrode, and at the fine spacing of a fast
+    // rate draw a current across it that no diffusion layer carries.
+    return std::min(GridPointsFor(m_lambdaMax, std::max(steps, 1.0), m_expBeta), m_gridPoints);
 }
 
 void CCvSimEngine::SetUpDiffusiveGrid(double totalSteps)
@@ -79,10 +80,21 @@ void CCvSimEngine::SetUpDiffusiveGrid(double totalSteps)
     const int equations = std::clamp(m_equationCount, 0, kEquationSlots - 1);
     const double dE = m_step;
 
-    // Scaling: the fastest rate and the diffusion coefficients set the first grid spacing.
+    // Scaling: the fastest rate and the diffusion coefficients set the first grid spacing. A
+    // chemical step counts with the rates its steps take, an electron transfer with at most
+    // kMaxTransferGridRate.
+    m_totalConc = 0.0;
+    for (int i = 1; i <= S; ++i)
+        m_totalConc += m_conc[i];
     double kMax = 10.0;
-    for (int r = 1; r <= equations; ++r)
-        kMax = std::max({ kMax, m_k[r], m_e0OrKb[r] });
+    for (int r = 1; r <= equations; ++r) {
+        if (IsTransfer(m_reactions[r][2])) {
+            kMax = std::max(kMax, std::min(m_k[r], kMaxTransferGridRate));
+            continue;
+        }
+        const double scale = m_reactions[r][1] ? ChemicalRateScale(r, m_tau / m_thetaStep, m_totalConc) : 1.0;
+        kMax = std::max({ kMax, m_k[r] * scale, m_e0OrKb[r] * scale });
+    }
     double dMin = 1.0;
     double dMax = 0.0;
     for (int i = 1; i <= S; ++i) {
@@ -110,9 +122,6 @@ void CCvSimEngine::SetUpDiffusiveGrid(double totalSteps)
     const int nMax = m_gridPoints;
 
     // Relative concentrations: the bulk everywhere.
-    m_totalConc = 0.0;
-    for (int i = 1; i <= S; ++i)
-        m_totalConc += m_conc[i];
     for (int i = 1; i <= S; ++i)
         m_relConc[i] = m_totalConc > 0.0 ? m_conc[i] / m_totalConc : 0.0;
     for (int j = 0; j <= nMax + 1; ++j) {
@@ -197,12 +206,8 @@ double CCvSimEngine::StepDiffusive(int maxPasses)
     // The current of every electron transfer at the electrode; reduction positive.
     const double psiScale = std::sqrt(m_tau / m_refDiffusion);
     double psi = 0.0;
-    for (int p = 1; p <= m_etCount; ++p) {
-        const double x = g.c[0][m_etReactant[p]];
-        const double y = g.c[0][m_etProduct[p]];
-        const double flux = m_etForward[p] * x - m_etBackward[p] * y;
-        psi += psiScale * (m_etOxidation[p] ? -flux : flux);
-    }
+    for (int p = 1; p <= m_etCount; ++p)
+        psi += psiScale * (m_etOxidation[p] ? -m_etRate[p] : m_etRate[p]);
     return psi;
 }
 
@@ -217,15 +222,8 @@ void CCvSimEngine::AssembleBlocks()
 
     for (int j = 0; j <= N; ++j)
         std::memcpy(g.b[j], g.old[j], sizeof g.b[j]);
-    // Diagonal blocks stay as they are while the grid keeps its size.
-    if (m_diagonalBlocks) {
-        if (N != m_eliminatedPoints) {
-            for (int j = 1; j <= N; ++j) {
-                for (int i = 1; i <= S; ++i)
-                    g.diagA[j][i] = 1.0 + g.lower[j][i] + g.upper[j][i];
-            }
-        }
-    } else {
+    // Diagonal blocks (1 + Lo + Up) depend on the grid alone: the elimination takes them from it.
+    if (!m_diagonalBlocks) {
         for (int j = 1; j <= N; ++j) {
             Block& a = g.full->A[j];
             for (int r = 1; r <= S; ++r) {
@@ -233,10 +231,6 @@ void CCvSimEngine::AssembleBlocks()
                 a[r][r] = 1.0 + g.lower[j][r] + g.upper[j][r];
             }
         }
-    }
-    for (int r = 1; r <= S; ++r) {
-        for (int c = 1; c <= S; ++c)
-            m_boundaryBlock[r][c] = m_couplingBlock[r][c] = r == c ? 1.0 : 0.0;
     }
     m_nonlinear = 0;
     int p = 0;
@@ -250,7 +244,8 @@ void CCvSimEngine::AssembleBlocks()
                 if (IsTransfer(row[2])) {
                     if (s != 1)
                         continue;
-                    // Electron transfer X +- e = Y: the electrode boundary only.
+                    // Electron transfer X +- e = Y: the electrode boundary only, where the solve
+                    // takes its net rate (BackSubstitute).
                     const int X = i;
                     const int Y = row[3];
                     if (Y < 1 || Y > S || p >= kSlots - 1)
@@ -264,14 +259,6 @@ void CCvSimEngine::AssembleBlocks()
                     const double kBwd = m_etOxidation[p] ? kf : kb;
                     m_etForward[p] = kFwd;
                     m_etBackward[p] = kBwd;
-                    m_etForwardH = kFwd * m_boundaryH;
-                    m_etBackwardH = kBwd * m_boundaryH;
-                    const double dX = std::max(m_diffusion[X], 1e-15);
-                    const double dY = std::max(m_diffusion[Y], 1e-15);
-                    m_boundaryBlock[X][X] += m_etForwardH / dX;
-                    m_boundaryBlock[X][Y] -= m_etBackwardH / dX;
-                    m_boundaryBlock[Y][X] -= m_etForwardH / dY;
-                    m_boundaryBlock[Y][Y] += m_etBackwardH / dY;
                     m_etReactant[p] = X;
                     m_etProduct[p] = Y;
                     continue;
@@ -285,8 +272,9 @@ void CCvSimEngine::AssembleBlocks()
                 const auto valid = [S](int x) { return x >= 1 && x <= S; };
                 if (!valid(R1) || !valid(P1) || (R2 && !valid(R2)) || (P2 && !valid(P2)))
                     continue;
-                const double kfdt = m_k[r] * dtFactor;
-                const double kbdt = m_e0OrKb[r] * dtFactor;
+                const double scale = ChemicalRateScale(r, dtFactor, ct);
+                const double kfdt = m_k[r] * dtFactor * scale;
+                const double kbdt = m_e0OrKb[r] * dtFactor * scale;
                 if (R2 || P2)
                     m_nonlinear = 1;
                 if (m_diagonalBlocks)
@@ -357,30 +345,26 @@ void CCvSimEngine::EliminateBlocks()
     const int S = m_speciesCount;
     const int N = m_activePoints;
     if (m_diagonalBlocks) {
-        // Points 1..N depend on the grid alone: eliminated again only when it grew.
+        // Points 1..N depend on the grid alone: eliminated again only when it grew. The excess
+        // G[j] = B[j] - Lo[j] = 1 + Up[j] G[j+1] / B[j+1] is carried instead of B[j] itself: it is
+        // all that diffusion leaves of B[j] beside Lo[j], and a fine grid's large Lo[j] would
+        // take it into rounding if it were the difference of the two.
         if (N != m_eliminatedPoints) {
             for (int i = 1; i <= S; ++i) {
-                g.diagB[N][i] = g.diagA[N][i];
-                g.diagBinv[N][i] = 1.0 / g.diagA[N][i];
+                g.diagExcess[N][i] = 1.0 + g.upper[N][i];
+                g.diagBinv[N][i] = 1.0 / (g.diagExcess[N][i] + g.lower[N][i]);
             }
             for (int j = N - 1; j >= 1; --j) {
                 for (int i = 1; i <= S; ++i) {
-                    const double v = g.diagA[j][i] - g.upper[j][i] * g.diagBinv[j + 1][i] * g.lower[j + 1][i];
-                    g.diagB[j][i] = v;
-                    g.diagBinv[j][i] = 1.0 / v;
+                    g.diagExcess[j][i] = 1.0 + g.upper[j][i] * (g.diagExcess[j + 1][i] * g.diagBinv[j + 1][i]);
+                    g.diagBinv[j][i] = 1.0 / (g.diagExcess[j][i] + g.lower[j][i]);
                 }
             }
-            for (int j = 1; j <= N; ++j) {
-                for (int i = 1; i <= S; ++i) {
-                    g.sweepFactor[j][i] = j < N ? g.upper[j][i] * g.diagBinv[j + 1][i] : 0.0;
-                    g.backFactor[j][i] = g.diagBinv[j][i] * g.lower[j][i];
-                }
+            for (int j = 1; j < N; ++j) {
+                for (int i = 1; i <= S; ++i)
+                    g.sweepFactor[j][i] = g.upper[j][i] * g.diagBinv[j + 1][i];
             }
             m_eliminatedPoints = N;
-        }
-        for (int r = 1; r <= S; ++r) {
-            for (int c = 1; c <= S; ++c)
-                g.B0[r][c] = g.diagB[1][r] * m_boundaryBlock[r][c];
         }
         return;
     }
@@ -398,7 +382,6 @@ void CCvSimEngine::EliminateBlocks()
         }
         InvertBlock(f.B[j], f.Binv[j]);
     }
-    MultiplyBlocks(f.B[1], m_boundaryBlock, g.B0);
 }
 
 void CCvSimEngine::SweepRightSide()
@@ -428,19 +411,37 @@ void CCvSimEngine::BackSubstitute()
     GridBlocks& g = m_grid;
     const int S = m_speciesCount;
     const int N = m_activePoints;
-    Block m;
+    // The electrode: -Lo[1] c[0] + B[1] c[1] = d[1], where each transfer carries its net rate
+    // r_p across the first distance h, c[1] = c[0] + h (e_X / D_X - e_Y / D_Y) r_p, so that
+    // (B[1] - Lo[1]) c[0] + B[1] h D^-1 (e_X - e_Y) r_p = d[1], solved for c[0] and the rates.
+    Block excess;
+    Block b1;
     for (int r = 1; r <= S; ++r) {
-        for (int c = 1; c <= S; ++c)
-            m[r][c] = g.B0[r][c];
-        m[r][r] -= g.lower[1][r];
+        for (int c = 1; c <= S; ++c) {
+            if (m_diagonalBlocks) {
+                excess[r][c] = r == c ? g.diagExcess[1][r] : 0.0;
+                b1[r][c] = r == c ? g.diagExcess[1][r] + g.lower[1][r] : 0.0;
+            } else {
+                excess[r][c] = b1[r][c] = g.full->B[1][r][c];
+            }
+        }
+        if (!m_diagonalBlocks)
+            excess[r][r] -= g.lower[1][r];
     }
-    Block inverse;
-    InvertBlock(m, inverse);
-    MultiplyBlockVector(inverse, g.d[1], g.c[0]);
+    Block coupling;
+    for (int p = 1; p <= m_etCount; ++p) {
+        const double hX = m_boundaryH / std::max(m_diffusion[m_etReactant[p]], 1e-15);
+        const double hY = m_boundaryH / std::max(m_diffusion[m_etProduct[p]], 1e-15);
+        for (int r = 1; r <= S; ++r)
+            coupling[r][p] = b1[r][m_etReactant[p]] * hX - b1[r][m_etProduct[p]] * hY;
+    }
+    SolveWithTransferRates(excess, coupling, m_etForward, m_etBackward, g.d[1], g.c[0], m_etRate);
     if (m_diagonalBlocks) {
+        // c[j] = c[j-1] + (d[j] - G[j] c[j-1]) / B[j]: the step from the point before, which
+        // the excess gives to full precision.
         for (int j = 1; j <= N; ++j) {
             for (int i = 1; i <= S; ++i)
-                g.c[j][i] = g.diagBinv[j][i] * g.d[j][i] + g.backFactor[j][i] * g.c[j - 1][i];
+                g.c[j][i] = g.c[j - 1][i] + g.diagBinv[j][i] * (g.d[j][i] - g.diagExcess[j][i] * g.c[j - 1][i]);
         }
         return;
     }

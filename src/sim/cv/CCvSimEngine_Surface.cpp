@@ -38,11 +38,9 @@ void CCvSimEngine::RunSurface(plat::DrawContext& dc)
             charging = -charging;
 
         const double psi = StepSurface();
-        double value = m_dimensionless ? psi : psi * ampScale + charging;
-        if (m_currentPolarity == 0)
-            value = -value;
-        const float stored = static_cast<float>(value);
-        m_pCurrents[m_index] = stored;
+        const float stored = StoreCurrent(m_dimensionless ? psi : psi * ampScale + charging);
+        if (m_notFinite)
+            break;
 
         if (m_showProfile && step % m_profileInterval == 0)
             DrawProfiles(dc);
@@ -56,16 +54,18 @@ void CCvSimEngine::RunSurface(plat::DrawContext& dc)
 double CCvSimEngine::StepSurface()
 {
     BuildSurfaceMatrix();
-    Block inverse = {};
-    InvertBlock(m_surfaceMatrix, inverse);
-    MultiplyBlockVector(inverse, m_work, m_relConc);
+    // The transfers move their net rate times dt from X to Y: M s + dt (e_X - e_Y) r_p = work,
+    // with the rates (times tau) unknowns beside the fractions.
+    Block coupling = {};
+    for (int p = 1; p <= m_etCount; ++p) {
+        coupling[m_etReactant[p]][p] += 1.0 / m_thetaStep;
+        coupling[m_etProduct[p]][p] -= 1.0 / m_thetaStep;
+    }
+    SolveWithTransferRates(m_surfaceMatrix, coupling, m_etForward, m_etBackward, m_work, m_relConc, m_etRate);
 
     double psi = 0.0;
-    for (int p = 1; p <= m_etCount; ++p) {
-        const double flux =
-            m_etForward[p] * m_relConc[m_etReactant[p]] - m_etBackward[p] * m_relConc[m_etProduct[p]];
-        psi += m_etOxidation[p] ? -flux : flux;
-    }
+    for (int p = 1; p <= m_etCount; ++p)
+        psi += m_etOxidation[p] ? -m_etRate[p] : m_etRate[p];
     return psi;
 }
 
@@ -107,19 +107,16 @@ void CCvSimEngine::BuildSurfaceMatrix()
                     m_etBackward[p] = (m_etOxidation[p] ? kf : kb) * m_tau;
                     m_etReactant[p] = X;
                     m_etProduct[p] = Y;
-                    const double fwd = m_etForward[p] / m_thetaStep;
-                    const double bwd = m_etBackward[p] / m_thetaStep;
-                    M[X][X] += fwd;
-                    M[X][Y] -= bwd;
-                    M[Y][X] -= fwd;
-                    M[Y][Y] += bwd;
                     continue;
                 }
 
                 const auto absent = [&](int x) { return x != 0 && !valid(x); };
                 if (!valid(row[1]) || !valid(row[3]) || absent(row[2]) || absent(row[4]))
                     continue;
-                AddChemicalTerms(M, m_work, s, row, slot, m_k[r] * dt, m_e0OrKb[r] * dt, total);
+                const double scale = ChemicalRateScale(r, dt, total);
+                const double kfdt = m_k[r] * dt * scale;
+                const double kbdt = m_e0OrKb[r] * dt * scale;
+                AddChemicalTerms(M, m_work, s, row, slot, kfdt, kbdt, total);
             }
         }
     }

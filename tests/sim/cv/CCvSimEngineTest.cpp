@@ -416,6 +416,81 @@ TEST_F(CvSimEngine, FarFromEoWithAlphaOneStaysFinite)
     EXPECT_TRUE(std::isfinite(e.m_fullScale));
 }
 
+// A couple far faster than diffusion is at its equilibrium: from 1e4 cm/s on, a diffusing couple
+// and a surface couple draw the one reversible curve at any rate the dialog takes, and so does a
+// chemical step fast both ways at any pair of its rates.
+TEST_F(CvSimEngine, AFastCoupleGivesTheReversibleCurveAtAnyRate)
+{
+    struct Case
+    {
+        const char* what;
+        int system;
+        double k;         ///< ko, or kf and kb of B = C
+        double reference; ///< the same at a rate already at its limit
+        bool chemical;
+    };
+    const Case cases[] = {
+        { "diffusing, ko 1e15", 0, 1e15, 1e4, false },
+        { "diffusing, ko 1e30", 0, 1e30, 1e4, false },
+        { "diffusing, ko 3e38", 0, 3e38, 1e4, false },
+        { "surface, ko 1e15", 1, 1e15, 1e4, false },
+        { "surface, ko 3e38", 1, 3e38, 1e4, false },
+        { "diffusing, B = C at 1e30 both ways", 0, 1e30, 1e15, true },
+        { "surface, B = C at 3e38 both ways", 1, 3e38, 1e15, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> curves[2];
+        for (const double k : { c.reference, c.k }) {
+            CCvSimEngine e(65536);
+            Reversible(e);
+            e.m_system = c.system;
+            if (c.system == 1)
+                e.m_conc[1] = 1e-10;
+            if (c.chemical) {
+                e.m_speciesCount = 3;
+                e.m_equationCount = 2;
+                e.m_speciesLetters[3] = u'C';
+                const char16_t text[] = u"B=C";
+                std::copy(text, text + 3, e.m_equationText[1]);
+                e.m_k[2] = e.m_e0OrKb[2] = k;
+            } else {
+                e.m_k[1] = k;
+            }
+            ASSERT_EQ(e.Run(dc), 1);
+            ASSERT_TRUE(ui.Boxes().empty());
+            curves[k == c.k].assign(e.Currents(), e.Currents() + e.m_points);
+        }
+        ASSERT_EQ(curves[1].size(), curves[0].size());
+        const float peak = *std::max_element(curves[0].begin(), curves[0].end());
+        ASSERT_GT(peak, 0.0f);
+        for (std::size_t k = 0; k < curves[0].size(); ++k)
+            ASSERT_NEAR(curves[1][k], curves[0][k], 1e-3 * peak) << "point " << k;
+    }
+}
+
+// A current beyond a float (here in amperes, 10 M on 3e38 cm2) ends the run at its point with
+// the box that says so: Run gives 0 and the points before it stay as they were computed.
+TEST_F(CvSimEngine, ACurrentThatIsNoFiniteNumberEndsTheRunWithItsBox)
+{
+    CCvSimEngine e(65536);
+    Reversible(e);
+    e.m_dimensionless = 0;
+    e.m_conc[1] = 10.0;
+    e.m_area = 3e38;
+    EXPECT_EQ(e.Run(dc), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0],
+              plat::Format("The simulated current is not a finite number at E = %+.3fV: the settings are beyond what "
+                           "the simulation can compute.",
+                           e.m_potential));
+    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+    ASSERT_GT(e.m_points, 0);
+    EXPECT_LT(e.m_points, 1000);
+    for (int k = 0; k < e.m_points; ++k)
+        ASSERT_TRUE(std::isfinite(e.Currents()[k])) << "point " << k;
+}
+
 TEST_F(CvSimEngine, ARejectedPointBreaksTheProfileButNotTheVoltammogram)
 {
     // A point outside the panel's range: the voltammogram joins the points on either side of it,
