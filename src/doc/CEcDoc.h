@@ -835,8 +835,9 @@ public:
     /// the views' next paint for the simulation (m_iCvSimPending).
     void OnCvSimulate();
     /// The pending CV simulation on the paint's device context; a finished one becomes the
-    /// present data "Sim Unsaved". Clears m_iCvSimPending and m_iRunning.
-    void RunCvSimulation(plat::DrawContext& dc);
+    /// present data "Sim Unsaved" and gives 1. A run the engine refused (its box shown) keeps the
+    /// present data and gives 0. Clears m_iCvSimPending and m_iRunning.
+    int RunCvSimulation(plat::DrawContext& dc);
     /// A finished simulation's points and values as the present data.
     void TakeSimulationResults(const CCvSimEngine& engine);
     /// The Digital Simulation dialog's values from the document's settings and setup block

@@ -3,6 +3,7 @@
 #include "sim/cv/CCvFitter.h"
 
 #include "platform/cursors.h"
+#include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/cv/CCvSimEngine.h"
 #include "sim/cv/CSimCvFit_K.h"
@@ -112,6 +113,7 @@ int CCvFitter::Fit(plat::DrawContext& dc)
         ShowTooManyPoints(m_pointCount);
         return 0;
     }
+    m_notFinite = 0;
     m_plotViewportOrg = dc.GetViewportOrg();
     m_plotViewportExt = dc.GetViewportExt();
     m_plotCanvas = { m_canvasWidth, m_canvasHeight };
@@ -131,7 +133,7 @@ int CCvFitter::Fit(plat::DrawContext& dc)
     if (r < 1)
         return 0;
     if (m_settingsFit)
-        return 1;
+        return FittedCurveIsFinite() ? 1 : 0;
     if (r == 1) {
         EraseWindowMarks(dc);
         m_bestError = Evaluate(m_best, 1);
@@ -142,7 +144,26 @@ int CCvFitter::Fit(plat::DrawContext& dc)
     // The view draws on with a black pen and black text.
     dc.SetPen({ plat::PS_SOLID, 1, plat::RGB(0, 0, 0) });
     dc.SetTextColor(plat::RGB(0, 0, 0));
-    return 1;
+    return FittedCurveIsFinite() ? 1 : 0;
+}
+
+bool CCvFitter::FittedCurveIsFinite()
+{
+    const int count = std::clamp(m_pointCount, 0, kMaxPoints);
+    for (int i = 0; i < count; ++i) {
+        if (std::isfinite(m_simulated[i]))
+            continue;
+        m_notFinite = 1;
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage(plat::Format("The fitted current is not a finite number at E = %+.3fV: the constants are "
+                                       "beyond what the simulation can compute.",
+                                       m_pointPotential[i]),
+                          "Error",
+                          plat::MsgButtons::Ok,
+                          plat::MsgIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 void CCvFitter::UpdateStepTerm()

@@ -58,8 +58,12 @@ public:
     /// The box of a data set too large for the workspace.
     static void ShowTooManyPoints(int count);
 
-    /// One fit: 1 when the caller is to take the results, 0 when nothing is to be taken.
+    /// One fit: 1 when the caller is to take the results, 0 when nothing is to be taken (also
+    /// when the fitted curve holds a current that is no finite number: its box is shown and
+    /// m_notFinite set).
     int Fit(plat::DrawContext& dc);
+    /// True when every point of the fitted curve is a finite number; else its box, m_notFinite.
+    bool FittedCurveIsFinite();
     void Prepare();
     /// -1 after Cancel, 1 when a search is to run, 3 when nothing is free.
     int EditFitParameters();
@@ -217,6 +221,7 @@ public:
     int m_dimensionless = 1;
     int m_flipCurrent = 0;
     int m_stopRequested = 1;
+    int m_notFinite = 0; ///< the last fit ended at a fitted current that is no finite number
     /// The fit's window is closing: the search ends (or does not begin) and the return prompt
     /// is answered as a click would answer it. Cleared when CV Fitting asks for a fit.
     int m_endRequested = 0;

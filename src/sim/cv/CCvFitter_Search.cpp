@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 /// Edges of the simplex, indexed by the restart number.
 constexpr float kSteps[6] = { 0.003082f, 0.000618f, 0.03082f, 0.0000618f, 0.3082f, 0.5f };
 constexpr double kWorstError = static_cast<double>(1e30f);
+/// The largest rate constant of a fit: the largest of the single-precision fields it goes to.
+constexpr double kLargestConstant = std::numeric_limits<float>::max();
 
 float Step(int index)
 {
@@ -55,7 +58,8 @@ double CCvFitter::Evaluate(double* v, int full)
         double& k = x[3 * i - 2];
         double& e = x[3 * i - 1];
         double& a = x[3 * i];
-        k = std::fabs(k);
+        // The constants tried are those the fit's fields and the settings can hold.
+        k = std::min(std::fabs(k), kLargestConstant);
         if (e < -10.0)
             e = -6.18;
         else if (e > 10.0)
@@ -68,7 +72,7 @@ double CCvFitter::Evaluate(double* v, int full)
             else if (a > 0.74)
                 a = 0.618;
         } else {
-            e = std::fabs(e);
+            e = std::min(std::fabs(e), kLargestConstant);
         }
     }
     x[3 * n + 1] = std::clamp(std::fabs(x[3 * n + 1]), static_cast<double>(1e-6f), 1e6);

@@ -72,7 +72,7 @@ void CEcDoc::OnCvSimulate()
     UpdateAllViews(nullptr);
 }
 
-void CEcDoc::RunCvSimulation(plat::DrawContext& dc)
+int CEcDoc::RunCvSimulation(plat::DrawContext& dc)
 {
     // Settings changed since the request are checked again: no simulation runs on a value
     // that its dialog refuses.
@@ -81,7 +81,7 @@ void CEcDoc::RunCvSimulation(plat::DrawContext& dc)
     if (!settings.CheckValues(simbounds::Use::Simulation)) {
         m_iCvSimPending = 0;
         UpdateAllViews(nullptr);
-        return;
+        return 0;
     }
     CCvSimEngine engine(m_iDataLength);
     // The run-control flags of a fresh run. The sweep runs from its first step, so Reverse Scan
@@ -109,6 +109,7 @@ void CEcDoc::RunCvSimulation(plat::DrawContext& dc)
         TakeSimulationResults(engine);
     // The views draw the present data again, new or kept.
     UpdateAllViews(nullptr);
+    return ok;
 }
 
 void CEcDoc::TakeSimulationResults(const CCvSimEngine& engine)

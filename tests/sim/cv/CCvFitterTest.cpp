@@ -2,6 +2,7 @@
 // start values), the objective's guards, the restart edges, Stop, the refusal of data larger than
 // the workspace, and a fit of a simulated voltammogram back to its constants.
 #include "platform/DiscardingDC.h"
+#include "platform/numtext.h"
 #include "platform/pump.h"
 #include "sim/SimShared.h"
 #include "sim/cv/CCvFitter.h"
@@ -376,6 +377,14 @@ TEST_F(CvFitter, ObjectiveGuardsAndLimits)
         f->m_simulated[500] = bad;
         EXPECT_EQ(f->ComputeError(), static_cast<double>(1e30f)) << bad;
     }
+    // Such a fitted curve is no result: its box names the potential, and the fit gives 0.
+    EXPECT_FALSE(f->FittedCurveIsFinite());
+    EXPECT_EQ(f->m_notFinite, 1);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0],
+              plat::Format("The fitted current is not a finite number at E = %+.3fV: the constants are beyond what "
+                           "the simulation can compute.",
+                           f->m_pointPotential[500]));
     std::fill(f->m_simulated, f->m_simulated + f->m_pointCount, 0.0f);
     EXPECT_EQ(f->ComputeError(), static_cast<double>(1e30f));
 

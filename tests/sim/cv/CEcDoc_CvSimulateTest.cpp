@@ -150,6 +150,34 @@ TEST_F(CvSimulate, ANarrowWindowKeepsThePresentData)
     EXPECT_EQ(doc->m_strTitle, "Sim Unsaved");
 }
 
+// A rate constant far beyond diffusion simulates the reversible curve; a current beyond a float
+// (10 M on 3e38 cm2, in amperes) ends the run with its box and leaves the present data as it was.
+TEST_F(CvSimulate, ACurrentThatIsNoFiniteNumberKeepsThePresentData)
+{
+    doc->m_simSetup.m_k[1] = 1e30f;
+    ASSERT_EQ(Simulate(), 1);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(doc->m_strTitle, "Sim Unsaved");
+    ASSERT_EQ(doc->m_data.m_iPointCount, 2000);
+    EXPECT_TRUE(std::all_of(doc->m_pRawY, doc->m_pRawY + 2000, [](float i) { return std::isfinite(i); }));
+    EXPECT_NEAR(*std::max_element(doc->m_pRawY, doc->m_pRawY + 1000), 0.4463f, 0.005f * 0.4463f);
+
+    const float first = doc->m_pRawY[10];
+    doc->m_strTitle = "kept.bin";
+    doc->m_simSetup.m_dimensionlessCurrent = 0;
+    doc->m_simSetup.m_conc[1] = 10.0f;
+    doc->m_setup.m_fElectrodeArea = 3e38f;
+    ui.Reset();
+    ASSERT_EQ(Simulate(), 1);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].rfind("The simulated current is not a finite number at E = ", 0), 0u) << Texts()[0];
+    EXPECT_EQ(doc->m_strTitle, "kept.bin");
+    EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
+    EXPECT_EQ(doc->m_pRawY[10], first);
+    EXPECT_EQ(doc->m_iRunning, 0);
+    EXPECT_EQ(doc->m_iCvSimPending, 0);
+}
+
 TEST_F(CvSimulate, StopAndReverseReachTheRunningSimulation)
 {
     // A millisecond per step: the first segment takes a second.
