@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -206,4 +207,49 @@ TEST(EcctlSim, DocSavesTheSimulationAsSimulatedData)
     EXPECT_EQ(out["present"]["m_iPointCount"], 2000);
     const auto info = EcctlSim("datainfo " + bin);
     EXPECT_EQ(info["Source"], "Simulation");
+}
+
+// Rate constants far beyond diffusion on every road that simulates: the reversible curve, its fit
+// taken as it stands. A current beyond a float (10 M on 3e38 cm2, in amperes) is refused with the
+// engine's box on one line of stderr, exit 1 and nothing written.
+TEST(EcctlSim, HugeRatesSimulateAndCurrentsBeyondAFloatAreRefusedOnEveryRoad)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string fast = JsonSim(dir, "fast.json", R"({"m_mechanism": "A + e = B", "m_k": [0, 1e30],
+        "m_conc": [0, 0.001], "m_capacitance": 0, "m_initE": 0.5, "m_highE": 0.5, "m_lowE": -0.5,
+        "m_scanPolarity": 0, "m_scanRate": 0.1, "m_sampleInterval": 0.001})");
+    const std::string fastest = JsonSim(dir, "fastest.json", R"({"m_mechanism": "A + e = B", "m_k": [0, 3e38],
+        "m_conc": [0, 0.001], "m_initE": 0.5, "m_highE": 0.5, "m_lowE": -0.5, "m_scanPolarity": 0})");
+    const std::string huge = JsonSim(dir, "huge.json", R"({"m_mechanism": "A + e = B", "m_k": [0, 10],
+        "m_conc": [0, 10], "m_area": 3e38, "m_initE": 0.5, "m_highE": 0.5, "m_lowE": -0.5, "m_scanPolarity": 0})");
+    const std::string bin = dir + "/fast.bin";
+    const std::string fitted = dir + "/fitted.bin";
+    const std::string refusedCsv = dir + "/refused.csv";
+    const std::string refusedBin = dir + "/refused.bin";
+
+    for (const std::string& mech : { fast, fastest }) {
+        SCOPED_TRACE(mech);
+        const auto cv = EcctlSim("sim cv " + mech + " --dimensionless");
+        ASSERT_TRUE(cv["forward"]["i"].is_number()) << cv.dump();
+        EXPECT_NEAR(cv["forward"]["i"].get<double>(), 0.4463, 0.005 * 0.4463);
+        EXPECT_NEAR(cv["separation"].get<double>(), 0.058, 0.0015);
+    }
+    const auto doc = EcctlSim("sim doc --tech cv --mech " + fast + " --out " + bin);
+    EXPECT_EQ(doc["written"], bin);
+    const auto fitCv = EcctlSim("fit cv " + bin + " --mech " + fast);
+    EXPECT_EQ(fitCv["taken"], 1);
+    EXPECT_LT(fitCv["m_bestError"].get<double>(), 5e-5);
+    const auto fitDoc = EcctlSim("fit cv-doc " + bin + " --script ok --out " + fitted);
+    EXPECT_LT(fitDoc["fit"]["m_fCvFitError"].get<double>(), 5e-5);
+    EXPECT_EQ(fitDoc["written"], fitted);
+
+    const auto cv = EcctlSim("sim cv " + huge + " --out " + refusedCsv, 1);
+    ASSERT_EQ(cv["boxes"].size(), 1u);
+    EXPECT_EQ(
+        cv["boxes"][0]["text"].get<std::string>().rfind("The simulated current is not a finite number at E = ", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(refusedCsv));
+    const auto refused = EcctlSim("sim doc --tech cv --mech " + huge + " --out " + refusedBin, 1);
+    EXPECT_TRUE(refused["written"].is_null());
+    EXPECT_FALSE(std::filesystem::exists(refusedBin));
 }

@@ -374,5 +374,10 @@ int ecctl::RunFitCv(const Args& args)
                  { "elapsedMs", ms.count() },
                  { "boxes", ecctl::BoxesJson(opened, ui) } };
     ecctl::Print(out);
+    // A fitted curve that is no finite number somewhere is no result.
+    if (f.m_notFinite) {
+        ecctl::SayFailed("the fit gave no result", ui);
+        return 1;
+    }
     return 0;
 }

@@ -197,6 +197,14 @@ int ecctl::RunFitCvDoc(const Args& args)
                     { "texts", texts },
                     { "fit", FitResultsJson(*doc) },
                     { "present", DocumentJson(*doc) } };
+    // A fit refused for a fitted curve that is no finite number somewhere writes nothing.
+    if (doc->m_pCvFitter->m_notFinite) {
+        plat::SetUi(nullptr);
+        result["written"] = nullptr;
+        Print(result);
+        SayFailed("the fit gave no result", ui);
+        return 1;
+    }
     const std::string failed = SaveAndDraw(*doc, out, png, result);
     plat::SetUi(nullptr);
     return PrintSaved(failed, result);

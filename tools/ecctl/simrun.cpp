@@ -363,9 +363,10 @@ int RunSimDoc(const Args& args)
 
     doc->OnCvSimulate();
     const int requested = doc->m_iCvSimPending;
+    int simulated = 0;
     if (requested) {
         doc->m_iCvSimStarted = 1;
-        doc->RunCvSimulation(dc);
+        simulated = doc->RunCvSimulation(dc);
     }
     nlohmann::json result = {
         { "requested", requested },
@@ -373,6 +374,14 @@ int RunSimDoc(const Args& args)
         { "m_iSourceSimulation", doc->m_data.m_iSourceSimulation },
         { "present", DocumentJson(*doc) },
     };
+    // A run that the engine refused (its box shown, the present data kept) writes nothing.
+    if (requested && !simulated) {
+        plat::SetUi(nullptr);
+        result["written"] = nullptr;
+        Print(result);
+        SayFailed("the simulation did not run", ui);
+        return 1;
+    }
     const std::string failed = SaveAndDraw(*doc, out, png, result);
     plat::SetUi(nullptr);
     return PrintSaved(failed, result);
