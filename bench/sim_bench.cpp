@@ -18,7 +18,7 @@ void Reversible(CCvSimEngine& e)
     e.m_speciesLetters[1] = u'A';
     e.m_speciesLetters[2] = u'B';
     const char16_t text[] = u"A+e=B";
-    std::copy(text, text + 5, e.m_equationText[1]);
+    std::copy(text, text + 5, e.m_equationText[0]);
     e.m_k[1] = 10.0;
     e.m_e0OrKb[1] = 0.0;
     e.m_alpha[1] = 0.5;
