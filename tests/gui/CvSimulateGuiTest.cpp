@@ -228,3 +228,59 @@ TEST(QtCvSimulate, ADamagedSimulationFileIsRefusedByReadAndTheSimulationRuns)
     g_iOverrideWarning = warning;
     plat::SetUi(nullptr);
 }
+
+// A current beyond a float (10 M on 3e38 cm2, in amperes): the run ends with its box, and the
+// view shows the document's data again, title and points as they were.
+TEST(QtCvSimulate, ACurrentThatIsNoFiniteNumberEndsTheRunWithItsBox)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+    const std::string file =
+        ectest::WriteDataFile(home.Path(), "cv.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "sim"); });
+    ASSERT_FALSE(file.empty());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 2; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+        CEcDoc* doc = view->GetDocument();
+        SetReversibleCouple(*doc);
+        doc->m_simSetup.m_dimensionlessCurrent = 0;
+        doc->m_simSetup.m_conc[1] = 10.0f;
+        doc->m_setup.m_fElectrodeArea = 3e38f;
+        const std::string title = doc->m_strTitle;
+        const int points = doc->m_data.m_iPointCount;
+
+        std::string text;
+        ectest::OnNextModal([](QWidget* b) { return qobject_cast<QMessageBox*>(b) != nullptr; },
+                            [&](QWidget* b) {
+                                auto* box = static_cast<QMessageBox*>(b);
+                                text = box->text().toStdString();
+                                Keep(window, "cv_simulate_not_finite");
+                                Keep(box, "cv_simulate_not_finite_box");
+                                box->button(QMessageBox::Ok)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kCvSimulate);
+        ASSERT_TRUE(ectest::WaitFor([&] { return !text.empty() && !doc->m_iCvSimPending; }, 60000));
+        EXPECT_EQ(text.rfind("The simulated current is not a finite number at E = ", 0), 0u) << text;
+        EXPECT_EQ(doc->m_strTitle, title);
+        EXPECT_EQ(doc->m_data.m_iPointCount, points);
+        EXPECT_EQ(doc->m_data.m_iSourceSimulation, 0);
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
