@@ -2,6 +2,9 @@
 
 #include "app/CEcApp.h"
 #include "doc/Globals.h"
+#include "doc/settingbounds.h"
+
+#include <iterator>
 
 SystemSetupForm::SystemSetupForm(int resource, int oldComPort)
     : Dialog(resource, "System Setup")
@@ -42,7 +45,10 @@ void SystemSetupForm::InitSharedControls()
     CheckRadio(kIdPositiveUp, kIdPositiveDown, m_iPositiveUp ? kIdPositiveUp : kIdPositiveDown);
     CheckRadio(kId60Hz, kId50Hz, m_iLineFrequency == 60 ? kId60Hz : kId50Hz);
     ResetContent(kIdDataLength);
-    AddStrings(kIdDataLength, { "128K", "256K", "512K", "1024K", "2048K", "4096K", "8192K", "16384K" });
+    static constexpr const char* kLengths[] = { "128K", "256K", "512K", "1024K", "2048K", "4096K", "8192K", "16384K" };
+    static_assert(std::size(kLengths) == settingbounds::kDataLength.hi + 1);
+    for (const char* length : kLengths)
+        AddString(kIdDataLength, length);
     SetCurSel(kIdDataLength, m_iDataLength);
     EnablePortButtons();
 }

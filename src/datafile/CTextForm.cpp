@@ -1,5 +1,6 @@
 #include "datafile/CTextForm.h"
 
+#include "doc/settingbounds.h"
 #include "platform/numtext.h"
 
 CTextForm::CTextForm()
@@ -38,10 +39,10 @@ void CTextForm::DoDataExchange(plat::DataExchange& dx)
     dx.Check(kIdNumericData, m_iNumericData);
     dx.Check(kIdParameters, m_iParameters);
     dx.Check(kIdResults, m_iResults);
-    dx.Int(kIdSigFigures, m_iSigFigures, 3, 10);
+    dx.Field(kIdSigFigures, m_iSigFigures, settingbounds::kSigFigures);
     dx.Check(kIdNanoscope, m_iNanoscope);
     dx.Check(kIdExcel3D, m_iExcel3D);
-    dx.Int(kIdPointInterval, m_iPointInterval, 1, 10000);
+    dx.Field(kIdPointInterval, m_iPointInterval, settingbounds::kPointInterval);
     dx.Radio(kIdComma, m_iSeparator);
     dx.Check(kIdDigiSim, m_iDigiSim);
     dx.Check(kId3ColumnImp, m_i3ColumnImp);
@@ -50,9 +51,9 @@ void CTextForm::DoDataExchange(plat::DataExchange& dx)
     dx.Check(kIdTime, m_iTime);
     dx.Check(kIdCpBattery, m_iCpBattery);
     dx.Check(kIdChargeReset, m_iChargeReset);
-    dx.Int(kIdCompare, m_iCompare, 0, 500);
-    dx.Int(kIdSegFrom, m_iSegFrom, 1, 1000000);
-    dx.Int(kIdSegTo, m_iSegTo, 1, 1000000);
+    dx.Field(kIdCompare, m_iCompare, settingbounds::kCompare);
+    dx.Field(kIdSegFrom, m_iSegFrom, settingbounds::kSegment);
+    dx.Field(kIdSegTo, m_iSegTo, settingbounds::kSegment);
     dx.Check(kIdCvSegments, m_iCvSegments);
     dx.Check(kIdMottSchottky, m_iMottSchottky);
 }

@@ -48,32 +48,57 @@ int CAnalysisDialog::Transfer(void* buffer, int count)
     return 1;
 }
 
-void CAnalysisDialog::TransferInt(int& value)
+bool CAnalysisDialog::ReadWord(std::uint32_t& word)
 {
     std::uint8_t b[4] = {};
+    if (!Transfer(b, 4))
+        return false;
+    word = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    return true;
+}
+
+void CAnalysisDialog::Hold(const FileField* field, double value)
+{
+    if (field && m_strValueError.empty() && !field->bounds.Takes(value))
+        m_strValueError = plat::dialogtext::ValueRefused(field->name, m_strReadName, value, field->bounds.Message());
+}
+
+void CAnalysisDialog::TransferInt(int& value, const FileField* field)
+{
     if (!m_iReading) {
         const auto u = static_cast<std::uint32_t>(value);
+        std::uint8_t b[4] = {};
         for (int k = 0; k < 4; ++k)
             b[k] = static_cast<std::uint8_t>(u >> (8 * k));
         Transfer(b, 4);
         return;
     }
-    if (!Transfer(b, 4) || m_iCheckOnly)
+    std::uint32_t u = 0;
+    if (!ReadWord(u))
         return;
-    const std::uint32_t u = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-    value = static_cast<int>(u);
+    if (m_iCheckOnly)
+        Hold(field, static_cast<int>(u));
+    else
+        value = static_cast<int>(u);
 }
 
-void CAnalysisDialog::TransferFloat(float& value)
+void CAnalysisDialog::TransferFloat(float& value, const FileField* field)
 {
     std::uint32_t u = 0;
-    std::memcpy(&u, &value, 4);
-    int word = static_cast<int>(u);
-    TransferInt(word);
-    if (m_iReading && !m_iCheckOnly && !m_iRefused) {
-        u = static_cast<std::uint32_t>(word);
-        std::memcpy(&value, &u, 4);
+    if (!m_iReading) {
+        std::memcpy(&u, &value, 4);
+        int word = static_cast<int>(u);
+        TransferInt(word);
+        return;
     }
+    if (!ReadWord(u))
+        return;
+    float read = 0.0f;
+    std::memcpy(&read, &u, 4);
+    if (m_iCheckOnly)
+        Hold(field, read);
+    else
+        value = read;
 }
 
 void CAnalysisDialog::TransferReserved()
@@ -171,9 +196,12 @@ int CAnalysisDialog::ReadDefinitionFile(const std::string& path)
     m_iReading = 1;
     int id = 0;
     int version = 0;
-    // First pass: the whole layout must be in the file, with texts of sound counts.
+    // First pass: the whole layout must be in the file, with texts of sound counts and values
+    // that their fields take.
     m_iRefused = 0;
     m_iCheckOnly = 0;
+    m_strReadName = filelists::FileNameOf(path);
+    m_strValueError.clear();
     TransferInt(id);
     TransferInt(version);
     if (!m_iRefused && id == m_iFileId) {
@@ -181,10 +209,15 @@ int CAnalysisDialog::ReadDefinitionFile(const std::string& path)
         TransferFields();
         m_iCheckOnly = 0;
     }
-    if (m_iRefused || id != m_iFileId) {
+    if (m_iRefused || id != m_iFileId || !m_strValueError.empty()) {
         m_iReading = 0;
         m_in = plat::BinaryReader();
-        ShowError(7);
+        if (m_iRefused || id != m_iFileId) {
+            ShowError(7);
+        } else {
+            plat::Ui().Beep(plat::BeepKind::Default);
+            plat::ShowMessage(m_strValueError, m_strErrorCaption, plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+        }
         return 0;
     }
     // Second pass: the fields for real.

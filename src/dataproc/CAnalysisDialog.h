@@ -38,8 +38,9 @@ public:
 
     /// Reads a definition file into the dialog's members. The whole file is checked first, so
     /// that a file which is not one of this dialog's (other identifier, cut short, a text count
-    /// above 510 or past the end) leaves every member as it was: error 7. A text count of 0 or
-    /// less is an empty text. 1 when read.
+    /// above 510 or past the end) leaves every member as it was: error 7; so does a value that
+    /// the field it lands in refuses, after the dialog's error box that names the field and the
+    /// file. A text count of 0 or less is an empty text. 1 when read.
     int ReadDefinitionFile(const std::string& path);
     /// The bytes of the dialog's definition file from its members.
     std::vector<std::uint8_t> DefinitionBytes();
@@ -53,8 +54,15 @@ protected:
     /// Transfer helpers below.
     virtual void TransferFields() = 0;
 
-    void TransferInt(int& value);
-    void TransferFloat(float& value);
+    /// A field of the dialog that a number of the file lands in: its name and what it takes.
+    struct FileField
+    {
+        std::string name;
+        plat::FieldBounds bounds;
+    };
+    /// A number of the file; with a field, reading holds the number to the field's bounds.
+    void TransferInt(int& value, const FileField* field = nullptr);
+    void TransferFloat(float& value, const FileField* field = nullptr);
     /// Five reserved 4-byte words, written as 0.
     void TransferReserved();
     /// A counted text: at most kMaxTextChars characters are written.
@@ -69,9 +77,16 @@ protected:
     void SaveToChosenFile(const std::string& folder);
 
 private:
+    /// The next 4-byte word of the file read; false past its end.
+    bool ReadWord(std::uint32_t& word);
+    /// Notes the first value of the file read that its field refuses.
+    void Hold(const FileField* field, double value);
+
     // Reading runs twice: once to check the whole file (nothing stored), then for real.
     int m_iCheckOnly = 0;
     int m_iRefused = 0;
+    std::string m_strReadName;   ///< the file name a refused value's box gives
+    std::string m_strValueError; ///< the box of the first value refused, empty when none
     plat::BinaryReader m_in;
     plat::BinaryWriter m_out;
     std::string m_strExtension; ///< without the dot: "cal"

@@ -87,6 +87,14 @@ void CCalib::TakePoints()
     m_fUnknownHeight = m_fY[9];
 }
 
+std::string CCalib::PointEntry(int k, bool height) const
+{
+    const std::string column = height ? "Peak Height of " : "Concentration of ";
+    if (k < 6)
+        return column + "Standard " + std::to_string(k + 1);
+    return k == 9 ? column + "Unknown" : std::string();
+}
+
 void CCalib::FitLine()
 {
     CDataMath math;

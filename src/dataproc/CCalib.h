@@ -19,6 +19,7 @@ public:
 
     void OnCalculate() override;
     void TakePoints() override;
+    std::string PointEntry(int k, bool height) const override;
     void CollectFromMembers() override;
     /// The least-squares line over the points and the unknown's concentration from it.
     void FitLine();

@@ -113,9 +113,12 @@ void CPointAnalysis::TransferFields()
 {
     TransferReserved();
     TransferReserved();
+    // The entries take any number.
     for (int k = 0; k < kTable; ++k) {
-        TransferFloat(m_fX[k]);
-        TransferFloat(m_fY[k]);
+        const FileField x{ PointEntry(k, false), {} };
+        const FileField y{ PointEntry(k, true), {} };
+        TransferFloat(m_fX[k], x.name.empty() ? nullptr : &x);
+        TransferFloat(m_fY[k], y.name.empty() ? nullptr : &y);
     }
     TransferReserved();
     for (std::string* text : { &m_strXTitle, &m_strXUnit, &m_strYTitle, &m_strYUnit, &m_strHeader, &m_strNote })

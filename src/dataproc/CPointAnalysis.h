@@ -46,6 +46,9 @@ public:
     virtual void CollectFromMembers() = 0;
     /// The entries from the point table, as a file read leaves it.
     virtual void TakePoints() = 0;
+    /// The entry that point k of the table fills (its concentration, or with height its peak
+    /// height), named as the dialog's rows and columns name it; empty for a point no entry takes.
+    virtual std::string PointEntry(int k, bool height) const = 0;
 
 protected:
     /// textLimit: the most characters the dialog takes in the header, note and title boxes

@@ -23,6 +23,7 @@ constexpr int kIdHeader = 269;
 constexpr int kIdNote = 281;
 constexpr int kIdConc = 201;
 constexpr int kIdCurrent = 202;
+constexpr plat::FieldBounds kSpeciesCount{ plat::FieldBounds::Kind::Integer, 1, 4 };
 
 std::string Padded(const std::string& text, std::size_t width)
 {
@@ -80,18 +81,18 @@ void CReport::DoDataExchange(plat::DataExchange& dx)
     for (int k = 0; k < kSpecies; ++k)
         dx.Text(kIdName[k], m_strName[k], 14);
     for (int k = 0; k < kSpecies; ++k)
-        dx.Float(kIdIntercept[k], m_fIntercept[k]);
-    dx.Int(kIdSpeciesCount, m_nSpecies, 1, 4);
+        dx.Field(kIdIntercept[k], m_fIntercept[k], kLine);
+    dx.Field(kIdSpeciesCount, m_nSpecies, kSpeciesCount);
     dx.Text(kIdReportName, m_strReportName);
     for (int k = 0; k < kSpecies; ++k)
-        dx.Float(kIdSlope[k], m_fSlope[k]);
+        dx.Field(kIdSlope[k], m_fSlope[k], kLine);
     dx.Text(kIdConcUnit, m_strConcUnit);
-    dx.ListIndex(kIdPeakShape, m_iPeakShape);
+    dx.Field(kIdPeakShape, m_iPeakShape, kThreeEntries);
     for (int k = 0; k < kSpecies; ++k) {
-        dx.Float(kIdEpFrom[k], m_fEpFrom[k], -10.0f, 10.0f);
-        dx.Float(kIdEpTo[k], m_fEpTo[k], -10.0f, 10.0f);
+        dx.Field(kIdEpFrom[k], m_fEpFrom[k], kEp);
+        dx.Field(kIdEpTo[k], m_fEpTo[k], kEp);
     }
-    dx.ListIndex(kIdDataType, m_iDataType);
+    dx.Field(kIdDataType, m_iDataType, kThreeEntries);
     dx.Text(kIdHeader, m_strHeader, kMaxTextChars);
     dx.Text(kIdNote, m_strNote, kMaxTextChars);
     dx.Radio(kIdConc, m_iReportType);
@@ -115,18 +116,29 @@ const char* CReport::ErrorText(int code) const
 
 void CReport::TransferFields()
 {
-    TransferInt(m_nSpecies);
-    TransferInt(m_iPeakShape);
-    TransferInt(m_iDataType);
-    TransferInt(m_iReportType);
+    const FileField species{ "Number of Species", kSpeciesCount };
+    const FileField shape{ "Peak Shape", kThreeEntries };
+    const FileField type{ "Data Type", kThreeEntries };
+    const FileField report{ "Report Data Type", kConcOrCurrent };
+    TransferInt(m_nSpecies, &species);
+    TransferInt(m_iPeakShape, &shape);
+    TransferInt(m_iDataType, &type);
+    TransferInt(m_iReportType, &report);
     TransferReserved();
-    for (float& v : m_fSlope)
-        TransferFloat(v);
-    for (float& v : m_fIntercept)
-        TransferFloat(v);
+    const auto of = [](const char* row, int k) { return std::string(row) + " of Species " + std::to_string(k + 1); };
     for (int k = 0; k < kSpecies; ++k) {
-        TransferFloat(m_fEpFrom[k]);
-        TransferFloat(m_fEpTo[k]);
+        const FileField slope{ of("Slope", k), kLine };
+        TransferFloat(m_fSlope[k], &slope);
+    }
+    for (int k = 0; k < kSpecies; ++k) {
+        const FileField intercept{ of("Intercept", k), kLine };
+        TransferFloat(m_fIntercept[k], &intercept);
+    }
+    for (int k = 0; k < kSpecies; ++k) {
+        const FileField from{ of("Ep From (V)", k), kEp };
+        const FileField to{ of("Ep To (V)", k), kEp };
+        TransferFloat(m_fEpFrom[k], &from);
+        TransferFloat(m_fEpTo[k], &to);
     }
     TransferReserved();
     for (std::string& name : m_strName)

@@ -40,6 +40,14 @@ public:
 protected:
     using CAnalysisDialog::CAnalysisDialog;
 
+    // What both dialogs' fields take; their definition files are held to the same.
+    static constexpr plat::FieldBounds kEp{ plat::FieldBounds::Kind::Real, -10, 10 }; ///< Ep From, Ep To
+    static constexpr plat::FieldBounds kLine{};                                       ///< slope, intercept
+    /// The peak shape and data type lists, three entries each.
+    static constexpr plat::FieldBounds kThreeEntries{ plat::FieldBounds::Kind::ListIndex, 0, 2 };
+    /// The report data type: Conc. or Current.
+    static constexpr plat::FieldBounds kConcOrCurrent{ plat::FieldBounds::Kind::ListIndex, 0, 1 };
+
     /// The report name questions: an empty name is written to "temp.txt" after a Yes, an
     /// existing report file is replaced after a Yes. 1 to go on.
     static int ConfirmReportName(const std::string& name);

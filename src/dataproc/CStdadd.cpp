@@ -87,6 +87,14 @@ void CStdadd::TakePoints()
     }
 }
 
+std::string CStdadd::PointEntry(int k, bool height) const
+{
+    const std::string column = height ? "Peak Height of " : "Concentration of ";
+    if (k == 0)
+        return column + "Unknown";
+    return k <= 4 ? column + "Addition " + std::to_string(k) : std::string();
+}
+
 int CStdadd::ComputeLine()
 {
     if (m_nPoints == 2) {

@@ -19,6 +19,7 @@ public:
 
     void OnCalculate() override;
     void TakePoints() override;
+    std::string PointEntry(int k, bool height) const override;
     void CollectFromMembers() override;
     /// Slope and correlation of the line through the unknown's point, and the unknown's
     /// concentration. A slope that is not above 0 (a falling line, or a single addition of

@@ -87,14 +87,14 @@ bool CTimeDep::OnInitDialog()
 
 void CTimeDep::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.ListIndex(kIdDataType, m_iDataType);
-    dx.ListIndex(kIdPeakShape, m_iPeakShape);
-    dx.Float(kIdEpFrom, m_fEpFrom, -10.0f, 10.0f);
-    dx.Float(kIdEpTo, m_fEpTo, -10.0f, 10.0f);
+    dx.Field(kIdDataType, m_iDataType, kThreeEntries);
+    dx.Field(kIdPeakShape, m_iPeakShape, kThreeEntries);
+    dx.Field(kIdEpFrom, m_fEpFrom, kEp);
+    dx.Field(kIdEpTo, m_fEpTo, kEp);
     dx.Text(kIdHeader, m_strHeader, kMaxTextChars);
-    dx.Float(kIdIntercept, m_fIntercept);
+    dx.Field(kIdIntercept, m_fIntercept, kLine);
     dx.Text(kIdNote, m_strNote, kMaxTextChars);
-    dx.Float(kIdSlope, m_fSlope);
+    dx.Field(kIdSlope, m_fSlope, kLine);
     dx.Text(kIdYTitle, m_strYTitle);
     dx.Text(kIdYUnit, m_strYUnit);
     dx.Text(kIdReportName, m_strReportName);
@@ -128,14 +128,21 @@ const char* CTimeDep::ErrorText(int code) const
 
 void CTimeDep::TransferFields()
 {
-    TransferInt(m_iPeakShape);
-    TransferInt(m_iDataType);
-    TransferInt(m_iReportType);
+    const FileField shape{ "Peak Shape", kThreeEntries };
+    const FileField type{ "Data Type", kThreeEntries };
+    const FileField report{ "Report Data Type", kConcOrCurrent };
+    const FileField slope{ "Slope", kLine };
+    const FileField intercept{ "Intercept", kLine };
+    const FileField from{ "Ep From (V)", kEp };
+    const FileField to{ "Ep To (V)", kEp };
+    TransferInt(m_iPeakShape, &shape);
+    TransferInt(m_iDataType, &type);
+    TransferInt(m_iReportType, &report);
     TransferReserved();
-    TransferFloat(m_fSlope);
-    TransferFloat(m_fIntercept);
-    TransferFloat(m_fEpFrom);
-    TransferFloat(m_fEpTo);
+    TransferFloat(m_fSlope, &slope);
+    TransferFloat(m_fIntercept, &intercept);
+    TransferFloat(m_fEpFrom, &from);
+    TransferFloat(m_fEpTo, &to);
     TransferReserved();
     TransferText(m_strReportName);
     TransferText(m_strYTitle);

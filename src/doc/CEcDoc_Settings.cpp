@@ -58,8 +58,10 @@ void CEcDoc::ReadSettingsFile()
         m_strCfgFound = path;
         return;
     }
-    std::string instead =
-        read ? "the settings before that byte are used, the defaults after it" : "the default settings are used";
+    std::string instead = read == settingsfile::kValuesHeld
+        ? "the value in force before is kept, the other settings are used"
+        : read ? "the settings before that byte are used, the defaults after it"
+               : "the default settings are used";
     if (!s_iKeepSettingsFile) {
         bool moved = false;
         instead += plat::SetAsideDamaged(path, &moved);

@@ -10,7 +10,9 @@
 #include "doc/CParamBlock.h"
 #include "doc/CSimSettings.h"
 #include "doc/Globals.h"
+#include "doc/settingbounds.h"
 #include "platform/codepage.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -191,6 +193,84 @@ std::vector<Entry> Layout(const DocValues& d)
     layout.insert(layout.end(), std::begin(tail), std::end(tail));
     return layout;
     // clang-format on
+}
+
+// The numbers of the file that a dialog's field takes, with the field's name and bounds.
+struct Bounded
+{
+    const char* item;
+    const char* field;
+    const plat::FieldBounds& bounds;
+};
+const Bounded kBounded[] = {
+    { "g_fXScale", "the X Scale of Graph Options", settingbounds::kPlotScale },
+    { "g_fYScale", "the Y Scale of Graph Options", settingbounds::kPlotScale },
+    { "m_setup.m_fElectrodeArea", "the Electrode Area of Graph Options", settingbounds::kElectrodeArea },
+    { "g_iCurveStyle", "a curve style of Color and Legend", settingbounds::kCurveStyle },
+    { "g_iCurveSize", "a curve size of Color and Legend", settingbounds::kCurveSize },
+    { "g_iGridStyle", "the grid style of Color and Legend", settingbounds::kGridStyle },
+    { "g_iAxisThickness", "the axis thickness of Color and Legend", settingbounds::kAxisThickness },
+    { "g_iColorBar", "the Color Bar of Color and Legend", settingbounds::kColorBar },
+    { "g_iAxisLabelExpr", "an Axis Label Expression of Axis Options", settingbounds::kAxisLabelExpr },
+    { "g_iTextSeparator", "the separator of Text File Format", settingbounds::kTextSeparator },
+    { "g_iTextSigFigures", "the significant figures of Text File Format", settingbounds::kSigFigures },
+    { "g_iDataPointInterval", "the data point interval of Text File Format", settingbounds::kPointInterval },
+    { "g_iTextCompare", "the Compare with previous point of Text File Format", settingbounds::kCompare },
+    { "g_iTextSegFrom", "the From segment of Text File Format", settingbounds::kSegment },
+    { "g_iTextSegTo", "the To segment of Text File Format", settingbounds::kSegment },
+    { "g_iDataLength", "the data length of System", settingbounds::kDataLength },
+    { "g_iQuietCurrentDisplay", "the Current Display during Quiet Time of Run Status", settingbounds::kQuietDisplay },
+    { "g_iTriggerMode", "the Trigger Before or After Quiet Time of Run Status", settingbounds::kTriggerMode },
+};
+
+/// The values of the bounded entries as they stand, to keep those that the file cannot give.
+struct HeldValues
+{
+    const Bounded* bounded;
+    Entry entry;
+    std::vector<double> before;
+};
+
+std::vector<HeldValues> BoundedValues(const std::vector<Entry>& layout)
+{
+    std::vector<HeldValues> held;
+    for (const Entry& e : layout) {
+        for (const Bounded& b : kBounded) {
+            if (!e.name || std::string(e.name) != b.item)
+                continue;
+            HeldValues h{ &b, e, {} };
+            for (int i = 0; i < e.count; ++i)
+                h.before.push_back(e.kind == ItemKind::Float ? static_cast<const float*>(e.values)[i]
+                                                             : static_cast<const int*>(e.values)[i]);
+            held.push_back(std::move(h));
+        }
+    }
+    return held;
+}
+
+// Each value read that its field refuses goes back to the value before the reading; the first
+// one is said in damage. True when every value was taken.
+bool HoldToBounds(const std::vector<HeldValues>& held, std::string& damage)
+{
+    bool taken = true;
+    for (const HeldValues& h : held) {
+        for (int i = 0; i < h.entry.count; ++i) {
+            const bool real = h.entry.kind == ItemKind::Float;
+            const double v =
+                real ? static_cast<const float*>(h.entry.values)[i] : static_cast<const int*>(h.entry.values)[i];
+            if (h.bounded->bounds.Takes(v))
+                continue;
+            if (taken)
+                damage = "holds " + plat::Format(real ? "%g" : "%.0f", v) + " for " + h.bounded->field
+                    + ", which it refuses (" + h.bounded->bounds.Message() + ")";
+            taken = false;
+            if (real)
+                static_cast<float*>(h.entry.values)[i] = static_cast<float>(h.before[static_cast<std::size_t>(i)]);
+            else
+                static_cast<int*>(h.entry.values)[i] = static_cast<int>(h.before[static_cast<std::size_t>(i)]);
+        }
+    }
+    return taken;
 }
 
 // A string as the file stores it: its byte count, then UTF-16LE. Returns 0 on a damaged count
@@ -430,7 +510,9 @@ int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules, std::
         return 0;
     }
     bool whole = true;
-    for (const Entry& e : Layout(doc)) {
+    const std::vector<Entry> layout = Layout(doc);
+    const std::vector<HeldValues> held = applyReadRules ? BoundedValues(layout) : std::vector<HeldValues>();
+    for (const Entry& e : layout) {
         if (!ReadEntry(in, e)) {
             whole = false;
             break;
@@ -464,6 +546,13 @@ int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules, std::
         // dialog's list shows as no choice at all.
         if (g_iRecordChoice < 1 || g_iRecordChoice > 3)
             g_iRecordChoice = 3;
+        // A value that the dialog of its field would refuse keeps the one in force before.
+        std::string refused;
+        if (!HoldToBounds(held, refused)) {
+            if (damage && damage->empty())
+                *damage = refused;
+            return whole ? kValuesHeld : 1;
+        }
     }
     return 1;
 }

@@ -51,10 +51,17 @@ struct Item
 /// 64 characters or more, a string of 262144 bytes or more), at which reading stops.
 /// applyReadRules 1 applies the reader's corrections (4-electrode off, data point interval above
 /// 1000 read as 1, fast-baud word above 1 read as 0); 0 keeps the stored values (dumps).
+/// With the read rules a number that the dialog of its field would refuse (a plot scale of 0, a
+/// curve size of 1000) keeps the value in force before the reading, and a whole file that held
+/// one gives kValuesHeld.
 /// damage, when given, says why the bytes were not read whole ("is empty", "is not a settings
 /// file", "is a settings file of version 40, not 41", "is cut short at byte 540", "holds a
-/// damaged length at byte 1226"); it is left empty for a whole file.
+/// damaged length at byte 1226") or, for a whole file, which value was not taken ("holds 0 for
+/// the X Scale of Graph Options, which it refuses (Enter a number between 0.1 and 1.)"); it is
+/// left empty for a whole file of sound values.
 int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules = 1, std::string* damage = nullptr);
+/// Read's result for a whole file of which a value was not taken.
+constexpr int kValuesHeld = 2;
 
 /// The largest file the writer makes (five strings and eight face names of the longest length
 /// the reader takes); a larger file is no settings file.

@@ -257,6 +257,9 @@ public:
     void PumpMessages();
     /// PumpMessages, sleep ms, PumpMessages.
     void PumpAndSleep(int ms);
+    /// PumpAndSleep for a settling wait of up to minutes: it ends as soon as Stop is pressed, and
+    /// the caller's next stop test answers the Stop.
+    void PumpAndSleepUntilStop(int ms);
     /// Sleeps the value truncated to whole milliseconds; no message pumping.
     void SleepMs(float ms);
 
@@ -539,6 +542,9 @@ public:
                        bool withDeposition,
                        CellConditioning conditioning = CellConditioning::Sweep);
     bool RestCell(plat::DrawContext& dc, bool switchCellOn = true, bool setRotation = true);
+    /// The drop knocks Run Status asks for, 600 ms apart and 100 ms after the last; Stop ends
+    /// the series.
+    void KnockDrops();
     /// The current-interrupt iR readout of a time-based run sampled every `interval` seconds:
     /// with current-interrupt compensation slot 296 becomes its option + 1; an interval of
     /// 0.01999 s or less is too short for it: the "Info" box says so and the run goes on

@@ -34,12 +34,7 @@ bool CRunEngine::PrepareCell(plat::DrawContext& dc, bool withDeposition, CellCon
 
 bool CRunEngine::ConditionCell(plat::DrawContext& dc, bool withDeposition, CellConditioning conditioning)
 {
-    // The mercury drop is knocked off as often as Run Status asks; the last knock settles faster.
-    for (int k = 0; k < m_bDropKnock; ++k) {
-        KnockDrop();
-        PumpAndSleep(k + 1 < m_bDropKnock ? 600 : 100);
-    }
-
+    KnockDrops();
     if (conditioning == CellConditioning::Amperometric) {
         // The amperometric techniques hold the cell on from their conditioning into the run.
         CellOn();
@@ -75,6 +70,16 @@ bool CRunEngine::RestCell(plat::DrawContext& dc, bool switchCellOn, bool setRota
     else
         StopRotation();
     return true;
+}
+
+void CRunEngine::KnockDrops()
+{
+    // The mercury drop is knocked off as often as Run Status asks; the last knock settles faster.
+    // A run stopped during the series knocks no more: its first stop test follows.
+    for (int k = 0; k < m_bDropKnock && !g_iStopRun; ++k) {
+        KnockDrop();
+        PumpAndSleepUntilStop(k + 1 < m_bDropKnock ? 600 : 100);
+    }
 }
 
 void CRunEngine::RaiseSpectrometerLine()

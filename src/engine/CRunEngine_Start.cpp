@@ -64,15 +64,16 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     if (m_iAccessoryCode == 3 && m_params[kSlotRange1] == 0)
         m_fCurrentScale *= 2;
     m_fCurrentScale2 = m_fSensitivity2;
+    // Stop ends the settling at once; the method then answers it at its first stop test.
     switch (std::max(m_iFilter1, m_iFilter2)) {
     case 6:
         PumpAndSleep(100);
         break;
     case 7:
-        PumpAndSleep(1000);
+        PumpAndSleepUntilStop(1000);
         break;
     case 8:
-        PumpAndSleep(10000);
+        PumpAndSleepUntilStop(10000);
         break;
     default:
         break;

@@ -1,9 +1,11 @@
 #include "graph/CColor.h"
 
 #include "doc/graphdefaults.h"
+#include "doc/settingbounds.h"
 #include "graph/pickers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -89,24 +91,22 @@ CColor::CColor()
 bool CColor::OnInitDialog()
 {
     Dialog::OnInitDialog();
+    // The lists hold what a settings file is held to.
+    static constexpr const char* kStyles[] = { "Solid Line",     "Point",          "Frame Circle",  "Solid Circle",
+                                               "Frame Square",   "Solid Square",   "Frame Diamond", "Solid Diamond",
+                                               "Frame Triangle", "Solid Triangle", "Frame Star",    "Solid Star",
+                                               "Normal Cross",   "Diagonal Cross", "Asterisk" };
+    static constexpr const char* kGridStyles[] = { "Point",        "Dotted Line",     "Dashed Line",
+                                                   "DashDot Line", "DashDotDot Line", "Solid Line" };
+    static constexpr const char* kColorBars[] = { "Multi-color", "Two Color",  "Mono-Grey",
+                                                  "Mono-Red",    "Mono-Green", "Mono-Blue" };
+    static_assert(std::size(kStyles) == settingbounds::kCurveStyle.hi + 1);
+    static_assert(std::size(kGridStyles) == settingbounds::kGridStyle.hi + 1);
+    static_assert(std::size(kColorBars) == settingbounds::kColorBar.hi + 1);
     for (const CurveRow& r : kRows) {
-        AddStrings(r.legend,
-                   { "Solid Line",
-                     "Point",
-                     "Frame Circle",
-                     "Solid Circle",
-                     "Frame Square",
-                     "Solid Square",
-                     "Frame Diamond",
-                     "Solid Diamond",
-                     "Frame Triangle",
-                     "Solid Triangle",
-                     "Frame Star",
-                     "Solid Star",
-                     "Normal Cross",
-                     "Diagonal Cross",
-                     "Asterisk" });
-        for (int size = 1; size <= 32; ++size)
+        for (const char* style : kStyles)
+            AddString(r.legend, style);
+        for (int size = 1; size <= static_cast<int>(settingbounds::kCurveSize.hi); ++size)
             AddString(r.size, std::to_string(size));
         AddStrings(
             r.interval,
@@ -116,10 +116,11 @@ bool CColor::OnInitDialog()
     if (ImageMode())
         AddStrings(kGridList, { "None", "Sparse", "Generic", "Dense" });
     else
-        AddStrings(kGridList,
-                   { "Point", "Dotted Line", "Dashed Line", "DashDot Line", "DashDotDot Line", "Solid Line" });
-    AddStrings(kColorBarList, { "Multi-color", "Two Color", "Mono-Grey", "Mono-Red", "Mono-Green", "Mono-Blue" });
-    for (int t = 1; t <= 10; ++t)
+        for (const char* style : kGridStyles)
+            AddString(kGridList, style);
+    for (const char* bar : kColorBars)
+        AddString(kColorBarList, bar);
+    for (int t = 1; t <= static_cast<int>(settingbounds::kAxisThickness.hi); ++t)
         AddString(kThicknessList, std::to_string(t));
     SelectValues();
     PaintSwatches();

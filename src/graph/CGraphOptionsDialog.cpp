@@ -1,5 +1,6 @@
 #include "graph/CGraphOptionsDialog.h"
 
+#include "doc/settingbounds.h"
 #include "graph/CGraphOptions.h"
 
 using namespace graphoptions;
@@ -197,7 +198,7 @@ void CGraphOptionsDialog::ExchangeShown(plat::DataExchange& dx, bool reference)
     dx.Check(250, m_bYGrid);
     dx.Check(252, m_bYInvert);
     dx.Check(261, m_bYTitle);
-    dx.Float(520, m_fElectrodeArea);
+    dx.Field(520, m_fElectrodeArea, settingbounds::kElectrodeArea);
 }
 
 void CGraphOptionsDialog::ExchangeTexts(plat::DataExchange& dx, bool reference)
@@ -208,12 +209,12 @@ void CGraphOptionsDialog::ExchangeTexts(plat::DataExchange& dx, bool reference)
         dx.Text(484, m_szRefElectrode, 32);
     dx.Float(255, m_fXFreezeTo);
     dx.Float(254, m_fXFreezeFrom);
-    dx.Float(263, m_fXScale, 0.1f, 1.0f);
+    dx.Field(263, m_fXScale, settingbounds::kPlotScale);
     dx.Text(260, m_szXTitle, 60);
     dx.Text(498, m_szXUnit, 10);
     dx.Float(258, m_fYFreezeTo);
     dx.Float(257, m_fYFreezeFrom);
-    dx.Float(264, m_fYScale, 0.1f, 1.0f);
+    dx.Field(264, m_fYScale, settingbounds::kPlotScale);
     dx.Text(262, m_szYTitle, 60);
     dx.Text(499, m_szYUnit, 10);
 }

@@ -52,6 +52,7 @@
 namespace plat {
 
 class DataExchange;
+struct FieldBounds;
 
 /// The command ids every dialog shares, and the end codes of DoModal.
 constexpr int kIdOk = 1;
@@ -524,6 +525,10 @@ public:
     /// Edits holding numbers. Without bounds only the text is checked.
     void Float(int id, float& value);
     void Float(int id, float& value, float min, float max);
+    /// A number exchanged within what its field takes: a real (AnyReal, Real) or a whole number
+    /// (Integer) in its edit, an index (ListIndex) in its list.
+    void Field(int id, float& value, const FieldBounds& bounds);
+    void Field(int id, int& value, const FieldBounds& bounds);
     void Double(int id, double& value);
     void Double(int id, double& value, double min, double max);
     void Int(int id, int& value);
@@ -566,6 +571,27 @@ private:
 };
 
 /// The texts the exchange shows, as the system words them.
+/// What an edit or list of a dialog takes, as its exchange checks it, so that a value that a file
+/// brings for the field is held to the same bounds.
+struct FieldBounds
+{
+    enum class Kind {
+        AnyReal,  ///< any number: the edit refuses only what is no number
+        Real,     ///< a number from lo to hi
+        Integer,  ///< a whole number from lo to hi; the edit shows a fraction cut off
+        ListIndex ///< an entry of a list, lo to hi, or -1 for none
+    };
+    Kind kind = Kind::AnyReal;
+    double lo = 0.0;
+    double hi = 0.0;
+
+    /// Whether the field takes the value, compared as the exchange compares it: a real as a
+    /// float against the float bounds, an integer with its fraction cut off.
+    bool Takes(double value) const;
+    /// The exchange's message for a value it refuses: "Enter a number between -10 and 10.".
+    std::string Message() const;
+};
+
 namespace dialogtext {
 inline constexpr const char* kEnterNumber = "Enter a number.";
 inline constexpr const char* kEnterInteger = "Enter an integer.";
@@ -574,6 +600,14 @@ inline constexpr const char* kIntegerBetween = "Enter an integer between %1 and 
 inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
 inline constexpr const char* kNotInCodePage =
     "The file keeps this text in the Windows-1252 code page, which has no %1. Enter the text without them.";
+/// The range messages with their bounds, shown as the exchange shows them (six significant
+/// digits for a real bound).
+std::string NumberBetween(double min, double max);
+std::string IntegerBetween(long long min, long long max);
+/// The box that refuses a value a file brought for a field, as the field's dialog would refuse
+/// it: "Scan Rate (V/s) in M.sim is 0.\nEnter a number between 1e-006 and 1e+007."; without a
+/// file name "Scan Rate (V/s) is 0." opens it.
+std::string ValueRefused(const std::string& field, const std::string& file, double value, const std::string& message);
 } // namespace dialogtext
 
 /// The message that refuses a text a file keeps in the code page alone, naming the characters

@@ -67,6 +67,60 @@ bool DecimalCommaAfter(const char* end)
 
 } // namespace
 
+// ---- Texts of the checks ----
+
+bool FieldBounds::Takes(double v) const
+{
+    if (!std::isfinite(v))
+        return false;
+    switch (kind) {
+    case Kind::AnyReal:
+        return std::fabs(v) <= std::numeric_limits<float>::max();
+    case Kind::Real: {
+        const auto x = static_cast<float>(v);
+        return x >= static_cast<float>(lo) && x <= static_cast<float>(hi);
+    }
+    case Kind::Integer:
+        return std::trunc(v) >= lo && std::trunc(v) <= hi;
+    case Kind::ListIndex:
+        return v == std::trunc(v) && ((v >= lo && v <= hi) || v == -1.0);
+    }
+    return false;
+}
+
+std::string FieldBounds::Message() const
+{
+    switch (kind) {
+    case Kind::AnyReal:
+        return dialogtext::kEnterNumber;
+    case Kind::Real:
+        return dialogtext::NumberBetween(static_cast<float>(lo), static_cast<float>(hi));
+    case Kind::Integer:
+    case Kind::ListIndex:
+        break;
+    }
+    return dialogtext::IntegerBetween(static_cast<long long>(lo), static_cast<long long>(hi));
+}
+
+std::string dialogtext::NumberBetween(double min, double max)
+{
+    return RangeMessage(kNumberBetween, min, max);
+}
+
+std::string dialogtext::IntegerBetween(long long min, long long max)
+{
+    return RangeMessage(kIntegerBetween, min, max);
+}
+
+std::string dialogtext::ValueRefused(const std::string& field,
+                                     const std::string& fileName,
+                                     double value,
+                                     const std::string& message)
+{
+    const std::string where = fileName.empty() ? std::string() : " in " + fileName;
+    return field + where + " is " + Format("%g", value) + ".\n" + message;
+}
+
 // ---- Text of edits ----
 
 bool ReadEditReal(const std::string& text, double& value, bool& overflow)
@@ -224,6 +278,22 @@ void DataExchange::Float(int id, float& value)
 void DataExchange::Float(int id, float& value, float min, float max)
 {
     Real<float>(id, value, &min, &max);
+}
+
+void DataExchange::Field(int id, float& value, const FieldBounds& bounds)
+{
+    if (bounds.kind == FieldBounds::Kind::AnyReal)
+        Float(id, value);
+    else
+        Float(id, value, static_cast<float>(bounds.lo), static_cast<float>(bounds.hi));
+}
+
+void DataExchange::Field(int id, int& value, const FieldBounds& bounds)
+{
+    if (bounds.kind == FieldBounds::Kind::ListIndex)
+        ListIndex(id, value);
+    else
+        Int(id, value, static_cast<int>(bounds.lo), static_cast<int>(bounds.hi));
 }
 
 void DataExchange::Double(int id, double& value)

@@ -31,7 +31,7 @@ void CCv2200d::DoDataExchange(plat::DataExchange& dx)
     Exchange(dx, kLowEEdit, m_fLowE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 10000.f);
-    dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0001f, 0.064f);
+    Exchange(dx, kSweepSampleIntervalEdit, m_fSampleInterval);
     dx.ListIndex(IDC_POLARITY, m_iPolarity);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.Check(IDC_AUTO_SENS, m_bAutoSens);

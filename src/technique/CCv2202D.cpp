@@ -32,7 +32,7 @@ void CCv2202D::DoDataExchange(plat::DataExchange& dx)
     Exchange(dx, kInitEEdit, m_fInitE);
     Exchange(dx, kLowEEdit, m_fLowE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
-    dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0001f, 0.064f);
+    Exchange(dx, kSweepSampleIntervalEdit, m_fSampleInterval);
     dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 10000.f);
     dx.ListIndex(IDC_POLARITY, m_iPolarity);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);

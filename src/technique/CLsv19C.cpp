@@ -26,7 +26,7 @@ void CLsv19C::DoDataExchange(plat::DataExchange& dx)
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
-    dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0001f, 0.064f);
+    Exchange(dx, kSweepSampleIntervalEdit, m_fSampleInterval);
     dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 10000.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.Check(IDC_OCP_CENTER, m_bOcpCenter);

@@ -25,7 +25,7 @@ void CLsv2202C::DoDataExchange(plat::DataExchange& dx)
     dx.Float(IDC_E2_POTENTIAL, m_fE2Potential, -10.f, 10.f);
     Exchange(dx, kInitEEdit, m_fInitE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
-    dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0001f, 0.064f);
+    Exchange(dx, kSweepSampleIntervalEdit, m_fSampleInterval);
     dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 10000.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     ExchangeElectrode2(dx, 0.2f);

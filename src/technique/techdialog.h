@@ -149,6 +149,8 @@ inline constexpr SharedEdit kHighEEdit = { IDC_HIGH_E, -10, 10 };
 inline constexpr SharedEdit kLowEEdit = { IDC_LOW_E, -10, 10 };
 inline constexpr SharedEdit kQuietTimeEdit = { IDC_QUIET_TIME, 0, 100000 };
 inline constexpr SharedEdit kIncrEEdit = { IDC_INCR_E, 0.001, 0.05 };
+/// The sample interval of the sweeps: cyclic and linear sweep voltammetry.
+inline constexpr SharedEdit kSweepSampleIntervalEdit = { IDC_SAMPLE_INTERVAL, 0.0001, 0.064 };
 inline constexpr SharedEdit kAmplitudeEdit = { IDC_AMPLITUDE, 0.001, 0.5 };
 /// Edits of one technique that keep the same bounds in its live and per-series dialogs.
 inline constexpr SharedEdit kTafelScanRateEdit = { IDC_SCAN_RATE, 0.000001, 0.01 };

@@ -185,6 +185,54 @@ TEST_F(Mplxr23, FileReadsBackBitForBit)
     EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
+// A potential or sensitivity that the parameter dialog would refuse: Read names it in a box and
+// takes nothing of the file.
+TEST_F(Mplxr23, ValuesOutsideTheirFieldsAreRefusedOnRead)
+{
+    struct Case
+    {
+        int record; ///< channel index 0..63: electrode record % 8 + 1 of group record / 8 + 1
+        int word;   ///< 3 the sensitivity index, 4 the potential
+        std::uint32_t value;
+        const char* box;
+    };
+    const Case cases[] = {
+        { 9,
+          4,
+          std::bit_cast<std::uint32_t>(2.5f),
+          "Potential (V) of electrode 2 of group 2 in bad.mpl is 2.5.\n"
+          "Enter a number between -2 and 2." },
+        { 0,
+          4,
+          0x7FC00000u,
+          "Potential (V) of electrode 1 of group 1 in bad.mpl is nan.\n"
+          "Enter a number between -3.276 and 3.276." },
+        { 63,
+          3,
+          7,
+          "Sensitivity (A/V) of electrode 8 of group 8 in bad.mpl is 7.\n"
+          "Enter an integer between 0 and 6." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        std::vector<std::uint8_t> bytes(1284, 0);
+        bytes[20 * 5] = 1; // channel 6 ticked
+        for (int b = 0; b < 4; ++b)
+            bytes[static_cast<std::size_t>(20 * c.record + 4 * c.word + b)] =
+                static_cast<std::uint8_t>(c.value >> (8 * b));
+        ASSERT_TRUE(plat::WriteFileAtomic(m_folder + "/bad.mpl", bytes.data(), bytes.size()));
+        m_ui.Reset();
+        CMplxr23 in;
+        in.m_nGroup = 1;
+        in.m_fPotential[9] = 1.0f;
+        AnswerFile(m_folder + "/bad.mpl");
+        Run(in, [](plat::DialogDriver& d) { d.Click(CMplxr23::kIdRead); });
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{ c.box });
+        EXPECT_EQ(in.m_nChannel[5], 0);
+        EXPECT_EQ(in.m_fPotential[9], 1.0f);
+    }
+}
+
 TEST_F(Mplxr23, FileNamesAreChecked)
 {
     ASSERT_TRUE(plat::WriteFileAtomic(m_folder + "/old.mpl", "x", 1));

@@ -131,6 +131,7 @@ TEST_F(Calibration, RefusedFilesLeaveTheDialogAsItWas)
     {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> spoil;
+        const char* text = "Not a calib data file.";
     };
     const Case cases[] = {
         { "another identifier (a standard-addition file)", [](auto& b) { PutWord(b, 0, 101); } },
@@ -138,6 +139,13 @@ TEST_F(Calibration, RefusedFilesLeaveTheDialogAsItWas)
         { "a text running past the end", [&](auto& b) { PutWord(b, b.size() - 4, 400); } },
         { "a file cut inside the points", [](auto& b) { b.resize(60); } },
         { "a file cut before its reserved texts", [](auto& b) { b.resize(b.size() - 8); } },
+        // An entry takes any number, but nothing else; the points start after 48 bytes.
+        { "a concentration that is no number",
+          [](auto& b) { PutWord(b, 48, 0x7FC00000); },
+          "Concentration of Standard 1 in bad.cal is nan.\nEnter a number." },
+        { "an infinite peak height of the unknown",
+          [](auto& b) { PutWord(b, 48 + 9 * 8 + 4, 0x7F800000); },
+          "Peak Height of Unknown in bad.cal is inf.\nEnter a number." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +164,7 @@ TEST_F(Calibration, RefusedFilesLeaveTheDialogAsItWas)
         doc->OnCalibrationCurve();
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].caption, "Calibration Curve Error");
-        EXPECT_EQ(ui.Boxes()[0].text, "Not a calib data file.");
+        EXPECT_EQ(ui.Boxes()[0].text, c.text);
         EXPECT_EQ(conc1, "7");
         EXPECT_EQ(headerShown, "kept");
     }

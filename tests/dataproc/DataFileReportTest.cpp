@@ -1,5 +1,6 @@
 // Analysis > Data File Report and Time Dependence: the report text over generated data files,
-// the run times and their order, the plot, Combine and the limits of the point tables.
+// the run times and their order, the plot, Combine, the limits of the point tables and the
+// values their files may hold.
 #include "datafile/CExpData.h"
 #include "dataproc/CReport.h"
 #include "dataproc/CTimeDep.h"
@@ -127,6 +128,50 @@ TEST(RunTimeStamp, CountsCalendarDays)
         EXPECT_EQ(b - a, c.seconds);
     }
     EXPECT_EQ(peakreport::RunTimeStamp(1970, 1, 1, 0, 0, 0), 0);
+}
+
+// A report or time-dependence file whose number its field refuses (a count, a list entry, a
+// potential beyond the dialog's bounds) is refused whole by Read, with the field named; a list
+// left without a choice (-1, as a new dialog holds it) is read.
+TEST_F(DataFileReport, DefinitionValuesAreHeldToTheirFields)
+{
+    struct Case
+    {
+        bool timeDependence;
+        std::size_t at; ///< offset of the 4-byte value
+        std::uint32_t value;
+        const char* box;
+    };
+    const Case cases[] = {
+        { false, 8, 100, "Number of Species in bad.def is 100.\nEnter an integer between 1 and 4." },
+        { false, 12, 3, "Peak Shape in bad.def is 3.\nEnter an integer between 0 and 2." },
+        { false, 104, 0x41300000, "Ep To (V) of Species 4 in bad.def is 11.\nEnter a number between -10 and 10." },
+        { true, 16, 2, "Report Data Type in bad.def is 2.\nEnter an integer between 0 and 1." },
+        { true, 40, 0x7FC00000, "Slope in bad.def is nan.\nEnter a number." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        CReport report;
+        CTimeDep timeDependence;
+        CAnalysisDialog& dialog = c.timeDependence ? static_cast<CAnalysisDialog&>(timeDependence) : report;
+        std::vector<std::uint8_t> bytes = dialog.DefinitionBytes();
+        for (int k = 0; k < 4; ++k)
+            bytes[c.at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(c.value >> (8 * k));
+        const std::string path = home.Path() + "/bad.def";
+        ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+        report.m_nSpecies = 2;
+        timeDependence.m_fSlope = 3.0f;
+        ui.Reset();
+        EXPECT_EQ(dialog.ReadDefinitionFile(path), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{ c.box });
+        EXPECT_EQ(report.m_nSpecies, 2);
+        EXPECT_EQ(timeDependence.m_fSlope, 3.0f);
+    }
+    CTimeDep none;
+    const std::vector<std::uint8_t> bytes = none.DefinitionBytes();
+    const std::string path = home.Path() + "/none.td";
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(CTimeDep().ReadDefinitionFile(path), 1);
 }
 
 TEST_F(DataFileReport, ReportOverThreeFilesAndAChronoamperometry)

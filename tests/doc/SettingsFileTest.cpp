@@ -119,11 +119,31 @@ void Scramble(const settingsfile::DocValues& doc)
             }
         }
     });
-    // Keep the values the reader corrects in their valid range.
+    // Keep the values the reader corrects, and those it holds to their fields' bounds, in their
+    // valid range: each its own, so that one read into another's place still shows.
     g_iFourElectrode = 0;
     g_iDataPointInterval = 17;
     g_iBaud = 1;
     g_iRecordChoice = 2;
+    g_fXScale = 0.25f;
+    g_fYScale = 0.375f;
+    for (int k = 0; k < 10; ++k) {
+        g_iCurveStyle[k] = k + 1;
+        g_iCurveSize[k] = k + 11;
+    }
+    g_iGridStyle = 4;
+    g_iAxisThickness = 7;
+    g_iColorBar = 5;
+    g_iAxisLabelExpr[0] = 1;
+    g_iAxisLabelExpr[1] = 0;
+    g_iTextSeparator = 2;
+    g_iTextSigFigures = 9;
+    g_iTextCompare = 123;
+    g_iTextSegFrom = 5;
+    g_iTextSegTo = 77;
+    g_iDataLength = 6;
+    g_iQuietCurrentDisplay = 1;
+    g_iTriggerMode = 1;
 }
 
 class SettingsFile : public ::testing::Test
@@ -228,6 +248,59 @@ TEST_F(SettingsFile, ReadRulesCorrectTheirValues)
     EXPECT_EQ(g_iDataPointInterval, 1);
     EXPECT_EQ(g_iBaud, 0);
     EXPECT_EQ(g_iRecordChoice, 3);
+}
+
+// A number that the dialog of its field would refuse keeps the value in force before the reading;
+// the other values are taken, and the first refused one is said.
+TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
+{
+    struct Case
+    {
+        std::size_t at;
+        std::int32_t word;
+        const int* intValue;
+        const float* floatValue;
+        const char* damage;
+    };
+    const Case cases[] = {
+        { 748,
+          0,
+          nullptr,
+          &g_fXScale,
+          "holds 0 for the X Scale of Graph Options, which it refuses (Enter a number between 0.1 and 1.)" },
+        { 600,
+          1000000000,
+          &g_iCurveSize[0],
+          nullptr,
+          "holds 1000000000 for a curve size of Color and Legend, which it refuses (Enter an integer between 1 and "
+          "32.)" },
+        { 552,
+          0,
+          &g_iTextSigFigures,
+          nullptr,
+          "holds 0 for the significant figures of Text File Format, which it refuses (Enter an integer between 3 and "
+          "10.)" },
+        { 544,
+          40,
+          &g_iDataLength,
+          nullptr,
+          "holds 40 for the data length of System, which it refuses (Enter an integer between 0 and 7.)" },
+    };
+    g_iComPort = 4;
+    std::vector<std::uint8_t> good = WriteBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::vector<std::uint8_t> bytes = good;
+        PutI32(bytes, c.at, c.word);
+        const float before = c.floatValue ? *c.floatValue : static_cast<float>(*c.intValue);
+        g_iComPort = 1;
+        std::string damage;
+        plat::BinaryReader in(bytes.data(), bytes.size());
+        EXPECT_EQ(settingsfile::Read(in, Values(), 1, &damage), settingsfile::kValuesHeld);
+        EXPECT_EQ(damage, c.damage);
+        EXPECT_EQ(c.floatValue ? *c.floatValue : static_cast<float>(*c.intValue), before);
+        EXPECT_EQ(g_iComPort, 4);
+    }
 }
 
 TEST_F(SettingsFile, OtherVersionReadsNothingAndIsRewrittenAs41)

@@ -49,7 +49,8 @@ const OpeningCase kOpeningCases[] = {
     { "overlay {long} {long}", "/boxes", kTruncated },
     { "dialog --graphics options --file {long} --script ok", "/boxes", kTruncated },
     { "macro {dir}/m.txt --doc {long}", "/boxes", kTruncated },
-    { "sim doc {long}", "/boxes", kTruncated },
+    // The long voltammogram's High E lies beyond the dialogs' bounds, which CV Simulate refuses.
+    { "sim doc {cut}", "/boxes", kCut },
     { "fit cv-prepare {cut} --mech {dir}/mech.json", "/boxes", kCut },
     { "fit cv-doc {long} --script cancel", "/boxes", kTruncated },
     { "present {long}", "", kTruncated },

@@ -56,6 +56,11 @@ TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
           cfg,
           whole.substr(0, 540),
           "is cut short at byte 540; the settings before that byte are used, the defaults after it." },
+        { "a settings file whose Y scale its field refuses",
+          cfg,
+          whole.substr(0, 752) + std::string(4, '\0') + whole.substr(756),
+          "holds 0 for the Y Scale of Graph Options, which it refuses (Enter a number between 0.1 and 1.); the value "
+          "in force before is kept, the other settings are used." },
         { "a profile of zeros",
           ini,
           std::string(64, '\0'),

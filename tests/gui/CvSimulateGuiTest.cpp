@@ -1,6 +1,8 @@
 // Sim > CV Simulate in the running application: the simulation runs inside the view's paint,
-// drawing as it goes, and the voltammogram becomes the present data "Sim Unsaved". Pictures of
-// the live drawing and of the result go to $EC_SCREENSHOT_DIR when set.
+// drawing as it goes, and the voltammogram becomes the present data "Sim Unsaved"; a simulation
+// file whose Init E is no number, read in the Digital Simulation dialog, is refused with its box
+// and CV Simulate runs on the settings kept. Pictures of the live drawing, the result and the
+// box go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "datafile/CExpData.h"
@@ -10,9 +12,11 @@
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
+#include "gui/QtUiHost.h"
 #include "gui/ViewWidget.h"
 #include "platform/ChildFrame.h"
 #include "platform/cmdids.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "sim/cv/CSimDlg.h"
 #include "support/DataFiles.h"
@@ -21,14 +25,20 @@
 #include "support/UiTest.h"
 #include "view/CEcView.h"
 
+#include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +55,24 @@ int DrawnPixels(QWidget* widget)
             drawn += image.pixel(x, y) != background ? 1 : 0;
     }
     return drawn;
+}
+
+// A + e = B at 1 mM, 0.5 V to -0.5 V and back at 0.1 V/s in 1 mV steps.
+void SetReversibleCouple(CEcDoc& doc)
+{
+    doc.m_strMechanism = CSimDlg::PresetText(1);
+    doc.m_simSetup.m_presetIndex = 1;
+    doc.m_simSetup.m_k[1] = 1.0f;
+    doc.m_simSetup.m_conc[1] = 0.001f;
+    doc.m_simSetup.m_capacitance = 0.0f;
+    doc.m_simSetup.m_showProfile = 1;
+    doc.m_setup.m_fInitE = 0.5f;
+    doc.m_setup.m_fHighE = 0.5f;
+    doc.m_setup.m_fLowE = -0.5f;
+    doc.m_setup.m_fInitPN = 0.0f;
+    doc.m_setup.m_fSegments = doc.m_setup.m_fSegments2 = 2.0f;
+    doc.m_setup.m_fScanRate = 0.1f;
+    doc.m_setup.m_fSampleInterval = 0.001f;
 }
 
 } // namespace
@@ -79,21 +107,8 @@ TEST(QtCvSimulate, SimulationRunsInThePaintAndBecomesThePresentData)
         CEcDoc* doc = view->GetDocument();
         ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
 
-        // A + e = B at 1 mM, 0.5 V to -0.5 V and back, a millisecond per step so that the live
-        // drawing can be seen.
-        doc->m_strMechanism = CSimDlg::PresetText(1);
-        doc->m_simSetup.m_presetIndex = 1;
-        doc->m_simSetup.m_k[1] = 1.0f;
-        doc->m_simSetup.m_conc[1] = 0.001f;
-        doc->m_simSetup.m_capacitance = 0.0f;
-        doc->m_simSetup.m_showProfile = 1;
-        doc->m_setup.m_fInitE = 0.5f;
-        doc->m_setup.m_fHighE = 0.5f;
-        doc->m_setup.m_fLowE = -0.5f;
-        doc->m_setup.m_fInitPN = 0.0f;
-        doc->m_setup.m_fSegments = doc->m_setup.m_fSegments2 = 2.0f;
-        doc->m_setup.m_fScanRate = 0.1f;
-        doc->m_setup.m_fSampleInterval = 0.001f;
+        // A millisecond per step, so that the live drawing can be seen.
+        SetReversibleCouple(*doc);
         doc->m_fSimDelay = 1000.0f;
 
         // The picture of the live drawing, half a second into the run.
@@ -117,6 +132,94 @@ TEST(QtCvSimulate, SimulationRunsInThePaintAndBecomesThePresentData)
         ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
         EXPECT_GT(DrawnPixels(widget), 500);
         Keep(widget, "cv_simulate_result");
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    g_iOverrideWarning = warning;
+    plat::SetUi(nullptr);
+}
+
+// The road of the damaged file: Sim > Mechanism, Read of a file whose Init E is NaN, OK, then
+// CV Simulate. Read says which value it refused and takes nothing; the simulation runs.
+TEST(QtCvSimulate, ADamagedSimulationFileIsRefusedByReadAndTheSimulationRuns)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+    const int warning = g_iOverrideWarning;
+    g_iOverrideWarning = 0;
+    const std::string file =
+        ectest::WriteDataFile(home.Path(), "cv.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "sim"); });
+    ASSERT_FALSE(file.empty());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 2; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+        CEcDoc* doc = view->GetDocument();
+        SetReversibleCouple(*doc);
+
+        // The document's settings as a simulation file, its Init E (at byte 30) no number.
+        const std::string bad = home.Path() + "/NAN.sim";
+        {
+            CSimDlg settings;
+            doc->FillSimulationDialog(settings);
+            settings.TakeMechanismText(settings.m_mechanism);
+            ASSERT_EQ(settings.WriteSimFile(bad), 1);
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(plat::ReadFileBytes(bad, bytes));
+            const float nan = std::nanf("");
+            std::memcpy(bytes.data() + 30, &nan, sizeof nan);
+            ASSERT_TRUE(plat::WriteFileAtomic(bad, bytes.data(), bytes.size()));
+        }
+
+        std::string refused;
+        bool read = false;
+        ectest::OnNextModal(
+            [](QWidget* w) { return ectest::IsDialog(w, "Digital Simulation"); },
+            [&](QWidget* w) {
+                ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                                    [&](QWidget* m) {
+                                        auto* chooser = static_cast<QFileDialog*>(m);
+                                        chooser->setDirectory(QString::fromStdString(home.Path()));
+                                        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                                        ASSERT_NE(name, nullptr);
+                                        name->setText("NAN.sim");
+                                        ectest::OnNextModal(
+                                            [](QWidget* b) { return qobject_cast<QMessageBox*>(b) != nullptr; },
+                                            [&](QWidget* b) {
+                                                auto* box = static_cast<QMessageBox*>(b);
+                                                refused = box->text().toStdString();
+                                                Keep(w, "sim_read_refused_dialog");
+                                                Keep(box, "sim_read_refused_box");
+                                                box->button(QMessageBox::Ok)->click();
+                                            });
+                                        static_cast<QDialog*>(chooser)->accept();
+                                    });
+                ectest::Control<QPushButton>(w, 380)->click();
+                read = true;
+                ectest::Control<QPushButton>(w, plat::kIdOk)->click();
+            });
+        app->GetMainFrame()->RouteCommand(cmd::kMechanism);
+        ASSERT_TRUE(ectest::WaitFor([&] { return read; }));
+        EXPECT_EQ(refused, "Init E (V) in NAN.sim is nan.\nEnter a number between -10 and 10.");
+        EXPECT_EQ(doc->m_setup.m_fInitE, 0.5f);
+
+        app->GetMainFrame()->RouteCommand(cmd::kCvSimulate);
+        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_strTitle == "Sim Unsaved" && !doc->m_iCvSimPending; }, 60000));
+        EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();

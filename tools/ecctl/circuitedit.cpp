@@ -153,7 +153,7 @@ bool ecctl::LoadCircuit(const std::string& path, CCircuitEditor& editor, std::st
     if (editor.ReadImpFile())
         return true;
     const auto& boxes = plat::DefaultScriptedUi().Boxes();
-    error = path + ": " + (boxes.size() > shown ? boxes.back().text : "not read");
+    error = path + ": " + (boxes.size() > shown ? OneLine(boxes.back().text) : "not read");
     return false;
 }
 

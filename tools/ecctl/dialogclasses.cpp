@@ -71,12 +71,9 @@ int DriveSimulation(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
     if (!a.file.empty()) {
         if (const int refused = ecctl::RefuseNoFile(a.file, CSimDlg::kSimFile))
             return refused;
-        plat::ScriptedUi quiet;
-        plat::SetUi(&quiet);
-        const int read = dialog.ReadSimFile(a.file);
-        plat::SetUi(nullptr);
-        if (!read)
-            return ecctl::Fail(a.file + " is not a simulation file (short, a text past its end, or a count out of range)");
+        std::string error;
+        if (!ecctl::ReadSimFile(dialog, a.file, error))
+            return ecctl::Fail(error);
     }
     std::string error;
     for (const std::string& list : a.settings) {

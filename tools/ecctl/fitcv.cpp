@@ -250,7 +250,8 @@ int ecctl::RunFitCv(const Args& args)
     auto dlg = std::make_unique<CSimDlg>();
     std::string error;
     json mech;
-    if (!ecctl::ReadJsonFile(opt.mech, mech, error) || !ecctl::SimFromJson(mech, *dlg, error))
+    if (!ecctl::ReadJsonFile(opt.mech, mech, error) || !ecctl::SimFromJson(mech, *dlg, error)
+        || !ecctl::CheckSimValues(*dlg, simbounds::Use::Fit, opt.mech, error))
         return ecctl::Fail(error);
     plat::ScriptedUi& ui = plat::DefaultScriptedUi();
     ui.Reset();

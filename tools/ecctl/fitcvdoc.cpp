@@ -149,7 +149,8 @@ int ecctl::RunFitCvDoc(const Args& args)
     json dialogs = json::array();
     ui.OnDialog([&](plat::Dialog& dialog) {
         if (auto* sim = dynamic_cast<CSimDlg*>(&dialog)) {
-            if (!mech.empty() && !SimFromJson(mechJson, *sim, error))
+            if (!mech.empty()
+                && (!SimFromJson(mechJson, *sim, error) || !CheckSimValues(*sim, simbounds::Use::Fit, mech, error)))
                 return plat::kIdCancel;
             return plat::kIdOk;
         }

@@ -254,8 +254,9 @@ constexpr Command kCommands[] = {
       "sim cv MECH.json|FILE.sim [--dimensionless] [--datalength N] [--out cv.csv] [--stop-at N] [--reverse-at N]  "
       "runs the simulation engine after CV Simulate's checks and prints m_points, m_step, m_segments, both peaks and "
       "their separation (--out: \"E,i\" lines; --stop-at, --reverse-at: Stop or Reverse once N points are stored) | "
-      "sim doc FILE.bin|--tech cv --mech MECH.json [--out OUT.bin] [--png OUT.png]  Sim > CV Simulate on a document "
-      "and the simulation in its paint; prints the boxes and the present data" },
+      "sim doc FILE.bin|--tech cv --mech MECH.json|FILE.sim [--out OUT.bin] [--png OUT.png]  Sim > CV Simulate on a "
+      "document and the simulation in its paint; prints the boxes and the present data. A value outside the bounds "
+      "of its dialog field is refused in one line naming the field" },
     { "td",
       ecctl::RunTd,
       "td dump FILE.td | td run DEF.td 'A.bin|B.bin|...' OUT.txt | td combine BASE N [--one-point] OUT.bin  a "

@@ -131,13 +131,9 @@ int RunFile(const ecctl::Args& args)
         const std::string& path = args[2];
         if (const int refused = ecctl::RefuseNoFile(path, CSimDlg::kSimFile))
             return refused;
-        plat::ScriptedUi quiet;
-        plat::SetUi(&quiet);
-        const int read = dlg.ReadSimFile(path);
-        plat::SetUi(nullptr);
-        if (!read)
-            return ecctl::Fail(path
-                               + " is not a simulation file (short, a text past its end, or a count out of range)");
+        std::string error;
+        if (!ecctl::ReadSimFile(dlg, path, error))
+            return ecctl::Fail(error);
         std::vector<std::uint8_t> bytes;
         (void)plat::ReadFileBytes(path, bytes, CSimDlg::kSimFile.maxBytes);
         // The fields the file holds, and its text.
@@ -193,14 +189,8 @@ bool ecctl::LoadSimSettings(const std::string& path,
     if (simFile) {
         if (error = ecctl::NoFileText(path, CSimDlg::kSimFile); !error.empty())
             return false;
-        plat::ScriptedUi quiet;
-        plat::SetUi(&quiet);
-        const int read = dlg.ReadSimFile(path);
-        plat::SetUi(nullptr);
-        if (!read) {
-            error = path + " is not a simulation file (short, a text past its end, or a count out of range)";
+        if (!ecctl::ReadSimFile(dlg, path, error))
             return false;
-        }
     } else {
         nlohmann::json in;
         if (!ecctl::ReadJsonFile(path, in, error) || !ecctl::SimFromJson(in, dlg, error))
@@ -212,5 +202,5 @@ bool ecctl::LoadSimSettings(const std::string& path,
             }))
             return false;
     }
-    return true;
+    return CheckSimValues(dlg, simbounds::Use::Simulation, path, error);
 }

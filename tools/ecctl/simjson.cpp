@@ -1,6 +1,8 @@
 #include "simjson.h"
 
+#include "datafile/filelists.h"
 #include "ecctl.h"
+#include "platform/ui.h"
 
 #include <cstring>
 #include <string_view>
@@ -156,4 +158,30 @@ nlohmann::json ecctl::SimMembersJson(const CSimDlg& dlg)
         out[m.name] = list;
     }
     return out;
+}
+
+bool ecctl::ReadSimFile(CSimDlg& dlg, const std::string& path, std::string& error)
+{
+    // The boxes are held back from the host in use, which then takes its place again.
+    plat::UiHost& host = plat::Ui();
+    plat::ScriptedUi quiet;
+    plat::SetUi(&quiet);
+    const int read = dlg.ReadSimFile(path);
+    plat::SetUi(&host);
+    if (read)
+        return true;
+    // Error 10 says only that the record is no simulation file; a value's box names its field.
+    const bool valueRefused = !quiet.Boxes().empty() && quiet.Boxes().back().text != "Not a simulation file.";
+    error = valueRefused ? OneLine(quiet.Boxes().back().text)
+                         : path + " is not a simulation file (short, a text past its end, or a count out of range)";
+    return false;
+}
+
+bool ecctl::CheckSimValues(const CSimDlg& dlg, simbounds::Use use, const std::string& path, std::string& error)
+{
+    simbounds::Refusal refusal;
+    if (simbounds::CheckSettings(dlg, use, refusal))
+        return true;
+    error = OneLine(simbounds::RefusalText(refusal, path.empty() ? path : filelists::FileNameOf(path)));
+    return false;
 }

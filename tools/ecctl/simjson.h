@@ -28,6 +28,14 @@ bool LoadSimSettings(const std::string& path,
                      CSimDlg& dlg,
                      std::string& error);
 
+/// Reads a simulation file as the dialog's Read does, its boxes held back. False with the
+/// reason: the box that names a value out of its field's bounds, else what the record lacks.
+bool ReadSimFile(CSimDlg& dlg, const std::string& path, std::string& error);
+
+/// True when the settings of `use` hold values their dialogs take; false with the line that
+/// names the first field refused (in the file given).
+bool CheckSimValues(const CSimDlg& dlg, simbounds::Use use, const std::string& path, std::string& error);
+
 /// ecctl sim cv and ecctl sim doc (simrun.cpp).
 int RunSimCv(const std::vector<std::string>& args);
 int RunSimDoc(const std::vector<std::string>& args);

@@ -3,6 +3,8 @@
 // makes; "sim doc" runs Sim > CV Simulate on a document and the simulation in its view's paint.
 #include "commands.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -73,7 +75,11 @@ nlohmann::json EngineJson(const CCvSimEngine& e)
     float e1 = 0.0f;
     float e2 = 0.0f;
     out["forward"] = PeakOf(e, 0, end1, 0, e1);
-    const int sign = out["forward"].is_null() ? 0 : (out["forward"]["i"].get<double>() > 0.0 ? -1 : 1);
+    // The reverse peak has the other sign than the forward one (a current that is no number
+    // prints as null and gives no sign).
+    const int sign = out["forward"].is_null() || !out["forward"]["i"].is_number()
+        ? 0
+        : (out["forward"]["i"].get<double>() > 0.0 ? -1 : 1);
     out["reverse"] = end1 < e.m_points ? PeakOf(e, end1, SweepEnd(e, end1), sign, e2) : nlohmann::json(nullptr);
     out["separation"] =
         out["forward"].is_null() || out["reverse"].is_null() ? nlohmann::json(nullptr) : Float(std::fabs(e2 - e1));
@@ -326,19 +332,13 @@ int RunSimDoc(const Args& args)
         return Fail(error);
     }
 
-    // The mechanism and settings go in through the Digital Simulation dialog, as OK takes them.
+    // The mechanism and settings go in through the Digital Simulation dialog, as OK takes them
+    // (a simulation file as its Read takes one).
     plat::DiscardingDC dc(640, 480);
     if (!mech.empty()) {
-        nlohmann::json in;
-        if (!ReadJsonFile(mech, in, error)) {
-            plat::SetUi(nullptr);
-            return Fail(error);
-        }
         ui.OnDialog([&](plat::Dialog& dialog) {
             auto* sim = dynamic_cast<CSimDlg*>(&dialog);
-            if (!sim || !SimFromJson(in, *sim, error))
-                return plat::kIdCancel;
-            return plat::kIdOk;
+            return sim && LoadSimSettings(mech, {}, *sim, error) ? plat::kIdOk : plat::kIdCancel;
         });
         doc->EditSimulationParameters(dc);
         ui.OnDialog({});
@@ -348,6 +348,18 @@ int RunSimDoc(const Args& args)
         }
     }
     const nlohmann::json opened = TakeOpeningBoxes(ui);
+
+    // Values a data file brought that their dialogs refuse: CV Simulate shows the box and runs
+    // nothing; the tool says it in one line and writes nothing.
+    const int technique = doc->m_setup.m_iTechnique;
+    if (!tech::IsProbeCurve(technique) && technique != tech::IMP) {
+        CSimDlg settings;
+        doc->FillSimulationDialog(settings);
+        if (!CheckSimValues(settings, simbounds::Use::Simulation, {}, error)) {
+            plat::SetUi(nullptr);
+            return Fail(file.empty() ? error : file + ": " + error);
+        }
+    }
 
     doc->OnCvSimulate();
     const int requested = doc->m_iCvSimPending;

@@ -38,10 +38,7 @@ int CRunEngine::RunPsa(plat::DrawContext& dc)
     m_graph.m_fYMax = m_fHighE;
     DrawPaneAxes(dc);
 
-    for (int knock = 0; knock < m_bDropKnock; ++knock) {
-        KnockDrop();
-        PumpAndSleep(knock + 1 < m_bDropKnock ? 600 : 100);
-    }
+    KnockDrops();
     bool go = true;
     if (m_fDepositionTime > 1e-6f) {
         CellOn();

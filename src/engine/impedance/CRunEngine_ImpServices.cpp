@@ -125,11 +125,13 @@ void CRunEngine::SetFilterForFrequency(float f, int rangeCode)
     const int code = engine::imp::FilterCode(band, rangeCode);
     m_iFilter2 = code;
     SetFilter2(code);
+    // The slow filters of the lowest frequencies settle for up to minutes; Stop ends that at
+    // once, and the point's reading answers it.
     const int ms = engine::imp::FilterSettleMs(code + rangeCode);
     if (ms <= 30)
         SleepMs(static_cast<float>(ms));
     else
-        PumpAndSleep(ms);
+        PumpAndSleepUntilStop(ms);
 }
 
 int CRunEngine::OffsetFilterCode(int code, int rangeCode)

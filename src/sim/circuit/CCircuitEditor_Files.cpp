@@ -1,10 +1,12 @@
 // Circuit files ("*.imp"): the magic "QEL_imp_sim", the wire records, a word holding the element
 // count and the layout version (N + 1000 V), then the element records: 276 bytes each in the
 // current layout (V 1), 216 in the older one (V 0), which is converted on reading.
+#include "datafile/filelists.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
+#include "sim/circuit/CSimElementDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,6 +162,17 @@ bool CCircuitEditor::ReadImpFile()
     for (int k = 1; k <= elements; ++k) {
         if (!ElementFits(newElements[static_cast<std::size_t>(k)], elements))
             return refuse();
+    }
+    // Every element after the terminals is one the editor places, and its values are held to
+    // the ranges of its value dialog.
+    for (int k = 3; k <= elements; ++k) {
+        const CCircuitElement& e = newElements[static_cast<std::size_t>(k)];
+        if (!CSimElementDlg::FormOf(e.type))
+            return refuse();
+        if (std::string refusal; !CSimElementDlg::CheckValues(e, filelists::FileNameOf(m_filePath), refusal)) {
+            plat::ShowMessage(refusal, "ERROR");
+            return false;
+        }
     }
 
     m_links = std::move(newLinks);

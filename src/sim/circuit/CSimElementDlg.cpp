@@ -2,6 +2,7 @@
 // values and Fix flags in, and on OK back into the element record.
 #include "sim/circuit/CSimElementDlg.h"
 
+#include "platform/DialogDriver.h"
 #include "sim/circuit/CCircuitEditor.h"
 
 #include <memory>
@@ -97,6 +98,22 @@ std::unique_ptr<CSimElementDlg> MakeDialog(int type)
 const ElementDialogForm* CSimElementDlg::FormOf(int type)
 {
     return type >= 1 && type <= 10 ? &kForms[type - 1] : nullptr;
+}
+
+int CSimElementDlg::CheckValues(const CCircuitElement& e, const std::string& fileName, std::string& refusal)
+{
+    const ElementDialogForm* form = FormOf(e.type);
+    for (int i = 0; form && i < form->values; ++i) {
+        const ElementValueField& f = form->field[i];
+        const plat::FieldBounds bounds{ plat::FieldBounds::Kind::Real, f.min, f.max };
+        if (bounds.Takes(e.value[i]))
+            continue;
+        const std::string field =
+            plat::DialogDriver::NormalizeLabel(f.label) + " of " + e.NameText() + " (" + form->caption + ")";
+        refusal = plat::dialogtext::ValueRefused(field, fileName, e.value[i], bounds.Message());
+        return 0;
+    }
+    return 1;
 }
 
 CSimElementDlg::CSimElementDlg(const ElementDialogForm& form)

@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct CCircuitElement;
+
 /// One value of an element dialog: its edit, label, range and Fix box.
 struct ElementValueField
 {
@@ -41,6 +43,10 @@ public:
 
     /// The form of element type 1..10; nullptr for any other type.
     static const ElementDialogForm* FormOf(int type);
+    /// Nonzero when every value that the element's dialog shows lies within the dialog's range
+    /// (an element without a dialog has none); otherwise 0 with the text of the box that
+    /// refuses the first one, naming the element and the file.
+    static int CheckValues(const CCircuitElement& e, const std::string& fileName, std::string& refusal);
     int ValueCount() const { return m_form.values; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "sim/cv/CCvSim.h"
 
+#include "sim/cv/simbounds.h"
+
 namespace {
 
 constexpr int kIdSegments = 128;
@@ -15,13 +17,13 @@ constexpr int kIdPolarity = 436;
 CCvSim::CCvSim()
     : Dialog(190, "Cyclic Voltammetry Simulator Parameters")
 {
-    AddEdit(kIdSegments, "S&weep Segments ..........");
-    AddEdit(kIdHighE, "&High E (V) .....................");
-    AddEdit(kIdInitE, "&Init E (V) ........................");
-    AddEdit(kIdLowE, "&Low E (V) ......................");
-    AddEdit(kIdSampleInterval, "Sa&mple Interval (V) ........");
-    AddEdit(kIdScanRate, "Scan &Rate (V/s) ...........");
-    AddCombo(kIdPolarity, "Initial Scan &Polarity........");
+    AddEdit(kIdSegments, simbounds::kSweepSegments.label);
+    AddEdit(kIdHighE, simbounds::kHighE.label);
+    AddEdit(kIdInitE, simbounds::kInitE.label);
+    AddEdit(kIdLowE, simbounds::kLowE.label);
+    AddEdit(kIdSampleInterval, simbounds::kSampleInterval.label);
+    AddEdit(kIdScanRate, simbounds::kScanRate.label);
+    AddCombo(kIdPolarity, simbounds::kScanPolarity.label);
     AddOkCancel();
 }
 
@@ -33,11 +35,12 @@ bool CCvSim::OnInitDialog()
 
 void CCvSim::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(kIdSegments, m_sweepSegments, 1, 1000000);
-    dx.Float(kIdHighE, m_highE, -10.0f, 10.0f);
-    dx.Float(kIdInitE, m_initE, -10.0f, 10.0f);
-    dx.Float(kIdLowE, m_lowE, -10.0f, 10.0f);
-    dx.Float(kIdSampleInterval, m_sampleInterval, 0.001f, 0.05f);
-    dx.Float(kIdScanRate, m_scanRate, 1e-6f, 1e7f);
-    dx.ListIndex(kIdPolarity, m_polarity);
+    using namespace simbounds;
+    dx.Field(kIdSegments, m_sweepSegments, kSweepSegments.bounds);
+    dx.Field(kIdHighE, m_highE, kHighE.bounds);
+    dx.Field(kIdInitE, m_initE, kInitE.bounds);
+    dx.Field(kIdLowE, m_lowE, kLowE.bounds);
+    dx.Field(kIdSampleInterval, m_sampleInterval, kSampleInterval.bounds);
+    dx.Field(kIdScanRate, m_scanRate, kScanRate.bounds);
+    dx.Field(kIdPolarity, m_polarity, kScanPolarity.bounds);
 }

@@ -171,8 +171,8 @@ int CCvSimEngine::PrepareProgramme()
 
     const double segments = std::trunc((L - s1 / dE) / ((high - low) / dE) + 1.0);
     m_segments = static_cast<float>(std::min<double>(segments, m_sweepSegments));
-    const double limit = (m_segments - 1.0) * (high - low) / dE + s1 / dE + 0.001;
-    m_pointLimit = static_cast<int>(std::clamp(std::round(limit), 0.0, L - 1.0));
+    const double limit = std::round((m_segments - 1.0) * (high - low) / dE + s1 / dE + 0.001);
+    m_pointLimit = limit > 0.0 ? static_cast<int>(std::min(limit, L - 1.0)) : 0;
 
     m_potential = m_initE;
     m_segmentCounter = 0;
@@ -184,6 +184,11 @@ int CCvSimEngine::PrepareProgramme()
 
 bool CCvSimEngine::NextPotential()
 {
+    // Data blocks that hold their last point end the run: a further step would only overwrite
+    // the entry after it, which the results do not take, so a programme longer than the blocks
+    // takes no longer than they hold.
+    if (m_index >= m_pointLimit)
+        return false;
     // The step that a data file's reader takes again to give the points their potentials.
     if (sweep::SimulationStep(m_potential, m_step, m_lowE, m_highE, m_direction))
         ++m_segmentCounter;
@@ -197,7 +202,7 @@ bool CCvSimEngine::NextPotential()
         ++m_segmentCounter;
         m_direction = m_direction ? 0 : 1;
     }
-    if (m_segmentCounter == static_cast<int>(m_sweepSegments))
+    if (m_segmentCounter >= std::trunc(m_sweepSegments))
         return false;
     m_pPotentials[m_index] = static_cast<float>(m_potential);
     return true;

@@ -11,6 +11,7 @@
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "sim/cv/CCvFitter.h"
+#include "sim/cv/CSimDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,14 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
     if (sim.m_system != 0 && sim.m_system != 1) {
         ShowError(16);
         return;
+    }
+    // The fit computes with the set-up and the settings as a data file may have brought them:
+    // each is held to its dialog's bounds first.
+    {
+        CSimDlg settings;
+        FillSimulationDialog(settings);
+        if (!settings.CheckValues(simbounds::Use::Fit))
+            return;
     }
     ShowViewsCursor(m_hCursorWait);
     FitBeeps(true);

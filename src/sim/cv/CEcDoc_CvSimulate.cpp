@@ -37,8 +37,11 @@ void CEcDoc::OnCvSimulate()
     if (t == tech::IMP)
         return;
 
+    // Settings from a data file or a settings file are held to their dialogs' bounds.
     CSimDlg dlg;
     FillSimulationDialog(dlg);
+    if (!dlg.CheckValues(simbounds::Use::Simulation))
+        return;
     dlg.m_workingMechanism = dlg.m_mechanism;
     if (!dlg.ParseMechanism() || !dlg.CheckKinetics())
         return;
@@ -71,6 +74,15 @@ void CEcDoc::OnCvSimulate()
 
 void CEcDoc::RunCvSimulation(plat::DrawContext& dc)
 {
+    // Settings changed since the request are checked again: no simulation runs on a value
+    // that its dialog refuses.
+    CSimDlg settings;
+    FillSimulationDialog(settings);
+    if (!settings.CheckValues(simbounds::Use::Simulation)) {
+        m_iCvSimPending = 0;
+        UpdateAllViews(nullptr);
+        return;
+    }
     CCvSimEngine engine(m_iDataLength);
     // The run-control flags of a fresh run. The sweep runs from its first step, so Reverse Scan
     // reaches it at once.
@@ -80,8 +92,6 @@ void CEcDoc::RunCvSimulation(plat::DrawContext& dc)
     m_iRunning = 1;
     g_iRunning = 1;
 
-    CSimDlg settings;
-    FillSimulationDialog(settings);
     engine.TakeSettings(settings);
     engine.TakeGraphSettings();
     engine.m_xReverse = m_iXInvert;

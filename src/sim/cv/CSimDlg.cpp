@@ -4,6 +4,7 @@
 #include "sim/cv/CSimK.h"
 #include "sim/cv/CSimRowDialogs.h"
 #include "sim/cv/CSimVar.h"
+#include "sim/cv/simbounds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -62,9 +63,9 @@ CSimDlg::CSimDlg()
     AddCheck(kIdDimensionless, "Dime&nsionless current");
     AddCheck(kIdEquilibriumCheck, "&Initial concentration at the equilibrium");
     AddCheck(kIdProfile, "&Display concentration profile during run");
-    AddEdit(kIdConcRange, "Conc Range:");
-    AddEdit(kIdDistRange, "Dist Range:");
-    AddEdit(kIdDelay, "Time Delay Loop (usec):");
+    AddEdit(kIdConcRange, simbounds::kConcRange.label);
+    AddEdit(kIdDistRange, simbounds::kDistRange.label);
+    AddEdit(kIdDelay, simbounds::kDelay.label);
     AddButton(kIdRead, "&Read");
     AddButton(kIdSave, "&Save");
     AddButton(kIdExpParam, "Exp &Param");
@@ -117,9 +118,9 @@ void CSimDlg::DoDataExchange(plat::DataExchange& dx)
     dx.Check(kIdEquilibriumCheck, m_startAtEquilibrium);
     dx.Check(kIdProfile, m_showProfile);
     dx.Text(kIdMechanism, m_mechanism);
-    dx.Float(kIdConcRange, m_concRange, 0.001f, 100000.0f);
-    dx.Float(kIdDistRange, m_distRange, 0.001f, 10.0f);
-    dx.Int(kIdDelay, m_delayUs, 0, 2000000000);
+    dx.Field(kIdConcRange, m_concRange, simbounds::kConcRange.bounds);
+    dx.Field(kIdDistRange, m_distRange, simbounds::kDistRange.bounds);
+    dx.Field(kIdDelay, m_delayUs, simbounds::kDelay.bounds);
 }
 
 void CSimDlg::OnSystemChange()

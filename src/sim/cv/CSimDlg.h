@@ -8,6 +8,7 @@
 #include "doc/CSimSettings.h"
 #include "platform/Dialog.h"
 #include "platform/files.h"
+#include "sim/cv/simbounds.h"
 
 #include <cstdint>
 #include <string>
@@ -81,12 +82,17 @@ public:
     int WriteSimFile(const std::string& path);
     /// Reads a simulation file into the settings and the working copy. 0 after error 10 when
     /// the file cannot be read, is too short, its text runs past its end or a count lies out
-    /// of range; the settings are then unchanged.
+    /// of range, or after the box of a value that the dialog of its field refuses; the
+    /// settings are then unchanged.
     int ReadSimFile(const std::string& path);
     /// The file's bytes from the settings and the working copy as they stand.
     std::vector<std::uint8_t> SimFileBytes();
     /// Reads or writes one field of the file at the file position (m_fileMode 1 reading).
     void TransferField(void* field, int bytes);
+
+    /// Nonzero when the settings of `use` hold values their dialogs take; otherwise 0 after a
+    /// box titled "Edit Error" that names the first field refused (and the file, when given).
+    int CheckValues(simbounds::Use use, const std::string& fileName = {});
 
     // ---- Values the dialog exchanges and holds ----
 

@@ -138,6 +138,15 @@ int CSimDlg::ReadSimFile(const std::string& path)
         ShowEditError(10);
         return 0;
     }
+    // Every value is held to its field's bounds before the dialog takes any.
+    {
+        CSimDlg read;
+        read.m_fileBytes = bytes;
+        read.m_fileMode = 1;
+        read.TransferRecord();
+        if (!read.CheckValues(simbounds::Use::File, filelists::FileNameOf(path)))
+            return 0;
+    }
     m_fileBytes = std::move(bytes);
     m_fileMode = 1;
     m_filePos = 0;
@@ -151,6 +160,17 @@ int CSimDlg::ReadSimFile(const std::string& path)
     m_fileBytes.clear();
     m_fileMode = 0;
     return 1;
+}
+
+int CSimDlg::CheckValues(simbounds::Use use, const std::string& fileName)
+{
+    simbounds::Refusal refusal;
+    if (simbounds::CheckSettings(*this, use, refusal))
+        return 1;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(
+        simbounds::RefusalText(refusal, fileName), "Edit Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    return 0;
 }
 
 void CSimDlg::OnSave()

@@ -1,5 +1,6 @@
 #include "sim/cv/CSimK.h"
 
+#include "sim/cv/simbounds.h"
 #include "sim/cv/simrows.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ bool CSimK::OnInitDialog()
 void CSimK::DoDataExchange(plat::DataExchange& dx)
 {
     for (int r = 1; r <= kRows; ++r) {
-        dx.Float(kFirstEdit[r], m_k[r]);
-        dx.Float(kSecondEdit[r], m_e0OrKb[r]);
-        dx.Float(kAlphaEdit[r], m_alpha[r], 0.0f, 1.0f);
+        dx.Field(kFirstEdit[r], m_k[r], simbounds::kRateConstant.bounds);
+        dx.Field(kSecondEdit[r], m_e0OrKb[r], simbounds::kPotentialOrBackward.bounds);
+        dx.Field(kAlphaEdit[r], m_alpha[r], simbounds::kAlpha.bounds);
     }
 }

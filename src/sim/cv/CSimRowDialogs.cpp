@@ -1,5 +1,6 @@
 #include "sim/cv/CSimRowDialogs.h"
 
+#include "sim/cv/simbounds.h"
 #include "sim/cv/simrows.h"
 
 #include <algorithm>
@@ -15,12 +16,12 @@ CSimRowDialogs::CSimRowDialogs(int resourceId, const char* caption, Kind kind)
     for (int r = 1; r <= kEquationRows; ++r)
         AddStatic(kEquationText[r], "").At(5, 20 + 14 * (r - 1), 70, 12);
     AddNote("Species").At(85, 6, 30, 10);
-    AddNote(kind == Kind::Diffusive     ? "Conc/M"
-                : kind == Kind::Surface ? "Conc/(mol/cm2)"
+    AddNote(kind == Kind::Diffusive     ? simbounds::kConc.label
+                : kind == Kind::Surface ? simbounds::kSurfaceConc.label
                                         : "Concentration")
         .At(118, 6, 60, 10);
     if (kind == Kind::Diffusive)
-        AddNote("D/(cm2/s)").At(182, 6, 60, 10);
+        AddNote(simbounds::kDiffusion.label).At(182, 6, 60, 10);
     for (int r = 1; r <= kSpeciesRows; ++r) {
         const int y = 20 + 14 * (r - 1);
         AddStatic(kFirstLabel[r], "").At(85, y, 20, 12);
@@ -55,11 +56,11 @@ void CSimRowDialogs::DoDataExchange(plat::DataExchange& dx)
     for (int r = 1; r <= kSpeciesRows; ++r) {
         switch (m_kind) {
         case Kind::Diffusive:
-            dx.Float(kFirstEdit[r], m_value[r], 0.0f, 10.0f);
-            dx.Float(kSecondEdit[r], m_diffusion[r], 0.0f, 0.001f);
+            dx.Field(kFirstEdit[r], m_value[r], simbounds::kConc.bounds);
+            dx.Field(kSecondEdit[r], m_diffusion[r], simbounds::kDiffusion.bounds);
             break;
         case Kind::Surface:
-            dx.Float(kFirstEdit[r], m_value[r], 0.0f, 1.0f);
+            dx.Field(kFirstEdit[r], m_value[r], simbounds::kSurfaceConc.bounds);
             break;
         case Kind::Equilibrium:
             dx.Float(kFirstEdit[r], m_value[r]);

@@ -1,5 +1,7 @@
 #include "sim/cv/CSimVar.h"
 
+#include "sim/cv/simbounds.h"
+
 namespace {
 
 constexpr int kIdArea = 437;
@@ -12,17 +14,18 @@ constexpr int kIdTemperature = 438;
 CSimVar::CSimVar()
     : Dialog(244, "Simulation Variables")
 {
-    AddEdit(kIdArea, "Electrode &Area (cm2)........");
-    AddEdit(kIdCapacitance, "&Capacitance (uF)..............");
-    AddEdit(kIdResistance, "&Resistance (ohm)...........").Hidden().Disabled();
-    AddEdit(kIdTemperature, "&Temperature (Deg C).......");
+    AddEdit(kIdArea, simbounds::kArea.label);
+    AddEdit(kIdCapacitance, simbounds::kCapacitance.label);
+    AddEdit(kIdResistance, simbounds::kResistance.label).Hidden().Disabled();
+    AddEdit(kIdTemperature, simbounds::kTemperature.label);
     AddOkCancel();
 }
 
 void CSimVar::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Float(kIdArea, m_area);
-    dx.Float(kIdCapacitance, m_capacitance);
-    dx.Float(kIdResistance, m_resistance);
-    dx.Float(kIdTemperature, m_temperature, -273.0f, 1000.0f);
+    using namespace simbounds;
+    dx.Field(kIdArea, m_area, kArea.bounds);
+    dx.Field(kIdCapacitance, m_capacitance, kCapacitance.bounds);
+    dx.Field(kIdResistance, m_resistance, kResistance.bounds);
+    dx.Field(kIdTemperature, m_temperature, kTemperature.bounds);
 }

@@ -1,6 +1,6 @@
 // Circuit files: the layout written and read back byte for byte, the older element layout, the
-// bounds after a load, files that are refused with the circuit left as it was, a save that
-// cannot write, and the file dialog.
+// bounds after a load, files that are refused with the circuit left as it was (a value its
+// element's dialog refuses among them), a save that cannot write, and the file dialog.
 #include "CircuitFixture.h"
 #include "platform/files.h"
 #include "support/TempHome.h"
@@ -149,9 +149,19 @@ TEST_F(CircuitFiles, DamagedFilesAreRefusedAndTheCircuitStays)
         { "21 elements", [&](Bytes& b) { PutI32(b, word, 1021); }, "It is not ZedIre file!" },
         { "a negative link count", [](Bytes& b) { PutI32(b, 11, -1); }, "It is not ZedIre file!" },
         { "a list of 20 entries", [&](Bytes& b) { PutI32(b, element3 + 108, 20); }, "It is not ZedIre file!" },
-        { "a list entry beyond the elements", [&](Bytes& b) { PutI32(b, element3 + 196 + 4, -5); }, "It is not ZedIre file!" },
+        { "a list entry beyond the elements",
+          [&](Bytes& b) { PutI32(b, element3 + 196 + 4, -5); },
+          "It is not ZedIre file!" },
         { "6 parameters", [&](Bytes& b) { PutI32(b, element3 + 24, 6); }, "It is not ZedIre file!" },
         { "a route of 20 points", [](Bytes& b) { PutI32(b, 15 + 8, 20); }, "It is not ZedIre file!" },
+        { "an element of no type", [&](Bytes& b) { PutI32(b, element3 + 12, 11); }, "It is not ZedIre file!" },
+        // The values an element's dialog refuses, named with the element and the file.
+        { "a resistance that is no number",
+          [&](Bytes& b) { PutI32(b, element3 + 28, 0x7FC00000); },
+          "Value (ohm) of R1 (Resistor) in damaged.imp is nan.\nEnter a number between -1e+012 and 1e+012." },
+        { "a capacitance of 0",
+          [&](Bytes& b) { PutI32(b, element3 + 276 + 28, 0); },
+          "Value (Farad) of C1 (Capacitor) in damaged.imp is 0.\nEnter a number between 1e-012 and 1." },
         { "no file", [](Bytes& b) { b.clear(); }, "This file is not exist!" },
     };
     for (const Case& c : cases) {

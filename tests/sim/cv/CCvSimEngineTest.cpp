@@ -254,6 +254,32 @@ TEST_F(CvSimEngine, StepAndPointBudget)
     }
 }
 
+// The most segments Exp Param takes over its widest window: the data blocks are full within the
+// first segment, and the run ends there with the points they hold instead of sweeping on.
+TEST_F(CvSimEngine, AProgrammeLongerThanTheDataBlocksEndsWhenTheyAreFull)
+{
+    CCvSimEngine e(1000);
+    Reversible(e);
+    e.m_showProfile = 0;
+    e.m_highE = 10.0f;
+    e.m_lowE = -10.0f;
+    e.m_initE = 0.0f;
+    e.m_sweepSegments = 1e6f;
+    // Each step pumps once; a run that sweeps on is stopped long before its end.
+    int steps = 0;
+    plat::SetPumpHook([&] {
+        if (++steps == 100000)
+            g_iStopRun = 1;
+    });
+    ASSERT_EQ(e.Run(dc), 1);
+    plat::SetPumpHook({});
+    EXPECT_LE(steps, 501);
+    EXPECT_FLOAT_EQ(e.m_step, 0.02f);
+    EXPECT_EQ(e.m_points, 500);
+    EXPECT_EQ(e.m_segments, 1.0f);
+    ExpectStaircase(e, -0.02f);
+}
+
 TEST_F(CvSimEngine, NarrowWindowsAreRefusedBeforeAnythingIsDrawn)
 {
     struct Case

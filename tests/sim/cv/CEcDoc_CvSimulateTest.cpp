@@ -1,20 +1,29 @@
 // Sim > CV Simulate on a document: the request, the run inside the view's paint and the present
 // data it leaves ("Sim Unsaved", the simulation flag, peak shape and segments), a window too
-// narrow keeping the data, Stop and Reverse through the document's run commands, and the
-// commands that make no request.
+// narrow keeping the data, Stop and Reverse through the document's run commands, the commands
+// that make no request, and values out of their fields' bounds: a damaged simulation file on
+// every road that reads one, the document's own values before a simulation and a fit.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "platform/DialogDriver.h"
 #include "platform/DiscardingDC.h"
+#include "platform/files.h"
 #include "platform/pump.h"
+#include "sim/cv/CSimDlg.h"
+#include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -260,6 +269,135 @@ TEST_F(CvSimulate, CommandsThatMakeNoRequest)
         *flag = 0;
     }
     EXPECT_EQ(Simulate(), 1);
+}
+
+// A simulation file whose value its field's dialog refuses: the Digital Simulation dialog's Read
+// names the field in its box and keeps the document's settings (CV Simulate then runs on them),
+// and ecctl sim cv and sim doc refuse it in one line with exit 2, writing nothing.
+TEST_F(CvSimulate, ADamagedSimulationFileIsRefusedOnEveryRoad)
+{
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Damage
+    {
+        std::size_t at; ///< the field's offset in the file
+        float value;
+        const char* box;
+    };
+    const Damage damages[] = {
+        { 30, kNan, "Init E (V) in bad.sim is nan.\nEnter a number between -10 and 10." },
+        { 30, kInf, "Init E (V) in bad.sim is inf.\nEnter a number between -10 and 10." },
+        { 30, 1e30f, "Init E (V) in bad.sim is 1e+030.\nEnter a number between -10 and 10." },
+        { 34, -kInf, "High E (V) in bad.sim is -inf.\nEnter a number between -10 and 10." },
+        { 38, kNan, "Low E (V) in bad.sim is nan.\nEnter a number between -10 and 10." },
+        { 42, kNan, "Sweep Segments in bad.sim is nan.\nEnter an integer between 1 and 1000000." },
+        { 42, 0.0f, "Sweep Segments in bad.sim is 0.\nEnter an integer between 1 and 1000000." },
+        { 42, -1.0f, "Sweep Segments in bad.sim is -1.\nEnter an integer between 1 and 1000000." },
+        { 42, 1e30f, "Sweep Segments in bad.sim is 1e+030.\nEnter an integer between 1 and 1000000." },
+        { 46, kNan, "Initial Scan Polarity in bad.sim is nan.\nEnter an integer between 0 and 1." },
+        { 50, 0.0f, "Scan Rate (V/s) in bad.sim is 0.\nEnter a number between 1e-006 and 1e+007." },
+        { 50, -1.0f, "Scan Rate (V/s) in bad.sim is -1.\nEnter a number between 1e-006 and 1e+007." },
+        { 50, kNan, "Scan Rate (V/s) in bad.sim is nan.\nEnter a number between 1e-006 and 1e+007." },
+        { 62, kInf, "Sample Interval (V) in bad.sim is inf.\nEnter a number between 0.0001 and 0.064." },
+        { 14, kNan, "Temperature (Deg C) in bad.sim is nan.\nEnter a number between -273 and 1000." },
+        { 14, -1e30f, "Temperature (Deg C) in bad.sim is -1e+030.\nEnter a number between -273 and 1000." },
+        { 18, kInf, "Electrode Area (cm2) in bad.sim is inf.\nEnter a number." },
+        { 26, kNan, "Capacitance (uF) in bad.sim is nan.\nEnter a number." },
+        { 78, kNan, "ko or kf of equation 1 in bad.sim is nan.\nEnter a number." },
+        { 82, kInf, "Eo or kb of equation 1 in bad.sim is inf.\nEnter a number." },
+        { 86, -1.0f, "alpha of equation 1 in bad.sim is -1.\nEnter a number between 0 and 1." },
+        { 242, 1e30f, "Conc/M of species 1 in bad.sim is 1e+030.\nEnter a number between 0 and 10." },
+        { 254, kNan, "D/(cm2/s) of species 2 in bad.sim is nan.\nEnter a number between 0 and 0.001." },
+    };
+
+    // The document's settings saved as a simulation file.
+    const std::string good = home.Path() + "/good.sim";
+    {
+        CSimDlg settings;
+        doc->FillSimulationDialog(settings);
+        settings.TakeMechanismText(settings.m_mechanism);
+        ASSERT_EQ(settings.WriteSimFile(good), 1);
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(good, bytes));
+    const std::string bad = home.Path() + "/bad.sim";
+    const std::string out = home.Path() + "/s.bin";
+    // Read in the dialog, then OK.
+    ui.OnDialog([](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        EXPECT_TRUE(driver.Run("click Read; ok")) << driver.Error();
+        return driver.Ended() ? driver.Result() : plat::kIdCancel;
+    });
+    for (const Damage& c : damages) {
+        SCOPED_TRACE(c.box);
+        std::vector<std::uint8_t> damaged = bytes;
+        std::memcpy(damaged.data() + c.at, &c.value, sizeof c.value);
+        ASSERT_TRUE(plat::WriteFileAtomic(bad, damaged.data(), damaged.size()));
+
+        ui.Reset();
+        ectest::AnswerFiles(ui, { bad });
+        doc->EditSimulationParameters(dc);
+        ASSERT_EQ(Texts(), std::vector<std::string>{ c.box });
+        EXPECT_EQ(ui.Boxes()[0].caption, "Edit Error");
+        EXPECT_EQ(doc->m_setup.m_fInitE, 0.5f);
+        EXPECT_EQ(doc->m_setup.m_fScanRate, 0.1f);
+        EXPECT_EQ(doc->m_simSetup.m_k[1], 10.0f);
+        ui.Reset();
+        ASSERT_EQ(Simulate(), 1);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
+
+        std::string line = std::string("ecctl: ") + c.box + "\n";
+        std::replace(line.begin(), line.end() - 1, '\n', ' ');
+        for (const std::string& args :
+             { "sim cv '" + bad + "'", "sim doc --tech cv --mech '" + bad + "' --out '" + out + "'" }) {
+            SCOPED_TRACE(args);
+            std::string err;
+            const ectest::CommandResult run = ectest::RunEcctlApart("", args, err);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(err, line);
+        }
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// Values a data file brought to the document are held to their dialogs' bounds before a
+// simulation or a fit; the CV dialog's own sample intervals outside Exp Param's still simulate.
+TEST_F(CvSimulate, TheDocumentsValuesAreHeldBeforeASimulationAndAFit)
+{
+    ASSERT_EQ(Simulate(), 1);
+    doc->m_strTitle = "kept.bin";
+    doc->m_setup.m_fScanRate = 0.0f;
+    ui.Reset();
+    EXPECT_EQ(Simulate(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Scan Rate (V/s) is 0.\nEnter a number between 1e-006 and 1e+007." });
+    EXPECT_EQ(doc->m_strTitle, "kept.bin");
+    // A request made before the value changed runs nothing either.
+    doc->m_setup.m_fScanRate = 0.1f;
+    doc->OnCvSimulate();
+    ASSERT_EQ(doc->m_iCvSimPending, 1);
+    doc->m_setup.m_fScanRate = std::numeric_limits<float>::quiet_NaN();
+    doc->m_iCvSimStarted = 1;
+    doc->RunCvSimulation(dc);
+    EXPECT_EQ(doc->m_iCvSimPending, 0);
+    EXPECT_EQ(doc->m_strTitle, "kept.bin");
+
+    doc->m_setup.m_fScanRate = 0.1f;
+    for (const float interval : { 0.0001f, 0.064f }) {
+        doc->m_setup.m_fSampleInterval = interval;
+        ui.Reset();
+        EXPECT_EQ(Simulate(), 1) << interval;
+        EXPECT_TRUE(Texts().empty());
+    }
+
+    doc->m_simSetup.m_temperature = std::numeric_limits<float>::infinity();
+    ui.Reset();
+    doc->RunCvFitting(dc);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "Temperature (Deg C) is inf.\nEnter a number between -273 and 1000." });
+    EXPECT_EQ(g_iCvFitBusy, 0);
+    EXPECT_EQ(doc->m_iCvFitResult, 0);
 }
 
 } // namespace

@@ -24,10 +24,9 @@ void CMp23Par::DoDataExchange(plat::DataExchange& dx)
     for (int e = 1; e < kElectrodes; ++e)
         dx.Check(kScanIds[e], m_bScanCtl[e]);
     for (int e = 0; e < kElectrodes; ++e)
-        dx.ListIndex(kSensIds[e], m_nSensCtl[e]);
-    dx.Float(kPotentialIds[0], m_fPotentialCtl[0], -3.276f, 3.276f);
-    for (int e = 1; e < kElectrodes; ++e)
-        dx.Float(kPotentialIds[e], m_fPotentialCtl[e], -2.0f, 2.0f);
+        dx.Field(kSensIds[e], m_nSensCtl[e], kSensitivity);
+    for (int e = 0; e < kElectrodes; ++e)
+        dx.Field(kPotentialIds[e], m_fPotentialCtl[e], e == 0 ? kFirstPotential : kPotential);
 }
 
 bool CMp23Par::OnInitDialog()

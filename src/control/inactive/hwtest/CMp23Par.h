@@ -15,6 +15,11 @@ public:
     static constexpr int kSensIds[kElectrodes] = { 509, 510, 511, 512, 513, 514, 515, 516 };
     static constexpr int kOnIds[kElectrodes] = { 1012, 521, 524, 525, 526, 527, 528, 530 };
     static constexpr int kScanIds[kElectrodes] = { 0, 1199, 1200, 1201, 1202, 1203, 1204, 1205 };
+    /// What the edits and lists take: the potential of electrode 1, of the others, and the
+    /// sensitivity ("1.e-003" .. "1.e-009").
+    static constexpr plat::FieldBounds kFirstPotential{ plat::FieldBounds::Kind::Real, -3.276, 3.276 };
+    static constexpr plat::FieldBounds kPotential{ plat::FieldBounds::Kind::Real, -2, 2 };
+    static constexpr plat::FieldBounds kSensitivity{ plat::FieldBounds::Kind::ListIndex, 0, 6 };
 
     CMp23Par();
 

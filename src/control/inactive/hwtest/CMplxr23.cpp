@@ -219,7 +219,7 @@ void CMplxr23::OnBrowse()
     UpdateData(false);
 }
 
-bool CMplxr23::TransferFile(const std::string& path)
+int CMplxr23::TransferFile(const std::string& path)
 {
     if (m_bLoading) {
         // The file holds 64 channels of five values and a flag (1284 bytes); a save writes over
@@ -227,7 +227,35 @@ bool CMplxr23::TransferFile(const std::string& path)
         constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 20;
         std::vector<std::uint8_t> bytes;
         if (!plat::ReadFileBytes(path, bytes, kMaxFileBytes))
-            return false;
+            return 0;
+        // The potentials and sensitivities are held to what the parameter dialog takes before
+        // any value is.
+        for (int i = 0; i < kChannels && 20 * i + 16 <= static_cast<int>(bytes.size()); ++i) {
+            const bool whole = 20 * (i + 1) <= static_cast<int>(bytes.size());
+            const std::uint8_t* r = bytes.data() + 20 * i;
+            const auto word = [r](int k) {
+                return static_cast<std::uint32_t>(r[4 * k]) | static_cast<std::uint32_t>(r[4 * k + 1]) << 8
+                    | static_cast<std::uint32_t>(r[4 * k + 2]) << 16 | static_cast<std::uint32_t>(r[4 * k + 3]) << 24;
+            };
+            const int electrode = i % CMp23Par::kElectrodes;
+            const plat::FieldBounds& potential = electrode == 0 ? CMp23Par::kFirstPotential : CMp23Par::kPotential;
+            const std::string of = " of electrode " + std::to_string(electrode + 1) + " of group "
+                + std::to_string(i / CMp23Par::kElectrodes + 1);
+            const double sens = static_cast<std::int32_t>(word(3));
+            const float volts = whole ? std::bit_cast<float>(word(4)) : 0.0f;
+            std::string refusal;
+            if (!CMp23Par::kSensitivity.Takes(sens))
+                refusal = plat::dialogtext::ValueRefused(
+                    "Sensitivity (A/V)" + of, filelists::FileNameOf(path), sens, CMp23Par::kSensitivity.Message());
+            else if (!potential.Takes(volts))
+                refusal = plat::dialogtext::ValueRefused(
+                    "Potential (V)" + of, filelists::FileNameOf(path), volts, potential.Message());
+            if (!refusal.empty()) {
+                plat::Ui().Beep(plat::BeepKind::Default);
+                (void)plat::ShowMessage(refusal, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+                return -1;
+            }
+        }
         // Every value that the file holds whole; a short file leaves the rest as they were.
         std::size_t at = 0;
         auto next = [&](std::uint32_t& v) {
@@ -243,16 +271,16 @@ bool CMplxr23::TransferFile(const std::string& path)
             int* ints[4] = { &m_nChannel[i], &m_nOn[i], &m_nScan[i], &m_nSensIndex[i] };
             for (int* p : ints) {
                 if (!next(v))
-                    return true;
+                    return 1;
                 *p = static_cast<int>(v);
             }
             if (!next(v))
-                return true;
+                return 1;
             m_fPotential[i] = std::bit_cast<float>(v);
         }
         if (next(v))
             m_bGroupParam = static_cast<int>(v);
-        return true;
+        return 1;
     }
     std::vector<std::uint8_t> bytes;
     auto put = [&](std::uint32_t v) {
@@ -272,9 +300,9 @@ bool CMplxr23::TransferFile(const std::string& path)
     if (!f)
         f = plat::OpenStreamToWrite(path, "wb");
     if (!f)
-        return false;
+        return 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written;
+    return std::fclose(f) == 0 && written ? 1 : 0;
 }
 
 void CMplxr23::OnSave()
@@ -328,8 +356,9 @@ void CMplxr23::OnRead()
         return;
     }
     m_bLoading = 1;
-    if (!TransferFile(path)) {
-        (void)plat::ShowMessage("Can not open file for read.", "Error");
+    if (const int read = TransferFile(path); read != 1) {
+        if (read == 0)
+            (void)plat::ShowMessage("Can not open file for read.", "Error");
         return;
     }
     GotoControl(kIdRead);

@@ -67,7 +67,10 @@ public:
     void ShowMuxError(int code);
     /// Writes or reads (m_bLoading) the 64 records and the flag; a short file leaves the rest.
     /// False when the file cannot be opened.
-    bool TransferFile(const std::string& path);
+    /// Reads (m_bLoading) or writes the file: 1 when done, 0 when it did not open, -1 when a
+    /// value read lies outside what its field in the parameter dialog takes (its box shown,
+    /// nothing taken).
+    int TransferFile(const std::string& path);
 
 protected:
     bool OnInitDialog() override;
