@@ -197,7 +197,8 @@ public:
     /// Writes a string in its code-page or UTF-16 form (I-width length first).
     void WriteString(const std::string& text);
     /// What WriteString keeps of a text that it cuts: "its first 4095 bytes" (code-page form) or
-    /// "its first 4094 UTF-16 units"; empty when the text is stored whole.
+    /// "its first 4094 UTF-16 units" (4093 when the cut falls inside a surrogate pair); empty when
+    /// the text is stored whole.
     static std::string StringCut(const std::string& text);
     /// Reads a string; a stored length of 0 leaves text unchanged. 0 when its length breaks
     /// the format's limit.

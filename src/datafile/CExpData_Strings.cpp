@@ -34,6 +34,19 @@ std::string CodePageBytes(const std::string& text, std::size_t limit)
     return bytes;
 }
 
+// The UTF-16 units of a text as the UTF-16 form keeps them: at most kMaxUtf16Units, never
+// ending on the first half of a surrogate pair.
+std::u16string Utf16Units(std::string_view text)
+{
+    std::u16string units = plat::Utf8ToUtf16(text);
+    if (units.size() > kMaxUtf16Units) {
+        units.resize(kMaxUtf16Units);
+        if (units.back() >= 0xD800 && units.back() <= 0xDBFF)
+            units.pop_back();
+    }
+    return units;
+}
+
 } // namespace
 
 void CExpData::WriteString(const std::string& text)
@@ -51,13 +64,7 @@ void CExpData::WriteString(const std::string& text)
         m_fileOut.WriteBytes(bytes.data(), bytes.size());
         return;
     }
-    std::u16string units = plat::Utf8ToUtf16(value);
-    if (units.size() > kMaxUtf16Units) {
-        units.resize(kMaxUtf16Units);
-        // Never end on the first half of a surrogate pair.
-        if (units.back() >= 0xD800 && units.back() <= 0xDBFF)
-            units.pop_back();
-    }
+    const std::u16string units = Utf16Units(value);
     length = static_cast<int>(2 * (1 + units.size()));
     RwInt(length);
     m_fileOut.WriteU16(0);
@@ -73,9 +80,9 @@ std::string CExpData::StringCut(const std::string& text)
             return {};
         return "its first " + std::to_string(kMaxCodePageBytes) + " bytes";
     }
-    if (plat::Utf8ToUtf16(value).size() <= kMaxUtf16Units)
-        return {};
-    return "its first " + std::to_string(kMaxUtf16Units) + " UTF-16 units";
+    const std::size_t all = plat::Utf8ToUtf16(value).size();
+    const std::size_t kept = Utf16Units(value).size();
+    return kept == all ? std::string() : "its first " + std::to_string(kept) + " UTF-16 units";
 }
 
 int CExpData::ReadString(std::string& text)

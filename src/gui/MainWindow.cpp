@@ -455,7 +455,10 @@ void MainWindow::WrapToolBar(int controlId)
         PlaceFloatingBar(first, floatingAt, false);
         return;
     }
+    // A docked bar lies along its side: one that floated across and is dropped on a side dock
+    // stands upright again, as its rows were laid across while it floated.
     const Qt::ToolBarArea area = toolBarArea(first);
+    first->setOrientation(Upright(area) ? Qt::Vertical : Qt::Horizontal);
     if (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea)
         return;
     std::vector<QToolBar*>& more = m_moreRows[controlId];

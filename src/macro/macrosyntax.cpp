@@ -76,12 +76,21 @@ bool HasDigit(std::string_view text)
 
 bool HasDecimalComma(std::string_view text)
 {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != ',' || !plat::IsAsciiDigit(text[i + 1]))
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ',')
             continue;
-        // After a digit ("0,5"), or opening the number: nothing but blanks and a sign before it
-        // (",5", "-,5").
-        if (i > 0 && plat::IsAsciiDigit(text[i - 1]))
+        // A digit after it, blanks between: the filter would join it to what stands before.
+        std::size_t after = i + 1;
+        while (after < text.size() && text[after] == ' ')
+            ++after;
+        if (after == text.size() || !plat::IsAsciiDigit(text[after]))
+            continue;
+        // After a digit ("0,5", "1, 5"), or opening the number: nothing but blanks and a sign
+        // before it (",5", "-,5").
+        std::size_t before = i;
+        while (before > 0 && text[before - 1] == ' ')
+            --before;
+        if (before > 0 && plat::IsAsciiDigit(text[before - 1]))
             return true;
         std::size_t signs = 0;
         bool opens = true;

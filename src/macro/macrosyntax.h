@@ -31,8 +31,8 @@ bool SameWord(std::string_view a, std::string_view b);
 bool HasDigit(std::string_view text);
 
 /// True when a comma stands before a digit after a digit ("0,5") or at the number's start, with
-/// no digit before it (",5", "-,5"): a number written with a decimal comma, which the filter below
-/// would read as another number (5, -5).
+/// no digit before it (",5", "-,5"), blanks around it or not ("1, 5", "0 ,5"): a number written
+/// with a decimal comma, which the filter below would read as another number (5, -5, 15).
 bool HasDecimalComma(std::string_view text);
 
 /// What the checker and the runner say about such a number, after the line prefix.

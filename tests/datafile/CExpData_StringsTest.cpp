@@ -86,6 +86,41 @@ TEST_F(ExpDataStrings, OverlongTextsAreCutAtTheConversionBuffers)
     EXPECT_EQ(Written(greek).size(), 4u + 2u + 2u * 4094u);
 }
 
+// What the cut of an overlong text says is what the file keeps: the bytes of the code-page form,
+// the UTF-16 units of the other (behind its zero marker), one fewer when the cut would split a
+// surrogate pair.
+TEST_F(ExpDataStrings, TheCutSaysWhatTheFileKeeps)
+{
+    const auto repeat = [](const std::string& piece, int n) {
+        std::string text;
+        for (int k = 0; k < n; ++k)
+            text += piece;
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string said;
+        std::size_t stored; // bytes of the text in the file, behind its length
+    };
+    const Case cases[] = {
+        { "code page, whole", std::string(4095, 'a'), "", 4095 },
+        { "code page, cut", std::string(5000, 'a'), "its first 4095 bytes", 4095 },
+        { "UTF-16, whole", repeat("\u03b1", 4094), "", 2 + 2 * 4094 },
+        { "UTF-16, cut", repeat("\u03b1", 5000), "its first 4094 UTF-16 units", 2 + 2 * 4094 },
+        { "UTF-16, cut inside a pair",
+          repeat("\u03b1", 4093) + "\U0001F600",
+          "its first 4093 UTF-16 units",
+          2 + 2 * 4093 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CExpData::StringCut(c.text), c.said);
+        EXPECT_EQ(Written(c.text).size(), 4u + c.stored);
+    }
+}
+
 TEST_F(ExpDataStrings, ReadLineEndsAtLineFeedsAndTheEndOfText)
 {
     const std::string text = "Date: 1\r\nline \xb5\r\nlast";

@@ -572,33 +572,48 @@ void KeepScreen(const std::string& name)
     ectest::Keep(shot, name);
 }
 
+// Starts the application, hands its main window to use, then closes it as the user would.
+void WithStartedApp(const std::function<void(gui::MainWindow&)>& use)
+{
+    auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+    auto app = std::make_unique<CEcApp>();
+    ASSERT_TRUE(app->InitInstance());
+    gui::MainWindow* window = frontEnd->Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible() && window->TabBar() && window->TabBar()->count() == 1; }));
+    use(*window);
+    if (!app->GetMainFrame()->IsDestroyed())
+        app->GetMainFrame()->OnClose();
+    app->ExitInstance();
+}
+
+// The application on a screen of its own size, with a home of its own and boxes answered.
+class QtFloatingToolbar : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ectest::EnsureAppWithScreen(kScreenWidth, kScreenHeight);
+        plat::SetUi(&ui);
+        g_iRunning = 0;
+    }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+};
+
 } // namespace
 
 // The main toolbar floated from a left dock by its handle lies in rows within half the screen
 // and comes back so after a restart, every button in reach; a floating rectangle kept as a
 // billion pixels, empty or inverted floats the bar the same way, below the menu bar, and is
 // written back as the bar stands. Pictures of each start go to $EC_SCREENSHOT_DIR.
-TEST(QtFloatingToolbar, FitsTheScreenAcrossARestart)
+TEST_F(QtFloatingToolbar, FitsTheScreenAcrossARestart)
 {
-    ectest::EnsureAppWithScreen(kScreenWidth, kScreenHeight);
-    ectest::TempHome home;
-    plat::ScriptedUi ui;
-    plat::SetUi(&ui);
-    g_iRunning = 0;
     const std::string ini = home.Path() + "/ecstudio.ini";
     const std::string section = "MFCToolBar_MFCToolBar-59392";
-    const auto run = [&](const std::function<void(gui::MainWindow&)>& use) {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return window->isVisible() && window->TabBar() && window->TabBar()->count() == 1; }));
-        use(*window);
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
-    };
+
     const auto storedFloat = [&] {
         std::vector<std::uint8_t> b;
         std::vector<int> r;
@@ -611,7 +626,7 @@ TEST(QtFloatingToolbar, FitsTheScreenAcrossARestart)
     };
 
     // Docked at the left, then dragged away by its handle as the user floats it.
-    run([&](gui::MainWindow& window) {
+    WithStartedApp([&](gui::MainWindow& window) {
         plat::BarPlacement left;
         left.side = plat::BarPlacement::Side::Left;
         ASSERT_TRUE(window.SetBarPlacement(plat::kIdMainToolbar, left));
@@ -632,7 +647,7 @@ TEST(QtFloatingToolbar, FitsTheScreenAcrossARestart)
     ASSERT_EQ(floated.size(), 4u);
 
     // The next start shows it as it was, and it docks again where it is dragged to the top.
-    run([&](gui::MainWindow& window) {
+    WithStartedApp([&](gui::MainWindow& window) {
         ExpectUsableFloatingBar(window);
         QToolBar* bar = window.ToolBarOf(plat::kIdMainToolbar);
         const QRect at = bar->geometry();
@@ -684,7 +699,7 @@ TEST(QtFloatingToolbar, FitsTheScreenAcrossARestart)
                 b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * s)));
         ASSERT_TRUE(plat::WriteProfileBinary(ini, section, "RectRecentFloat", b.data(), b.size()));
         QRect at;
-        run([&](gui::MainWindow& window) {
+        WithStartedApp([&](gui::MainWindow& window) {
             ExpectUsableFloatingBar(window);
             at = window.ToolBarOf(plat::kIdMainToolbar)->geometry();
             KeepScreen(std::string("floating-toolbar-kept-")
@@ -695,5 +710,33 @@ TEST(QtFloatingToolbar, FitsTheScreenAcrossARestart)
         EXPECT_EQ(storedFloat(),
                   (std::vector<int>{ at.left(), at.top(), at.left() + at.width(), at.top() + at.height() }));
     }
-    plat::SetUi(nullptr);
+}
+
+// A floating bar lies across in its rows; dragged by its handle onto a side dock it stands
+// upright along that side again, and the document area keeps the rest of the window.
+TEST_F(QtFloatingToolbar, DockedAtASideStandsAlongIt)
+{
+    for (const bool right : { false, true }) {
+        SCOPED_TRACE(right ? "right" : "left");
+        WithStartedApp([right](gui::MainWindow& window) {
+            plat::BarPlacement floating;
+            floating.floating = true;
+            floating.floatRect = { 400, 500, 500, 600 };
+            ASSERT_TRUE(window.SetBarPlacement(plat::kIdMainToolbar, floating));
+            ExpectUsableFloatingBar(window);
+            QToolBar* bar = window.ToolBarOf(plat::kIdMainToolbar);
+            const int extent = bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, bar);
+            const QPoint from = bar->mapToGlobal(QPoint(bar->layout()->contentsMargins().left() + extent / 2, 10));
+            QWidget* central = window.centralWidget();
+            const QPoint to = central->mapToGlobal(QPoint(right ? central->width() - 4 : 4, central->height() / 2));
+            DragBy(*bar, from, to);
+            const Qt::ToolBarArea side = right ? Qt::RightToolBarArea : Qt::LeftToolBarArea;
+            ASSERT_TRUE(WaitFor([&] { return !bar->isFloating() && window.toolBarArea(bar) == side; }));
+            EXPECT_TRUE(WaitFor([&] {
+                return bar->orientation() == Qt::Vertical && bar->height() > bar->width()
+                    && central->width() > window.width() / 2;
+            })) << "bar "
+                << bar->width() << "x" << bar->height() << ", documents " << central->width() << " wide";
+        });
+    }
 }

@@ -1,6 +1,7 @@
 // The mechanism parser of CSimDlg: the text one equation per line, single letters for the
 // species and e for the electron; the species letters, the compressed equations, the reaction
 // table, the pair check, the presets and the edit-error box.
+#include "platform/Dialog.h"
 #include "platform/asciicase.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -133,6 +134,13 @@ int CSimDlg::SpeciesNumber(char16_t letter) const
 
 int CSimDlg::ParseMechanism()
 {
+    // The simulation and data files keep the mechanism in the code page: a character it lacks is
+    // named, never stored as "?".
+    if (const std::string message = plat::NotInCodePageMessage(m_workingMechanism); !message.empty()) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage(message, "Edit Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+        return 0;
+    }
     m_lineCount = 0;
     m_electronCount = 0;
     m_speciesCount = 0;

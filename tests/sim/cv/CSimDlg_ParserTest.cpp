@@ -136,6 +136,11 @@ TEST_F(MechanismParser, ErrorsShowTheirBoxes)
         { "reactant pair as products",
           "A + e = B\r\nA + B = C\r\nD = B + A",
           "Error in line 3.\nSame two species can not appear more than once." },
+        // The simulation and data files keep the mechanism in the code page alone.
+        { "a character the code page lacks",
+          "A + e = B \xE2\x86\x92 fast",
+          "The file keeps this text in the Windows-1252 code page, which has no \"\xE2\x86\x92\". Enter the text "
+          "without them." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
