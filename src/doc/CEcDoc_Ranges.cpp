@@ -352,7 +352,9 @@ static bool ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
     }
     if (t == tech::LSV && !p.m_iSecondChannel && !p.m_iAux && !p.m_iQcmFreq && c <= 4) {
         wrote = true;
-        const bool density = doc.m_data.m_iCurrentDensity != 0;
+        // A second data set's currents were brought to the graph's setting before (the overlay's
+        // current-density step): no second division.
+        const bool density = !overlay && doc.m_data.m_iCurrentDensity != 0;
         const float area = doc.m_data.m_fElectrodeArea;
         int choice = c;
         if (choice == 1) {
@@ -383,8 +385,8 @@ static bool ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
                     ZeroCurrentRange(rx, n, falling, falling ? hi : lo, falling ? lo : hi, from, to);
                     // The range holds both of its ends, so the window reaches 15 mV on each side.
                     const int count = std::max(to - from + 1, 0);
-                    const bool divide = overlay ? doc.m_data.m_iCurrentDensity : doc.m_setup.m_iCurrentDensity;
-                    const float divisor = overlay ? doc.m_data.m_fElectrodeArea : doc.m_setup.m_fElectrodeArea;
+                    const bool divide = !overlay && doc.m_setup.m_iCurrentDensity;
+                    const float divisor = doc.m_setup.m_fElectrodeArea;
                     for (int i = 0; i < count; ++i) {
                         x[i] = rx[from + i];
                         y[i] = divide ? ry[from + i] / divisor : ry[from + i];

@@ -13,19 +13,23 @@
 namespace present {
 namespace {
 
-// Rule O: in the overlay layout the file's currents of columns first .. end-1 follow the
-// present data's current-density setting.
+// The file's currents of the first columns, loaded in amperes as the file stores them, shown as
+// the graph they are drawn on shows currents: in the overlay layout per electrode area when the
+// present data are, elsewhere (parallel panels, printed pages) when the file itself is, as the
+// file alone is drawn. Either way divided by the file's own area. Bringing the loaded currents to
+// the present data's setting by multiplying them by the area, as for currents stored per area,
+// gave amperes times cm2 over an ampere axis and amperes under a current-density axis.
 void DensityToPresent(Presentation& p, int columns)
 {
-    if (p.doc.m_iPlotLayout != 1 || !p.Fits(columns))
+    if (!p.Fits(columns))
         return;
-    const bool present = p.doc.m_setup.m_iCurrentDensity != 0;
-    const bool file = p.data.m_iCurrentDensity != 0;
-    if (present == file)
+    const bool perArea = p.doc.m_iPlotLayout == 1 ? p.doc.m_setup.m_iCurrentDensity != 0
+                                                  : p.data.m_iCurrentDensity != 0;
+    if (!perArea)
         return;
     const float area = p.data.m_fElectrodeArea;
     for (int i = 0; i < columns * p.n; ++i)
-        p.y[i] = present ? p.y[i] / area : p.y[i] * area;
+        p.y[i] /= area;
 }
 
 // Rule O on column 0, and on column 1 when the file recorded a second channel.

@@ -155,6 +155,9 @@ void EightPerPeriod(CExpData& d)
 const SweepFile kFiles[] = {
     { "cyclic voltammetry, second segment", tech::CV, 0, 1, TwoSegments },
     { "linear sweep", tech::LSV, 0, 1, OneSweep },
+    { "cyclic voltammetry per area", tech::CV, 0, 1, [](CExpData& d) { TwoSegments(d); PerArea(d); } },
+    { "linear sweep per area", tech::LSV, 0, 1, [](CExpData& d) { OneSweep(d); PerArea(d); } },
+    { "Tafel plot per area, log i", tech::TAFEL, 0, 1, [](CExpData& d) { TwoSegments(d); PerArea(d); } },
     { "staircase, second segment", tech::SCV, 0, 1, TwoSegments },
     { "Tafel plot, log i", tech::TAFEL, 0, 1, TwoSegments },
     { "chronoamperometry, Cottrell plot with the reverse step", tech::CA, 1, 1, DoubleStep },
@@ -311,7 +314,7 @@ protected:
 } // namespace
 
 // The overlay and parallel layouts load each file beside the present data; the overlay draws it
-// in the present data's plot type and channel, here set to the file's own.
+// in the present data's plot type, channel and current density, here set to the file's own.
 TEST_F(SecondFileSweep, OverlayAndParallelFilesAreDrawnAsAlone)
 {
     CEcDoc* alone = NewDocument();
@@ -330,6 +333,7 @@ TEST_F(SecondFileSweep, OverlayAndParallelFilesAreDrawnAsAlone)
             ASSERT_TRUE(doc->OnOpenDocument(PresentFor(f)));
             doc->m_setup.m_iPlotData = f.plot;
             doc->m_setup.m_iDataChannel = f.channel;
+            doc->m_setup.m_iCurrentDensity = alone->m_setup.m_iCurrentDensity;
             doc->m_iPlotLayout = layout;
             doc->m_strFileList = path;
             doc->m_iFileCount = 1;

@@ -127,8 +127,8 @@ TEST_F(SecondFile, FourierSpectrumIsDrawnAsLoaded)
     EXPECT_EQ(Y(2), -3e-3f);
 }
 
-// Rule O: in the overlay a file's currents follow the present data's current density; in the
-// parallel layout and on paper they stay as the file holds them.
+// In the overlay a file's currents follow the present data's current density; in the parallel
+// layout they follow the file's own, as the file alone is drawn. The file holds amperes.
 TEST_F(SecondFile, OverlayCurrentsFollowThePresentCurrentDensity)
 {
     struct Case
@@ -141,9 +141,10 @@ TEST_F(SecondFile, OverlayCurrentsFollowThePresentCurrentDensity)
     };
     const Case cases[] = {
         { "file in amperes onto a density plot", 1, 1, 0, 2.0f },
-        { "file in densities onto amperes", 1, 0, 1, 8.0f },
-        { "both in densities", 1, 1, 1, 4.0f },
+        { "file in densities onto amperes", 1, 0, 1, 4.0f },
+        { "both in densities", 1, 1, 1, 2.0f },
         { "parallel layout keeps amperes", 2, 1, 0, 4.0f },
+        { "parallel layout of a file in densities", 2, 0, 1, 2.0f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
