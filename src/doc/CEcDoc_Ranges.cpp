@@ -367,10 +367,13 @@ static bool ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
                 choice = 0;
             } else {
                 const float e = std::fabs(ry[k + 1]) < std::fabs(ry[k]) ? rx[k + 1] : rx[k];
-                doc.m_fZeroCurrentE = static_cast<float>(plat::RoundToIntChecked(e * 1000.0f)) / 1000.0f;
-                const float lo = doc.m_fZeroCurrentE - 0.015f;
-                const float hi = doc.m_fZeroCurrentE + 0.015f;
-                if (doc.m_fZeroCurrentE < p.m_fLowE || doc.m_fZeroCurrentE > p.m_fHighE) {
+                const float zero = static_cast<float>(plat::RoundToIntChecked(e * 1000.0f)) / 1000.0f;
+                // A second data set keeps the present data's potential and window as they are.
+                if (!overlay)
+                    doc.m_fZeroCurrentE = zero;
+                const float lo = zero - 0.015f;
+                const float hi = zero + 0.015f;
+                if (zero < p.m_fLowE || zero > p.m_fHighE) {
                     doc.ShowError(kDocErrInvalidWindow);
                     choice = 0;
                 } else {
@@ -389,6 +392,8 @@ static bool ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
                     first = 0;
                     end = count;
                     for (CParamBlock* block : { &doc.m_setup, &doc.m_data }) {
+                        if (overlay && block == &doc.m_setup)
+                            continue;
                         block->m_iWindowFirst = 0;
                         block->m_iWindowLast = count;
                     }

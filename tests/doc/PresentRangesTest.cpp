@@ -247,6 +247,20 @@ TEST_F(Ranges, LinearSweepDisplays)
     EXPECT_EQ(doc.m_data.m_iPointCount, count);
     EXPECT_NEAR(X(0), -0.015f, 1.5e-3f);
     EXPECT_TRUE(ui.Boxes().empty());
+    // A second data set in the display arrays takes its own zero-current window and leaves the
+    // present data's window and potential as they were.
+    S().m_iWindowFirst = 0;
+    S().m_iWindowLast = n;
+    doc.m_fZeroCurrentE = 0.25f;
+    doc.CopySetupToData();
+    Column(doc.m_pDispX, 0, [](int i) { return -0.5f + 0.001f * static_cast<float>(i); });
+    Column(doc.m_pDispY, 0, [](int i) { return (-0.4f + 0.001f * static_cast<float>(i)) * 1e-6f; });
+    doc.m_data.m_iDataChannel = 1;
+    doc.SetOverlaySegmentWindow(1, 1);
+    EXPECT_EQ(S().m_iWindowLast, n);
+    EXPECT_EQ(doc.m_fZeroCurrentE, 0.25f);
+    EXPECT_NEAR(doc.m_data.m_iWindowLast, 30, 1);
+    EXPECT_NEAR(X(0), -0.115f, 1.5e-3f);
 
     // No sign change: error 25 and the plain data; a zero outside the limits: error 23.
     Column(RawY(), 0, [](int) { return 1e-6f; });
