@@ -175,7 +175,7 @@ int CEcDoc::ConvertFileToText(const std::string& dataPath, const std::string& te
     ShowViewsCursor(m_hCursorWait);
     const int read = data->Serialize();
     ShowViewsCursor(m_hCursorArrow);
-    return read ? ContainerToText(*data, textPath) : 0;
+    return read ? ContainerToText(*data, textPath, true) : 0;
 }
 
 void CEcDoc::OnListDataFile()

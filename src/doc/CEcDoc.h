@@ -511,8 +511,9 @@ public:
     /// leaves nothing to display.
     int ImportToDocument(CExpData& data);
     /// Writes the text file of a filled container at path. 1 when written; 0 after the box
-    /// that says why not.
-    int ContainerToText(CExpData& data, const std::string& path);
+    /// that says why not. besideDataFile: a data file holds the container's texts, which the
+    /// notice of what the text file left out then says.
+    int ContainerToText(CExpData& data, const std::string& path, bool besideDataFile = false);
     /// File > Retrieve (32968): the last run's retrieve record becomes the present data.
     void OnRetrieve();
     /// Reads one 4-byte word of the retrieve record into dest; returns the bytes read (4, fewer
@@ -819,8 +820,9 @@ public:
     /// The present data listed: mode 0 in the Data List dialog, mode 1 as the text file
     /// m_strTextFilePath, replaced whole, or with Placement::NewName under the first numbered
     /// name of it that nothing stands at, which m_strTextFilePath then holds. 0 when the text
-    /// file could not be written (its box has been shown).
-    int ListData(int mode, plat::Placement placement = plat::Placement::Replace);
+    /// file could not be written (its box has been shown). besideDataFile: a data file was just
+    /// written or read with these data, which the notice of what the text file left out says.
+    int ListData(int mode, plat::Placement placement = plat::Placement::Replace, bool besideDataFile = false);
 
 private:
     /// The document's part of every listing: the instrument model in use, the iR compensation

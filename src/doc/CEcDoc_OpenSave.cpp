@@ -473,6 +473,6 @@ void CEcDoc::OnFileSave()
     // The companion text file goes beside the file just written, with the extension ".txt".
     if (g_iSaveTextToo && saved) {
         m_strTextFilePath = filelists::TextFilePathOf(GetPathName());
-        ListData(1);
+        ListData(1, plat::Placement::Replace, true);
     }
 }

@@ -150,11 +150,12 @@ SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
         // under it, so that its file line names it.
         m_strTitle = text;
         m_strTextFilePath = text;
-        int written = ListData(1, placement);
+        const bool besideData = !saved.file.empty();
+        int written = ListData(1, placement, besideData);
         if (written && m_strTextFilePath != text) {
             text = m_strTextFilePath;
             m_strTitle = text;
-            written = ListData(1);
+            written = ListData(1, plat::Placement::Replace, besideData);
         }
         m_strAutoSavePath = text;
         m_iTitlePending = 1;

@@ -81,7 +81,7 @@ void CEcDoc::FillListing(CListData& list) const
     list.m_strRefElectrode = g_strText10;
 }
 
-int CEcDoc::ListData(int mode, plat::Placement placement)
+int CEcDoc::ListData(int mode, plat::Placement placement, bool besideDataFile)
 {
     if (!HasDataArrays())
         return 0;
@@ -138,7 +138,7 @@ int CEcDoc::ListData(int mode, plat::Placement placement)
     if (!list.WriteTextFile(placement))
         return 0;
     m_strTextFilePath = list.m_strTextPath;
-    SayFileNotice(list.LeftOutNotice());
+    SayFileNotice(list.LeftOutNotice(besideDataFile));
     return 1;
 }
 
@@ -203,13 +203,13 @@ std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std
     return list;
 }
 
-int CEcDoc::ContainerToText(CExpData& data, const std::string& path)
+int CEcDoc::ContainerToText(CExpData& data, const std::string& path, bool besideDataFile)
 {
     const std::unique_ptr<CListData> list = NewContainerListing(data, path);
     ShowViewsCursor(m_hCursorWait);
     const int written = list->WriteTextFile();
     ShowViewsCursor(m_hCursorArrow);
     if (written)
-        SayFileNotice(list->LeftOutNotice());
+        SayFileNotice(list->LeftOutNotice(besideDataFile));
     return written;
 }

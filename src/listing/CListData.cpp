@@ -320,7 +320,7 @@ std::string CListData::UserText(const char* what, const std::string& text)
     return std::string();
 }
 
-std::string CListData::LeftOutNotice() const
+std::string CListData::LeftOutNotice(bool dataFileKeepsThem) const
 {
     if (m_leftOut.empty())
         return std::string();
@@ -332,8 +332,10 @@ std::string CListData::LeftOutNotice() const
         what += m_leftOut[k].first;
         all += m_leftOut[k].second;
     }
-    return "The text file " + m_strTextPath + " holds Windows-1252 characters alone, which have no "
-        + plat::CharactersNotInCodePage(all) + ": " + what
-        + (m_leftOut.size() > 1 ? " were left out of it; the data file keeps them."
-                                : " was left out of it; the data file keeps it.");
+    const bool several = m_leftOut.size() > 1;
+    std::string notice = "The text file " + m_strTextPath + " holds Windows-1252 characters alone, which have no "
+        + plat::CharactersNotInCodePage(all) + ": " + what + (several ? " were left out of it" : " was left out of it");
+    if (dataFileKeepsThem)
+        notice += several ? "; the data file keeps them" : "; the data file keeps it";
+    return notice + ".";
 }

@@ -37,9 +37,10 @@ public:
     /// why not ("Can not open file for write", or the failed write naming the file).
     int WriteTextFile(plat::Placement placement = plat::Placement::Replace);
     /// After WriteTextFile: the notice of the user texts the file left out because its code page
-    /// lacks some of their characters ("the header", with those characters named); empty when it
-    /// left out none.
-    std::string LeftOutNotice() const;
+    /// lacks some of their characters ("the header", with those characters named), saying that
+    /// the data file keeps them only where dataFileKeepsThem (a data file written or read with
+    /// these very data); empty when it left out none.
+    std::string LeftOutNotice(bool dataFileKeepsThem) const;
 
     /// Copies count values into the x and y blocks and the third block (at most the blocks'
     /// length); the listing never reads past the values copied in.

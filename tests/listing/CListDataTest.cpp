@@ -131,7 +131,7 @@ TEST(ListHeader, TextsOutsideTheCodePageStayInTheDialogOnly)
     const std::string file = FileText(*list);
     EXPECT_NE(file.find("\r\nHeader: \r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("\r\nFile: \r\n"), std::string::npos);
-    EXPECT_EQ(list->LeftOutNotice(),
+    EXPECT_EQ(list->LeftOutNotice(true),
               "The text file " + list->m_strTextPath
                   + " holds Windows-1252 characters alone, which have no \"\xE4\xB8\xAD\" and \"\xCE\xB1\": the "
                     "file name and the header were left out of it; the data file keeps them.");

@@ -115,6 +115,20 @@ TEST_F(MacroCommands, SaveWritesTheDataAndLeavesFileSaveAsking)
     EXPECT_EQ(ui.FileRequests().size(), 1u);
 }
 
+// A text file that leaves out a header the code page lacks says so; no data file holds the
+// header the macro set, so the notice claims none.
+TEST_F(MacroCommands, ATextFileWithoutItsDataFileSaysWhatItLeftOut)
+{
+    FakeData();
+    Run("header:\xC4\xB0stanbul\ntsave:" + dir + "/t\n");
+    doc.ShowPendingRecordNotices();
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The text file " + dir
+                  + "/t.txt holds Windows-1252 characters alone, which have no \"\xC4\xB0\": the header was left "
+                    "out of it.");
+}
+
 // A header or a note longer than a data file holds is cut in the data files, said once for each
 // when the macro ends; the text file keeps it whole.
 TEST_F(MacroCommands, AHeaderOrNoteCutForTheDataFileIsSaid)

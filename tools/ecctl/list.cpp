@@ -335,8 +335,9 @@ int ecctl::RunList(const std::vector<std::string>& args)
             doc->OnDataListing();
             written = shown;
         } else {
+            // The listing is of the file read, which keeps what the text leaves out.
             doc->m_strTextFilePath = target;
-            written = doc->ListData(1);
+            written = doc->ListData(1, plat::Placement::Replace, true);
         }
     }
     plat::SetUi(nullptr);

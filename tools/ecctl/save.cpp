@@ -118,7 +118,7 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         // The companion text file, as File > Save writes it with "Save Text File As Well".
         if (textToo && saved) {
             doc->m_strTextFilePath = filelists::TextFilePathOf(doc->m_strAutoSavePath);
-            doc->ListData(1);
+            doc->ListData(1, plat::Placement::Replace, true);
         }
     }
     // A text file that could not be written after the binary one has shown its box.

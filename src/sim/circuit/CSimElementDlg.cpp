@@ -108,6 +108,12 @@ int CSimElementDlg::CheckValues(const CCircuitElement& e, const std::string& fil
         const plat::FieldBounds bounds{ plat::FieldBounds::Kind::Real, f.min, f.max };
         if (bounds.Takes(e.value[i]))
             continue;
+        // Model 2's direct fit ignores the ranges: the resistances and the capacitance it finds
+        // (a capacitor of farads, a coating of teraohms) are saved as they stand.
+        const bool number = plat::FieldBounds{}.Takes(e.value[i]);
+        if (number
+            && (e.type == CCircuitElement::kResistor || (e.type == CCircuitElement::kCapacitor && e.value[i] != 0.0f)))
+            continue;
         const std::string field =
             plat::DialogDriver::NormalizeLabel(f.label) + " of " + e.NameText() + " (" + form->caption + ")";
         refusal = plat::dialogtext::ValueRefused(field, fileName, e.value[i], bounds.Message());

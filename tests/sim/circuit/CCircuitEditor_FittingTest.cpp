@@ -3,6 +3,7 @@
 #include "CircuitFixture.h"
 #include "platform/RecordingDC.h"
 #include "platform/pump.h"
+#include "support/TempHome.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,25 @@ TEST_F(Fitting, ModelTwoFromPairsOfPoints)
     }
     EXPECT_LT(editor->m_fitError, 1e-10f);
     EXPECT_EQ(g_fitIdle, 1);
+}
+
+TEST_F(Fitting, ModelTwoValuesBeyondTheElementDialogsReadBackFromTheirFile)
+{
+    // A supercapacitor of 2 F, beyond the Capacitor dialog's 1 F: the direct fit keeps what it
+    // finds, the circuit file written holds it and reads back.
+    const Spectrum s = Make(30, 1.0, 1e-4, [](double w) { return 10.0 + Parallel(100.0, Z(0.0, -1.0 / (w * 2.0))); });
+    auto editor = Model(2);
+    ASSERT_EQ(editor->TakeFitData(30, s.freq.data(), s.z.data(), 1e-4f, 1.0f), 1);
+    ASSERT_EQ(editor->PerformFit(dc), 1);
+    ASSERT_NEAR(editor->m_elements[5].value[0], 2.0, 1e-4);
+    editor->m_filePath = ectest::MakeTempDir("fit") + "/m2.imp";
+    ASSERT_EQ(editor->WriteImpFile(), 1);
+
+    CCircuitEditor back;
+    back.m_filePath = editor->m_filePath;
+    ASSERT_TRUE(back.ReadImpFile()) << (ui.Boxes().empty() ? std::string() : ui.Boxes().back().text);
+    for (int k = 3; k <= 5; ++k)
+        EXPECT_EQ(back.m_elements[k].value[0], editor->m_elements[k].value[0]) << k;
 }
 
 TEST_F(Fitting, AZeroPointInTheWindowLeavesEveryValue)
