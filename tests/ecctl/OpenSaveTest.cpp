@@ -66,6 +66,7 @@ TEST(EcctlOpenSave, TextFileSavedAsDataFileOpensAgain)
     ASSERT_EQ(both.status, 0) << both.out;
     EXPECT_TRUE(Has(both.out, "\"m_strTextFilePath\": \"" + dir + "/two.txt\""));
     EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + "/two.txt"), "Linear Sweep Voltammetry\r\n"));
+    EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + "/two.txt"), "\r\nFile: two.bin\r\n"));
     // A name whose decimals hold its only '.' keeps them in its text file's name: the second
     // save writes a text file of its own.
     for (const char* name : { "/cv_0.05Vs", "/cv_0.1Vs" }) {

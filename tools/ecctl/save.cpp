@@ -115,6 +115,10 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = files[1];
         saved = doc->SaveDataFile();
+        // The document now stands for the file written, as a macro's save leaves it: its
+        // companion text file names OUT on its file line.
+        if (saved)
+            doc->m_strTitle = filelists::FileNameOf(files[1]);
         // The companion text file, as File > Save writes it with "Save Text File As Well".
         if (textToo && saved) {
             doc->m_strTextFilePath = filelists::TextFilePathOf(doc->m_strAutoSavePath);
