@@ -270,6 +270,29 @@ TEST_F(SequenceRun, SkippedStepKeepsTheOthers)
     EXPECT_NEAR(doc->m_pRawY[10], 0.1e-6, 0.002e-6);
 }
 
+TEST_F(SequenceRun, StepWithinTheFineDacNeedsNoOffset)
+{
+    // 3.1 V lies within the fine DAC's 32767 steps of 0.1 mV: its word carries it whole and the
+    // offset DAC stays at 0 V.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
+    Connect(vi);
+    auto doc = MakeStepDoc({ { 3.1f, 0 }, { 0.1f, 0.1f }, 1, 0.01f });
+    doc->RunExperiment(m_dc);
+    const auto f = StartFrame(vi, 82);
+    ASSERT_EQ(f.size(), 152u);
+    EXPECT_EQ(f[84], 32768 + 31000); // slot 378: step 1
+    EXPECT_EQ(f[85], 32768);         // slot 379: step 2 at 0 V
+    // The offset DAC's word as the start frame found it.
+    int offset = -1;
+    for (const auto& frame : vi.Events("frame")) {
+        if (frame["code"] == 82)
+            break;
+        if (frame["code"] == 4)
+            offset = frame["words"][0].get<int>();
+    }
+    EXPECT_EQ(offset, 32768);
+}
+
 TEST_F(SequenceRun, LastReadingPerStepIsKeptInTheHiddenMode)
 {
     // Steps of 100, 0 and 300 readings, two cycles: 800 readings, four points, at the times of

@@ -60,11 +60,11 @@ bool CRunEngine::SetSequencePotentials(const float* potentials, int count)
         RefuseRun(engine::kRunErrStepPotentialsTooWide);
         return false;
     }
-    if (high - low > kNarrowWindow) {
+    if (high - low > kNarrowWindow)
         m_fDacStep = 0.0002f;
-        m_fDacLimit = 0.0002f * 32767;
-    }
-    // One offset for the whole run brings every potential into the fine DAC's reach.
+    // One offset for the whole run brings every potential into the fine DAC's reach, its whole
+    // span of 32767 steps either side of zero.
+    m_fDacLimit = m_fDacStep * 32767.0f;
     const float reach = m_fDacLimit;
     m_fOffsetE = 0;
     if (high > reach)
