@@ -90,6 +90,29 @@ TEST_F(DnpvRun, DescendingScanOnTheResistor)
     EXPECT_EQ(last->substr(last->size() - 3), "A  ") << *last;
 }
 
+TEST_F(DnpvRun, PotentialWithinTheFineDacNeedsNoOffset)
+{
+    // 3.1 V lies within the fine DAC's 32767 steps of 0.1 mV: the base and pulse words carry the
+    // potentials whole and the offset DAC stays at 0 V.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "20" });
+    Connect(vi);
+    auto doc = MakeDoc(3.1f, 3.0f, 0.004f, 0.002f, 0.02f);
+    doc->RunExperiment(m_dc);
+    const auto starts = ectest::FrameWords(vi, 72);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][kWordBase], 32768 + 31000);
+    EXPECT_EQ(starts[0][kWordPulse], 32768 + 30500);
+    // The offset DAC's word as the start frame found it.
+    int offset = -1;
+    for (const auto& frame : vi.Events("frame")) {
+        if (frame["code"] == 72)
+            break;
+        if (frame["code"] == 4)
+            offset = frame["words"][0].get<int>();
+    }
+    EXPECT_EQ(offset, 32768);
+}
+
 struct WindowCase
 {
     const char* what;

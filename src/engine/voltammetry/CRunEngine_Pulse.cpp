@@ -251,9 +251,9 @@ constexpr int kSlotSegmentTimers = 306; ///< four segments: 306..309, 318..321, 
 
 int CRunEngine::RunDnpv(plat::DrawContext& dc)
 {
-    // The window on the fine and the offset DAC: the fine DAC keeps what it reaches, the offset
-    // DAC carries the part of the window beyond it.
-    const float reach = m_fDacLimit;
+    // The window on the fine and the offset DAC: the fine DAC keeps what it reaches (32767 steps
+    // either side of zero), the offset DAC carries the part of the window beyond it.
+    const float reach = m_fDacStep * 32767.0f;
     const bool up = m_fInitE < m_fFinalE;
     const float pulseE = up ? m_fInitE + m_fAmplitude : m_fInitE - m_fAmplitude;
     float fine = m_fInitE;
