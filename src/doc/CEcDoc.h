@@ -1117,6 +1117,7 @@ public:
     int m_iStepperReply[4] = {};     ///< the four bytes of its reply
     int m_iStepperQueries = 0;       ///< the position queries the last check sent
     int m_iStepperMoved = 0;         ///< the last check found a position moved and sent 137
+    int m_iStepperNoPosition = 0;    ///< the axis that answered "no position" or "busy" in the last check, or 0
     std::string m_strCfgFound; ///< the settings file found by the last read or write
     /// The settings as this document last read or wrote them, in the file's pieces
     /// (settingsfile::Pieces): a write keeps the file's value of each one it has not changed since.

@@ -122,10 +122,16 @@ TEST(EcctlStage, StepperCheckSendsOne137ForAMovedAxis)
     }
     ectest::VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "16,0,0", "--fault", "pos65535" }, 2);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    auto run = ectest::RunEcctl("secm stepper-check --port 2");
-    ASSERT_EQ(run.status, 0) << run.out;
+    // It stores nothing, and says so.
+    std::string err;
+    auto run = ectest::RunEcctlApart("", "secm stepper-check --port 2", err);
+    ASSERT_EQ(run.status, 0) << run.out << err;
     auto out = Parse(run);
     EXPECT_EQ(out["frames"].size(), 1u) << run.out;
+    EXPECT_EQ(out["noPosition"], 1) << run.out;
+    EXPECT_EQ(err,
+              "ecctl: warning: axis 1 of the stepper stage has no position or is not ready: the check stored "
+              "nothing and ended there\n");
     EXPECT_EQ(out["g_dStepperPos[0]"], 0.0);
     EXPECT_EQ(out["g_iStepperWordLo[0]"], 32768);
     // All that ecctl sent is in the log once the instrument has seen it close the link.

@@ -17,6 +17,7 @@
 #include "rundoc.h"
 #include "secm/positionerstate.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -235,9 +236,15 @@ int StepperCheck(const ecctl::Args& args)
             frames.push_back({ { "code", 137 }, { "words", nlohmann::json::array() } });
         out["frames"] = frames;
         out["linkOk"] = doc->m_iLinkResult;
+        out["noPosition"] = doc->m_iStepperNoPosition;
         status = HasError(ui) ? kInstrumentFailed : 0;
         if (status != 0)
             ecctl::SayFailed("the stepper positions were not checked", ui);
+        else if (doc->m_iStepperNoPosition)
+            std::fprintf(stderr,
+                         "ecctl: warning: axis %d of the stepper stage has no position or is not ready: the check "
+                         "stored nothing and ended there\n",
+                         doc->m_iStepperNoPosition);
     }
     const nlohmann::json values = MembersJson(table);
     for (const auto& [name, value] : values.items())

@@ -301,6 +301,7 @@ void CEcDoc::CheckStepperPositions()
     float newPos[3];
     m_iStepperQueries = 0;
     m_iStepperMoved = 0;
+    m_iStepperNoPosition = 0;
     for (int axis = 1; axis <= 3; ++axis) {
         plat::SleepMs(5);
         m_iStepperQueryAxis = axis;
@@ -325,8 +326,10 @@ void CEcDoc::CheckStepperPositions()
         const int high = m_iStepperReply[3] * 256 + m_iStepperReply[2];
         // A controller with no position (65535) or not ready (65534) gives no position to store
         // or compare.
-        if (low == static_cast<int>(positioner::kNoPositionWord) || low == static_cast<int>(positioner::kBusyWord))
+        if (low == static_cast<int>(positioner::kNoPositionWord) || low == static_cast<int>(positioner::kBusyWord)) {
+            m_iStepperNoPosition = axis;
             return;
+        }
         g_iStepperWordLo[axis - 1] = low;
         g_iStepperWordHi[axis - 1] = high;
         newPos[axis - 1] = StepperWordsToPosition(low, high);
