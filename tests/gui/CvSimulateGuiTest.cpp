@@ -75,6 +75,49 @@ void SetReversibleCouple(CEcDoc& doc)
     doc.m_setup.m_fSampleInterval = 0.001f;
 }
 
+// The application with a 400-point voltammogram opened and its view drawn; closed at the end.
+struct OpenedVoltammogram
+{
+    ~OpenedVoltammogram()
+    {
+        if (!started)
+            return;
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+
+    std::unique_ptr<gui::QtFrontEnd> frontEnd;
+    std::unique_ptr<CEcApp> app;
+    bool started = false;
+    gui::MainWindow* window = nullptr;
+    CEcView* view = nullptr;
+    CEcDoc* doc = nullptr;
+};
+
+void Open(OpenedVoltammogram& o, const std::string& folder)
+{
+    const std::string file =
+        ectest::WriteDataFile(folder, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "sim"); });
+    ASSERT_FALSE(file.empty());
+    o.frontEnd = std::make_unique<gui::QtFrontEnd>();
+    o.app = std::make_unique<CEcApp>();
+    o.started = o.app->InitInstance();
+    ASSERT_TRUE(o.started);
+    o.window = o.frontEnd->Window();
+    ASSERT_NE(o.app->OpenDocumentFile(file), nullptr);
+    ASSERT_TRUE(ectest::WaitFor([&] { return o.window->TabBar() && o.window->TabBar()->count() == 2; }));
+    plat::ChildFrame* child = o.app->GetMainFrame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    o.view = dynamic_cast<CEcView*>(child->GetActiveView());
+    gui::ViewWidget* widget = o.window->ViewWidgetOf(*child);
+    ASSERT_NE(o.view, nullptr);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(ectest::WaitFor([&] { return o.view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+    o.doc = o.view->GetDocument();
+    SetReversibleCouple(*o.doc);
+}
+
 } // namespace
 
 TEST(QtCvSimulate, SimulationRunsInThePaintAndBecomesThePresentData)
@@ -151,25 +194,11 @@ TEST(QtCvSimulate, ADamagedSimulationFileIsRefusedByReadAndTheSimulationRuns)
     plat::SetUi(&host);
     const int warning = g_iOverrideWarning;
     g_iOverrideWarning = 0;
-    const std::string file =
-        ectest::WriteDataFile(home.Path(), "cv.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "sim"); });
-    ASSERT_FALSE(file.empty());
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_NE(app->OpenDocumentFile(file), nullptr);
-        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 2; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        ASSERT_NE(child, nullptr);
-        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
-        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
-        CEcDoc* doc = view->GetDocument();
-        SetReversibleCouple(*doc);
+        OpenedVoltammogram opened;
+        ASSERT_NO_FATAL_FAILURE(Open(opened, home.Path()));
+        CEcApp* app = opened.app.get();
+        CEcDoc* doc = opened.doc;
 
         // The document's settings as a simulation file, its Init E (at byte 30) no number.
         const std::string bad = home.Path() + "/NAN.sim";
@@ -221,9 +250,6 @@ TEST(QtCvSimulate, ADamagedSimulationFileIsRefusedByReadAndTheSimulationRuns)
         ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_strTitle == "Sim Unsaved" && !doc->m_iCvSimPending; }, 60000));
         EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
 
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
     }
     g_iOverrideWarning = warning;
     plat::SetUi(nullptr);
@@ -237,25 +263,12 @@ TEST(QtCvSimulate, ACurrentThatIsNoFiniteNumberEndsTheRunWithItsBox)
     ectest::TempHome home;
     gui::QtUiHost host;
     plat::SetUi(&host);
-    const std::string file =
-        ectest::WriteDataFile(home.Path(), "cv.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "sim"); });
-    ASSERT_FALSE(file.empty());
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_NE(app->OpenDocumentFile(file), nullptr);
-        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 2; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        ASSERT_NE(child, nullptr);
-        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
-        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
-        CEcDoc* doc = view->GetDocument();
-        SetReversibleCouple(*doc);
+        OpenedVoltammogram opened;
+        ASSERT_NO_FATAL_FAILURE(Open(opened, home.Path()));
+        CEcApp* app = opened.app.get();
+        gui::MainWindow* window = opened.window;
+        CEcDoc* doc = opened.doc;
         doc->m_simSetup.m_dimensionlessCurrent = 0;
         doc->m_simSetup.m_conc[1] = 10.0f;
         doc->m_setup.m_fElectrodeArea = 3e38f;
@@ -277,10 +290,6 @@ TEST(QtCvSimulate, ACurrentThatIsNoFiniteNumberEndsTheRunWithItsBox)
         EXPECT_EQ(doc->m_strTitle, title);
         EXPECT_EQ(doc->m_data.m_iPointCount, points);
         EXPECT_EQ(doc->m_data.m_iSourceSimulation, 0);
-
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
     }
     plat::SetUi(nullptr);
 }
