@@ -1,6 +1,7 @@
 // ecctl fit cv and fit cv-prepare run as the program on a voltammogram simulated by the engine
 // and written as "E,i" lines: the preparation's figures, a fit stopped after 500 ms with its
-// constants and time, and a data set larger than the fit's workspace refused with its box.
+// constants and time, a data set larger than the fit's workspace refused with its box, and a
+// start that simulates no current said as a fit that gave no result.
 #include "platform/DiscardingDC.h"
 #include "sim/cv/CCvSimEngine.h"
 #include "support/RunCommand.h"
@@ -57,11 +58,12 @@ std::string WriteVoltammogram(const std::string& path)
     return path;
 }
 
-std::string MechFitCv(const std::string& dir)
+std::string MechFitCv(const std::string& dir, const std::string& e0 = "0")
 {
-    const std::string path = dir + "/mech.json";
+    const std::string path = dir + "/mech" + e0 + ".json";
     std::ofstream(path) << R"({"m_mechanism": "A + e = B\r\n", "m_conc": [0, 0.001], "m_diffusion": [0, 1e-5, 1e-5],
-        "m_k": [0, 1], "m_e0OrKb": [0, 0], "m_alpha": [0, 0.5], "m_capacitance": 1,
+        "m_k": [0, 1], "m_e0OrKb": [0, )"
+            + e0 + R"(], "m_alpha": [0, 0.5], "m_capacitance": 1,
         "m_initE": 0.4, "m_highE": 0.4, "m_lowE": -0.3, "m_scanRate": 0.1, "m_scanPolarity": 0})";
     return path;
 }
@@ -106,4 +108,13 @@ TEST(EcctlFitCv, PreparationStopAndRefusal)
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.out.find("The data set has 200000 points; a CV fit takes at most 130000."), std::string::npos)
         << refused.out;
+
+    // A start whose Eo of 9.9 V gives no current within the scan: the search has nothing to move
+    // from, and the start values are no result.
+    std::string err;
+    const ectest::CommandResult never =
+        ectest::RunEcctlApart("", "fit cv " + data + " --mech " + MechFitCv(home.Path(), "9.9") + " --free e01", err);
+    EXPECT_EQ(never.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(never.out)["taken"], 0);
+    EXPECT_EQ(err.rfind("ecctl: the fit gave no result: The fit simulated no current", 0), 0u) << err;
 }

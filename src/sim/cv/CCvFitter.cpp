@@ -77,8 +77,8 @@ std::size_t CCvFitter::CompactExponent(std::string& text)
 void CCvFitter::ShowTooManyPoints(int count)
 {
     plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage("The data set has " + std::to_string(count) + " points; a CV fit takes at most " +
-                          std::to_string(kMaxPoints) + ".",
+    plat::ShowMessage("The data set has " + std::to_string(count) + " points; a CV fit takes at most "
+                          + std::to_string(kMaxPoints) + ".",
                       "Error",
                       plat::MsgButtons::Ok,
                       plat::MsgIcon::Error);
@@ -158,6 +158,19 @@ bool CCvFitter::FittedCurveIsFinite()
         plat::ShowMessage(plat::Format("The fitted current is not a finite number at E = %+.3fV: the constants are "
                                        "beyond what the simulation can compute.",
                                        m_pointPotential[i]),
+                          "Error",
+                          plat::MsgButtons::Ok,
+                          plat::MsgIcon::Error);
+        return false;
+    }
+    // The error of a curve without current within the window is the worst one, shown as 1e20: the
+    // search found nothing to move from, and the start values are no fitted result.
+    if (!m_settingsFit && !(m_bestError < static_cast<double>(1e20f))) {
+        m_notFinite = 1;
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage("The fit simulated no current within the fitting window from these start values, so no "
+                          "constants were fitted. Enter start values (E0 within the scan) that give a current and "
+                          "fit again.",
                           "Error",
                           plat::MsgButtons::Ok,
                           plat::MsgIcon::Error);
@@ -334,8 +347,8 @@ int CCvFitter::EditFitParameters()
     k.m_rangeMax = m_highE;
     const int choices = SkipChoices();
     k.m_skipChoices = choices;
-    if (m_useComputedWindow || (s_lastWindowLow == 0.0f && s_lastWindowHigh == 0.0f) ||
-        s_lastWindowLow == s_lastWindowHigh) {
+    if (m_useComputedWindow || (s_lastWindowLow == 0.0f && s_lastWindowHigh == 0.0f)
+        || s_lastWindowLow == s_lastWindowHigh) {
         k.m_fitLow = m_shownWindowLow;
         k.m_fitHigh = m_shownWindowHigh;
         k.m_tolerance = 1e-7f;

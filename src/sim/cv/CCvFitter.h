@@ -24,7 +24,7 @@ class CCvFitDisplay
 public:
     virtual ~CCvFitDisplay() = default;
     /// The return prompt's place: the default returns at once.
-    virtual void ReturnPrompt(CCvFitter&, plat::DrawContext&) {}
+    virtual void ReturnPrompt(CCvFitter&, plat::DrawContext&) { }
     /// The parameter step: 1 OK (the record holds the answers), 0 Cancel.
     virtual int EditParameters(CCvFitter&, CSimCvFit_K&) { return 1; }
 };
@@ -59,10 +59,11 @@ public:
     static void ShowTooManyPoints(int count);
 
     /// One fit: 1 when the caller is to take the results, 0 when nothing is to be taken (also
-    /// when the fitted curve holds a current that is no finite number: its box is shown and
-    /// m_notFinite set).
+    /// when the fitted curve holds a current that is no finite number, or when no constants tried
+    /// gave a current within the window: its box is shown and m_notFinite set).
     int Fit(plat::DrawContext& dc);
-    /// True when every point of the fitted curve is a finite number; else its box, m_notFinite.
+    /// True when every point of the fitted curve is a finite number and some constants tried gave
+    /// a current within the window; else its box, m_notFinite.
     bool FittedCurveIsFinite();
     void Prepare();
     /// -1 after Cancel, 1 when a search is to run, 3 when nothing is free.
@@ -221,7 +222,8 @@ public:
     int m_dimensionless = 1;
     int m_flipCurrent = 0;
     int m_stopRequested = 1;
-    int m_notFinite = 0; ///< the last fit ended at a fitted current that is no finite number
+    /// The last fit gave no result: a fitted current that is no finite number, or no current at all.
+    int m_notFinite = 0;
     /// The fit's window is closing: the search ends (or does not begin) and the return prompt
     /// is answered as a click would answer it. Cleared when CV Fitting asks for a fit.
     int m_endRequested = 0;
