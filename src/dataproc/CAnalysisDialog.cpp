@@ -57,7 +57,13 @@ bool CAnalysisDialog::ReadWord(std::uint32_t& word)
     return true;
 }
 
-void CAnalysisDialog::Hold(const FileField* field, double value)
+void CAnalysisDialog::Hold(const FileField* field, int value)
+{
+    if (field && m_strValueError.empty() && !field->bounds.Takes(value))
+        m_strValueError = plat::dialogtext::ValueRefused(field->name, m_strReadName, value, field->bounds.Message());
+}
+
+void CAnalysisDialog::Hold(const FileField* field, float value)
 {
     if (field && m_strValueError.empty() && !field->bounds.Takes(value))
         m_strValueError = plat::dialogtext::ValueRefused(field->name, m_strReadName, value, field->bounds.Message());

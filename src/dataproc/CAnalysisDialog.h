@@ -80,7 +80,8 @@ private:
     /// The next 4-byte word of the file read; false past its end.
     bool ReadWord(std::uint32_t& word);
     /// Notes the first value of the file read that its field refuses.
-    void Hold(const FileField* field, double value);
+    void Hold(const FileField* field, int value);
+    void Hold(const FileField* field, float value);
 
     // Reading runs twice: once to check the whole file (nothing stored), then for real.
     int m_iCheckOnly = 0;

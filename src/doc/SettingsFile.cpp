@@ -11,6 +11,7 @@
 #include "doc/CSimSettings.h"
 #include "doc/Globals.h"
 #include "doc/settingbounds.h"
+#include "doc/simfieldbounds.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
 
@@ -221,7 +222,35 @@ const Bounded kBounded[] = {
     { "g_iDataLength", "the data length of System", settingbounds::kDataLength },
     { "g_iQuietCurrentDisplay", "the Current Display during Quiet Time of Run Status", settingbounds::kQuietDisplay },
     { "g_iTriggerMode", "the Trigger Before or After Quiet Time of Run Status", settingbounds::kTriggerMode },
+    { "m_simSetup.m_temperature", "the Temperature (Deg C) of Simulation Variables", simbounds::kTemperature.bounds },
+    { "m_simSetup.m_resistance", "the Resistance (ohm) of Simulation Variables", simbounds::kResistance.bounds },
+    { "m_simSetup.m_capacitance", "the Capacitance (uF) of Simulation Variables", simbounds::kCapacitance.bounds },
+    { "m_setup.m_fQcmF0", "the quartz-crystal base frequency (Hz)", settingbounds::kQcmF0 },
+    { "m_setup.m_fParam76", "the Electrode Area (cm2) of Simulation Variables", simbounds::kArea.bounds },
+    // One entry per equation or species: the name up to its "[" stands for every slot, and "#" in
+    // the field's name for the slot's number.
+    { "m_simSetup.m_k[",
+      "the ko or kf of equation # of Potentials and Rate Constants",
+      simbounds::kRateConstant.bounds },
+    { "m_simSetup.m_e0OrKb[",
+      "the Eo or kb of equation # of Potentials and Rate Constants",
+      simbounds::kPotentialOrBackward.bounds },
+    { "m_simSetup.m_alpha[", "the alpha of equation # of Potentials and Rate Constants", simbounds::kAlpha.bounds },
+    { "m_simSetup.m_conc[",
+      "the Conc/M of species # of Concentration and Diffusion Coefficients",
+      simbounds::kConc.bounds },
+    { "m_simSetup.m_diffusion[",
+      "the D/(cm2/s) of species # of Concentration and Diffusion Coefficients",
+      simbounds::kDiffusion.bounds },
 };
+
+// Whether a layout entry is the item a bounded row names: the whole name, or every slot of an
+// array for a row that ends with "[".
+bool Names(const Bounded& b, const char* name)
+{
+    const std::string item = b.item;
+    return name && (item.back() == '[' ? std::string(name).rfind(item, 0) == 0 : item == name);
+}
 
 /// The values of the bounded entries as they stand, to keep those that the file cannot give.
 struct HeldValues
@@ -236,7 +265,7 @@ std::vector<HeldValues> BoundedValues(const std::vector<Entry>& layout)
     std::vector<HeldValues> held;
     for (const Entry& e : layout) {
         for (const Bounded& b : kBounded) {
-            if (!e.name || std::string(e.name) != b.item)
+            if (!Names(b, e.name))
                 continue;
             HeldValues h{ &b, e, {} };
             for (int i = 0; i < e.count; ++i)
@@ -260,9 +289,18 @@ bool HoldToBounds(const std::vector<HeldValues>& held, std::string& damage)
                 real ? static_cast<const float*>(h.entry.values)[i] : static_cast<const int*>(h.entry.values)[i];
             if (h.bounded->bounds.Takes(v))
                 continue;
-            if (taken)
-                damage = "holds " + plat::Format(real ? "%g" : "%.0f", v) + " for " + h.bounded->field
-                    + ", which it refuses (" + h.bounded->bounds.Message() + ")";
+            if (taken) {
+                const std::string stored = real ? plat::ShortestText(static_cast<const float*>(h.entry.values)[i])
+                                                : plat::ShortestText(static_cast<const int*>(h.entry.values)[i]);
+                std::string field = h.bounded->field;
+                if (const auto at = field.find('#'); at != std::string::npos) {
+                    const std::string name = h.entry.name;
+                    const auto open = name.find('[');
+                    field.replace(at, 1, name.substr(open + 1, name.size() - open - 2));
+                }
+                damage =
+                    "holds " + stored + " for " + field + ", which it refuses (" + h.bounded->bounds.Message() + ")";
+            }
             taken = false;
             if (real)
                 static_cast<float*>(h.entry.values)[i] = static_cast<float>(h.before[static_cast<std::size_t>(i)]);
@@ -546,6 +584,9 @@ int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules, std::
         // dialog's list shows as no choice at all.
         if (g_iRecordChoice < 1 || g_iRecordChoice > 3)
             g_iRecordChoice = 3;
+        // A crystal frequency of 0 is the default one, as data files read it.
+        if (doc.setup->m_fQcmF0 == 0.0f)
+            doc.setup->m_fQcmF0 = 8000000.0f;
         // A value that the dialog of its field would refuse keeps the one in force before.
         std::string refused;
         if (!HoldToBounds(held, refused)) {

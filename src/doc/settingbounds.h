@@ -33,5 +33,7 @@ inline constexpr plat::FieldBounds kDataLength{ Kind::ListIndex, 0, 7 };
 // trigger comes before or after it (two).
 inline constexpr plat::FieldBounds kQuietDisplay{ Kind::ListIndex, 0, 2 };
 inline constexpr plat::FieldBounds kTriggerMode{ Kind::ListIndex, 0, 1 };
+// The quartz-crystal base frequency, which no dialog of this model edits: any number.
+inline constexpr plat::FieldBounds kQcmF0{};
 
 } // namespace settingbounds

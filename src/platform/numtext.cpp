@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <type_traits>
 
 #include <locale.h>
 
@@ -550,6 +551,44 @@ std::size_t ShortenExponent(char* text, std::size_t length)
         return length;
     std::memmove(text + digits, text + digits + zeros, length - digits - zeros + 1);
     return length - zeros;
+}
+
+namespace {
+
+template <class T>
+std::string ShortestOf(T value)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(value))
+            return "nan";
+        if (std::isinf(value))
+            return value < 0 ? "-inf" : "inf";
+    }
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+} // namespace
+
+std::string ShortestText(float value)
+{
+    return ShortestOf(value);
+}
+
+std::string ShortestText(double value)
+{
+    return ShortestOf(value);
+}
+
+std::string ShortestText(long long value)
+{
+    return ShortestOf(value);
+}
+
+std::string ShortestText(int value)
+{
+    return ShortestOf(value);
 }
 
 std::string FormatShortExponent(double value)

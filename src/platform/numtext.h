@@ -67,6 +67,14 @@ std::size_t ShortenExponent(char* text, std::size_t length);
 /// 2000 "2e+3".
 std::string FormatShortExponent(double value);
 
+/// The shortest text that reads back as the same value of its type, whatever the locale: a float
+/// of 10.000001 gives "10.000001", 2147483647 "2147483647", 3e38f "3e+38"; NaN and infinities
+/// give "nan", "inf" and "-inf".
+std::string ShortestText(float value);
+std::string ShortestText(double value);
+std::string ShortestText(long long value);
+std::string ShortestText(int value);
+
 /// value truncated toward zero when that fits an int; fallback for NaN and out-of-range values.
 int ToIntChecked(double value, int fallback = 0);
 

@@ -1,6 +1,7 @@
 #include "sim/cv/simbounds.h"
 
 #include "platform/DialogDriver.h"
+#include "platform/numtext.h"
 #include "sim/cv/CSimDlg.h"
 #include "technique/techdialog.h"
 
@@ -27,11 +28,12 @@ std::string FieldName(const char* label)
 
 int CheckSettings(const CSimDlg& s, Use use, Refusal& refusal)
 {
-    const auto refused = [&](const Field& f, double v, const std::string& of = {}) {
+    const auto refused = [&](const Field& f, auto v, const std::string& of = std::string()) {
         if (f.bounds.Takes(v))
             return false;
         refusal.field = FieldName(f.label) + of;
         refusal.value = v;
+        refusal.text = plat::ShortestText(v);
         refusal.message = f.bounds.Message();
         return true;
     };
@@ -68,7 +70,8 @@ int CheckSettings(const CSimDlg& s, Use use, Refusal& refusal)
 
 std::string RefusalText(const Refusal& refusal, const std::string& fileName)
 {
-    return plat::dialogtext::ValueRefused(refusal.field, fileName, refusal.value, refusal.message);
+    const std::string text = refusal.text.empty() ? plat::ShortestText(refusal.value) : refusal.text;
+    return plat::dialogtext::ValueRefusedText(refusal.field, fileName, text, refusal.message);
 }
 
 } // namespace simbounds

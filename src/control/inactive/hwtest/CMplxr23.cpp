@@ -241,7 +241,7 @@ int CMplxr23::TransferFile(const std::string& path)
             const plat::FieldBounds& potential = electrode == 0 ? CMp23Par::kFirstPotential : CMp23Par::kPotential;
             const std::string of = " of electrode " + std::to_string(electrode + 1) + " of group "
                 + std::to_string(i / CMp23Par::kElectrodes + 1);
-            const double sens = static_cast<std::int32_t>(word(3));
+            const int sens = static_cast<std::int32_t>(word(3));
             const float volts = whole ? std::bit_cast<float>(word(4)) : 0.0f;
             std::string refusal;
             if (!CMp23Par::kSensitivity.Takes(sens))
