@@ -602,6 +602,24 @@ private:
     /// is copied to the setup block and presented. 1 when the display window holds points; 0
     /// after document error 37.
     int PresentNewData();
+    /// The setup block as it stood before the file being read now, to which PresentNewData holds
+    /// the parameters of the file that their dialog refuses; nullptr when no file is being read.
+    const CParamBlock* m_pSetupBeforeFile = nullptr;
+    /// Keeps the setup block as it stands for the reading of a file, while it lives.
+    struct SetupBeforeFile
+    {
+        explicit SetupBeforeFile(CEcDoc& doc)
+            : m_doc(doc)
+            , m_block(doc.m_setup)
+        {
+            doc.m_pSetupBeforeFile = &m_block;
+        }
+        ~SetupBeforeFile() { m_doc.m_pSetupBeforeFile = nullptr; }
+        SetupBeforeFile(const SetupBeforeFile&) = delete;
+        SetupBeforeFile& operator=(const SetupBeforeFile&) = delete;
+        CEcDoc& m_doc;
+        CParamBlock m_block;
+    };
 
 public:
     // ==== Runs and run commands (src/engine/CEcDoc_*.cpp) ========================================
@@ -715,6 +733,12 @@ public:
     /// The setup block, document members and settings into a parameter record, and back.
     void CopyToParamRecord(CParam19F& record) const;
     void CopyFromParamRecord(const CParam19F& record);
+    /// Holds the setup block's parameters that a file brought (fileName) to the bounds of the
+    /// technique dialog's fields, as the dialog would check them when typed: a refused value
+    /// becomes the one the setup block held before the file (before), where the field takes it,
+    /// else the nearest bound. Says the values held in one box naming each field, the file, the
+    /// value and the value now used. 1 when every value was taken.
+    int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
     /// self test; m_iLinkResult says whether the link held to its end.
     void OnHardwareTest();
@@ -796,7 +820,6 @@ private:
     void CopyChannelStates(const CChannelStore& c, int count);
 
 public:
-
     // ==== Control menu (src/control/CEcDoc_*.cpp) ================================================
     /// Control > Cell (32803): the cell conditions on copies; OK stores them, sets stirring and
     /// purging as they are to be between runs and writes the settings file.
@@ -831,7 +854,6 @@ private:
     void FillListing(CListData& list) const;
 
 public:
-
     // ==== Voltammetric simulation and fitting (src/sim/cv/CEcDoc_*.cpp) ==========================
     /// Sim > CV Simulate (32836): checks the mechanism, solves the equilibrium at Init E and asks
     /// the views' next paint for the simulation (m_iCvSimPending).
@@ -883,7 +905,6 @@ private:
     void PresentApproachCurve(int n, int fit);
 
 public:
-
     // ==== Circuit editor (src/sim/circuit/CEcDoc_*.cpp) ==========================================
     /// After every paint of the circuit editor: the time stamps, the element and link tables and
     /// a simulated spectrum (present data) or fitted curve (second data block).
@@ -1118,7 +1139,7 @@ public:
     int m_iStepperQueries = 0;       ///< the position queries the last check sent
     int m_iStepperMoved = 0;         ///< the last check found a position moved and sent 137
     int m_iStepperNoPosition = 0;    ///< the axis that answered "no position" or "busy" in the last check, or 0
-    std::string m_strCfgFound; ///< the settings file found by the last read or write
+    std::string m_strCfgFound;       ///< the settings file found by the last read or write
     /// The settings as this document last read or wrote them, in the file's pieces
     /// (settingsfile::Pieces): a write keeps the file's value of each one it has not changed since.
     std::vector<std::string> m_settingsSeen;
@@ -1168,7 +1189,7 @@ public:
     float m_fBaselineRange[10] = {}; ///< five (From, To) pairs of the baseline-fit dialog
 
     // ---- Data files, import, retrieve, file commands --------------------------------------------
-    std::string m_strOpenPath;     ///< the file last opened into this document
+    std::string m_strOpenPath; ///< the file last opened into this document
     /// The file that the present data are a cut read of (path empty when they are not): a load or
     /// import of a file with more points than the data length sets it; new data of another origin
     /// (a run, a retrieve, a simulation, a channel, an empty document) clear it. No save writes
@@ -1194,11 +1215,11 @@ public:
     const CExpData* m_pPrintedFile = nullptr;
 
     // ---- Runs and run commands ------------------------------------------------------------------
-    int m_iRunStarted = 0;    ///< the pending run has been started by a paint
-    int m_iRunFailed = 0;     ///< the last run was refused or failed (its data were not taken)
-    int m_iRunStopped = 0;    ///< Stop Run was chosen during the last run
-    int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
-    int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
+    int m_iRunStarted = 0;      ///< the pending run has been started by a paint
+    int m_iRunFailed = 0;       ///< the last run was refused or failed (its data were not taken)
+    int m_iRunStopped = 0;      ///< Stop Run was chosen during the last run
+    int m_iRepetitiveRun = 0;   ///< a repetitive or multiplexer sequence runs: no display after each run
+    int m_iRunsTaken = 0;       ///< runs whose results the driver has taken into the setup block
     int m_iPendingRunError = 0; ///< the run error of a sequence's run not yet said (its points go first)
     /// What went wrong with the retrieve records of the runs (not written, cut short), and the user
     /// texts that text files of data left out, not yet in a box.
@@ -1238,11 +1259,11 @@ public:
     // iR compensation of the next run (m_iIrCompWords: test done, compensate next run, "Always",
     // automatic; m_iIrCompMode[0]: 0 automatic, 1 manual, 2 current interruption; m_iIrCompWord:
     // the cell RC index of current interruption).
-    int m_iIrCompLevel = 0;       ///< the word of command 46
-    int m_iIrCompTestRange = 0;   ///< the current range at which the iR test was made
-    float m_fIrCompFound = 0.0f;  ///< resistance found by the iR test (ohm)
-    float m_fIrCompShare = 0.0f;  ///< the part of it to compensate (ohm)
-    float m_fIrCompManual = 0.0f; ///< the manual resistance (ohm)
+    int m_iIrCompLevel = 0;             ///< the word of command 46
+    int m_iIrCompTestRange = 0;         ///< the current range at which the iR test was made
+    float m_fIrCompFound = 0.0f;        ///< resistance found by the iR test (ohm)
+    float m_fIrCompShare = 0.0f;        ///< the part of it to compensate (ohm)
+    float m_fIrCompManual = 0.0f;       ///< the manual resistance (ohm)
     float m_fIrCompTestE = 0.0f;        ///< potential held during the iR test (V)
     float m_fIrCompRc = 0.0f;           ///< cell time constant found by the iR test (microseconds)
     float m_fIrCompLevelReached = 0.0f; ///< compensation level the iR test reached (%)
@@ -1328,7 +1349,7 @@ public:
     int m_iModifyPart = 0;
     // Analysis > Special Analysis: the corrosion settings kept between uses (the results and
     // the Tafel fit ranges are the view's m_fCorr* and m_iCorr* members).
-    int m_iCorrSegment = 0; ///< 0 first, 1 second segment of the scan
+    int m_iCorrSegment = 0;            ///< 0 first, 1 second segment of the scan
     float m_fCorrDensity = 0.0f;       ///< g/cm3
     float m_fCorrFormulaWeight = 0.0f; ///< g/mol
     float m_fCorrElectrons = 0.0f;
@@ -1350,7 +1371,7 @@ public:
     /// Electrodes 2..8 of a multi-electrode retrieve (entry k for electrode k + 2; allocated
     /// by the first such retrieve).
     std::vector<float> m_arrElectrode[7];
-    int m_iDataMeasured = 0; ///< a run finished or a per-channel retrieve read data
+    int m_iDataMeasured = 0;  ///< a run finished or a per-channel retrieve read data
     float m_fSimDelay = 0.0f; ///< the simulation's pause after every step (us, a whole number)
 
     // ---- Control menu ---------------------------------------------------------------------------
@@ -1380,9 +1401,9 @@ public:
     int m_iFileNoOffset[kMacroLoops] = {}; ///< added to the pass in file-name suffixes
     int m_bMacroCallPending = 0;
     int m_bMacroReturnPending = 0;
-    int m_bMacroStop = 0;    ///< Stop Run or a refused close: the macro ends before its next line
-    int m_iMacroRunning = 0; ///< this document's macro runs (its window does not close)
-    int m_iMacroEnd = 0;     ///< how the last macro ended: 0 its text ran out, 1 a line, 2 a stop
+    int m_bMacroStop = 0;           ///< Stop Run or a refused close: the macro ends before its next line
+    int m_iMacroRunning = 0;        ///< this document's macro runs (its window does not close)
+    int m_iMacroEnd = 0;            ///< how the last macro ended: 0 its text ran out, 1 a line, 2 a stop
     std::string m_strMacroFolder;   ///< folder of the files the save commands write ("" relative)
     std::string m_strMacroFileName; ///< the file the save commands build (the save gives it to m_strAutoSavePath)
     std::string m_strTextBuffer;    ///< the text of the last wbox line

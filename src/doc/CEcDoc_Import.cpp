@@ -28,6 +28,7 @@ int CEcDoc::ImportToDocument(CExpData& d)
 {
     if (!HasDataArrays())
         return 0;
+    const SetupBeforeFile before(*this);
     m_setup.m_strTechAbbr = d.m_strTechAbbr;
     g_strDataFolder = d.m_strFolder;
     m_strTitle = d.m_strFileTitle;

@@ -111,7 +111,7 @@ void ExchangeSimulation(Way way, CExpData& d, CSimSettings& sim, std::string& me
     int* const words[6] = { &d.m_iSimWord1, &d.m_iSimWord2, &d.m_iSimWord3,
                             &d.m_iSimWord4, &d.m_iSimWord5, &d.m_iSimWord6 };
     int* const options[6] = { &sim.m_showProfile, &sim.m_startAtEquilibrium, &sim.m_presetIndex,
-                               &sim.m_system,      &sim.m_speciesCount,       &sim.m_equationCount };
+                              &sim.m_system,      &sim.m_speciesCount,       &sim.m_equationCount };
     for (int k = 0; k < 6; ++k)
         Exchange(way, *words[k], *options[k]);
     Exchange(way, d.m_fSimTemperature, sim.m_temperature);
@@ -184,6 +184,9 @@ int CEcDoc::PresentNewData()
     DropCvFitResult();
     ResetPlotMode();
     CopyDataToSetup();
+    // The parameters that runs and saves take from the file meet their dialog's bounds.
+    if (m_pSetupBeforeFile)
+        (void)HoldSetupToDialogBounds(filelists::FileNameOf(g_strCurrentFile), *m_pSetupBeforeFile);
     PrepareDisplayData();
     // An image is data without points.
     const bool image = m_data.m_iImageRows >= 1 || m_data.m_iImageCols >= 1;
@@ -286,6 +289,7 @@ int CEcDoc::LoadDataFile()
     CExpData& d = *file;
     d.m_strPathName = g_strCurrentFile;
     d.ReadFile();
+    const SetupBeforeFile before(*this);
     const bool image = d.m_iTechnique == tech::SECM && !d.m_image1.empty();
     if (d.m_iPointCount == 0 && !image)
         return 0;
@@ -349,9 +353,8 @@ int CEcDoc::LoadDataFile()
         m_pCircuitEditor->ResetUndo();
         m_pCircuitEditor->SaveUndo();
         for (int e = 0; e <= m_iElementCount; ++e)
-            std::copy(std::begin(d.m_elements[e].value),
-                      std::end(d.m_elements[e].value),
-                      m_pCircuitEditor->m_startValues[e]);
+            std::copy(
+                std::begin(d.m_elements[e].value), std::end(d.m_elements[e].value), m_pCircuitEditor->m_startValues[e]);
         // No result of an earlier simulation may replace the loaded data.
         m_pCircuitEditor->m_resultKind = 0;
         m_pCircuitEditor->m_zRe = 0.0f;

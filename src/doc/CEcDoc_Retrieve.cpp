@@ -2,6 +2,7 @@
 #include "datafile/CTechInfo.h"
 #include "datafile/ChannelRecords.h"
 #include "datafile/RetrieveRecord.h"
+#include "datafile/filelists.h"
 #include "datafile/probeimage.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
@@ -54,6 +55,7 @@ void CEcDoc::OnRetrieve()
     if (!OpenRetrieveRecord())
         return;
     const auto close = [this] { m_pWorkFile.reset(); };
+    const CParamBlock before = m_setup;
 
     // The run date and the technique go to the setup block only once the technique is admitted
     // and the user has agreed to replace the present data.
@@ -159,6 +161,8 @@ void CEcDoc::OnRetrieve()
     SetMeasuredSource(false);
     DropCvFitResult();
     ResetPlotMode();
+    // The record's parameters, which a run may take next, meet their dialog's bounds.
+    (void)HoldSetupToDialogBounds(filelists::FileNameOf(retrieve::RecordPath()), before);
     CopySetupToData();
     PrepareDisplayData();
     m_iDataSaved = 0;

@@ -52,7 +52,26 @@
 namespace plat {
 
 class DataExchange;
-struct FieldBounds;
+/// What an edit or list of a dialog takes, as its exchange checks it, so that a value that a file
+/// brings for the field is held to the same bounds.
+struct FieldBounds
+{
+    enum class Kind {
+        AnyReal,  ///< any number: the edit refuses only what is no number
+        Real,     ///< a number from lo to hi
+        Integer,  ///< a whole number from lo to hi; the edit shows a fraction cut off
+        ListIndex ///< an entry of a list, lo to hi, or -1 for none
+    };
+    Kind kind = Kind::AnyReal;
+    double lo = 0.0;
+    double hi = 0.0;
+
+    /// Whether the field takes the value, compared as the exchange compares it: a real as a
+    /// float against the float bounds, an integer with its fraction cut off.
+    bool Takes(double value) const;
+    /// The exchange's message for a value it refuses: "Enter a number between -10 and 10.".
+    std::string Message() const;
+};
 
 /// The command ids every dialog shares, and the end codes of DoModal.
 constexpr int kIdOk = 1;
@@ -319,6 +338,9 @@ public:
         double* d = nullptr;
         int* i = nullptr;
         long* l = nullptr;
+        /// The range an edit's exchange holds the number to (Real or Integer); AnyReal for an
+        /// edit without one, a check, a radio group, a list or a scroll bar.
+        FieldBounds bounds;
     };
     /// The members DoDataExchange moves as numbers, checks, radio groups, list indexes and scroll
     /// positions, in exchange order, found without touching a control or a member: what a caller
@@ -556,7 +578,7 @@ public:
 private:
     bool Skip() const { return Failed() || m_probe != nullptr; }
     template <class T>
-    void Probe(int id, T& value);
+    void Probe(int id, T& value, const T* min = nullptr, const T* max = nullptr, bool whole = false);
     bool ReadReal(int id, double& value, bool& overflow);
     template <class T>
     void Real(int id, T& value, const T* min, const T* max);
@@ -571,27 +593,6 @@ private:
 };
 
 /// The texts the exchange shows, as the system words them.
-/// What an edit or list of a dialog takes, as its exchange checks it, so that a value that a file
-/// brings for the field is held to the same bounds.
-struct FieldBounds
-{
-    enum class Kind {
-        AnyReal,  ///< any number: the edit refuses only what is no number
-        Real,     ///< a number from lo to hi
-        Integer,  ///< a whole number from lo to hi; the edit shows a fraction cut off
-        ListIndex ///< an entry of a list, lo to hi, or -1 for none
-    };
-    Kind kind = Kind::AnyReal;
-    double lo = 0.0;
-    double hi = 0.0;
-
-    /// Whether the field takes the value, compared as the exchange compares it: a real as a
-    /// float against the float bounds, an integer with its fraction cut off.
-    bool Takes(double value) const;
-    /// The exchange's message for a value it refuses: "Enter a number between -10 and 10.".
-    std::string Message() const;
-};
-
 namespace dialogtext {
 inline constexpr const char* kEnterNumber = "Enter a number.";
 inline constexpr const char* kEnterInteger = "Enter an integer.";
@@ -608,6 +609,14 @@ std::string IntegerBetween(long long min, long long max);
 /// it: "Scan Rate (V/s) in M.sim is 0.\nEnter a number between 1e-006 and 1e+007."; without a
 /// file name "Scan Rate (V/s) is 0." opens it.
 std::string ValueRefused(const std::string& field, const std::string& file, double value, const std::string& message);
+/// The same with the value as the file stores it: the shortest text that reads back as it
+/// ("Ep To (V) is 10.000001.", "a count is 2147483647.").
+std::string ValueRefused(const std::string& field, const std::string& file, float value, const std::string& message);
+std::string ValueRefused(const std::string& field, const std::string& file, int value, const std::string& message);
+std::string ValueRefusedText(const std::string& field,
+                             const std::string& file,
+                             const std::string& value,
+                             const std::string& message);
 } // namespace dialogtext
 
 /// The message that refuses a text a file keeps in the code page alone, naming the characters

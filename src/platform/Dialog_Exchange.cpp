@@ -1,7 +1,6 @@
 // The exchange between a dialog's members and its controls, with the checks of what the user
 // typed, and the text of the numbers an edit shows.
 #include "platform/Dialog.h"
-
 #include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
@@ -117,8 +116,28 @@ std::string dialogtext::ValueRefused(const std::string& field,
                                      double value,
                                      const std::string& message)
 {
+    return ValueRefusedText(field, fileName, ShortestText(value), message);
+}
+
+std::string
+dialogtext::ValueRefused(const std::string& field, const std::string& fileName, float value, const std::string& message)
+{
+    return ValueRefusedText(field, fileName, ShortestText(value), message);
+}
+
+std::string
+dialogtext::ValueRefused(const std::string& field, const std::string& fileName, int value, const std::string& message)
+{
+    return ValueRefusedText(field, fileName, ShortestText(value), message);
+}
+
+std::string dialogtext::ValueRefusedText(const std::string& field,
+                                         const std::string& fileName,
+                                         const std::string& value,
+                                         const std::string& message)
+{
     const std::string where = fileName.empty() ? std::string() : " in " + fileName;
-    return field + where + " is " + Format("%g", value) + ".\n" + message;
+    return field + where + " is " + value + ".\n" + message;
 }
 
 // ---- Text of edits ----
@@ -173,12 +192,16 @@ DataExchange::DataExchange(Dialog& dialog, std::vector<Dialog::ExchangedMember>&
 { }
 
 template <class T>
-void DataExchange::Probe(int id, T& value)
+void DataExchange::Probe(int id, T& value, const T* min, const T* max, bool whole)
 {
     if (!m_probe)
         return;
     Dialog::ExchangedMember m;
     m.id = id;
+    if (min && max)
+        m.bounds = { whole ? FieldBounds::Kind::Integer : FieldBounds::Kind::Real,
+                     static_cast<double>(*min),
+                     static_cast<double>(*max) };
     if constexpr (std::is_same_v<T, float>)
         m.f = &value;
     else if constexpr (std::is_same_v<T, double>)
@@ -211,7 +234,7 @@ void DataExchange::Fail(int id, const std::string& message)
 template <class T>
 void DataExchange::Real(int id, T& value, const T* min, const T* max)
 {
-    Probe(id, value);
+    Probe(id, value, min, max);
     if (Skip())
         return;
     if (!m_save) {
@@ -245,7 +268,7 @@ void DataExchange::Real(int id, T& value, const T* min, const T* max)
 template <class T>
 void DataExchange::Integer(int id, T& value, const T* min, const T* max)
 {
-    Probe(id, value);
+    Probe(id, value, min, max, true);
     if (Skip())
         return;
     if (!m_save) {

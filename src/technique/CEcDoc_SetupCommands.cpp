@@ -10,6 +10,7 @@
 #include "doc/Globals.h"
 #include "link/CInstCmd.h"
 #include "platform/App.h"
+#include "platform/Dialog.h"
 #include "platform/MainFrame.h"
 #include "platform/ui.h"
 #include "technique/CM1960.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -227,6 +229,44 @@ void CEcDoc::CopyFromParamRecord(const CParam19F& record)
         m_setup.m_fSegments = record.m_fCycles;
         m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
     }
+}
+
+int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before)
+{
+    CParam19F record;
+    CopyToParamRecord(record);
+    CParam19F file = record;
+    CParam19F earlier = record;
+    for (const Pair& pair : kExchanged)
+        CopyPair(const_cast<CParamBlock&>(before), earlier, pair, true);
+    const std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier);
+    if (held.empty())
+        return 1;
+    // The pairs whose record member the bounds changed go back into the setup block; the others
+    // stay as the file gave them.
+    for (const Pair& pair : kExchanged) {
+        std::string name = pair.record;
+        if (const auto open = name.find('['); open != std::string::npos)
+            name.erase(open);
+        const RecordField* r = FindRecordField(name);
+        if (!r)
+            continue;
+        bool changed = false;
+        for (int i = 0; i < r->count && !changed; ++i)
+            changed = r->kind == RecordFieldKind::Int ? r->Ints(record)[i] != r->Ints(file)[i]
+                                                      : std::memcmp(&r->Floats(record)[i], &r->Floats(file)[i], 4) != 0;
+        if (changed)
+            CopyPair(m_setup, record, pair, false);
+    }
+    std::string text;
+    for (const CParam19F::HeldValue& h : held) {
+        text += text.empty() ? "" : "\n\n";
+        text += plat::dialogtext::ValueRefusedText(h.field, fileName, h.value, h.message) + "\n" + h.field
+            + " is set to " + h.nowValue + ".";
+    }
+    plat::Ui().Beep(plat::BeepKind::Default);
+    (void)plat::ShowAppMessage(text, plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    return 0;
 }
 
 void CEcDoc::OnTechnique()

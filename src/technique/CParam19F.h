@@ -25,6 +25,22 @@ public:
     /// the changes that override a choice.
     void ValidateAndAdjust();
 
+    /// A value of the record that the field of its technique's dialog refuses, and what it is now.
+    struct HeldValue
+    {
+        std::string field;    ///< the field's label: "Quiet Time (sec)"
+        std::string value;    ///< the value as the record held it, in the shortest text that reads back
+        std::string message;  ///< the dialog's message: "Enter a number between 0 and 100000."
+        std::string nowValue; ///< the value the field holds now, within its bounds
+    };
+    /// Holds every value that the fields of the technique's dialog exchange to the bounds of its
+    /// field, as the dialog's own exchange checks them, without opening it: a value the field
+    /// refuses becomes the one before holds (the values in force before a file was read) where
+    /// the field takes that, else the nearest bound (0 within the bounds for no number); the
+    /// sensitivity becomes an entry of its list. The record's other values stay as they were.
+    /// Returns the values held, in the dialog's order (none for a technique without a dialog).
+    std::vector<HeldValue> HoldToDialogBounds(const CParam19F* before = nullptr);
+
     /// Replaces m_fSens by the decade that holds it and sets m_iSensIndex to match.
     void SnapSensitivity();
 
@@ -66,7 +82,7 @@ public:
     int m_bFullCycle = 0;
     int m_bDummyCell = 0;
     int m_bSimulation = 1;
-    int m_aiImpSensScale[12] = {};                                  ///< 0 automatic
+    int m_aiImpSensScale[12] = {}; ///< 0 automatic
     /// Points per decade, highest range first as the setup block and the run keep them.
     int m_aiImpPoints[12] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     int m_iModel = 2200;

@@ -87,6 +87,15 @@ const DialogRow* FindDialogs(int technique)
 
 } // namespace
 
+techedit::Editor techedit::EditorOf(const CParam19F& record)
+{
+    if (!record.OpensDialog())
+        return nullptr;
+    const DialogRow* row = FindDialogs(record.m_iTechnique);
+    const bool second = HasProbeDialogs(record.m_iTechnique) ? record.m_iModel != 2200 : record.m_bSecondElectrode != 0;
+    return second ? row->second : row->single;
+}
+
 bool CParam19F::OpensDialog() const
 {
     if (HasNoDialog(m_iTechnique))

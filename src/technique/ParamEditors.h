@@ -14,6 +14,7 @@
 #include "platform/Dialog.h"
 #include "platform/numtext.h"
 
+#include <functional>
 #include <type_traits>
 
 class CParam19F;
@@ -95,13 +96,33 @@ inline void Exchange(Way way, float& record, int& dialog)
 template <class D, class... Dialogs>
 constexpr bool kOneOf = (std::is_same_v<D, Dialogs> || ...);
 
+/// What takes the dialog's place while the record's values are held to its fields' bounds
+/// (CParam19F::HoldToDialogBounds): it gets the filled dialog, and the field list to read it back.
+class BoundsCheck
+{
+public:
+    virtual ~BoundsCheck() = default;
+    virtual void Check(plat::Dialog& dialog, const std::function<void(Way)>& fields) = 0;
+};
+/// The check in force on this thread, nullptr while the dialogs open as usual.
+BoundsCheck*& ActiveBoundsCheck();
+
+/// The editor of the dialog that Setup > Parameters opens for the record, nullptr when it opens
+/// none.
+Editor EditorOf(const CParam19F& record);
+
 /// Builds dialog D, fills it through fields(Way::Forward, dialog), runs it and, after OK, reads
-/// it back through fields(Way::Back, dialog) and calls afterOk(). 1 on OK, 0 on Cancel.
+/// it back through fields(Way::Back, dialog) and calls afterOk(). 1 on OK, 0 on Cancel. While a
+/// bounds check is in force the filled dialog goes to it instead of opening (0).
 template <class D, class Fields, class AfterOk>
 int Run(Fields fields, AfterOk afterOk)
 {
     D dialog;
     fields(Way::Forward, dialog);
+    if (BoundsCheck* check = ActiveBoundsCheck()) {
+        check->Check(dialog, [&](Way way) { fields(way, dialog); });
+        return 0;
+    }
     if (dialog.DoModal() != plat::kIdOk)
         return 0;
     fields(Way::Back, dialog);

@@ -1,0 +1,171 @@
+// Values a file brings meet the bounds of the dialog field that takes them, on the roads a user
+// takes: a data file opened for a macro, whose refused parameters are held to the values in force
+// before and said in one box naming field, file and value as the file stores it, and then saved;
+// a run from such a file ends at the held quiet time; a settings file whose float is no number.
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "platform/basepath.h"
+#include "platform/files.h"
+#include "support/DataFiles.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct FileCase
+{
+    const char* what;
+    std::function<void(CExpData&)> set;
+    std::string said; ///< the box's first three lines, after the file name
+    float CExpData::*saved;
+    float lo; ///< the saved value lies within lo..hi
+    float hi;
+};
+
+TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("file-bounds");
+    const std::string macro = dir + "/save.txt";
+    std::ofstream(macro, std::ios::binary) << "save: " + dir + "/out\r\n";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const FileCase cases[] = {
+        { "a quiet time beyond a float's tenth",
+          [](CExpData& d) { d.m_fQuietTime = 3e38f; },
+          " is 3e+38.\nEnter a number between 0 and 100000.\nQuiet Time (sec) is set to 2.",
+          &CExpData::m_fQuietTime,
+          2.0f,
+          2.0f },
+        { "a negative quiet time",
+          [](CExpData& d) { d.m_fQuietTime = -5.0f; },
+          " is -5.\nEnter a number between 0 and 100000.\nQuiet Time (sec) is set to 2.",
+          &CExpData::m_fQuietTime,
+          2.0f,
+          2.0f },
+        { "a scan rate the instrument cannot sweep",
+          [](CExpData& d) { d.m_fScanRate = 1e6f; },
+          " is 1e+06.\nEnter a number between 1e-006 and 10000.\nScan Rate (V/s) is set to 0.1.",
+          &CExpData::m_fScanRate,
+          0.1f,
+          0.1f },
+        { "a sensitivity of 0",
+          [](CExpData& d) { d.m_fSensitivity = 0.0f; },
+          " is 0.\nEnter a number between 1e-012 and 0.1.\nSensitivity (A/V) is set to 1e-006.",
+          &CExpData::m_fSensitivity,
+          1e-6f,
+          1e-6f },
+        { "a High E just beyond its bound, printed as stored",
+          [](CExpData& d) { d.m_fHighE = 10.000001f; },
+          " is 10.000001.\nEnter a number between -10 and 10.\n",
+          &CExpData::m_fHighE,
+          -10.0f,
+          10.0f },
+        { "a Low E that is no number",
+          [nan](CExpData& d) { d.m_fLowE = nan; },
+          " is nan.\nEnter a number between -10 and 10.\n",
+          &CExpData::m_fLowE,
+          -10.0f,
+          10.0f },
+        { "a pulse amplitude of another technique's dialog",
+          [](CExpData& d) {
+              d.m_iTechnique = tech::DPV;
+              d.m_strTechAbbr = "DPV";
+              d.m_fAmplitude = 0.6f;
+          },
+          " is 0.6.\nEnter a number between 0.001 and 0.5.\n",
+          &CExpData::m_fAmplitude,
+          0.001f,
+          0.5f },
+    };
+    int k = 0;
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "f" + std::to_string(k++) + ".bin";
+        const std::string data = ectest::WriteDataFile(dir, name, [&c](CExpData& d) {
+            ectest::FillCv(d, 50, 1.0f, "bounds");
+            c.set(d);
+        });
+        std::filesystem::remove(dir + "/out.bin");
+        const ectest::CommandResult run = ectest::RunEcctl("macro " + macro + " --doc " + data);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const nlohmann::json out = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_EQ(out["boxes"].size(), 1u) << run.out;
+        const std::string text = out["boxes"][0]["text"];
+        EXPECT_EQ(text.find(name + c.said), text.find(" in ") + 4) << text;
+
+        CExpData saved;
+        saved.m_strPathName = dir + "/out.bin";
+        ASSERT_EQ(saved.ReadFile(), 1);
+        const float v = saved.*c.saved;
+        EXPECT_TRUE(v >= c.lo && v <= c.hi) << v;
+    }
+}
+
+// The file on the run's road: a quiet time of 3e38 s is held to the 2 s in force before,
+// and the macro's run ends well within the test's deadline.
+TEST(EcctlFileBounds, RunFromAFileOfEndlessQuietTimeEnds)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("file-bounds-run");
+    const std::string data = ectest::WriteDataFile(dir, "quiet.bin", [](CExpData& d) {
+        ectest::FillCv(d, 50, 1.0f, "quiet");
+        d.m_fQuietTime = 3e38f;
+        d.m_fScanRate = 1.0f;
+    });
+    const std::string macro = dir + "/run.txt";
+    std::ofstream(macro, std::ios::binary) << "run\r\n";
+    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const ectest::CommandResult run = ectest::RunEcctl("macro " + macro + " --doc " + data + " --port 1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json out = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(out["boxes"][0]["text"],
+              "Quiet Time (sec) in quiet.bin is 3e+38.\nEnter a number between 0 and 100000.\nQuiet Time (sec) is set to 2.");
+    EXPECT_EQ(out["runs"][0]["failed"], false);
+}
+
+// A settings file whose crystal frequency at byte 772 is no number: said on stderr with the
+// value as stored, and the frequency in force before is kept.
+TEST(EcctlFileBounds, SettingsFileFloatThatIsNoNumberIsHeld)
+{
+    ectest::TempHome home;
+    const std::string cfg = plat::BasePath() + ".cfg";
+    {
+        CEcDoc settings;
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(cfg, bytes));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(bytes.data() + 772, &nan, 4);
+    ASSERT_TRUE(plat::WriteFileAtomic(cfg, bytes.data(), bytes.size()));
+    const std::string dir = ectest::MakeTempDir("file-bounds-cfg");
+    const std::string macro = dir + "/empty.txt";
+    std::ofstream(macro, std::ios::binary) << "";
+    std::string err;
+    const ectest::CommandResult run = ectest::RunEcctlApart("", "macro " + macro + " --dump-setup", err);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(err.find(cfg
+                       + " holds nan for the quartz-crystal base frequency (Hz), which it refuses (Enter a "
+                         "number.); the value in force before is kept"),
+              std::string::npos)
+        << err;
+    const nlohmann::json out = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(out["setup"]["m_setup"]["m_fQcmF0"], 8000000.0);
+}
+
+} // namespace
