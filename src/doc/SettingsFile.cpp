@@ -245,11 +245,13 @@ const Bounded kBounded[] = {
 };
 
 // Whether a layout entry is the item a bounded row names: the whole name, or every slot of an
-// array for a row that ends with "[".
+// array for a row that ends with "[" but the slot 0 that no equation or species uses.
 bool Names(const Bounded& b, const char* name)
 {
     const std::string item = b.item;
-    return name && (item.back() == '[' ? std::string(name).rfind(item, 0) == 0 : item == name);
+    if (!name || item.back() != '[')
+        return name && item == name;
+    return std::string(name).rfind(item, 0) == 0 && std::string(name) != item + "0]";
 }
 
 /// The values of the bounded entries as they stand, to keep those that the file cannot give.

@@ -124,6 +124,8 @@ TEST(EcctlBin, OpenedAndSavedSimulationEqualsTheRoundtrip)
     const std::string dir = ectest::MakeTempDir("opensave");
     DataFileBuilder b = SimulatedVoltammogram(true);
     b.I(8, 3); // I8, the end of the display window a saved file carries: every point
+    // Parameters the voltammetry dialog takes: the open holds none of them.
+    b.F(f::kSegments, 2.0f).F(f::kScanRate, 0.1f).F(f::kSampleInterval, 0.001f);
     const auto bytes = b.Build();
     // Float #100 stands before the ten species letters, the equation table and the mechanism.
     float value100 = 0;
@@ -133,7 +135,7 @@ TEST(EcctlBin, OpenedAndSavedSimulationEqualsTheRoundtrip)
 
     ASSERT_EQ(ectest::RunEcctl("bin roundtrip " + dir + "/sim.bin " + dir + "/roundtrip.bin").status, 0);
     const auto saved = ectest::RunEcctl("save " + dir + "/sim.bin " + dir + "/saved.bin");
-    ASSERT_EQ(saved.status, 0) << saved.out;
+    ASSERT_EQ(saved.status, 0);
     EXPECT_EQ(ReadBytes(dir + "/saved.bin"), ReadBytes(dir + "/roundtrip.bin"));
 }
 

@@ -22,10 +22,10 @@ constexpr int kTechnique = 1, kSensitivity = 2, kPointCount = 6, kPlotData = 18,
               kScanDirection = 32, kSegEnd0 = 38, kInsTextCount = 63, kEcnMode = 74, kPointCount2 = 82, kImpMode = 85;
 }
 namespace f {
-constexpr int kInitE = 1, kFinalE = 2, kHighE = 3, kLowE = 4, kIncrE = 6, kInitPN = 7, kSegments = 8,
+constexpr int kInitE = 1, kFinalE = 2, kHighE = 3, kLowE = 4, kScanRate = 5, kIncrE = 6, kInitPN = 7, kSegments = 8,
               kSampleInterval = 9, kSampleInterval2 = 10, kSensitivity = 11, kRunTime = 15, kSegments2 = 45,
-              kPeakWidth = 51, kPeakParam2 = 52, kStepEEntry2 = 62, kElectrodeArea = 75, kSegInitE0 = 89, kSegFinalE0 = 95,
-              kSegScanRate0 = 101, kTotalPoints = 107, kQcmF0 = 109, kParam13 = 134;
+              kPeakWidth = 51, kPeakParam2 = 52, kStepEEntry2 = 62, kElectrodeArea = 75, kSegInitE0 = 89,
+              kSegFinalE0 = 95, kSegScanRate0 = 101, kTotalPoints = 107, kQcmF0 = 109, kParam13 = 134;
 }
 
 class DataFileBuilder

@@ -220,6 +220,9 @@ TEST_F(Construction, RetrievesTheLastRunWithSaveRetrieveOn)
     CParamBlock header;
     header.m_iTechnique = tech::LSV;
     header.m_iRunYear = 2024;
+    header.m_fScanRate = 0.1f;
+    header.m_fSampleInterval = 0.001f;
+    header.m_fSensitivity = 1e-6f;
     plat::BinaryWriter out;
     retrieve::WriteHeader(header, out);
     for (const float v : { 0.1f, 1e-6f, 0.2f, 2e-6f })

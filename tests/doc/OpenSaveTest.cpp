@@ -162,6 +162,8 @@ TEST_F(OpenSave, OpenThenSaveWritesBackEveryStoredValue)
         SCOPED_TRACE(c.what);
         CExpData file(0);
         FillEveryValue(file);
+        // A sample interval the sweep dialogs take: the open holds no value to their bounds.
+        file.m_fSampleInterval = 0.002f;
         file.m_iTechnique = c.technique;
         file.m_iPointCount = 6;
         file.m_iWindowLast = 6;

@@ -57,6 +57,7 @@ protected:
         b.m_fScanRate = 0.05f;
         b.m_fSensitivity = 3e-6f;
         b.m_fSegments = 2.0f;
+        b.m_fSampleInterval = 0.001f;
         return b;
     }
 };
@@ -121,7 +122,9 @@ TEST_F(Retrieve, SweepStepSegmentsBeyondAnIntAreRefused)
     };
     const Case cases[] = {
         { "sum above INT_MAX", [](int k) { return k == 0 ? 2147483647 : 1; } },
-        { "sum below zero", [](int k) { return k == 0 ? 5 : k == 1 ? -10 : 1; } },
+        { "sum below zero", [](int k) { return k == 0 ? 5
+                                            : k == 1  ? -10
+                                                      : 1; } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -144,6 +144,14 @@ void Scramble(const settingsfile::DocValues& doc)
     g_iDataLength = 6;
     g_iQuietCurrentDisplay = 1;
     g_iTriggerMode = 1;
+    CSimSettings& sim = *doc.simSetup;
+    sim.m_temperature = 37.5f;
+    for (int r = 1; r < CSimSettings::kEquationSlots; ++r)
+        sim.m_alpha[r] = static_cast<float>(r) / 16;
+    for (int i = 1; i < CSimSettings::kSpeciesSlots; ++i) {
+        sim.m_conc[i] = static_cast<float>(i) / 4;
+        sim.m_diffusion[i] = static_cast<float>(i) * 1e-5f;
+    }
 }
 
 class SettingsFile : public ::testing::Test

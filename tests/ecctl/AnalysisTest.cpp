@@ -34,6 +34,7 @@ std::string TafelFile(const std::string& dir)
         d.m_strTechAbbr = "TAFEL";
         d.m_fInitE = -0.55f;
         d.m_fFinalE = -0.05f;
+        d.m_fScanRate = 0.001f;
         for (int i = 0; i < 501; ++i) {
             d.m_pX[i] = -0.55f + 0.001f * static_cast<float>(i);
             const double eta = static_cast<double>(d.m_pX[i]) + 0.3;

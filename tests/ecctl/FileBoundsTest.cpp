@@ -87,10 +87,10 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
               d.m_strTechAbbr = "DPV";
               d.m_fAmplitude = 0.6f;
           },
-          " is 0.6.\nEnter a number between 0.001 and 0.5.\n",
+          " is 0.6.\nEnter a number between -0.5 and 0.5.\nAmplitude (V) is set to 0.025.",
           &CExpData::m_fAmplitude,
-          0.001f,
-          0.5f },
+          0.025f,
+          0.025f },
     };
     int k = 0;
     for (const FileCase& c : cases) {
@@ -134,8 +134,9 @@ TEST(EcctlFileBounds, RunFromAFileOfEndlessQuietTimeEnds)
     const ectest::CommandResult run = ectest::RunEcctl("macro " + macro + " --doc " + data + " --port 1");
     ASSERT_EQ(run.status, 0) << run.out;
     const nlohmann::json out = nlohmann::json::parse(run.out, nullptr, false);
-    EXPECT_EQ(out["boxes"][0]["text"],
-              "Quiet Time (sec) in quiet.bin is 3e+38.\nEnter a number between 0 and 100000.\nQuiet Time (sec) is set to 2.");
+    EXPECT_EQ(
+        out["boxes"][0]["text"],
+        "Quiet Time (sec) in quiet.bin is 3e+38.\nEnter a number between 0 and 100000.\nQuiet Time (sec) is set to 2.");
     EXPECT_EQ(out["runs"][0]["failed"], false);
 }
 
