@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -125,10 +126,12 @@ TEST(EcctlLongerFiles, EveryReaderTakesWhatItReadsAndLeavesTheRest)
     ASSERT_EQ(status, 0) << err;
     ClearElement3(dir + "/r.imp");
     Append(dir + "/r.imp", tail);
-    // Macros whose bytes after the counted text make them longer than the longest text.
-    const std::string longTail = tail + std::string(300000, 'z');
-    std::ofstream(dir + "/m.mcr", std::ios::binary) << Words({ 9 }) << "tech=cv\r\n" << longTail;
-    std::ofstream(dir + "/s.mcr", std::ios::binary) << Words({ 13 }) << "speed=100\r\nx:1" << longTail;
+    // Macros whose bytes after the counted text make them longer than the longest text: a
+    // tail of 300 kB, and one that makes a file of 3 GiB (sparse), which is not read.
+    std::ofstream(dir + "/m.mcr", std::ios::binary) << Words({ 9 }) << "tech=cv\r\n" << tail;
+    std::filesystem::resize_file(dir + "/m.mcr", std::uintmax_t(3) << 30);
+    std::ofstream(dir + "/s.mcr", std::ios::binary)
+        << Words({ 13 }) << "speed=100\r\nx:1" << tail << std::string(300000, 'z');
     // A retrieve record: its mark, date and technique 0, the rest of the header empty, two
     // points and half a third.
     std::vector<std::int32_t> record(169, 0);
