@@ -5,8 +5,11 @@
 #include "datafile/CExpData.h"
 #include "dataproc/CCalib.h"
 #include "dataproc/CTimeDep.h"
-#include "doc/CEcDoc.h"
+#include "doc/CParamBlock.h"
+#include "doc/CSimSettings.h"
+#include "doc/SettingsFile.h"
 #include "ecctl/EcctlJson.h"
+#include "platform/basepath.h"
 #include "platform/files.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
@@ -91,16 +94,17 @@ TEST(EcctlLongerFiles, EveryReaderTakesWhatItReadsAndLeavesTheRest)
     int status = 0;
     std::string err;
 
-    // The settings file of the home, as a document writes it, without the whole face names that
+    // The settings file of the home as the writer writes it, without the whole face names that
     // this system's writer adds after the layout.
-    std::string cfg;
-    {
-        CEcDoc written;
-        cfg = written.m_strCfgPath;
-    }
-    const std::string settings = Slurp(cfg);
+    CSimSettings sim;
+    CParamBlock setup;
+    std::string mechanism;
+    plat::BinaryWriter settingsWriter;
+    settingsfile::Write(settingsWriter, { &sim, &setup, &mechanism });
+    const std::string settings(reinterpret_cast<const char*>(settingsWriter.Data()), settingsWriter.Size());
     const std::size_t faceNames = settings.rfind("FACE");
     ASSERT_NE(faceNames, std::string::npos);
+    const std::string cfg = plat::BasePath() + ".cfg";
     std::ofstream(cfg, std::ios::binary | std::ios::trunc) << settings.substr(0, faceNames) << tail;
     const std::string cv = ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 20, 1.0f, "cv"); });
     Append(cv, tail);
