@@ -112,7 +112,10 @@ TEST(EcctlLongerFiles, EveryReaderTakesWhatItReadsAndLeavesTheRest)
     std::ofstream(dir + "/t.txt") << "1, 2\n2, 3\n3, 5\n";
     Ecctl("xy write " + dir + "/t.xy < " + dir + "/t.txt", status, err);
     ASSERT_EQ(status, 0) << err;
-    Append(dir + "/t.xy", tail);
+    // Of a later version than the writer's 100, which reads as every version from 13 on.
+    std::string xy = Slurp(dir + "/t.xy");
+    xy[2] = static_cast<char>(200);
+    std::ofstream(dir + "/t.xy", std::ios::binary | std::ios::trunc) << xy << tail;
     std::ofstream(dir + "/m.json") << R"({"m_conc": [0, 0.001]})";
     Ecctl("sim file write " + dir + "/m.json " + dir + "/m.sim", status, err);
     ASSERT_EQ(status, 0) << err;
@@ -120,7 +123,10 @@ TEST(EcctlLongerFiles, EveryReaderTakesWhatItReadsAndLeavesTheRest)
     CCalib cal;
     cal.m_strHeader = "Lead";
     const std::vector<std::uint8_t> calBytes = cal.DefinitionBytes();
-    std::ofstream(dir + "/c.cal", std::ios::binary) << std::string(calBytes.begin(), calBytes.end()) << tail;
+    // Of version 7: the version a file holds is the dialog's.
+    std::string calFile(calBytes.begin(), calBytes.end());
+    calFile[4] = 7;
+    std::ofstream(dir + "/c.cal", std::ios::binary) << calFile << tail;
     CTimeDep td;
     td.m_strHeader = "Drift";
     const std::vector<std::uint8_t> tdBytes = td.DefinitionBytes();
@@ -160,10 +166,10 @@ TEST(EcctlLongerFiles, EveryReaderTakesWhatItReadsAndLeavesTheRest)
         { "the settings file, dumped", "cfg dump " + cfg, "\"identifier\": 62080" },
         { "a data file", "open " + cv, "\"m_iWindowLast\": 20" },
         { "a text file of data", "open " + dir + "/lsv.txt", "\"m_iWindowLast\": 2" },
-        { "an X-Y file", "xy dump " + dir + "/t.xy", "\"count\": 3" },
+        { "an X-Y file of a later version", "xy dump " + dir + "/t.xy", "\"count\": 3" },
         { "a data file overlaid", "overlay " + cv + " " + cv, "\"m_iPointCount\": 20" },
         { "a simulation file", "sim file dump " + dir + "/m.sim", "\"m_mechanism\"" },
-        { "a calibration file", "cal dump " + dir + "/c.cal", "\"m_strHeader\": \"Lead\"" },
+        { "a calibration file of a later version", "cal dump " + dir + "/c.cal", "\"m_strHeader\": \"Lead\"" },
         { "a time-dependence file", "td dump " + dir + "/d.td", "\"m_strHeader\": \"Drift\"" },
         { "a circuit file with a cleared element",
           "circuit impedance " + dir + "/r.imp --freq 100",
