@@ -59,10 +59,16 @@ std::string Ecctl(const std::string& args, int& status, std::string& err)
     return run.out;
 }
 
-// A CR LF text of the system's own format: two data lines, one with values beyond its two.
+// A CR LF text of the system's own format: two data lines, one with values beyond its two, and
+// lines after the data's end.
 const char* const kText = "Sept. 15, 2021   10:20:30\r\nLinear Sweep Voltammetry\r\n\r\nInit E (V) = -0.2\r\n"
                           "Final E (V) = 0.6\r\nPotential/V, Current/A\r\n\r\n-0.2, 1e-6, 7, 8, 9\r\n0.6, 3e-6\r\n"
                           "Summary\r\n1, 2\r\n";
+
+// The same in the older text format, whose data lines run to the end of the file.
+const char* const kOlderText =
+    "Date: 05 MAR 95\r\nTime: 10:20:30\r\nLabel: older\r\nCyclic Voltammetry\r\n\r\n\r\n"
+    "Init E (mV) = 100\r\nColumns\r\nsomething\r\n## data\r\n100, 1e-6, 7, 8\r\n200, 2e-6\r\n";
 
 // Element 3 as the editor clears it: no name, type 0, one parameter, value[1] 0.5, the bounds
 // inverted, no connections.
@@ -109,6 +115,7 @@ TEST(EcctlLongerFiles, EveryReaderTakesWhatItReadsAndLeavesTheRest)
     const std::string cv = ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 20, 1.0f, "cv"); });
     Append(cv, tail);
     std::ofstream(dir + "/lsv.txt", std::ios::binary) << kText;
+    std::ofstream(dir + "/older.txt", std::ios::binary) << kOlderText;
     std::ofstream(dir + "/t.txt") << "1, 2\n2, 3\n3, 5\n";
     Ecctl("xy write " + dir + "/t.xy < " + dir + "/t.txt", status, err);
     ASSERT_EQ(status, 0) << err;
@@ -166,6 +173,7 @@ TEST(EcctlLongerFiles, EveryReaderTakesWhatItReadsAndLeavesTheRest)
         { "the settings file, dumped", "cfg dump " + cfg, "\"identifier\": 62080" },
         { "a data file", "open " + cv, "\"m_iWindowLast\": 20" },
         { "a text file of data", "open " + dir + "/lsv.txt", "\"m_iWindowLast\": 2" },
+        { "a text file of data in the older format", "open " + dir + "/older.txt", "\"m_iWindowLast\": 2" },
         { "an X-Y file of a later version", "xy dump " + dir + "/t.xy", "\"count\": 3" },
         { "a data file overlaid", "overlay " + cv + " " + cv, "\"m_iPointCount\": 20" },
         { "a simulation file", "sim file dump " + dir + "/m.sim", "\"m_mechanism\"" },
