@@ -8,7 +8,6 @@
 #include "doc/CParamBlock.h"
 #include "doc/CSimSettings.h"
 #include "doc/SettingsFile.h"
-#include "ecctl/EcctlJson.h"
 #include "platform/basepath.h"
 #include "platform/files.h"
 #include "support/DataFiles.h"
