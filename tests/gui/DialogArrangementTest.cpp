@@ -947,6 +947,37 @@ Rows Tables()
             dacs.back().push_back(std::to_string(first + k));
     }
     Columns(r, "CDac23B", { "", "=+10V", "=-10V", "=0V", "=Gain", "=Offset" }, dacs);
+    // The probe dialogs: a row per axis with its positions under "Absolute (um)" and "Relative
+    // (um)" and its Zero; in the inchworm control also its travel, rate, Move and Stop; the
+    // stored positions a column each.
+    Table(r,
+          "CProbe",
+          { "", "=Absolute (um)", "=Relative (um)", "", "=Travel (um)", "=Rate (um/s)" },
+          { { "", "1004", "1005", "1001", "1019", "1022", "1025", "1028" },
+            { "", "351", "352", "1002", "1020", "1023", "1026", "1035" },
+            { "", "353", "354", "1003", "1021", "1024", "1027", "1036" } });
+    const Grid status = { { "=X:", "1004", "1005", "1001" },
+                          { "=Y:", "351", "352", "1002" },
+                          { "=Z:", "353", "354", "1003" } };
+    Table(r, "CXyz", { "", "=Absolute (um)", "=Relative (um)" }, status);
+    // (The piezo's heads come first; the stepper's rows stand in their box likewise.)
+    Table(r,
+          "CXyz22B",
+          { "", "=Absolute (um)", "=Relative (um)" },
+          { { "=X:", "1009", "1010", "1011" }, { "=Y:", "355", "356", "1013" }, { "=Z:", "357", "358", "1014" } });
+    Table(r,
+          "CXyz22B",
+          {},
+          { { "", "1004", "1005", "1346" }, { "", "351", "352", "1347" }, { "", "353", "354", "1008" } });
+    Add(r, "CXyz22B", "1009", Rel::Inside, "box:Piezo Stage Position");
+    Add(r, "CXyz22B", "354", Rel::Inside, "box:Stepper Motor Position");
+    Columns(r, "CProbe57C", { "", "=Absolute (um)", "=Relative (um)" }, status);
+    Grid stored(3, Grid::value_type{ "" });
+    for (int n = 0; n < 4; ++n) {
+        for (int a = 0; a < 3; ++a)
+            stored[static_cast<std::size_t>(a)].push_back(std::to_string(1471 + 3 * n + a));
+    }
+    Columns(r, "CProbe57C", { "", "=Position 1", "=Position 2", "=Position 3", "=Position 4" }, stored);
     return r;
 }
 
