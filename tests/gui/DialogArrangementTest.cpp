@@ -978,6 +978,9 @@ Rows Tables()
             stored[static_cast<std::size_t>(a)].push_back(std::to_string(1471 + 3 * n + a));
     }
     Columns(r, "CProbe57C", { "", "=Position 1", "=Position 2", "=Position 3", "=Position 4" }, stored);
+    // Filter Selection: "Selection:" over each column's list.
+    for (const char* list : { "317", "318", "319", "321", "323" })
+        Add(r, "CFilter20B", std::string("label:") + list, Rel::Over, list);
     return r;
 }
 
