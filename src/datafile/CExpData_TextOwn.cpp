@@ -317,8 +317,8 @@ int TakeColumnTitles(CExpData& d, const std::vector<std::string>& labels)
             d.m_iEcnMode = 2;
         return d.m_iEcnMode == 2 ? 3 : 0;
     }
-    if (t == tech::DDPA)
-        return labels.size() >= 5 && label(4) == "i4/A" ? 5 : 0;
+    if (t == tech::DDPA && labels.size() >= 5 && label(4) == "i4/A")
+        return 5;
     if (t == tech::DPA && label(1) == "Diff(i/A)")
         return 4;
     if (t == tech::SSTEP || t == tech::SSF || t == tech::LVDT)
@@ -562,6 +562,13 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     if ((t == tech::SCV || t == tech::DPV || t == tech::NPV || t == tech::SWV || t == tech::ACV || t == tech::DNPV)
         && length >= 2)
         m_fSampleInterval = m_pX[1] - m_pX[0];
+    // The pulse amperometries list no interval, and a data file rebuilds their times from it:
+    // the period is the spacing of the points, the first one period from the start. A triple
+    // pulse run that steps its potential keeps the step as its interval.
+    if (t == tech::TPA && m_fIncrE != 0.0f)
+        m_fSampleInterval = m_fIncrE;
+    else if ((t == tech::DPA || t == tech::DDPA || t == tech::TPA) && n >= 1)
+        m_fSampleInterval = n >= 2 ? m_pX[1] - m_pX[0] : m_pX[0];
     // The titrations keep their potential limits as the file gave them.
     if (t != tech::CV && t != tech::CA && t != tech::CP && t != tech::PSA && t != tech::CPCR && t != tech::ISTEP
         && t != tech::GCD && t != tech::GITT && t != tech::PITT)
@@ -610,11 +617,14 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         textimport::CopySegment(*this, 1, 2 * n, n);
         break;
     case tech::DDPA:
-        // The four pulses' currents one after the other, shown as two differences.
+        // The four pulses' currents one after the other, shown as two differences; a file
+        // without all four holds the two currents of the first pair.
         if (quarters) {
             m_iSecondChannel = 1;
             for (int k = 1; k < 4; ++k)
                 textimport::CopySegment(*this, k, k * (length / 4), n);
+        } else if (m_iSecondChannel) {
+            textimport::CopySegment(*this, 1, third, n);
         }
         break;
     case tech::SSF:
@@ -626,6 +636,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             textimport::CopySegment(*this, 1, third, n);
         break;
     }
+    // The curves the file holds beside the first are the data's: both pulses' currents of
+    // differential pulse amperometry, all four of the double one, and electrode 2's current,
+    // which electrode 2 switched on gave.
+    if (t == tech::DPA && (m_iSecondChannel || titled == 4))
+        m_iOption71 = 1;
+    if (t == tech::DDPA && quarters)
+        m_iOption72 = 1;
+    if ((t == tech::DPA || t == tech::TPA) && m_iSecondChannel)
+        m_iE2On = 1;
     textimport::SnapSensitivity(*this);
     m_iReadOk = 1;
 }
