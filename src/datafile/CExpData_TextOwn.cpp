@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -424,6 +425,9 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         || t == tech::DPA || t == tech::IMPE;
     int c = 2;
     int titled = 0;
+    // The column of a fitted voltammogram's fitted current (0: none), behind the measured one
+    // and the columns the listing writes between them.
+    int fitColumn = 0;
     bool quarters = false;
     int share = 1;
     // The values of each line and the room they take, once the column titles are known.
@@ -436,6 +440,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             c = 3;
         if (titled)
             c = titled;
+        if (fitColumn)
+            c = fitColumn + 1;
         // Each of the four pulse currents in a quarter of y; the other curves at thirds.
         quarters = c == 5;
         // The points the arrays can hold: the extra columns live at thirds of the y array, and
@@ -491,7 +497,13 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         // pulse amperometry titles its two electrodes' currents as one: a first line of three
         // values holds the second electrode's.
         if (i == 0 && !fitted) {
-            titled = TakeColumnTitles(*this, ColumnTitles(titles));
+            const std::vector<std::string> labels = ColumnTitles(titles);
+            titled = TakeColumnTitles(*this, labels);
+            if (t == tech::CV && !titled) {
+                const auto at = std::find(labels.begin(), labels.end(), "Fitting Current/A");
+                if (at - labels.begin() >= 2 && at - labels.begin() <= 4)
+                    fitColumn = static_cast<int>(at - labels.begin());
+            }
             double values[3] = {};
             if (t == tech::TPA && textformat::ReadValues(line, values, 3) == 3)
                 m_iSecondChannel = 1;
@@ -502,13 +514,20 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             needed = std::max(needed, (i + lost) * share);
             continue;
         }
-        float* const targets[5] = {
+        float* targets[5] = {
             m_pX + i,
             fitted ? m_pY + length / 6 + i : m_pY + i,
             quarters ? m_pY + length / 4 + i : fitted ? m_pY + length / 2 + i : m_pY + length / 3 + i,
             quarters ? m_pY + length / 2 + i : fitted ? m_pY + 5 * length / 6 + i : m_pY + 2 * length / 3 + i,
             m_pY + 3 * (length / 4) + i,
         };
+        // The fitted current follows the measured one; the charge between them is not kept.
+        float passedOver = 0.0f;
+        if (fitColumn) {
+            for (int k = 2; k < fitColumn; ++k)
+                targets[k] = &passedOver;
+            targets[fitColumn] = m_pY + length / 3 + i;
+        }
         textimport::StoreValues(line, targets, c);
         ++i;
     }
@@ -632,10 +651,14 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
         break;
     default:
-        if (m_iSecondChannel || c == 3)
+        if (m_iSecondChannel || c == 3 || fitColumn)
             textimport::CopySegment(*this, 1, third, n);
         break;
     }
+    // A simulated sweep's data file rebuilds its potentials with the simulation's step, which the
+    // listing gives as the spacing of the points alone (to the 0.1 mV of its decimals).
+    if ((t == tech::CV || t == tech::LSV) && m_iSourceSimulation && n >= 2)
+        m_fIncrE = static_cast<float>(std::round(std::fabs(m_pX[1] - m_pX[0]) / 0.0001) * 0.0001);
     // The curves the file holds beside the first are the data's: both pulses' currents of
     // differential pulse amperometry, all four of the double one, and electrode 2's current,
     // which electrode 2 switched on gave.
