@@ -581,12 +581,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     if ((t == tech::SCV || t == tech::DPV || t == tech::NPV || t == tech::SWV || t == tech::ACV || t == tech::DNPV)
         && length >= 2)
         m_fSampleInterval = m_pX[1] - m_pX[0];
-    // The pulse amperometries list no interval, and a data file rebuilds their times from it:
-    // the period is the spacing of the points, the first one period from the start. A triple
-    // pulse run that steps its potential keeps the step as its interval.
+    // The pulse amperometries, stripping analysis, pulsed detection and the probe scan list no
+    // interval, and a data file rebuilds their x from it: the interval is the spacing of the
+    // points, the first one interval from the start. A triple pulse run that steps its potential
+    // keeps the step as its interval.
+    const bool spacedByInterval = t == tech::DPA || t == tech::DDPA || t == tech::TPA || t == tech::PSA
+        || t == tech::IPAD || t == tech::PSC;
     if (t == tech::TPA && m_fIncrE != 0.0f)
         m_fSampleInterval = m_fIncrE;
-    else if ((t == tech::DPA || t == tech::DDPA || t == tech::TPA) && n >= 1)
+    else if (spacedByInterval && n >= 1)
         m_fSampleInterval = n >= 2 ? m_pX[1] - m_pX[0] : m_pX[0];
     // The titrations keep their potential limits as the file gave them.
     if (t != tech::CV && t != tech::CA && t != tech::CP && t != tech::PSA && t != tech::CPCR && t != tech::ISTEP

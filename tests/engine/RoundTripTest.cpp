@@ -316,7 +316,7 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
         ExpectSameParameters(live, again, c, "text file");
         // What the text brought back stays whole in a data file saved from it. The data files of
         // these techniques rebuild x from intervals that their text files do not list.
-        const std::vector<std::string_view> xFromUnlistedInterval = { "Psa", "Ssf", "Ipad", "Ftacv", "Psc", "Sisecm" };
+        const std::vector<std::string_view> xFromUnlistedInterval = { "Ssf", "Ftacv", "Sisecm" };
         const bool rebuildsX = std::find(xFromUnlistedInterval.begin(), xFromUnlistedInterval.end(), c.name)
             != xFromUnlistedInterval.end();
         if (c.textTolerance > 0 && road.path == dir + "/run.txt" && !rebuildsX) {
