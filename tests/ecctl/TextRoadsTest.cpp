@@ -1,8 +1,8 @@
 // Documents made without the instrument (simulated sweeps and a fitted voltammogram) written as
 // text and CSV by both text writers, File > Save As (the data container's listing, as Convert to
-// Text) and the document's listing (as File > Save's text file, a macro's tsave and csvsave and
-// the sequences), and opened again: the same points, curves, window and parameters, also in a
-// data file saved from the text.
+// Text) and the document's listing (a macro's tsave and csvsave, ecctl list, as File > Save's text
+// file and the sequences' text files), and opened again: the same points, curves, window and
+// parameters, also in a data file saved from the text.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -34,6 +34,15 @@ std::string Mech(const std::string& dir, double sampleInterval)
         << sampleInterval
         << R"(, "m_initE": 0.4, "m_highE": 0.4, "m_lowE": -0.3, "m_scanRate": 0.1, "m_scanPolarity": 0})";
     return path;
+}
+
+// A macro on the document of the data file whose one line saves it by command (tsave, csvsave)
+// under out, which has the extension the command gives.
+void SaveByMacro(const std::string& command, const std::string& in, const std::string& out)
+{
+    const std::string macro = out + ".mac";
+    std::ofstream(macro) << command << "=" << out.substr(0, out.rfind('.')) << "\nend\n";
+    Ecctl("macro " + macro + " --doc " + in);
 }
 
 bool Near(double a, double b, double scale)
@@ -110,6 +119,12 @@ TEST(EcctlTextRoads, DocumentsComeBackFromEveryTextWriter)
         { "the document's listing as text",
           ".txt",
           [](const std::string& in, const std::string& out) { Ecctl("list " + in + " --out " + out); } },
+        { "a macro's tsave",
+          ".txt",
+          [](const std::string& in, const std::string& out) { SaveByMacro("tsave", in, out); } },
+        { "a macro's csvsave",
+          ".csv",
+          [](const std::string& in, const std::string& out) { SaveByMacro("csvsave", in, out); } },
         { "the document's listing as CSV",
           ".csv",
           [](const std::string& in, const std::string& out) {
