@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -152,6 +153,16 @@ void ExpectSameData(
     }
 }
 
+// The members that cases set beyond the bounds of their dialog's field, to keep the runs short:
+// a file of them opened again holds them to the dialog's bounds.
+const std::map<std::string, std::vector<std::string>> kHeldToTheirDialog = {
+    { "Be", { "m_fRunTime" } },      { "Ecn", { "m_fRunTime" } },
+    { "EcnBoth", { "m_fRunTime" } }, { "Gitt", { "m_fStepTime" } },
+    { "Lvdt", { "m_fRunTime" } },    { "Pac", { "m_fQuietTime" } },
+    { "Pitt", { "m_fStepTime" } },   { "Secm", { "m_fQuietTime" } },
+    { "Tafel", { "m_fScanRate" } },  { "Zccc", { "m_fCathodicCurrent", "m_fRunTime" } },
+};
+
 // The members the case set, as the run left them, equal in again; those the road's format
 // holds: every one in a data file, the header's in the retrieve record, all but the text file's
 // omissions in a text file.
@@ -166,7 +177,12 @@ void ExpectSameParameters(const Present& live, const Present& again, const Round
             std::from_chars(name.data() + open + 1, name.data() + name.size(), index);
             name = name.substr(0, open);
         }
-        if (std::string_view(road) == "text file" && std::find(omitted.begin(), omitted.end(), name) != omitted.end())
+        const bool held = kHeldToTheirDialog.count(c.name)
+            && std::find(kHeldToTheirDialog.at(c.name).begin(), kHeldToTheirDialog.at(c.name).end(), name)
+                != kHeldToTheirDialog.at(c.name).end();
+        if (held
+            || (std::string_view(road) == "text file"
+                && std::find(omitted.begin(), omitted.end(), name) != omitted.end()))
             continue;
         const ParamField* f = FindParamField(name);
         ASSERT_NE(f, nullptr) << name;
@@ -327,8 +343,12 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
             ExpectSameData(live, TakePresent(*reread, c.columns), c.columns, c.textTolerance, "data file of the text");
         }
     }
-    for (const auto& box : m_ui.Boxes())
-        ADD_FAILURE() << box.text;
+    // Some cases run with values their dialog refuses, set on the setup block to keep the runs
+    // short; a file of them opened again holds those to the dialog's bounds and says so.
+    for (const auto& box : m_ui.Boxes()) {
+        if (box.text.find(" is set to ") == std::string::npos)
+            ADD_FAILURE() << box.text;
+    }
 }
 
 const RoundTripCase kRoundTripCases[] = {
