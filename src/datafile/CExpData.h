@@ -112,9 +112,10 @@ public:
     /// WriteDataFile with the box "Can not open file for write." on failure.
     int WriteFile(const std::string& path);
 
-    /// The Save As dialog: asks for a name and a type, writes the binary file by the system's
-    /// rules and returns 1 with path and ext set to the chosen path and the type's extension
-    /// ("bin", "txt" or "csv"); 0 when cancelled or the file could not be written.
+    /// The Save As dialog: asks for a name and a type, writes the binary file of a data type by
+    /// the system's rules and returns 1 with path and ext set to the chosen path and the type's
+    /// extension ("bin", "txt" or "csv"); 0 when cancelled or the file could not be written. For
+    /// a text type it writes nothing: the caller writes the text file at path.
     int SaveAs(std::string& path, std::string& ext, const std::string& sourceName);
     /// SaveAs with its outputs discarded.
     int SaveAs();
