@@ -372,6 +372,9 @@ void CExpData::ReadOwnTextHeader()
     m_iRunHour = IntAt(date, p + 10, 2);
     m_iRunMinute = IntAt(date, p + 13, 2);
     m_iRunSecond = IntAt(date, p + 16, 2);
+    // The line the writer gives a run without a date reads back as none.
+    if (textformat::WithoutCr(date) == textformat::kNoDateLine)
+        m_iRunMonth = 0;
 
     // The technique line.
     if (!ReadLine()) {

@@ -241,4 +241,11 @@ std::string MonthText(int month)
     return std::string(kMonthNames[month - 1]) + " ";
 }
 
+std::string DateLine(int year, int month, int day, int hour, int minute, int second)
+{
+    if (month < 1 || month > 12)
+        return kNoDateLine;
+    return MonthText(month) + plat::Format("%d, %d   %2.2d:%2.2d:%2.2d", day, year, hour, minute, second);
+}
+
 } // namespace textformat

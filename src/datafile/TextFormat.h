@@ -107,4 +107,12 @@ int ReadValues(std::string_view line, double* values, int max);
 /// The month name as the writer writes it on the date line ("Sept. " ...), empty outside 1..12.
 std::string MonthText(int month);
 
+/// The date line of a run without a date (a month outside 1..12: a data file that holds none, an
+/// import that gave none). It has a month name, so the importer reads it, and it reads back as
+/// no date: all six fields 0.
+constexpr const char* kNoDateLine = "Jan. 0, 0   00:00:00";
+
+/// The date line the writer writes: "Sept. 15, 2021   10:20:30", or kNoDateLine.
+std::string DateLine(int year, int month, int day, int hour, int minute, int second);
+
 } // namespace textformat

@@ -518,6 +518,43 @@ TEST_F(OpenSave, TextSavesReplaceTheEarlierFileOnlyWhenWhole)
     }
 }
 
+// A text file keeps the run's date, and a run without one (no month: a data file that holds no
+// date, a month beyond 12) reads back without one, with its points.
+TEST_F(OpenSave, TextFilesOfRunsWithoutADateOpen)
+{
+    struct Case
+    {
+        int date[6]; // year, month, day, hour, minute, second
+        const char* line;
+        int read[6];
+    };
+    const Case cases[] = {
+        { { 2024, 12, 31, 23, 59, 58 }, "Dec. 31, 2024   23:59:58", { 2024, 12, 31, 23, 59, 58 } },
+        { { 0, 0, 0, 0, 0, 0 }, "Jan. 0, 0   00:00:00", { 0, 0, 0, 0, 0, 0 } },
+        { { 2024, 13, 5, 10, 20, 30 }, "Jan. 0, 0   00:00:00", { 0, 0, 0, 0, 0, 0 } },
+    };
+    Run(*doc, 0, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        int* const fields[6] = { &doc->m_setup.m_iRunYear, &doc->m_setup.m_iRunMonth,  &doc->m_setup.m_iRunDay,
+                                 &doc->m_setup.m_iRunHour, &doc->m_setup.m_iRunMinute, &doc->m_setup.m_iRunSecond };
+        for (int k = 0; k < 6; ++k)
+            *fields[k] = c.date[k];
+        const std::string path = dir + "/dated.txt";
+        ASSERT_EQ(SaveTo(*doc, path), 1);
+        EXPECT_EQ(ReadText(path).rfind(std::string(c.line) + "\r\n", 0), 0u);
+
+        ui.Reset();
+        CEcDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        EXPECT_EQ(opened.m_data.m_iPointCount, 10);
+        const int read[6] = { opened.m_data.m_iRunYear, opened.m_data.m_iRunMonth,  opened.m_data.m_iRunDay,
+                              opened.m_data.m_iRunHour, opened.m_data.m_iRunMinute, opened.m_data.m_iRunSecond };
+        EXPECT_EQ(std::vector<int>(read, read + 6), std::vector<int>(c.read, c.read + 6));
+    }
+}
+
 TEST_F(OpenSave, LoadAsksBeforeOverridingUnsavedData)
 {
     Run(*doc, 0, 10);
