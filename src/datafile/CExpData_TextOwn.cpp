@@ -505,13 +505,11 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             // Fourier-transform a.c. voltammetry lists the curves it derived after its samples.
             if (t == tech::FTACV && i > 0 && line.size() >= 2)
                 break;
-            // Among the points, a line of values whose first is no number ("nan, 1.2e-6") is
-            // refused, not passed over as a title.
-            if (i > 0) {
-                if (const auto bad = textformat::BadFirstValue(line)) {
-                    RefuseValue(*bad);
-                    return;
-                }
+            // A line of values whose first is no number ("nan, 1.2e-6") is refused, not passed
+            // over as a title.
+            if (const auto bad = textformat::BadFirstValue(line)) {
+                RefuseValue(*bad);
+                return;
             }
             if (line.size() >= 2)
                 titles = line;

@@ -270,6 +270,7 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
         { 30, "0.201, 2.0.1e-006", "\"2.0.1e-006\" is no number the data can hold." },
         { 30, "0.201,, 2.000e-006", "a value is missing." },
         { 30, "0.201, ", "a value is missing." },
+        { 29, "nan, 1.000e-006", "\"nan\" is no number the data can hold." }, // the first point
         { 30, "nan, 2.000e-006", "\"nan\" is no number the data can hold." },
         { 30, ", 2.000e-006", "a value is missing." },
         { 13, "Init E (V) = 1e39", "\"1e39\" is no number the data can hold." },
