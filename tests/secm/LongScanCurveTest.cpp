@@ -3,17 +3,14 @@
 // (which keeps the step between the points, not their positions), the document that reopens it
 // and its listing give the positions the run measured at, in every probe mode.
 #include "ProbeRunFixture.h"
-#include "platform/files.h"
 #include "platform/numtext.h"
+#include "support/RunRoundTrip.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,28 +40,6 @@ private:
     int m_points;
     int m_shown = 0;
 };
-
-/// The data rows of a listing: the lines that start with a number and hold a comma, their first
-/// field read.
-std::vector<double> ListedPositions(const std::string& text)
-{
-    std::vector<double> x;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty() || line.find(',') == std::string::npos)
-            continue;
-        const char c = line[0];
-        if (c != '-' && (c < '0' || c > '9'))
-            continue;
-        x.push_back(std::strtod(line.c_str(), nullptr));
-    }
-    return x;
-}
 
 class LongScanCurveSlow : public probetest::ProbeRun
 { };
@@ -160,23 +135,14 @@ TEST_F(LongScanCurveSlow, DoubledIncrementIsTheOneTheFileAndListingKeep)
         EXPECT_FLOAT_EQ(doc->m_data.m_fIncrDist, 2 * row.increment);
 
         // Saved, reopened and listed: the same positions.
-        const std::string path = home.Path() + "/long" + std::to_string(row.mode) + ".bin";
-        ASSERT_TRUE(engine::SaveRunFile(*doc, path).WrittenWhereAsked());
-        std::unique_ptr<CEcDoc> reopened(CEcDoc::CreateWithoutPort());
-        reopened->m_setup.m_iInstrumentModel = 2220;
-        ASSERT_TRUE(reopened->OnOpenDocument(path));
-        ASSERT_EQ(reopened->m_data.m_iPointCount, n);
-        EXPECT_NEAR(reopened->m_pRawX[n - 1], n * step, 1e-4);
-        EXPECT_FLOAT_EQ(reopened->m_data.m_fIncrDist, 2 * row.increment);
-
-        reopened->m_strTextFilePath = home.Path() + "/long" + std::to_string(row.mode) + ".txt";
-        ASSERT_EQ(reopened->ListData(1), 1);
-        std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(plat::ReadFileBytes(reopened->m_strTextFilePath, bytes));
-        const std::string text(bytes.begin(), bytes.end());
-        EXPECT_NE(text.find(plat::Format("Incr. Dist. (um) = %g", 2 * row.increment)), std::string::npos) << text;
-        const std::vector<double> listed = ListedPositions(text);
-        ASSERT_GE(listed.size(), static_cast<std::size_t>(n)) << text;
-        EXPECT_NEAR(listed[n - 1], n * step, 0.0015) << text;
+        const auto trip = ectest::SaveReopenAndList(*doc, home.Path(), "long" + std::to_string(row.mode), 2220);
+        ASSERT_TRUE(trip.reopened);
+        ASSERT_EQ(trip.reopened->m_data.m_iPointCount, n);
+        EXPECT_NEAR(trip.reopened->m_pRawX[n - 1], n * step, 1e-4);
+        EXPECT_FLOAT_EQ(trip.reopened->m_data.m_fIncrDist, 2 * row.increment);
+        EXPECT_NE(trip.listing.find(plat::Format("Incr. Dist. (um) = %g", 2 * row.increment)), std::string::npos)
+            << trip.listing;
+        ASSERT_GE(trip.listed.size(), static_cast<std::size_t>(n)) << trip.listing;
+        EXPECT_NEAR(trip.listed[n - 1], n * step, 0.0015) << trip.listing;
     }
 }
