@@ -1,6 +1,6 @@
 // Runs that double their interval while they run, end to end against the virtual instrument on a
 // real pseudo-terminal: the data file keeps the interval the points were stored at, so that the
-// document that reopens it and its listing give the times the run measured at.
+// document that reopens it and its listing give the times and potentials the run measured at.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "datafile/techniqueids.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,23 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
               s.m_fSegments2 = 40;
               s.m_fSampleInterval2 = 0.001f;
           } },
+        { "sweep-step functions: six 13 V sweeps of 78000 points in 65536, the sweep interval doubled",
+          tech::SSF,
+          "100",
+          0,
+          0.001f,
+          0.002f,
+          [](CParamBlock& s) {
+              for (int j = 0; j < 6; ++j) {
+                  s.m_fSegInitE[j] = j % 2 == 0 ? -6.5f : 6.5f;
+                  s.m_fSegFinalE[j] = -s.m_fSegInitE[j];
+                  s.m_fSegScanRate[j] = 1;
+              }
+              s.m_fSampleInterval2 = 0.001f;
+              s.m_fRunTime = 0.001f;
+              s.m_iSensitivity = 4;
+              s.m_fSensitivity = 1e-5f;
+          } },
     };
     ectest::TempHome home;
     for (const Row& row : rows) {
@@ -108,21 +126,24 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
         g_nSystemDataLength = systemLength;
         EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
 
-        // The run's points, the stored interval apart.
+        // The run's points, stored at the doubled interval.
         const int n = doc->m_data.m_iPointCount;
         ASSERT_GT(n, 10);
         EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, row.stored);
-        const double last = doc->m_pRawX[n - 1];
-        EXPECT_NEAR(last, n * row.stored, 1e-3 * last);
 
-        // Saved, reopened and listed: the same times.
+        // Saved, reopened and listed: the same times or potentials as the run's, at the first,
+        // the middle and the last point.
         const auto trip = ectest::SaveReopenAndList(*doc, home.Path(), "run" + std::to_string(row.technique));
         ASSERT_TRUE(trip.reopened);
         ASSERT_EQ(trip.reopened->m_data.m_iPointCount, n);
         EXPECT_FLOAT_EQ(trip.reopened->m_data.m_fSampleInterval, row.stored);
-        EXPECT_NEAR(trip.reopened->m_pRawX[n - 1], last, 1e-3 * last);
         ASSERT_GE(trip.listed.size(), static_cast<std::size_t>(n));
-        EXPECT_NEAR(trip.listed[n - 1], last, 1e-3 * last);
+        for (const int k : { 0, n / 2, n - 1 }) {
+            SCOPED_TRACE(k);
+            const double x = doc->m_pRawX[k];
+            EXPECT_NEAR(trip.reopened->m_pRawX[k], x, 1e-4 + 1e-4 * std::fabs(x));
+            EXPECT_NEAR(trip.listed[k], x, 1e-3 + 1e-3 * std::fabs(x));
+        }
         g_hComPort.Close();
         g_iLinkOk = 0;
     }
