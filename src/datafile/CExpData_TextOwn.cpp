@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -317,8 +318,8 @@ int TakeColumnTitles(CExpData& d, const std::vector<std::string>& labels)
             d.m_iEcnMode = 2;
         return d.m_iEcnMode == 2 ? 3 : 0;
     }
-    if (t == tech::DDPA)
-        return labels.size() >= 5 && label(4) == "i4/A" ? 5 : 0;
+    if (t == tech::DDPA && labels.size() >= 5 && label(4) == "i4/A")
+        return 5;
     if (t == tech::DPA && label(1) == "Diff(i/A)")
         return 4;
     if (t == tech::SSTEP || t == tech::SSF || t == tech::LVDT)
@@ -424,6 +425,9 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         || t == tech::DPA || t == tech::IMPE;
     int c = 2;
     int titled = 0;
+    // The column of a fitted voltammogram's fitted current (0: none), behind the measured one
+    // and the columns the listing writes between them.
+    int fitColumn = 0;
     bool quarters = false;
     int share = 1;
     // The values of each line and the room they take, once the column titles are known.
@@ -436,6 +440,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             c = 3;
         if (titled)
             c = titled;
+        if (fitColumn)
+            c = fitColumn + 1;
         // Each of the four pulse currents in a quarter of y; the other curves at thirds.
         quarters = c == 5;
         // The points the arrays can hold: the extra columns live at thirds of the y array, and
@@ -491,7 +497,13 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         // pulse amperometry titles its two electrodes' currents as one: a first line of three
         // values holds the second electrode's.
         if (i == 0 && !fitted) {
-            titled = TakeColumnTitles(*this, ColumnTitles(titles));
+            const std::vector<std::string> labels = ColumnTitles(titles);
+            titled = TakeColumnTitles(*this, labels);
+            if (t == tech::CV && !titled) {
+                const auto at = std::find(labels.begin(), labels.end(), "Fitting Current/A");
+                if (at - labels.begin() >= 2 && at - labels.begin() <= 4)
+                    fitColumn = static_cast<int>(at - labels.begin());
+            }
             double values[3] = {};
             if (t == tech::TPA && textformat::ReadValues(line, values, 3) == 3)
                 m_iSecondChannel = 1;
@@ -502,13 +514,20 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             needed = std::max(needed, (i + lost) * share);
             continue;
         }
-        float* const targets[5] = {
+        float* targets[5] = {
             m_pX + i,
             fitted ? m_pY + length / 6 + i : m_pY + i,
             quarters ? m_pY + length / 4 + i : fitted ? m_pY + length / 2 + i : m_pY + length / 3 + i,
             quarters ? m_pY + length / 2 + i : fitted ? m_pY + 5 * length / 6 + i : m_pY + 2 * length / 3 + i,
             m_pY + 3 * (length / 4) + i,
         };
+        // The fitted current follows the measured one; the charge between them is not kept.
+        float passedOver = 0.0f;
+        if (fitColumn) {
+            for (int k = 2; k < fitColumn; ++k)
+                targets[k] = &passedOver;
+            targets[fitColumn] = m_pY + length / 3 + i;
+        }
         textimport::StoreValues(line, targets, c);
         ++i;
     }
@@ -562,6 +581,16 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     if ((t == tech::SCV || t == tech::DPV || t == tech::NPV || t == tech::SWV || t == tech::ACV || t == tech::DNPV)
         && length >= 2)
         m_fSampleInterval = m_pX[1] - m_pX[0];
+    // The pulse amperometries, stripping analysis, pulsed detection and the probe scan list no
+    // interval, and a data file rebuilds their x from it: the interval is the spacing of the
+    // points, the first one interval from the start. A triple pulse run that steps its potential
+    // keeps the step as its interval.
+    const bool spacedByInterval = t == tech::DPA || t == tech::DDPA || t == tech::TPA || t == tech::PSA
+        || t == tech::IPAD || t == tech::PSC;
+    if (t == tech::TPA && m_fIncrE != 0.0f)
+        m_fSampleInterval = m_fIncrE;
+    else if (spacedByInterval && n >= 1)
+        m_fSampleInterval = n >= 2 ? m_pX[1] - m_pX[0] : m_pX[0];
     // The titrations keep their potential limits as the file gave them.
     if (t != tech::CV && t != tech::CA && t != tech::CP && t != tech::PSA && t != tech::CPCR && t != tech::ISTEP
         && t != tech::GCD && t != tech::GITT && t != tech::PITT)
@@ -610,11 +639,14 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         textimport::CopySegment(*this, 1, 2 * n, n);
         break;
     case tech::DDPA:
-        // The four pulses' currents one after the other, shown as two differences.
+        // The four pulses' currents one after the other, shown as two differences; a file
+        // without all four holds the two currents of the first pair.
         if (quarters) {
             m_iSecondChannel = 1;
             for (int k = 1; k < 4; ++k)
                 textimport::CopySegment(*this, k, k * (length / 4), n);
+        } else if (m_iSecondChannel) {
+            textimport::CopySegment(*this, 1, third, n);
         }
         break;
     case tech::SSF:
@@ -622,10 +654,23 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
         break;
     default:
-        if (m_iSecondChannel || c == 3)
+        if (m_iSecondChannel || c == 3 || fitColumn)
             textimport::CopySegment(*this, 1, third, n);
         break;
     }
+    // A simulated sweep's data file rebuilds its potentials with the simulation's step, which the
+    // listing gives as the spacing of the points alone (to the 0.1 mV of its decimals).
+    if ((t == tech::CV || t == tech::LSV) && m_iSourceSimulation && n >= 2)
+        m_fIncrE = static_cast<float>(std::round(std::fabs(m_pX[1] - m_pX[0]) / 0.0001) * 0.0001);
+    // The curves the file holds beside the first are the data's: both pulses' currents of
+    // differential pulse amperometry, all four of the double one, and electrode 2's current,
+    // which electrode 2 switched on gave.
+    if (t == tech::DPA && (m_iSecondChannel || titled == 4))
+        m_iOption71 = 1;
+    if (t == tech::DDPA && quarters)
+        m_iOption72 = 1;
+    if ((t == tech::DPA || t == tech::TPA) && m_iSecondChannel)
+        m_iE2On = 1;
     textimport::SnapSensitivity(*this);
     m_iReadOk = 1;
 }
