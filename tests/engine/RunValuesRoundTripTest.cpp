@@ -41,7 +41,7 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
     {
         const char* what;
         int technique;
-        const char* speed;
+        std::vector<std::string> instrument;
         int buffers; ///< the engine's data length; 0 keeps the document's
         float typed;
         float stored;
@@ -50,7 +50,7 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
     const Row rows[] = {
         { "i-t: 300 readings in buffers of 256, halved once",
           tech::IT,
-          "20",
+          { "--r", "1000000", "--speed", "20" },
           256,
           0.01f,
           0.02f,
@@ -61,7 +61,7 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
           } },
         { "differential pulse amperometry: 300 cycles in buffers of 256, halved twice",
           tech::DPA,
-          "10",
+          { "--r", "1000000", "--speed", "10" },
           256,
           0.01f,
           0.04f,
@@ -73,7 +73,7 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
           } },
         { "multi-potential steps: 240000 readings of 131072, the interval doubled",
           tech::STEP,
-          "200",
+          { "--r", "1000000", "--speed", "200" },
           0,
           0.001f,
           0.002f,
@@ -88,7 +88,7 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
           } },
         { "sweep-step functions: six 13 V sweeps of 78000 points in 65536, the sweep interval doubled",
           tech::SSF,
-          "100",
+          { "--r", "1000000", "--speed", "100" },
           0,
           0.001f,
           0.002f,
@@ -103,11 +103,21 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
               s.m_iSensitivity = 4;
               s.m_fSensitivity = 1e-5f;
           } },
+        { "open-circuit potential: 500 readings in buffers of 256, halved once",
+          tech::OCPT,
+          { "--cell", "ocp", "--ocp", "-0.125" },
+          256,
+          1e-4f,
+          2e-4f,
+          [](CParamBlock& s) {
+              s.m_fSampleInterval2 = 1e-4f;
+              s.m_fRunTime = 0.05f;
+          } },
     };
     ectest::TempHome home;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ectest::VirtualInstrument vi({ "--r", "1000000", "--speed", row.speed });
+        ectest::VirtualInstrument vi(row.instrument);
         ectest::Connect(vi);
         auto doc = std::make_unique<CEcDoc>();
         engine::SetDocumentTechnique(*doc, row.technique, 0, 0);
@@ -141,8 +151,9 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
         for (const int k : { 0, n / 2, n - 1 }) {
             SCOPED_TRACE(k);
             const double x = doc->m_pRawX[k];
-            EXPECT_NEAR(trip.reopened->m_pRawX[k], x, 1e-4 + 1e-4 * std::fabs(x));
-            EXPECT_NEAR(trip.listed[k], x, 1e-3 + 1e-3 * std::fabs(x));
+            EXPECT_NEAR(trip.reopened->m_pRawX[k], x, 1e-6 + 1e-4 * std::fabs(x));
+            // The listing writes four significant digits.
+            EXPECT_NEAR(trip.listed[k], x, 1e-6 + 1e-3 * std::fabs(x));
         }
         g_hComPort.Close();
         g_iLinkOk = 0;
