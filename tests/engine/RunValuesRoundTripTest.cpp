@@ -63,12 +63,12 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
           tech::DPA,
           { "--r", "1000000", "--speed", "10" },
           256,
-          0.01f,
-          0.04f,
+          0.02f,
+          0.08f,
           [](CParamBlock& s) {
               s.m_fStepE[1] = 0.5f;
               s.m_fStepE[2] = 0.2f;
-              s.m_fStepTime[1] = s.m_fStepTime[2] = 0.005f;
+              s.m_fStepTime[1] = s.m_fStepTime[2] = 0.01f; // the shortest its dialog takes
               s.m_fSegments = 300;
           } },
         { "multi-potential steps: 240000 readings of 131072, the interval doubled",
