@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -146,15 +147,19 @@ TEST(EcctlFileBounds, SettingsFileFloatThatIsNoNumberIsHeld)
 {
     ectest::TempHome home;
     const std::string cfg = plat::BasePath() + ".cfg";
+    // The document that writes the settings file opens no port that later commands would find
+    // taken.
+    const std::string dir = ectest::MakeTempDir("file-bounds-cfg");
+    setenv("ECSTUDIO_COM1", (dir + "/no-such-port").c_str(), 1);
     {
         CEcDoc settings;
     }
+    unsetenv("ECSTUDIO_COM1");
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(plat::ReadFileBytes(cfg, bytes));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(bytes.data() + 772, &nan, 4);
     ASSERT_TRUE(plat::WriteFileAtomic(cfg, bytes.data(), bytes.size()));
-    const std::string dir = ectest::MakeTempDir("file-bounds-cfg");
     const std::string macro = dir + "/empty.txt";
     std::ofstream(macro, std::ios::binary) << "";
     std::string err;
