@@ -53,6 +53,7 @@ TEST(QtCorrosion, SpecialAnalysisThroughTheMenu)
         d.m_strTechName = "Tafel Plot";
         d.m_fInitE = -0.55f;
         d.m_fFinalE = -0.05f;
+        d.m_fScanRate = 0.001f;
         for (int i = 0; i < 501; ++i) {
             d.m_pX[i] = -0.55f + 0.001f * static_cast<float>(i);
             const double eta = static_cast<double>(d.m_pX[i]) + 0.3;
