@@ -316,7 +316,7 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
         ExpectSameParameters(live, again, c, "text file");
         // What the text brought back stays whole in a data file saved from it. The data files of
         // these techniques rebuild x from intervals that their text files do not list.
-        const std::vector<std::string_view> xFromUnlistedInterval = { "Ssf", "Ftacv", "Sisecm" };
+        const std::vector<std::string_view> xFromUnlistedInterval = { "Ssf" };
         const bool rebuildsX = std::find(xFromUnlistedInterval.begin(), xFromUnlistedInterval.end(), c.name)
             != xFromUnlistedInterval.end();
         if (c.textTolerance > 0 && road.path == dir + "/run.txt" && !rebuildsX) {
@@ -675,9 +675,7 @@ const RoundTripCase kRoundTripCases[] = {
       { "--r", "10" },
       2220,
       nullptr,
-      "m_fSegInitE,m_fSegFinalE,m_fSegScanRate,m_fSampleInterval2,m_fSegments,m_iScanDirection,"
-      "m_fStepTime,m_fPulseWidth,m_fPulseWidth2,m_fImpCycles,m_iDataChannel,m_fRunTime,m_iSensitivity,"
-      "m_fSensitivity,m_iSensitivity2,m_fSensitivity2,m_fQuietTime",
+      "m_fSegScanRate,m_fStepTime,m_fPulseWidth,m_iSensitivity2",
       true },
     { "Zccc",
       tech::ZCCC,
