@@ -42,6 +42,71 @@ void StoreAt(T (&table)[N], int index, float value)
     StoreAt(table, static_cast<int>(N), index, value);
 }
 
+// Sweep-step functions: the ends of the segments (m_iSegEnd) found from the points' x, for a
+// listing without segment headings among its points. Segment k is sweep k / 2 for even k, step
+// (k - 1) / 2 for odd k; its points lie one interval after another from its start (Init E, or 0 s
+// for a step), as many as its extent holds. A point off that line, or beyond the extent, is the
+// first of the next segment that begins with it; a segment with no extent (Init E = Final E, Step
+// Time 0: none the parameters list) holds no point. A point that begins none stays with the
+// segment before it.
+void SweepStepEndsFromX(CExpData& d, int n)
+{
+    struct Line
+    {
+        double start = 0;
+        double step = 0;
+        double extent = 0; // points
+    };
+    const auto line = [&d](int k) {
+        Line l;
+        if (k % 2 == 0) {
+            const int e = k / 2;
+            const double span = static_cast<double>(d.m_fSegFinalE[e]) - d.m_fSegInitE[e];
+            const double si = d.m_fSampleInterval;
+            if (span != 0 && si > 0) {
+                l.start = d.m_fSegInitE[e];
+                l.step = span < 0 ? -si : si;
+                l.extent = std::round(std::fabs(span) / si);
+            }
+        } else {
+            const double width = d.m_fStepTime[(k - 1) / 2];
+            const double si = d.m_fRunTime;
+            if (width > 0 && si > 0) {
+                l.step = si;
+                l.extent = std::round(width / si);
+            }
+        }
+        return l;
+    };
+    // Point j (from 0) of segment l at x, within half an interval.
+    const auto on = [](const Line& l, double j, double x) {
+        return l.extent > 0 && std::fabs(x - (l.start + (j + 1) * l.step)) <= std::fabs(l.step) / 2;
+    };
+    int segment = 0;
+    double j = 0; // points of the segment so far
+    for (int i = 0; i < n; ++i) {
+        const double x = d.m_pX[i];
+        if (i > 0 && j < line(segment).extent && on(line(segment), j, x)) {
+            ++j;
+            continue;
+        }
+        int next = -1;
+        for (int k = i > 0 ? segment + 1 : 0; k < 12 && next < 0; ++k)
+            if (on(line(k), 0, x))
+                next = k;
+        if (next < 0) {
+            ++j;
+            continue;
+        }
+        for (int k = segment; k < next; ++k)
+            d.m_iSegEnd[k] = i;
+        segment = next;
+        j = 1;
+    }
+    for (int k = segment; k < 12; ++k)
+        d.m_iSegEnd[k] = n;
+}
+
 // One label of the parameter section: where its value starts (-1: the label carries no value)
 // and what it sets. s is the present sweep-step segment index.
 struct ParamRule
@@ -696,8 +761,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         }
         break;
     case tech::SSF:
-        std::copy(m_iSegEnd + 1, m_iSegEnd + 12, m_iSegEnd);
-        m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
+        // Segment headings among the points give the ends; without them the points' x do.
+        if (lastSegment > 0) {
+            std::copy(m_iSegEnd + 1, m_iSegEnd + 12, m_iSegEnd);
+            m_iSegEnd[lastSegment - 1] = n;
+        } else {
+            SweepStepEndsFromX(*this, n);
+        }
+        // All segments one after the other, as a run shows them.
+        m_iPlotData = 14;
         break;
     default:
         if (m_iSecondChannel || c == 3 || fitColumn)
