@@ -495,7 +495,8 @@ void CExpData::ReadOwnTextHeader()
             ShowFileError(kFileErrNotTextFile);
             return;
         }
-        if (m_strLine.size() < 2)
+        // Blank lines, also the single blank before surface interrogation's probe phase.
+        if (m_strLine.size() < 2 || m_strLine.find_first_not_of(" \r") == std::string::npos)
             continue;
         // A parameter line of the data listing that this reader has no label for ("Total Data
         // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.

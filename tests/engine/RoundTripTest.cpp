@@ -637,6 +637,17 @@ const RoundTripCase kRoundTripCases[] = {
       "",
       false,
       0.006 },
+    // Up to Final E and back: the second half's potentials from Final E.
+    { "FtacvTwoSegments",
+      tech::FTACV,
+      "m_fInitE=0,m_fFinalE=0.1,m_fQuietTime=0,m_fSegments2=2",
+      1,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments2",
+      false,
+      0.006 },
     { "Actb", tech::ACTB, "m_fInitE=1,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0", 1, { "--r", "1000000" } },
     { "Gitt",
       tech::GITT,
@@ -697,6 +708,19 @@ const RoundTripCase kRoundTripCases[] = {
       2220,
       nullptr,
       "m_fSegScanRate,m_fStepTime,m_fPulseWidth,m_iSensitivity2",
+      true },
+    // The substrate steps, the probe sweeps.
+    { "SisecmStepThenSweep",
+      tech::SISECM,
+      "m_fSegInitE[0]=0.2,m_fSegFinalE[0]=0,m_fStepTime[0]=0.002,m_fPulseWidth=0.05,m_fSegments=2,"
+      "m_iScanDirection=1,m_fSegInitE[1]=0.3,m_fSegFinalE[1]=0.1,m_fSegScanRate[1]=0.1,m_fSampleWidth=0.002,"
+      "m_fImpCycles[7]=1,m_iDataChannel=0,m_fQuietTime=0,m_fRunTime=0,m_iSensitivity=0,"
+      "m_fSensitivity=0.1,m_iSensitivity2=0,m_fSensitivity2=0.1",
+      1,
+      { "--r", "10" },
+      2220,
+      nullptr,
+      "m_iSensitivity2",
       true },
     { "Zccc",
       tech::ZCCC,
