@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -309,12 +310,18 @@ const ParamRule kParamRules[] = {
 
 #undef RULE
 
-// Applies the first label of the parameter table that occurs in line; false when none does.
-bool ApplyParamLine(CExpData& d, int& s, std::string_view line)
+// Applies the first label of the parameter table that occurs in line; false when none does. A
+// value that is no number the data can hold goes into bad, and nothing is applied.
+bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad)
 {
     for (const ParamRule& rule : kParamRules) {
         if (!Contains(line, rule.label))
             continue;
+        if (rule.column >= 0) {
+            bad = textformat::BadParamValue(line, rule.label, static_cast<std::size_t>(rule.column));
+            if (bad)
+                return true;
+        }
         const float value = rule.column >= 0 ? static_cast<float>(ValueAt(line, rule.column)) : 0.0f;
         rule.apply(d, s, value, line);
         return true;
@@ -463,6 +470,9 @@ void CExpData::ReadOwnTextHeader()
     m_iRunHour = IntAt(date, p + 10, 2);
     m_iRunMinute = IntAt(date, p + 13, 2);
     m_iRunSecond = IntAt(date, p + 16, 2);
+    // The line the writer gives a run without a date reads back as none.
+    if (textformat::WithoutCr(date) == textformat::kNoDateLine)
+        m_iRunMonth = 0;
 
     // The technique line.
     if (!ReadLine()) {
@@ -500,7 +510,13 @@ void CExpData::ReadOwnTextHeader()
             continue;
         // A parameter line of the data listing that this reader has no label for ("Total Data
         // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
-        if (!ApplyParamLine(*this, segment, m_strLine) && !Contains(m_strLine, " = "))
+        std::optional<std::string> bad;
+        const bool known = ApplyParamLine(*this, segment, m_strLine, bad);
+        if (bad) {
+            RefuseValue(*bad);
+            return;
+        }
+        if (!known && !Contains(m_strLine, " = "))
             break;
     }
     ReadOwnTextData(m_strLine);
@@ -580,6 +596,12 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             // Fourier-transform a.c. voltammetry lists the curves it derived after its samples.
             if (t == tech::FTACV && i > 0 && line.size() >= 2)
                 break;
+            // A line of values whose first is no number ("nan, 1.2e-6") is refused, not passed
+            // over as a title.
+            if (const auto bad = textformat::BadFirstValue(line)) {
+                RefuseValue(*bad);
+                return;
+            }
             if (line.size() >= 2)
                 titles = line;
             continue;
@@ -599,6 +621,10 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             if (t == tech::TPA && textformat::ReadValues(line, values, 3) == 3)
                 m_iSecondChannel = 1;
             takeColumns();
+        }
+        if (const auto bad = textformat::BadValue(line, c)) {
+            RefuseValue(*bad);
+            return;
         }
         if (i >= length / share) {
             ++lost;
