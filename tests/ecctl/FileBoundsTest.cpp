@@ -117,7 +117,7 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
     }
 }
 
-// The file on the run's road: a quiet time of 3e38 s is held to the 2 s in force before,
+// A file of endless quiet time on the run's road: its 3e38 s are held to the 2 s in force before,
 // and the macro's run ends well within the test's deadline.
 TEST(EcctlFileBounds, RunFromAFileOfEndlessQuietTimeEnds)
 {
