@@ -614,7 +614,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             titled = TakeColumnTitles(*this, labels);
             if (t == tech::CV && !titled) {
                 const auto at = std::find(labels.begin(), labels.end(), "Fitting Current/A");
-                if (at - labels.begin() >= 2 && at - labels.begin() <= 4)
+                if (at != labels.end() && at - labels.begin() >= 2 && at - labels.begin() <= 4)
                     fitColumn = static_cast<int>(at - labels.begin());
             }
             double values[3] = {};

@@ -323,12 +323,13 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
     EXPECT_FLOAT_EQ(d->m_pY[1], 3.4e38f);
 
     // A parameter reads the number its 10 characters start with; values of a data line are read
-    // past their units and past other characters between them.
+    // past their units and past other characters between them; words after the values a line
+    // owes are no value (a plain CV file owes two, with no fitted current).
     lines = OwnCv();
     lines[12] = "Init E (V) = 1.2345678e-5";
     lines[28] = "-0.200V  0.000e+0A";
     lines[29] = "0.201 | 2.000e-006";
-    lines[30] = "-0.202 : -3.000e-006";
+    lines[30] = "-0.202 : -3.000e-006 A, note";
     const auto units = Import(lines);
     EXPECT_TRUE(ui.Boxes().empty());
     ASSERT_EQ(units->m_iReadOk, 1);
