@@ -166,6 +166,29 @@ const std::map<std::string, std::vector<std::string>> kHeldToTheirDialog = {
     { "Lvdt", { "m_fRunTime" } },    { "Pac", { "m_fQuietTime" } },
     { "Pitt", { "m_fStepTime" } },   { "Secm", { "m_fQuietTime" } },
     { "Tafel", { "m_fScanRate" } },  { "Zccc", { "m_fCathodicCurrent", "m_fRunTime" } },
+    // Cases whose setup block, set member by member rather than through the dialog, leaves a
+    // field the dialog shows at a value it refuses (the pulse amperometries' cycles, the sweep
+    // rate of a sweep-step programme, the sampling scheme's points, the probe's delay, current
+    // and intervals), and the impedance-time record's working interval: the run does not read
+    // them, and a file of them opened again says so. The same runs from the dialog or ecctl open
+    // without a box.
+    { "Dpa", {} },
+    { "DpaElectrode2", {} },
+    { "DpaElectrode2Pulse", {} },
+    { "Ddpa", {} },
+    { "DdpaFirstPair", {} },
+    { "Tpa", {} },
+    { "TpaIncrE", {} },
+    { "TpaElectrode2", {} },
+    { "TpaIncrEElectrode2", {} },
+    { "Ssf", {} },
+    { "SsfSweepStepSweep", {} },
+    { "SsfSweepsJoined", {} },
+    { "Smpl", {} },
+    { "Psc", {} },
+    { "Sisecm", {} },
+    { "SisecmStepThenSweep", {} },
+    { "Impt", {} },
 };
 
 // The members the case set, as the run left them, equal in again; those the road's format
@@ -345,9 +368,10 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
         }
     }
     // Some cases run with values their dialog refuses, set on the setup block to keep the runs
-    // short; a file of them opened again holds those to the dialog's bounds and says so.
+    // short or left there by the fixture; a file of them opened again holds those to the dialog's
+    // bounds and says so. No other case's file raises a box.
     for (const auto& box : m_ui.Boxes()) {
-        if (box.text.find(" is set to ") == std::string::npos)
+        if (box.text.find(" is set to ") == std::string::npos || !kHeldToTheirDialog.count(c.name))
             ADD_FAILURE() << box.text;
     }
 }
