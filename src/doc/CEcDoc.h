@@ -587,7 +587,8 @@ public:
 
 private:
     /// A text writer filled with a read container for the text file at path: its strings,
-    /// parameters and arrays, with the model, plot and peak choices of the document.
+    /// parameters (peak shape and definition included) and arrays, with the model in use and,
+    /// where the document shows the file's technique, the document's plot choice.
     std::unique_ptr<CListData> NewContainerListing(CExpData& data, const std::string& path);
     /// File > Print through the main window to the active view (to this document's view when
     /// there is no main window).
