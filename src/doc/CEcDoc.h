@@ -478,9 +478,10 @@ public:
     // ==== Data files, import, retrieve, file commands (src/doc/CEcDoc_OpenSave.cpp, ==============
     // ==== CEcDoc_Import.cpp, CEcDoc_Retrieve.cpp) ==================================================
     /// The framework's open hook: ".txt", ".csv" and ".DY20" files are imported, every other file
-    /// is read as a data file. The document is shown also after a failed read; false only while a
-    /// run or an editor mode is on, and for a file larger than its format can hold, which is
-    /// refused with a box before it is read. m_iFileTaken tells whether the file's data were taken.
+    /// is read as a data file. True when the file's data were taken (m_iFileTaken); false while a
+    /// run or an editor mode is on, for a file larger than its format can hold (refused with a
+    /// box before it is read) and for one whose read failed or held nothing to show, so that the
+    /// framework abandons the new document.
     bool OnOpenDocument(const std::string& path) override;
     /// The kind of file that OnOpenDocument reads at path: a text file of data or a data file.
     static const plat::FileKind& OpenedFileKind(const std::string& path);
