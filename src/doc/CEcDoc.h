@@ -127,6 +127,8 @@ public:
 
     // ==== Error and warning messages (src/doc/CEcDoc_Messages.cpp) ==============================
     void ShowError(unsigned code);
+    /// The error box of code with detail on a line below its text (the file and the reason).
+    void ShowError(unsigned code, const std::string& detail);
     void ShowWarning(int code);
     void ResetPlotMode();
     /// The text of a document error (codes 0..42), empty for other codes.

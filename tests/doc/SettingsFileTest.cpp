@@ -547,7 +547,10 @@ TEST_F(SettingsFile, UnwritableFileIsReportedAndSkipped)
     EXPECT_EQ(doc.WriteSettingsFile(0), 0);
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].caption, "Error");
-    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write.");
+    // The box names the file and why it was not written.
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "Can not open file for write.\n" + doc.m_strCfgFound + ": its lock file " + doc.m_strCfgFound
+                  + ".lock cannot be made (No such file or directory)");
     doc.m_strCfgFound.clear();
     ui.Reset();
 }
