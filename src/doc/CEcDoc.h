@@ -233,6 +233,9 @@ public:
 
     /// Zoom armed, Manual Results, or an X-Y, peak-parameter, semilog or special plot.
     int InSpecialPlotMode() const;
+    /// A plot made in place of the present data (X-Y, peak parameters, semilog, calibration,
+    /// standard addition, time dependence, corrosion ...) is shown: the display arrays hold it.
+    bool ShowsDerivedPlot() const;
 
 private:
     /// Step 10 of Graph Options and the redisplay of the settings commands: rebuilds the display
