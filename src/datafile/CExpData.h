@@ -112,9 +112,10 @@ public:
     /// WriteDataFile with the box "Can not open file for write." on failure.
     int WriteFile(const std::string& path);
 
-    /// The Save As dialog: asks for a name and a type, writes the binary file by the system's
-    /// rules and returns 1 with path and ext set to the chosen path and the type's extension
-    /// ("bin", "txt" or "csv"); 0 when cancelled or the file could not be written.
+    /// The Save As dialog: asks for a name and a type, writes the binary file of a data type by
+    /// the system's rules and returns 1 with path and ext set to the chosen path and the type's
+    /// extension ("bin", "txt" or "csv"); 0 when cancelled or the file could not be written. For
+    /// a text type it writes nothing: the caller writes the text file at path.
     int SaveAs(std::string& path, std::string& ext, const std::string& sourceName);
     /// SaveAs with its outputs discarded.
     int SaveAs();
@@ -126,6 +127,10 @@ public:
     /// the importers take columns and lengths in bytes and convert only the texts they keep.
     /// Returns 0 once m_iEndOfText is set, else 1.
     int ReadLine();
+
+    /// Refuses the text file being read for a value on the line last read that is no number the
+    /// data can hold (empty: a value is missing): the box names the line and the value.
+    void RefuseValue(const std::string& value);
 
     /// Reads m_file as the X-Y pair form, an "*.xy" file of the X-Y plot: its points into m_pX
     /// and m_pY with m_iPointCount, its texts into m_strText5 .. m_strText8, m_strHeader and
@@ -270,6 +275,7 @@ public:
     std::string m_strFolder;      ///< folder of the last file; where the dialogs open
     std::string m_strLine;        ///< the line last read by ReadLine, in code-page bytes
     int m_iEndOfText = 0;         ///< ReadLine reached the end of the text
+    int m_iLineNumber = 0;        ///< lines ReadLine has read, the last one's number
     int m_iReadOk = 0;            ///< result of a text import
 
     // ---- Header strings -------------------------------------------------------------------
@@ -668,7 +674,7 @@ private:
     /// The data lines of the older and the foreign text formats: up to the end of the text (or a
     /// line holding endMarker), columns values a line into x, y and y at a third; at most a
     /// share-th of the arrays, with the data-length warning for the lines left over. Returns the
-    /// points stored.
+    /// points stored, -1 when a value refused the file.
     int ReadPlainTextData(int columns, int share, const char* endMarker);
     void ShowShortFileWarning();
     int CapacityColumns() const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -82,16 +83,19 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
             return 0;
         }
 
-        // The binary file is the chosen file itself: a data file for the data types, and for the
-        // text types the file that the caller then writes the text over. It is always written, also
+        // The file to write is the chosen file itself. A data file is written here, always, also
         // when the source was a data file, so that a Save As never reports a file it did not write.
+        // A text file is the caller's to write: it replaces the earlier file only once it is whole,
+        // and a data file under a text name would leave a file that no longer opens when the text
+        // cannot be written.
         if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
             continue;
         if (Exists(chosen)
             && !Confirm("Corresponding binary data file\n" + chosen + "\nalready exists. Overwrite?",
                         "Confirm Binary Data Overwrite"))
             continue;
-        if (!WriteDataFile(chosen)) {
+        const bool text = type == std::string_view("txt") || type == std::string_view("csv");
+        if (!text && !WriteDataFile(chosen)) {
             plat::ShowMessage("Can not open bin file for write.\n" + chosen + ": " + plat::LastFileErrorReason(),
                               "Error");
             return 0;

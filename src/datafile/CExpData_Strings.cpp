@@ -168,6 +168,7 @@ int CExpData::ReadLine()
     // used brings in only those, so that a file that holds no text is refused from its first
     // bytes. A line as long as that, or the end of the file, ends the text.
     m_strLine.clear();
+    ++m_iLineNumber;
     const std::size_t ahead = std::min(m_file.Remaining(), kMaxLineBytes);
     const auto* bytes = ahead ? reinterpret_cast<const char*>(m_file.At(m_file.Tell(), ahead)) : nullptr;
     const auto* end = bytes ? static_cast<const char*>(std::memchr(bytes, '\n', ahead)) : nullptr;

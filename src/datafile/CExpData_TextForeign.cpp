@@ -143,6 +143,8 @@ void CExpData::ReadForeignTextData()
     const int length = m_nDataLength;
     const int c = m_iSecondChannel == 1 ? 3 : 2;
     const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data");
+    if (n < 0)
+        return;
     m_iPointCount = n;
     textimport::FinishSegmentRange(*this);
     if (tech::IsCvOrLsv(m_iTechnique)) {

@@ -69,6 +69,7 @@ void CExpData::DispatchTextFile()
 {
     m_iPointCount = 0;
     m_iEndOfText = 0;
+    m_iLineNumber = 0;
     m_iReadOk = 0;
     m_cut = CutRead();
     ReadLine();
@@ -172,6 +173,13 @@ void CopySegment(CExpData& data, int segment, int yFrom, int n)
 
 } // namespace textimport
 
+void CExpData::RefuseValue(const std::string& value)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(
+        textformat::BadValueText(m_iLineNumber, value), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
 int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker)
 {
     const int length = m_nDataLength;
@@ -182,6 +190,10 @@ int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker)
             break;
         if (!textformat::IsDataLine(m_strLine))
             continue;
+        if (const auto bad = textformat::BadValue(m_strLine, columns)) {
+            RefuseValue(*bad);
+            return -1;
+        }
         if (i >= length / share) {
             ++lost;
             continue;

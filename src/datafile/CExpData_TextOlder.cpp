@@ -304,6 +304,8 @@ void CExpData::ReadOlderTextData()
     const bool thirds = t == tech::IMP || (t == tech::SWV && !m_iSquareWaveO) || t == tech::ACV || t == tech::SHACV;
 
     const int n = ReadPlainTextData(c, thirds ? 3 : 1, nullptr);
+    if (n < 0)
+        return;
     m_iPointCount = n;
     textimport::FinishSegmentRange(*this);
     const int steps = plat::ToIntChecked(m_fSegments);

@@ -10,8 +10,10 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -218,12 +220,18 @@ const ParamRule kParamRules[] = {
 
 #undef RULE
 
-// Applies the first label of the parameter table that occurs in line; false when none does.
-bool ApplyParamLine(CExpData& d, int& s, std::string_view line)
+// Applies the first label of the parameter table that occurs in line; false when none does. A
+// value that is no number the data can hold goes into bad, and nothing is applied.
+bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad)
 {
     for (const ParamRule& rule : kParamRules) {
         if (!Contains(line, rule.label))
             continue;
+        if (rule.column >= 0) {
+            bad = textformat::BadParamValue(line, rule.label, static_cast<std::size_t>(rule.column));
+            if (bad)
+                return true;
+        }
         const float value = rule.column >= 0 ? static_cast<float>(ValueAt(line, rule.column)) : 0.0f;
         rule.apply(d, s, value, line);
         return true;
@@ -317,8 +325,8 @@ int TakeColumnTitles(CExpData& d, const std::vector<std::string>& labels)
             d.m_iEcnMode = 2;
         return d.m_iEcnMode == 2 ? 3 : 0;
     }
-    if (t == tech::DDPA)
-        return labels.size() >= 5 && label(4) == "i4/A" ? 5 : 0;
+    if (t == tech::DDPA && labels.size() >= 5 && label(4) == "i4/A")
+        return 5;
     if (t == tech::DPA && label(1) == "Diff(i/A)")
         return 4;
     if (t == tech::SSTEP || t == tech::SSF || t == tech::LVDT)
@@ -372,6 +380,9 @@ void CExpData::ReadOwnTextHeader()
     m_iRunHour = IntAt(date, p + 10, 2);
     m_iRunMinute = IntAt(date, p + 13, 2);
     m_iRunSecond = IntAt(date, p + 16, 2);
+    // The line the writer gives a run without a date reads back as none.
+    if (textformat::WithoutCr(date) == textformat::kNoDateLine)
+        m_iRunMonth = 0;
 
     // The technique line.
     if (!ReadLine()) {
@@ -408,7 +419,13 @@ void CExpData::ReadOwnTextHeader()
             continue;
         // A parameter line of the data listing that this reader has no label for ("Total Data
         // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
-        if (!ApplyParamLine(*this, segment, m_strLine) && !Contains(m_strLine, " = "))
+        std::optional<std::string> bad;
+        const bool known = ApplyParamLine(*this, segment, m_strLine, bad);
+        if (bad) {
+            RefuseValue(*bad);
+            return;
+        }
+        if (!known && !Contains(m_strLine, " = "))
             break;
     }
     ReadOwnTextData(m_strLine);
@@ -424,6 +441,9 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         || t == tech::DPA || t == tech::IMPE;
     int c = 2;
     int titled = 0;
+    // The column of a fitted voltammogram's fitted current (0: none), behind the measured one
+    // and the columns the listing writes between them.
+    int fitColumn = 0;
     bool quarters = false;
     int share = 1;
     // The values of each line and the room they take, once the column titles are known.
@@ -436,6 +456,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             c = 3;
         if (titled)
             c = titled;
+        if (fitColumn)
+            c = fitColumn + 1;
         // Each of the four pulse currents in a quarter of y; the other curves at thirds.
         quarters = c == 5;
         // The points the arrays can hold: the extra columns live at thirds of the y array, and
@@ -483,6 +505,12 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             // Fourier-transform a.c. voltammetry lists the curves it derived after its samples.
             if (t == tech::FTACV && i > 0 && line.size() >= 2)
                 break;
+            // A line of values whose first is no number ("nan, 1.2e-6") is refused, not passed
+            // over as a title.
+            if (const auto bad = textformat::BadFirstValue(line)) {
+                RefuseValue(*bad);
+                return;
+            }
             if (line.size() >= 2)
                 titles = line;
             continue;
@@ -491,24 +519,41 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         // pulse amperometry titles its two electrodes' currents as one: a first line of three
         // values holds the second electrode's.
         if (i == 0 && !fitted) {
-            titled = TakeColumnTitles(*this, ColumnTitles(titles));
+            const std::vector<std::string> labels = ColumnTitles(titles);
+            titled = TakeColumnTitles(*this, labels);
+            if (t == tech::CV && !titled) {
+                const auto at = std::find(labels.begin(), labels.end(), "Fitting Current/A");
+                if (at - labels.begin() >= 2 && at - labels.begin() <= 4)
+                    fitColumn = static_cast<int>(at - labels.begin());
+            }
             double values[3] = {};
             if (t == tech::TPA && textformat::ReadValues(line, values, 3) == 3)
                 m_iSecondChannel = 1;
             takeColumns();
+        }
+        if (const auto bad = textformat::BadValue(line, c)) {
+            RefuseValue(*bad);
+            return;
         }
         if (i >= length / share) {
             ++lost;
             needed = std::max(needed, (i + lost) * share);
             continue;
         }
-        float* const targets[5] = {
+        float* targets[5] = {
             m_pX + i,
             fitted ? m_pY + length / 6 + i : m_pY + i,
             quarters ? m_pY + length / 4 + i : fitted ? m_pY + length / 2 + i : m_pY + length / 3 + i,
             quarters ? m_pY + length / 2 + i : fitted ? m_pY + 5 * length / 6 + i : m_pY + 2 * length / 3 + i,
             m_pY + 3 * (length / 4) + i,
         };
+        // The fitted current follows the measured one; the charge between them is not kept.
+        float passedOver = 0.0f;
+        if (fitColumn) {
+            for (int k = 2; k < fitColumn; ++k)
+                targets[k] = &passedOver;
+            targets[fitColumn] = m_pY + length / 3 + i;
+        }
         textimport::StoreValues(line, targets, c);
         ++i;
     }
@@ -562,6 +607,16 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     if ((t == tech::SCV || t == tech::DPV || t == tech::NPV || t == tech::SWV || t == tech::ACV || t == tech::DNPV)
         && length >= 2)
         m_fSampleInterval = m_pX[1] - m_pX[0];
+    // The pulse amperometries, stripping analysis, pulsed detection and the probe scan list no
+    // interval, and a data file rebuilds their x from it: the interval is the spacing of the
+    // points, the first one interval from the start. A triple pulse run that steps its potential
+    // keeps the step as its interval.
+    const bool spacedByInterval = t == tech::DPA || t == tech::DDPA || t == tech::TPA || t == tech::PSA
+        || t == tech::IPAD || t == tech::PSC;
+    if (t == tech::TPA && m_fIncrE != 0.0f)
+        m_fSampleInterval = m_fIncrE;
+    else if (spacedByInterval && n >= 1)
+        m_fSampleInterval = n >= 2 ? m_pX[1] - m_pX[0] : m_pX[0];
     // The titrations keep their potential limits as the file gave them.
     if (t != tech::CV && t != tech::CA && t != tech::CP && t != tech::PSA && t != tech::CPCR && t != tech::ISTEP
         && t != tech::GCD && t != tech::GITT && t != tech::PITT)
@@ -610,11 +665,14 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         textimport::CopySegment(*this, 1, 2 * n, n);
         break;
     case tech::DDPA:
-        // The four pulses' currents one after the other, shown as two differences.
+        // The four pulses' currents one after the other, shown as two differences; a file
+        // without all four holds the two currents of the first pair.
         if (quarters) {
             m_iSecondChannel = 1;
             for (int k = 1; k < 4; ++k)
                 textimport::CopySegment(*this, k, k * (length / 4), n);
+        } else if (m_iSecondChannel) {
+            textimport::CopySegment(*this, 1, third, n);
         }
         break;
     case tech::SSF:
@@ -622,10 +680,23 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
         break;
     default:
-        if (m_iSecondChannel || c == 3)
+        if (m_iSecondChannel || c == 3 || fitColumn)
             textimport::CopySegment(*this, 1, third, n);
         break;
     }
+    // A simulated sweep's data file rebuilds its potentials with the simulation's step, which the
+    // listing gives as the spacing of the points alone (to the 0.1 mV of its decimals).
+    if ((t == tech::CV || t == tech::LSV) && m_iSourceSimulation && n >= 2)
+        m_fIncrE = static_cast<float>(std::round(std::fabs(m_pX[1] - m_pX[0]) / 0.0001) * 0.0001);
+    // The curves the file holds beside the first are the data's: both pulses' currents of
+    // differential pulse amperometry, all four of the double one, and electrode 2's current,
+    // which electrode 2 switched on gave.
+    if (t == tech::DPA && (m_iSecondChannel || titled == 4))
+        m_iOption71 = 1;
+    if (t == tech::DDPA && quarters)
+        m_iOption72 = 1;
+    if ((t == tech::DPA || t == tech::TPA) && m_iSecondChannel)
+        m_iE2On = 1;
     textimport::SnapSensitivity(*this);
     m_iReadOk = 1;
 }

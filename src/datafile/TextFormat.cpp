@@ -7,7 +7,10 @@
 #include "platform/codepage.h"
 #include "platform/numtext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace textformat {
 
@@ -188,7 +191,122 @@ bool IsValueChar(char c)
     return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
 }
 
+// The characters that stand between the values of a data line: blanks, tabs, the line's carriage
+// return, commas and semicolons.
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';';
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Whether text is one number, wholly, that a float holds.
+bool IsFloatNumber(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!IsValueChar(c))
+            return false;
+    const std::string copy(text);
+    const char* end = nullptr;
+    const double value = plat::ParseDouble(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(value)
+        && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 } // namespace
+
+std::optional<std::string> BadValue(std::string_view line, int max)
+{
+    std::size_t pos = 0;
+    int count = 0;
+    int commas = 0;
+    while (pos < line.size() && count < max) {
+        const char c = line[pos];
+        if (c == ',') {
+            // Two commas with nothing between them: a value is missing.
+            if (++commas >= 2)
+                return std::string();
+            ++pos;
+            continue;
+        }
+        if (IsSeparator(c)) {
+            ++pos;
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < line.size() && !IsSeparator(line[end]))
+            ++end;
+        const std::string_view field = line.substr(pos, end - pos);
+        if (!IsFloatNumber(field))
+            return std::string(field);
+        ++count;
+        commas = 0;
+        pos = end;
+    }
+    // A comma after the last value of a short line: the value after it is missing.
+    if (count > 0 && count < max && commas > 0)
+        return std::string();
+    return std::nullopt;
+}
+
+std::optional<std::string> BadFirstValue(std::string_view line)
+{
+    if (line.empty() || IsDataLine(line))
+        return std::nullopt;
+    const std::size_t first = line.find_first_of(",\t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    std::size_t pos = first + 1;
+    while (pos <= line.size()) {
+        const std::size_t end = std::min(line.find_first_of(",\t", pos), line.size());
+        if (IsFloatNumber(Trimmed(line.substr(pos, end - pos))))
+            return std::string(Trimmed(line.substr(0, first)));
+        pos = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BadParamValue(std::string_view line, std::string_view label, std::size_t column)
+{
+    if (line.substr(0, label.size()) != label || column < 3 || line.size() < column
+        || line.substr(column - 3, 3) != " = ")
+        return std::nullopt;
+    std::string_view field = line.substr(column, 10);
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+        field.remove_prefix(1);
+    std::size_t run = 0;
+    while (run < field.size() && IsValueChar(field[run]))
+        ++run;
+    if (run == 0) {
+        // No number: the text up to the next blank, as it stands.
+        std::size_t end = 0;
+        while (end < field.size() && !IsSeparator(field[end]))
+            ++end;
+        return std::string(field.substr(0, end));
+    }
+    if (!IsFloatNumber(field.substr(0, run)))
+        return std::string(field.substr(0, run));
+    return std::nullopt;
+}
+
+std::string BadValueText(int line, const std::string& value)
+{
+    if (value.empty())
+        return plat::Format("Not a proper text file.\nLine %d: a value is missing.", line);
+    // A long field is named by its start.
+    const std::string shown = plat::CodePageToUtf8(value.size() > 40 ? value.substr(0, 40) + "..." : value);
+    return plat::Format(
+        "Not a proper text file.\nLine %d: \"%s\" is no number the data can hold.", line, shown.c_str());
+}
 
 double ValueAt(std::string_view line, std::size_t column, std::size_t width)
 {
@@ -239,6 +357,13 @@ std::string MonthText(int month)
     if (month < 1 || month > 12)
         return std::string();
     return std::string(kMonthNames[month - 1]) + " ";
+}
+
+std::string DateLine(int year, int month, int day, int hour, int minute, int second)
+{
+    if (month < 1 || month > 12)
+        return kNoDateLine;
+    return MonthText(month) + plat::Format("%d, %d   %2.2d:%2.2d:%2.2d", day, year, hour, minute, second);
 }
 
 } // namespace textformat

@@ -3,6 +3,7 @@
 // labels and the rules by which the importers take values from a line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,7 +105,37 @@ bool IsDataLine(std::string_view line);
 /// skipped between them. Stores at most max values; returns how many it stored.
 int ReadValues(std::string_view line, double* values, int max);
 
+/// The first of the first max values of a data line that is no number the data can hold, as it
+/// stands in the line: a field of other characters ("nan", "inf", "abc", "1.5V"), a number beyond
+/// a float ("1e39") or one whose characters go on past it ("1.2.3"); an empty text for an empty
+/// field between two commas, or after the last comma of a line that holds fewer than max values.
+/// Nothing when every value is a number.
+std::optional<std::string> BadValue(std::string_view line, int max);
+
+/// The first field of a line that is no data line but holds values after its first field, as
+/// one whose first value is no number does ("nan, 1.2e-6", ", 1.2e-6"); fields are separated by
+/// commas or tabs. Nothing for other lines (titles, headings, markers).
+std::optional<std::string> BadFirstValue(std::string_view line);
+
+/// The value of a parameter line that the writer writes (the label at the start of the line and
+/// " = " ending at column) when it is no number the data can hold, as it stands in the line: no
+/// number ("abc", "nan", nothing), a number beyond a float or one whose characters go on past it.
+/// Nothing when the value is a number, and for other lines.
+std::optional<std::string> BadParamValue(std::string_view line, std::string_view label, std::size_t column);
+
+/// The text of the box that refuses a text file for a value it cannot take on a line (counted
+/// from 1): "Not a proper text file." with the line and the value.
+std::string BadValueText(int line, const std::string& value);
+
 /// The month name as the writer writes it on the date line ("Sept. " ...), empty outside 1..12.
 std::string MonthText(int month);
+
+/// The date line of a run without a date (a month outside 1..12: a data file that holds none, an
+/// import that gave none). It has a month name, so the importer reads it, and it reads back as
+/// no date: all six fields 0.
+constexpr const char* kNoDateLine = "Jan. 0, 0   00:00:00";
+
+/// The date line the writer writes: "Sept. 15, 2021   10:20:30", or kNoDateLine.
+std::string DateLine(int year, int month, int day, int hour, int minute, int second);
 
 } // namespace textformat

@@ -8,6 +8,19 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// The limit a sweep from initE heads for first: the high one when it starts positive, unless it
+// starts there, and the low one otherwise.
+float LinearSweepEnd(float initE, float highE, float lowE, float polarity)
+{
+    if (polarity != 0.0f)
+        return highE > initE ? highE : lowE;
+    return lowE < initE ? lowE : highE;
+}
+
+} // namespace
+
 void CEcDoc::FillSimulationDialog(CSimDlg& dlg) const
 {
     static_cast<CSimSettings&>(dlg) = m_simSetup;
@@ -54,6 +67,10 @@ void CEcDoc::EditSimulationParameters(plat::DrawContext&)
     m_setup.m_fHighE = dlg.m_highE;
     m_setup.m_fLowE = dlg.m_lowE;
     m_setup.m_fInitPN = dlg.m_scanPolarity;
+    // A linear sweep's window is Init E to Final E, as its parameters dialog sets High E and
+    // Low E from them: Final E is where the simulated sweep goes.
+    if (m_setup.m_iTechnique == tech::LSV)
+        m_setup.m_fFinalE = LinearSweepEnd(dlg.m_initE, dlg.m_highE, dlg.m_lowE, dlg.m_scanPolarity);
     m_setup.m_fSegments = dlg.m_segments;
     m_setup.m_fSegments2 = dlg.m_sweepSegments;
     m_setup.m_fScanRate = dlg.m_scanRate;

@@ -516,10 +516,18 @@ public:
     /// A container filled by a text importer becomes the present data; 1 when it did, 0 when it
     /// leaves nothing to display.
     int ImportToDocument(CExpData& data);
-    /// Writes the text file of a filled container at path. 1 when written; 0 after the box
-    /// that says why not. besideDataFile: a data file holds the container's texts, which the
-    /// notice of what the text file left out then says.
-    int ContainerToText(CExpData& data, const std::string& path, bool besideDataFile = false);
+    /// Writes the text file of a filled container at path, replacing an earlier file there only
+    /// once the text is whole. 1 when written; 0 after the box that says why not (without it
+    /// when boxes is false: plat::LastFileError() says why). besideDataFile: a data file holds
+    /// the container's texts, which the notice of what the text file left out then says. With
+    /// Placement::NewName the file takes the first free numbered name of path; written receives
+    /// the file written.
+    int ContainerToText(CExpData& data,
+                        const std::string& path,
+                        bool besideDataFile = false,
+                        plat::Placement placement = plat::Placement::Replace,
+                        std::string* written = nullptr,
+                        bool boxes = true);
     /// File > Retrieve (32968): the last run's retrieve record becomes the present data.
     void OnRetrieve();
     /// Reads one 4-byte word of the retrieve record into dest; returns the bytes read (4, fewer

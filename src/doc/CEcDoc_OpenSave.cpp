@@ -12,6 +12,8 @@
 #include "doc/twoway.h"
 #include "platform/asciicase.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -431,8 +433,9 @@ int CEcDoc::SaveDataFile(plat::Placement placement)
         const bool csv = plat::EqualsAsciiNoCase(ext, "csv");
         const bool text = csv || plat::EqualsAsciiNoCase(ext, "txt");
         if (written && text) {
-            // The text file replaces the data file written under its name; when it cannot be
-            // written, the data stay unsaved.
+            // The dialog wrote nothing for a text type: the text file replaces the earlier file
+            // once it is whole. When it cannot be written, the earlier file stays as it was and
+            // the data stay unsaved.
             const int separator = g_iTextSeparator;
             if (csv)
                 g_iTextSeparator = 0;
@@ -448,8 +451,31 @@ int CEcDoc::SaveDataFile(plat::Placement placement)
         if (!written)
             return 0;
     } else {
+        // A file named as text (".txt", ".csv") is written as text, as File > Open reads such a
+        // file: a data file under that name would open no more.
+        const bool csv = filelists::HasExtension(m_strAutoSavePath, "csv");
+        const bool text = csv || filelists::HasExtension(m_strAutoSavePath, "txt");
         std::string written;
-        if (!d.WriteDataFile(m_strAutoSavePath, placement, &written)) {
+        int ok = 0;
+        if (!text) {
+            ok = d.WriteDataFile(m_strAutoSavePath, placement, &written);
+        } else if (placement == plat::Placement::Replace && !d.m_cut.path.empty()
+                   && plat::SameFile(m_strAutoSavePath, d.m_cut.path)) {
+            // The data are what the data length left of that file: written over it, they would
+            // take the points that were not read with them.
+            plat::NoteFileFailure("write",
+                                  m_strAutoSavePath,
+                                  CExpData::CutReadText(d.m_cut) + ", and saved over it they would lose the others");
+        } else {
+            const int separator = g_iTextSeparator;
+            if (csv)
+                g_iTextSeparator = 0;
+            ok = ContainerToText(d, m_strAutoSavePath, false, placement, &written, false);
+            g_iTextSeparator = separator;
+            if (!ok)
+                plat::Log(plat::LogLevel::Error, "text file not written: %s", plat::LastFileError().c_str());
+        }
+        if (!ok) {
             ShowError(kDocErrCannotWrite);
             return 0;
         }

@@ -45,35 +45,36 @@ CColor::CColor()
     std::fill(std::begin(m_iMarkSize), std::end(m_iMarkSize), 1);
     std::fill(std::begin(m_iInterval), std::end(m_iInterval), 1);
 
+    // A table: a row per curve, then the grid, background, axes and colour bar, under the column
+    // captions; "Thickness" stands over the thickness list, in the background's row, whose legend
+    // column is free. A row's controls are named by its caption ("Curve 1::Size").
+    AddColumnHeads({ "", "Color", "", "Legend", "Size", "Interval" });
     for (int k = 0; k < kCurves; ++k) {
         const CurveRow& r = kRows[k];
-        BeginGroup("Curve " + std::to_string(k) + ":");
-        AddStatic(r.swatch, "Color");
-        AddButton(r.change, "Change");
-        AddCombo(r.legend, "Legend");
-        AddCombo(r.size, "Size");
-        AddCombo(r.interval, "Interval");
-        EndGroup();
+        AddNote("Curve " + std::to_string(k) + ":").Column(0);
+        AddStatic(r.swatch, "Color").Column(1);
+        AddButton(r.change, "Change").Column(2);
+        AddCombo(r.legend, "Legend").Column(3);
+        AddCombo(r.size, "Size").Column(4);
+        AddCombo(r.interval, "Interval").Column(5);
         OnClicked(r.change, [this, k] { ChangeColor(m_crCurve[k]); });
         OnSelChange(r.legend, [this, k] { m_iLegend[k] = GetCurSel(kRows[k].legend); });
         OnSelChange(r.size, [this, k] { m_iMarkSize[k] = GetCurSel(kRows[k].size) + 1; });
         OnSelChange(r.interval, [this, k] { m_iInterval[k] = GetCurSel(kRows[k].interval) + 1; });
     }
-    BeginGroup("Grid:");
-    AddStatic(kGridSwatch, "Color");
-    AddButton(kGridChange, "Change");
-    AddCombo(kGridList, "Legend");
-    EndGroup();
-    BeginGroup("Bkgnd:");
-    AddStatic(kBkgndSwatch, "Color");
-    AddButton(kBkgndChange, "Change");
-    EndGroup();
-    BeginGroup("X Y Axis:");
-    AddStatic(kAxisSwatch, "Color");
-    AddButton(kAxisChange, "Change");
-    AddCombo(kThicknessList, "Thickness");
-    EndGroup();
-    AddCombo(kColorBarList, "Color Bar:");
+    AddNote("Grid:").Column(0);
+    AddStatic(kGridSwatch, "Color").Column(1);
+    AddButton(kGridChange, "Change").Column(2);
+    AddCombo(kGridList, "Legend").Column(3);
+    AddNote("Bkgnd:").Column(0);
+    AddStatic(kBkgndSwatch, "Color").Column(1);
+    AddButton(kBkgndChange, "Change").Column(2);
+    AddNote("Thickness").Column(3);
+    AddNote("X Y Axis:").Column(0);
+    AddStatic(kAxisSwatch, "Color").Column(1);
+    AddButton(kAxisChange, "Change").Column(2);
+    AddCombo(kThicknessList, "Thickness").Column(3);
+    AddCombo(kColorBarList, "Color Bar:").Column(3);
     AddButton(kIdDefault, "&Default");
     AddButton(kIdMonochrome, "&Monochrome");
     AddOkCancel();

@@ -204,13 +204,23 @@ std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std
     return list;
 }
 
-int CEcDoc::ContainerToText(CExpData& data, const std::string& path, bool besideDataFile)
+int CEcDoc::ContainerToText(CExpData& data,
+                            const std::string& path,
+                            bool besideDataFile,
+                            plat::Placement placement,
+                            std::string* written,
+                            bool boxes)
 {
     const std::unique_ptr<CListData> list = NewContainerListing(data, path);
+    if (!boxes)
+        list->m_bShowErrors = 0;
     ShowViewsCursor(m_hCursorWait);
-    const int written = list->WriteTextFile();
+    const int ok = list->WriteTextFile(placement);
     ShowViewsCursor(m_hCursorArrow);
-    if (written)
+    if (ok) {
         SayFileNotice(list->LeftOutNotice(besideDataFile));
-    return written;
+        if (written)
+            *written = list->m_strTextPath;
+    }
+    return ok;
 }

@@ -206,7 +206,12 @@ std::string CListData::BuildColumnHeader()
             set({ T, I1, I2 });
         break;
     case tech::TPA:
-        set({ m_fIncrE == 0.0f ? T : E, I });
+        // The second electrode's current is a column of its own, titled as the two
+        // electrodes of differential pulse amperometry are.
+        if (second)
+            set({ m_fIncrE == 0.0f ? T : E, I1, I2 });
+        else
+            set({ m_fIncrE == 0.0f ? T : E, I });
         break;
     case tech::DDPA:
         if (m_bDdpaAllPulses)

@@ -37,8 +37,7 @@ void CListData::WriteHeaderSection()
             || (m_bDigiSimFormat && tech::IsCvOrLsv(t)) || (m_bImp3Column && tech::IsImpedance(t))))
         return;
 
-    m_szLine = textformat::MonthText(m_iRunMonth) + plat::Format("%d, %d", m_iRunDay, m_iRunYear)
-        + plat::Format("   %2.2d:%2.2d:%2.2d", m_iRunHour, m_iRunMinute, m_iRunSecond);
+    m_szLine = textformat::DateLine(m_iRunYear, m_iRunMonth, m_iRunDay, m_iRunHour, m_iRunMinute, m_iRunSecond);
     OutputLine();
 
     MakeTechniqueName();

@@ -44,6 +44,11 @@ std::string FirstCharacters(const std::string& text, std::size_t n)
     return text.substr(0, pos);
 }
 
+plat::FileKind FileKindOf(bool mcr, std::size_t limit)
+{
+    return { "macro file", mcr ? plat::kAnySize : limit };
+}
+
 bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::string& text, std::string& why)
 {
     why.clear();
@@ -52,10 +57,10 @@ bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::st
         why = kind;
         return false;
     }
-    // A file larger than its count and the longest text is no macro file: refused before it is
-    // read, whatever its first bytes say.
+    // A text file larger than the longest text is no macro file: refused before it is read,
+    // whatever its first bytes say. An mcr's bytes after its counted text are not read.
     const std::size_t head = mcr ? 4 : 0;
-    if (std::string large = plat::TooLargeFor(path, plat::FileKind{ "macro file", head + limit }); !large.empty()) {
+    if (std::string large = plat::TooLargeFor(path, FileKindOf(mcr, limit)); !large.empty()) {
         why = std::move(large);
         return false;
     }

@@ -3,6 +3,8 @@
 // text. Shared by the macro editors that read and save them, each with its own cap on the text.
 #pragma once
 
+#include "platform/files.h"
+
 #include <cstddef>
 #include <string>
 
@@ -14,6 +16,10 @@ bool IsMcr(const std::string& extension);
 bool IsMacroExtension(const std::string& extension);
 /// At most n code points of a UTF-8 text.
 std::string FirstCharacters(const std::string& text, std::size_t n);
+
+/// The largest macro file of a kind: a text file holds the longest text; an mcr is read by its
+/// count and the text after it, so whatever follows them bounds it no more than its count does.
+plat::FileKind FileKindOf(bool mcr, std::size_t limit);
 
 /// Reads a macro file's text (mcr: the counted bytes after the count, whatever follows them; else
 /// all of it): well-formed UTF-8 as it is (a leading byte-order mark dropped), any other bytes

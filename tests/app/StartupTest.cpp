@@ -356,8 +356,7 @@ TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
     std::error_code ec;
     std::filesystem::resize_file(big, std::uintmax_t(3) << 30, ec);
     ASSERT_FALSE(ec) << ec.message();
-    for (const char* name : { "/big.bin", "/big.mcr" })
-        std::filesystem::create_hard_link(big, dir + name);
+    std::filesystem::create_hard_link(big, dir + "/big.bin");
     const std::string loop = dir + "/loop-a.bin";
     std::filesystem::create_symlink(dir + "/loop-b.bin", loop);
     std::filesystem::create_symlink(loop, dir + "/loop-b.bin");
@@ -375,8 +374,7 @@ TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
         { dir + "/big.bin",
           "Cannot open the file \"" + dir
               + "/big.bin\": it is too large for a data file (3221225472 bytes, at most 1140850688)." },
-        { "-runmacro:" + dir + "/big.mcr",
-          dir + "/big.mcr is too large for a macro file (3221225472 bytes, at most 262147)." },
+        { "-runmacro:" + big, big + " is too large for a macro file (3221225472 bytes, at most 262143)." },
         { loop, "Cannot open the file \"" + loop + "\": Too many levels of symbolic links." },
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +165,8 @@ TEST_F(Mplxr23, FileReadsBackBitForBit)
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(plat::ReadFileBytes(path + ".mpl", bytes));
     EXPECT_EQ(bytes.size(), 1284u);
+    // Bytes after the 1284 are not read.
+    std::ofstream(path + ".mpl", std::ios::binary | std::ios::app) << std::string(100, '\x7F');
 
     CMplxr23 in;
     in.m_nGroup = 1;

@@ -293,7 +293,8 @@ TEST_F(Probe57CFiles, LoadStoresEachAxisAndSaveWritesTheShownRanges)
 {
     VirtualInstrument vi({ "--stage", "stepper+piezo" });
     ectest::Connect(vi);
-    const std::string good = WriteFile("good.pz", 112, 122, { 8600, 4000, 15000 });
+    // The good file has bytes after its 32, which are not read.
+    const std::string good = WriteFile("good.pz", 112, 122, { 8600, 4000, 15000, 100, 100 });
     const std::string wrong = WriteFile("wrong.pz", 112, 121, { 8600, 8600, 8600 });
     const std::string saved = m_home.Path() + "/saved";
     Run([&](plat::DialogDriver& d, CProbe57C&) {

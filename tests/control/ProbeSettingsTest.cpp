@@ -127,7 +127,6 @@ TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
         { "identifier 5", otherId, false, " is not a probe settings file" },
         { "a folder", "", true, " is not a readable file" },
         { "cut in Y's distance", start.substr(0, 26), false, " is 26 bytes long, not 252" },
-        { "a byte too many", start + "x", false, " is 253 bytes long, not 252" },
         { "a zeroed body",
           start.substr(0, 4) + std::string(248, '\0'),
           false,

@@ -162,6 +162,15 @@ TEST_F(Stepper, IncrementMovesAndCyclesSendTheirWords)
                                                  { 1, -45999 },
                                                  { 2, -45999 },
                                                  { 3, -45999 } }));
+    // The legs to the far end rest 500 ms after each axis; the back-and-forth legs follow at once
+    // (at this speed a leg's travel takes some 16 ms).
+    std::vector<long long> at;
+    for (const auto& e : vi.Events("frame"))
+        if (e["code"].get<int>() == 133)
+            at.push_back(e["t_ms"].get<long long>());
+    ASSERT_EQ(at.size(), 9u);
+    EXPECT_GE(at[3] - at[0], 1500);
+    EXPECT_LT(at[8] - at[3], 2000);
     EXPECT_EQ(BoxTexts().back(), "Cycle ends.");
 }
 

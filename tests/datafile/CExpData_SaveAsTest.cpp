@@ -66,10 +66,11 @@ TEST_F(ExpDataSaveAs, ExtensionOfTheChosenType)
         { "run.txt", 1, "", "run.txt.bin", "run.txt.bin", "bin" },
         { "same.txt", 1, "same.txt", "same.bin", "same.bin", "bin" },
         { "again.txt", 1, "./again.txt", "again.bin", "again.bin", "bin" }, // the source by another path
-        { "same.bin", 2, "same.bin", "same.txt", "same.txt", "txt" },
-        { "cv_0.05Vs", 2, "cv_0.05Vs", "cv_0.05Vs.txt", "cv_0.05Vs.txt", "txt" }, // decimals, no extension
-        { "list.CSV", 3, "", "list.CSV", "list.CSV", "csv" },
-        { "list.dat", 2, "", "list.dat.txt", "list.dat.txt", "txt" },
+        // A text type writes no data file: the caller writes the text there.
+        { "same.bin", 2, "same.bin", "same.txt", nullptr, "txt" },
+        { "cv_0.05Vs", 2, "cv_0.05Vs", "cv_0.05Vs.txt", nullptr, "txt" }, // decimals, no extension
+        { "list.CSV", 3, "", "list.CSV", nullptr, "csv" },
+        { "list.dat", 2, "", "list.dat.txt", nullptr, "txt" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -84,7 +85,10 @@ TEST_F(ExpDataSaveAs, ExtensionOfTheChosenType)
         ASSERT_EQ(d.SaveAs(path, ext, source), 1);
         EXPECT_EQ(path, dir + "/" + c.chosen);
         EXPECT_EQ(ext, c.ext);
-        EXPECT_EQ(ReadBytes(dir + "/" + c.binary), Expected());
+        if (c.binary)
+            EXPECT_EQ(ReadBytes(dir + "/" + c.binary), Expected());
+        else
+            EXPECT_FALSE(std::filesystem::exists(dir + "/" + c.chosen));
         EXPECT_EQ(d.m_strFolder, dir);
     }
     EXPECT_TRUE(m_ui.Boxes().empty());

@@ -248,6 +248,77 @@ TEST_F(TextImport, ValuesAreTheTenCharactersAtTheLabelsColumn)
     }
 }
 
+// A value that is no number the data can hold refuses the file in a box that names its line and
+// the value, in the own format's parameters and points and in the points of the other formats;
+// no number is stored as an infinity or as 0 in its place.
+TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
+{
+    struct Case
+    {
+        int line;         // the line replaced, counted from 1
+        const char* text; // its new text
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 30, "0.201, 1e39", "\"1e39\" is no number the data can hold." },
+        { 30, "0.201, 1e308", "\"1e308\" is no number the data can hold." },
+        { 30, "1e39, 2.000e-006", "\"1e39\" is no number the data can hold." },
+        { 30, "0.201, nan", "\"nan\" is no number the data can hold." },
+        { 30, "0.201, inf", "\"inf\" is no number the data can hold." },
+        { 30, "0.201, -inf", "\"-inf\" is no number the data can hold." },
+        { 30, "0.201, abc", "\"abc\" is no number the data can hold." },
+        { 30, "0.201, 2.0.1e-006", "\"2.0.1e-006\" is no number the data can hold." },
+        { 30, "0.201,, 2.000e-006", "a value is missing." },
+        { 30, "0.201, ", "a value is missing." },
+        { 29, "nan, 1.000e-006", "\"nan\" is no number the data can hold." }, // the first point
+        { 30, "nan, 2.000e-006", "\"nan\" is no number the data can hold." },
+        { 30, ", 2.000e-006", "a value is missing." },
+        { 13, "Init E (V) = 1e39", "\"1e39\" is no number the data can hold." },
+        { 13, "Init E (V) = nan", "\"nan\" is no number the data can hold." },
+        { 13, "Init E (V) = abc", "\"abc\" is no number the data can hold." },
+        { 13, "Init E (V) = ", "a value is missing." },
+        { 18, "Scan Rate (V/s) = -1e300", "\"-1e300\" is no number the data can hold." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> lines = OwnCv();
+        lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+        const auto d = Import(lines);
+        EXPECT_EQ(d->m_iReadOk, 0);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, "Not a proper text file.\nLine " + std::to_string(c.line) + ": " + c.shown);
+        EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+    }
+
+    // The older and the foreign format's points.
+    const auto older = Import({ "Date: 05 MAR 95",
+                                "Time: 10:20:30",
+                                "Label: l",
+                                "Cyclic Voltammetry",
+                                "-",
+                                "-",
+                                "Init E (mV) = 100",
+                                "Columns",
+                                "## data",
+                                "100, 1e-6",
+                                "200, 1e39" });
+    EXPECT_EQ(older->m_iReadOk, 0);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Not a proper text file.\nLine 11: \"1e39\" is no number the data can hold.");
+    const auto foreign = Import(Foreign("Cyclic Voltammetry", { "Potential/V, Current/A", "0.1, nan" }));
+    EXPECT_EQ(foreign->m_iReadOk, 0);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Not a proper text file.\nLine 16: \"nan\" is no number the data can hold.");
+
+    // Numbers at the edges of a float are read.
+    std::vector<std::string> lines = OwnCv();
+    lines[29] = "0.201, 3.4e38";
+    lines[30] = "-0.202, 1e-39";
+    const auto d = Import(lines);
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_FLOAT_EQ(d->m_pY[1], 3.4e38f);
+}
+
 TEST_F(TextImport, SegmentLinesChooseTheStepTableEntryWithinTheTables)
 {
     const auto d = Import({

@@ -472,6 +472,89 @@ TEST_F(OpenSave, CsvSaveAsWritesCommasAndKeepsTheSeparatorSetting)
     EXPECT_EQ(text.find('\t'), std::string::npos);
 }
 
+// A text or CSV file replaces the earlier file only once it is whole, by Save As and by a save
+// without dialog (a file named as text is written as text): under a file-size limit that the
+// data file would fit, each save fails and the earlier file stays as it was; without it each
+// writes a text file that opens with its points.
+TEST_F(OpenSave, TextSavesReplaceTheEarlierFileOnlyWhenWhole)
+{
+    struct Case
+    {
+        const char* name;
+        int filter; // 0: without dialog
+    };
+    const Case cases[] = { { "o.txt", 2 }, { "o.csv", 3 }, { "t.txt", 0 }, { "t.csv", 0 } };
+    Run(*doc, 0, 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        const std::string earlier = "the earlier file\r\n";
+        WriteText(path, earlier);
+        const auto save = [&] {
+            ui.Reset();
+            doc->m_iDataSaved = 0;
+            if (c.filter == 0)
+                return SaveTo(*doc, path);
+            Choose(path, c.filter);
+            ui.QueueAnswer(plat::Answer::Yes);
+            ui.QueueAnswer(plat::Answer::Yes);
+            doc->OnCmdMsg(57604);
+            return doc->m_iDataSaved;
+        };
+        {
+            // The data file of 500 points takes about 4 KB, their text more than 8 KB.
+            const ectest::FileSizeLimit limit(6000);
+            EXPECT_EQ(save(), 0);
+        }
+        EXPECT_EQ(ReadText(path), earlier);
+        ASSERT_FALSE(ui.Boxes().empty());
+        EXPECT_EQ(ui.Boxes().back().caption, "Error");
+
+        ASSERT_EQ(save(), 1);
+        CEcDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        EXPECT_EQ(opened.m_data.m_iPointCount, 500);
+        EXPECT_FLOAT_EQ(opened.m_pRawY[499], doc->m_pRawY[499]);
+    }
+}
+
+// A text file keeps the run's date, and a run without one (no month: a data file that holds no
+// date, a month beyond 12) reads back without one, with its points.
+TEST_F(OpenSave, TextFilesOfRunsWithoutADateOpen)
+{
+    struct Case
+    {
+        int date[6]; // year, month, day, hour, minute, second
+        const char* line;
+        int read[6];
+    };
+    const Case cases[] = {
+        { { 2024, 12, 31, 23, 59, 58 }, "Dec. 31, 2024   23:59:58", { 2024, 12, 31, 23, 59, 58 } },
+        { { 0, 0, 0, 0, 0, 0 }, "Jan. 0, 0   00:00:00", { 0, 0, 0, 0, 0, 0 } },
+        { { 2024, 13, 5, 10, 20, 30 }, "Jan. 0, 0   00:00:00", { 0, 0, 0, 0, 0, 0 } },
+    };
+    Run(*doc, 0, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        int* const fields[6] = { &doc->m_setup.m_iRunYear, &doc->m_setup.m_iRunMonth,  &doc->m_setup.m_iRunDay,
+                                 &doc->m_setup.m_iRunHour, &doc->m_setup.m_iRunMinute, &doc->m_setup.m_iRunSecond };
+        for (int k = 0; k < 6; ++k)
+            *fields[k] = c.date[k];
+        const std::string path = dir + "/dated.txt";
+        ASSERT_EQ(SaveTo(*doc, path), 1);
+        EXPECT_EQ(ReadText(path).rfind(std::string(c.line) + "\r\n", 0), 0u);
+
+        ui.Reset();
+        CEcDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        EXPECT_EQ(opened.m_data.m_iPointCount, 10);
+        const int read[6] = { opened.m_data.m_iRunYear, opened.m_data.m_iRunMonth,  opened.m_data.m_iRunDay,
+                              opened.m_data.m_iRunHour, opened.m_data.m_iRunMinute, opened.m_data.m_iRunSecond };
+        EXPECT_EQ(std::vector<int>(read, read + 6), std::vector<int>(c.read, c.read + 6));
+    }
+}
+
 TEST_F(OpenSave, LoadAsksBeforeOverridingUnsavedData)
 {
     Run(*doc, 0, 10);

@@ -28,6 +28,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -460,6 +461,10 @@ TEST_P(ReaderInputs, InputsThatNoReaderTakesAreRefusedAtOnce)
     };
     for (const auto& [form, extension] : row.forms) {
         for (const Input& input : inputs) {
+            // A length-prefixed macro is read by its count and the text after it: what follows
+            // them is not read, however large (3 GiB of zeros are an empty macro and its tail).
+            if (input.prefix.ends_with("big") && std::string_view(extension) == ".mcr")
+                continue;
             SCOPED_TRACE(std::string(program) + " " + form + " with " + input.what + " (" + extension + ")");
             const std::string path = input.prefix.empty() ? "/dev/zero" : input.prefix + extension;
             if (!input.prefix.empty() && !std::filesystem::exists(path)) {

@@ -1,6 +1,6 @@
 // ecctl circuit edit: the circuit editor worked through the view's mouse, keys and toolbar on a
 // headless document, run as the program: a bridge drawn, valued in its dialogs and simulated into
-// the document; a delete undone; a refused value; bad scripts.
+// the document; a delete undone; a model undone; a refused value; bad scripts.
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -108,6 +108,24 @@ TEST_F(EcctlCircuitEdit, DeleteThenUndoAndARefusedValue)
     EXPECT_EQ(undone["links"][0]["from"], 3);
     EXPECT_EQ(undone["links"][0]["to"], -4);
     EXPECT_EQ(undone["elements"][0]["right"], nlohmann::json::array({ -4 }));
+}
+
+// Undo after a second model brings back the first with its own number, so its title and its
+// closed form are its own: model 2 is R(C|R) of 1 ohm each, 2 ohm at 1 Hz.
+TEST_F(EcctlCircuitEdit, UndoOfAModelBringsBackTheModelBeforeIt)
+{
+    const nlohmann::json alone = Edit("model 2; simulate");
+    const nlohmann::json undone = Edit("model 2; model 1; undo; simulate");
+    EXPECT_EQ(undone["steps"][2]["tables"]["m_model"], 2);
+    EXPECT_EQ(undone["steps"][2]["tables"]["m_elementCount"], 5);
+    for (const nlohmann::json* out : { &alone, &undone }) {
+        const nlohmann::json& last = (*out)["present"]["last"];
+        EXPECT_NEAR(last["f"].get<double>(), 1.0, 1e-5);
+        EXPECT_NEAR(last["zRe"].get<double>(), 2.0, 1e-5);
+        EXPECT_NEAR(last["zIm"].get<double>(), -6.2832e-6, 1e-9);
+    }
+    // And back the other way: model 1 returns as model 1.
+    EXPECT_EQ(Edit("model 1; model 2; undo")["steps"][2]["tables"]["m_model"], 1);
 }
 
 TEST_F(EcctlCircuitEdit, BadInputIsRefusedWithOneLine)

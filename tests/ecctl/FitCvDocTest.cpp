@@ -68,8 +68,8 @@ TEST(EcctlFitCvDoc, FittedSimulationIsSavedWithBothBlocks)
     EXPECT_EQ(refused["fit"]["m_iCvFitResult"], 0);
 }
 
-// A fit that leaves an error: the saved file keeps it, and its listing shows it with the fitted
-// constants of equation 1 in the first row.
+// A fit that leaves an error: its panel stands on the canvas, the saved file keeps the error, and
+// its listing shows it with the fitted constants of equation 1 in the first row.
 TEST(EcctlFitCvDoc, SavedFitListsItsError)
 {
     ectest::TempHome home;
@@ -85,6 +85,20 @@ TEST(EcctlFitCvDoc, SavedFitListsItsError)
     const nlohmann::json out = Ecctl("fit cv-doc " + sim + " --mech " + Mech(dir) + " --script ok --out " + fitted);
     const double error = out["fit"]["m_fCvFitError"].get<double>();
     ASSERT_GT(error, 0.001) << "an E mechanism leaves an EC voltammogram's follow-up step unfitted";
+    // The panel's texts where the window draws them, right of the plot in the canvas's units.
+    bool equation = false;
+    for (const nlohmann::json& t : out["texts"]) {
+        EXPECT_GE(t["x"].get<int>(), 0) << t;
+        EXPECT_LE(t["x"].get<int>(), 12500) << t;
+        EXPECT_GE(t["y"].get<int>(), 0) << t;
+        EXPECT_LE(t["y"].get<int>(), 10500) << t;
+        if (t["text"] == "Equation:") {
+            equation = true;
+            EXPECT_EQ(t["x"], 9700);
+            EXPECT_EQ(t["y"], 8360);
+        }
+    }
+    EXPECT_TRUE(equation) << out["texts"];
 
     const ectest::CommandResult listed = ectest::RunEcctl("list " + fitted + " --dialog");
     ASSERT_EQ(listed.status, 0) << listed.out;

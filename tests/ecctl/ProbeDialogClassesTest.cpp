@@ -1,6 +1,7 @@
 // ecctl dialog --class CProbe57C on the virtual stage: the exchange that refuses a move, a move
 // with its words and the position printed after it, Stop by --after during a move, the positioner
-// state from --state; and the listing of the probe dialogs by subsystem.
+// state from --state, set before the stepper control is built; and the listing of the probe
+// dialogs by subsystem.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -52,4 +53,28 @@ TEST(EcctlProbeDialogClasses, ListedBySubsystem)
     EXPECT_NE(run.out.find("CProbe57C 730 - 21 - \"SECM Probe Control\"\n"), std::string::npos) << run.out;
     run = ectest::RunEcctl("dialogs --subsystem 22");
     EXPECT_EQ(run.out.find("CProbe57C"), std::string::npos);
+}
+
+// The motor type of --state is set before the stepper control is built, so it opens with that
+// type's travel and speeds beside its ticked type.
+TEST(EcctlProbeDialogClasses, StepperControlOpensWithTheMotorTypeOfTheState)
+{
+    ectest::TempHome home;
+    struct Case
+    {
+        int type;
+        const char* travel;
+        double speed;
+    };
+    for (const Case& c : { Case{ 0, "800", 3000.0 }, Case{ 1, "500", 1500.0 }, Case{ 2, "500", 650.0 } }) {
+        SCOPED_TRACE(c.type);
+        const auto run = ectest::RunEcctl("dialog --class CStepper --state g_iMotorType=" + std::to_string(c.type)
+                                          + " --script cancel");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto out = nlohmann::json::parse(run.out);
+        EXPECT_EQ(out["controls"]["#1019 (Motor Selection::Travel (um))"]["text"], c.travel);
+        EXPECT_EQ(out["members"]["m_iMotorType"], c.type);
+        EXPECT_EQ(out["members"]["m_fMaxSpeed"].get<double>(), c.speed);
+        EXPECT_EQ(out["members"]["m_fCycleSpeed"].get<double>(), c.speed);
+    }
 }

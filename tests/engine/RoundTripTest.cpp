@@ -1,6 +1,8 @@
 // Every technique that measures, run on the virtual instrument with the retrieve record on: what
 // the run leaves as present data comes back the same from the data file saved and reopened, from
-// File > Retrieve of the record, and from the text file of File > Save As imported again.
+// File > Retrieve of the record, and from each text file written of it opened again (File > Save
+// As text and CSV, Convert to Text, the text file File > Save writes beside the data file), and
+// the data file saved from the text keeps it.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "datafile/RetrieveRecord.h"
@@ -19,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -119,12 +122,17 @@ float Scale(const std::vector<float>& v, std::size_t first, std::size_t n)
 }
 
 // Compares the columns of again with live, each value within tolerance x the column's largest.
-void ExpectSameData(const Present& live, const Present& again, int columns, double tolerance, const char* road)
+void ExpectSameData(
+    const Present& live, const Present& again, int columns, double tolerance, const char* road, bool window = true)
 {
     SCOPED_TRACE(road);
     EXPECT_EQ(again.block.m_iTechnique, live.block.m_iTechnique);
     ASSERT_EQ(again.block.m_iPointCount, live.block.m_iPointCount);
     EXPECT_EQ(again.block.m_iSecondChannel, live.block.m_iSecondChannel);
+    if (window) {
+        EXPECT_EQ(again.block.m_iWindowFirst, live.block.m_iWindowFirst);
+        EXPECT_EQ(again.block.m_iWindowLast, live.block.m_iWindowLast);
+    }
     const std::size_t n = static_cast<std::size_t>(live.block.m_iPointCount);
     ASSERT_EQ(again.x.size(), live.x.size());
     // An image's pixels.
@@ -259,28 +267,65 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
             second.block.m_iPointCount = live.block.m_iPointCount2;
             second.x.assign(doc->m_pRawX + first, doc->m_pRawX + first + count);
             second.y.assign(doc->m_pRawY + first, doc->m_pRawY + first + count);
-            ExpectSameData(second, again, c.columns, 1e-6, "retrieve record");
+            ExpectSameData(second, again, c.columns, 1e-6, "retrieve record", false);
         } else {
             ExpectSameData(live, again, c.columns, 1e-6, "retrieve record");
         }
         ExpectSameParameters(live, again, c, "retrieve record");
     }
-    // File > Save As a text file, opened again.
-    {
-        const std::string path = dir + "/run.txt";
+    // The text roads, each file opened again: File > Save As of a text and of a CSV file and
+    // Convert to Text of the data file, which list a data container; the text file that File >
+    // Save writes beside the data file, which lists the document, as a macro's tsave and csvsave
+    // and the sequences' text files do.
+    const std::string data = dir + "/run.bin";
+    const auto saveAs = [&](const std::string& path, int filterIndex) {
         plat::FileDialogResult answer;
         answer.ok = true;
         answer.paths = { path };
-        answer.filterIndex = 2;
+        answer.filterIndex = filterIndex;
         m_ui.AnswerFile(answer);
         doc->OnFileSave();
+    };
+    struct TextRoad
+    {
+        const char* name;
+        std::string path;
+        std::function<void()> write;
+    };
+    const TextRoad roads[] = {
+        { "Save As text", dir + "/run.txt", [&] { saveAs(dir + "/run.txt", 2); } },
+        { "Save As CSV", dir + "/run.csv", [&] { saveAs(dir + "/run.csv", 3); } },
+        { "Convert to Text", dir + "/converted.txt", [&] { doc->ConvertFileToText(data, dir + "/converted.txt"); } },
+        { "File > Save with its text file",
+          dir + "/beside.txt",
+          [&] {
+              g_iSaveTextToo = 1;
+              saveAs(dir + "/beside.bin", 1);
+              g_iSaveTextToo = 0;
+          } },
+    };
+    for (const TextRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.write();
         auto reader = Reader();
-        ASSERT_TRUE(reader->OnOpenDocument(path));
+        ASSERT_TRUE(reader->OnOpenDocument(road.path));
         ASSERT_EQ(reader->m_iFileTaken, 1) << (m_ui.Boxes().empty() ? std::string() : m_ui.Boxes().back().text);
         const Present again = TakePresent(*reader, c.columns);
         if (c.textTolerance > 0)
             ExpectSameData(live, again, c.columns, c.textTolerance, "text file");
         ExpectSameParameters(live, again, c, "text file");
+        // What the text brought back stays whole in a data file saved from it. The data files of
+        // these techniques rebuild x from intervals that their text files do not list.
+        const std::vector<std::string_view> xFromUnlistedInterval = { "Ssf", "Ftacv", "Sisecm" };
+        const bool rebuildsX = std::find(xFromUnlistedInterval.begin(), xFromUnlistedInterval.end(), c.name)
+            != xFromUnlistedInterval.end();
+        if (c.textTolerance > 0 && road.path == dir + "/run.txt" && !rebuildsX) {
+            const std::string hop = dir + "/fromtext.bin";
+            ASSERT_EQ(engine::SaveRunFile(*reader, hop).file, hop);
+            auto reread = Reader();
+            ASSERT_TRUE(reread->OnOpenDocument(hop));
+            ExpectSameData(live, TakePresent(*reread, c.columns), c.columns, c.textTolerance, "data file of the text");
+        }
     }
     for (const auto& box : m_ui.Boxes())
         ADD_FAILURE() << box.text;
@@ -431,7 +476,17 @@ const RoundTripCase kRoundTripCases[] = {
       { "--r", "1000000" },
       1960,
       nullptr,
-      "m_fSegments,m_iE2On" },
+      "m_fSegments" },
+    // Electrode 2 "Pulse": the text does not say how electrode 2 was driven.
+    { "DpaElectrode2Pulse",
+      tech::DPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.5,m_fStepE[2]=0.2,"
+      "m_fStepTime[0]=0,m_fStepTime[1]=0.1,m_fStepTime[2]=0.1,m_iE2Scan=1",
+      2,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments,m_iE2Scan" },
     { "Tpa",
       tech::TPA,
       "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.2,m_fStepE[2]=0.5,"
@@ -455,13 +510,30 @@ const RoundTripCase kRoundTripCases[] = {
       { "--r", "1000000" },
       1960,
       nullptr,
-      "m_fSegments,m_iE2On" },
+      "m_fSegments" },
     { "Ddpa",
       tech::DDPA,
       "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.5,m_fStepE[2]=0.2,"
       "m_fStepE[3]=0,m_fStepE[4]=0.4,m_fStepE[5]=0.1,m_fStepTime[0]=0,m_fStepTime[1]=0.05,"
       "m_fStepTime[2]=0.05,m_fStepTime[3]=0,m_fStepTime[4]=0.05,m_fStepTime[5]=0.05",
       4,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments" },
+    { "TpaIncrEElectrode2",
+      tech::TPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fStepE[0]=0,m_fStepE[1]=0.2,m_fStepE[2]=0.2,m_fStepTime[0]=0,"
+      "m_fStepTime[1]=0.05,m_fStepTime[2]=0.05,m_fIncrE=0.01,m_fFinalE=0.1,m_iE2On=1",
+      2,
+      { "--r", "1000000" } },
+    // The first pair's currents alone, without all four pulses.
+    { "DdpaFirstPair",
+      tech::DDPA,
+      "m_fInitE=0,m_fQuietTime=0,m_fSegments=10,m_fStepE[0]=0,m_fStepE[1]=0.5,m_fStepE[2]=0.2,"
+      "m_fStepE[3]=0,m_fStepE[4]=0.4,m_fStepE[5]=0.1,m_fStepTime[0]=0,m_fStepTime[1]=0.05,"
+      "m_fStepTime[2]=0.05,m_fStepTime[3]=0,m_fStepTime[4]=0.05,m_fStepTime[5]=0.05,m_iOption72=0",
+      2,
       { "--r", "1000000" },
       1960,
       nullptr,

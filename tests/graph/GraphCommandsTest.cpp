@@ -237,11 +237,14 @@ TEST_F(GraphCommands, ColorDefaultAndMonochromeLeaveWhatTheyDoNotSet)
     g_iAxisThickness = 6;
     g_iGridStyle = 2;
     g_crCurve[2] = RgbColor(1, 2, 3);
+    g_crBackground = RgbColor(10, 20, 30);
+    g_crElement[1] = RgbColor(40, 50, 60);
     scripts[142] = "click Monochrome; ok";
     doc->OnGraphicsColor();
     EXPECT_EQ(g_crCurve[2], 0u);
     EXPECT_EQ(g_crBackground, RgbColor(255, 255, 255));
     EXPECT_EQ(g_crElement[0], 0u);
+    EXPECT_EQ(g_crElement[1], 0u);
     EXPECT_EQ(g_iCurveStyle[2], 5);
     EXPECT_EQ(g_iCurveSize[2], 7);
     EXPECT_EQ(doc->m_iCurveInterval[2], 4);

@@ -1,8 +1,9 @@
 // Where the controls of a dialog stand: one table of relations
 // ("Zero Correction at the lower right", "Automatic and Manual side by side", "the boxes of steps
-// 1 to 4 in the first column"), each checked on the geometry of the dialog as the Qt front end
-// draws it. A row names a dialog class, or with "family:" every class of a per-series family
-// (a class without the row's controls is passed over, but the row must meet one that has them).
+// 1 to 4 in the first column", a table's captions over its columns), each checked on the
+// geometry of the dialog as the Qt front end draws it. A row names a dialog class, or with
+// "family:" every class of a per-series family (a class without the row's controls is passed
+// over, but the row must meet one that has them).
 #include "gui/DialogClasses.h"
 #include "gui/DialogRenderer.h"
 #include "platform/cmdtables.h"
@@ -37,6 +38,7 @@ enum class Rel {
     TopRight,    ///< as RightOfRest, and nothing lies wholly above a
     LowerRight,  ///< nothing lies wholly right of a or wholly below it, and something lies left of it
     TopDown,     ///< each thing of the row's order below the one before it
+    Over,        ///< a above b, in b's column: a's bottom at or over b's top, the two overlapping across
 };
 
 struct Arrangement
@@ -78,6 +80,40 @@ void ButtonsRight(Rows& rows, const std::string& dialog, bool top)
     Add(rows, dialog, "ok", top ? Rel::TopRight : Rel::RightOfRest);
     TopDown(rows, dialog, { "ok", "cancel", "help" });
     Add(rows, dialog, "cancel", Rel::LeftAligned, "ok");
+}
+
+// A table given by its column heads and its rows, a row's caption first ("" for an empty
+// cell): each head over every cell of its column.
+void Columns(Rows& rows,
+             const std::string& dialog,
+             const std::vector<std::string>& heads,
+             const std::vector<std::vector<std::string>>& table)
+{
+    for (const auto& row : table) {
+        for (std::size_t j = 0; j < row.size() && j < heads.size(); ++j) {
+            if (!row[j].empty() && !heads[j].empty())
+                Add(rows, dialog, heads[j], Rel::Over, row[j]);
+        }
+    }
+}
+
+// As Columns, and each row's cells left to right on its caption's line.
+void Table(Rows& rows,
+           const std::string& dialog,
+           const std::vector<std::string>& heads,
+           const std::vector<std::vector<std::string>>& table)
+{
+    Columns(rows, dialog, heads, table);
+    for (const auto& row : table) {
+        std::string left;
+        for (const std::string& cell : row) {
+            if (cell.empty())
+                continue;
+            if (!left.empty())
+                Beside(rows, dialog, cell, left);
+            left = cell;
+        }
+    }
 }
 
 // The label as shown: without mnemonic and without the dots and blanks towards the control.
@@ -275,6 +311,8 @@ bool Holds(const Drawn& d, Rel rel, const QRect& a, const std::optional<QRect>& 
         }
         return somethingLeft;
     }
+    case Rel::Over:
+        return a.bottom() <= b->top() + kSlack && a.left() < b->right() && b->left() < a.right();
     case Rel::TopDown:
         break;
     }
@@ -306,6 +344,8 @@ const char* Name(Rel rel)
         return "at the lower right";
     case Rel::TopDown:
         return "above";
+    case Rel::Over:
+        return "over";
     }
     return "?";
 }
@@ -313,7 +353,7 @@ const char* Name(Rel rel)
 bool NeedsB(Rel rel)
 {
     return rel == Rel::Below || rel == Rel::RightOf || rel == Rel::SameRow || rel == Rel::LeftAligned
-        || rel == Rel::Inside;
+        || rel == Rel::Inside || rel == Rel::Over;
 }
 
 // The classes a row's dialog names.
@@ -396,6 +436,14 @@ void Check(const Rows& rows)
 } // namespace
 
 namespace {
+
+// The impedance grids' rows, 100K - 1M Hz first: the averaging or cycles edit, the points edit
+// and the points list.
+constexpr const char* kImpAvrg[] = { "283", "279", "280", "281", "282", "1409", "466", "467", "468", "470", "471" };
+constexpr const char* kImpPoints[] = { "1419", "1420", "1421", "1422", "1423", "1424",
+                                       "1425", "1426", "1427", "1428", "1429" };
+constexpr const char* kImpCombos[] = { "",     "1075", "1076", "1077", "1078", "1079",
+                                       "1068", "1071", "1072", "1073", "1074" };
 
 // The per-series technique dialogs.
 Rows SeriesDialogsPartTwo()
@@ -503,9 +551,9 @@ Rows SeriesDialogsPartTwo()
         Beside(r, "family:imp", right, left);
     }
     // The grid: a row per decade, the averaging or cycles and the points on the decade's row.
-    const char* avrg[] = { "283", "279", "280", "281", "282", "1409", "466", "467", "468", "470", "471" };
-    const char* points[] = { "1419", "1420", "1421", "1422", "1423", "1424", "1425", "1426", "1427", "1428", "1429" };
-    const char* combos[] = { "", "1075", "1076", "1077", "1078", "1079", "1068", "1071", "1072", "1073", "1074" };
+    const auto& avrg = kImpAvrg;
+    const auto& points = kImpPoints;
+    const auto& combos = kImpCombos;
     std::vector<std::string> grid(std::begin(avrg), std::end(avrg));
     grid.insert(grid.begin() + 1, "278");
     TopDown(r, "family:imp", grid);
@@ -723,9 +771,12 @@ Rows OtherDialogs()
          { std::pair{ "2041", "2021" }, { "2061", "2041" }, { "2141", "2061" }, { "2201", "2141" } }) {
         Beside(r, "CSimCvFit_K", right, left);
     }
-    Add(r, "CSimCvFit_K", "2061", Rel::Below, "=Fix");
-    Add(r, "CSimCvFit_K", "2141", Rel::Below, "=Fix#2");
-    Add(r, "CSimCvFit_K", "2201", Rel::Below, "=Fix#3");
+    // (The first "Fix" is the capacitance's, over its box.)
+    Add(r, "CSimCvFit_K", "=Fix", Rel::Over, "1593");
+    Add(r, "CSimCvFit_K", "=Fix#2", Rel::Over, "2061");
+    Add(r, "CSimCvFit_K", "=Fix#3", Rel::Over, "2141");
+    Add(r, "CSimCvFit_K", "=Fix#4", Rel::Over, "2201");
+    Columns(r, "CSimCvFit_K", { "=Reactions" }, { { "2001" }, { "2002" }, { "2003" } });
     // The simulation's rate constants: each value right of the label that names it.
     for (const auto& [edit, label] : { std::pair{ "349", "432" }, { "387", "418" }, { "351", "391" } }) {
         Beside(r, "CSimK", edit, label);
@@ -779,6 +830,162 @@ Rows OtherDialogs()
 
 } // namespace
 
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+
+// Dialogs whose controls stand in a table: its captions over their columns, each row on the line
+// of its caption.
+Rows Tables()
+{
+    Rows r;
+    // Color Selection: the curves one below another, then Grid, Bkgnd, X Y Axis and Color Bar;
+    // "Thickness" over the thickness list.
+    const char* curves[10][5] = {
+        { "198", "200", "202", "203", "206" }, { "199", "201", "221", "233", "241" },
+        { "204", "213", "222", "231", "254" }, { "205", "214", "223", "232", "255" },
+        { "242", "215", "224", "234", "256" }, { "243", "216", "225", "235", "257" },
+        { "244", "217", "226", "236", "258" }, { "245", "218", "228", "237", "259" },
+        { "246", "219", "229", "238", "260" }, { "247", "220", "230", "239", "261" },
+    };
+    Grid color;
+    for (int k = 0; k < 10; ++k) {
+        color.push_back({ "=Curve " + std::to_string(k) + ":" });
+        color.back().insert(color.back().end(), std::begin(curves[k]), std::end(curves[k]));
+    }
+    color.push_back({ "=Grid:", "250", "251", "262" });
+    color.push_back({ "=Bkgnd:", "248", "249", "=Thickness" });
+    color.push_back({ "=X Y Axis:", "252", "253", "240" });
+    color.push_back({ "label:263", "", "", "263" });
+    Table(r, "CColor", { "", "=Color", "", "=Legend", "=Size", "=Interval" }, color);
+    std::vector<std::string> captions;
+    for (const auto& row : color) {
+        captions.push_back(row.front());
+        Add(r, "CColor", row.front(), Rel::LeftAligned, "=Curve 0:");
+    }
+    TopDown(r, "CColor", captions);
+    Add(r, "CColor", "=Thickness", Rel::Over, "240");
+    // Font Selection: a row per kind of text.
+    Table(r,
+          "CFontDlg",
+          { "=Items", "=Font", "=Style", "=Size", "=Color" },
+          { { "=Axis Label:", "209", "210", "211", "234", "212" },
+            { "=Axis Title:", "213", "214", "215", "235", "216" },
+            { "=Header:", "217", "218", "219", "236", "220" },
+            { "=Parameter:", "221", "222", "223", "237", "224" },
+            { "=Results:", "225", "226", "227", "238", "228" },
+            { "=Numerical:", "229", "230", "231", "239", "232" } });
+    // The real-time filter of amperometric i-t.
+    for (const char* d : { "CIT56C", "CIT21C" }) {
+        Table(r,
+              d,
+              { "", "=Type", "=Cutoff Freq (Hz)", "=Points" },
+              { { "=1st Filter", "1637", "1641", "1639" }, { "=2nd Filter", "1638", "1642", "1640" } });
+        Add(r, d, "1640", Rel::Inside, "box:Real-Time Filter");
+    }
+    // The impedance grids (their rows are checked with the series dialogs): the decade, the
+    // averaging, cycles or time and the points under their heads.
+    struct ImpGrid
+    {
+        const char* dialog;
+        const char* middle;
+        int first;
+        int last;
+        bool edits;
+    };
+    for (const ImpGrid& g : { ImpGrid{ "CImp18A", "=Avrg/Cycles", 0, 10, true },
+                              ImpGrid{ "CImp22D", "=Avrg/Cycles", 0, 10, true },
+                              ImpGrid{ "CImp19A", "=Cycles", 6, 9, false },
+                              ImpGrid{ "CImp19B", "=Time/Cycles", 6, 10, false },
+                              ImpGrid{ "CImp19C", "=Time/Cycles", 1, 10, false } }) {
+        Grid grid;
+        if (std::string(g.dialog) == "CImp19B")
+            grid.push_back({ "label:278", "278", "" });
+        for (int k = g.first; k <= g.last; ++k)
+            grid.push_back(
+                { std::string("label:") + kImpAvrg[k], kImpAvrg[k], g.edits ? kImpPoints[k] : kImpCombos[k] });
+        Columns(r, g.dialog, { "=Freq Range", g.middle, "=Points / Decade Freq" }, grid);
+    }
+    Grid sensitivities;
+    for (const char* id : { "520", "509", "510", "511", "512", "513", "514", "515", "516", "517", "518" })
+        sensitivities.push_back({ std::string("label:") + id, id });
+    Columns(r, "family:impsns", { "=Frequency Range", "=Sensitivity (A/V)" }, sensitivities);
+    // The application's impedance dialog and its manual sensitivities.
+    Grid ranges;
+    Grid manual;
+    for (int k = 0; k < 12; ++k) {
+        const std::string avrg = std::to_string(1400 + k);
+        const std::string sens = std::to_string(1440 + k);
+        ranges.push_back({ "label:" + avrg, avrg, std::to_string(1420 + k) });
+        manual.push_back({ "label:" + sens, sens });
+    }
+    Table(r, "CImp19F", { "=Freq Range", "=Avrg/Cycles", "=Points / Decade Freq" }, ranges);
+    Table(r, "CImpSns19F", { "=Frequency Range", "=Sensitivity (A/V)" }, manual);
+    // The simulation's species dialogs: the equations under "Reactions", a row per species
+    // under its captions; the rate constants' equations likewise.
+    for (const auto& [d, conc, diffusion] : { std::tuple{ "CSimC0", "=Conc/M", "=D/(cm2/s)" },
+                                              std::tuple{ "CSimC1", "=Conc/(mol/cm2)", "" },
+                                              std::tuple{ "CSimEq", "=Concentration", "" } }) {
+        const bool two = *diffusion != '\0';
+        Columns(r, d, { "=Reactions" }, { { "434" }, { "435" }, { "436" } });
+        Table(r,
+              d,
+              { "=Species", conc, diffusion },
+              { { "432", "349", two ? "387" : "" },
+                { "431", "350", two ? "361" : "" },
+                { "430", "353", two ? "366" : "" },
+                { "429", "354", two ? "367" : "" } });
+    }
+    Columns(r, "CSimK", { "=Reactions" }, { { "434" }, { "435" }, { "436" } });
+    Beside(r, "CSimK", "432", "434");
+    // DAC Calibration: the five columns under their heads.
+    Grid dacs;
+    const char* plus10[] = { "1555", "1556", "351", "352", "353", "354", "355", "356" };
+    for (int k = 0; k < 8; ++k) {
+        dacs.push_back({ std::string("label:") + plus10[k], plus10[k] });
+        for (const int first : { 1557, 1565, 1573, 1581 })
+            dacs.back().push_back(std::to_string(first + k));
+    }
+    Columns(r, "CDac23B", { "", "=+10V", "=-10V", "=0V", "=Gain", "=Offset" }, dacs);
+    // The probe dialogs: a row per axis with its positions under "Absolute (um)" and "Relative
+    // (um)" and its Zero; in the inchworm control also its travel, rate, Move and Stop; the
+    // stored positions a column each.
+    Table(r,
+          "CProbe",
+          { "", "=Absolute (um)", "=Relative (um)", "", "=Travel (um)", "=Rate (um/s)" },
+          { { "", "1004", "1005", "1001", "1019", "1022", "1025", "1028" },
+            { "", "351", "352", "1002", "1020", "1023", "1026", "1035" },
+            { "", "353", "354", "1003", "1021", "1024", "1027", "1036" } });
+    const Grid status = { { "=X:", "1004", "1005", "1001" },
+                          { "=Y:", "351", "352", "1002" },
+                          { "=Z:", "353", "354", "1003" } };
+    Table(r, "CXyz", { "", "=Absolute (um)", "=Relative (um)" }, status);
+    // (The piezo's heads come first; the stepper's rows stand in their box likewise.)
+    Table(r,
+          "CXyz22B",
+          { "", "=Absolute (um)", "=Relative (um)" },
+          { { "=X:", "1009", "1010", "1011" }, { "=Y:", "355", "356", "1013" }, { "=Z:", "357", "358", "1014" } });
+    Table(r,
+          "CXyz22B",
+          {},
+          { { "", "1004", "1005", "1346" }, { "", "351", "352", "1347" }, { "", "353", "354", "1008" } });
+    Add(r, "CXyz22B", "1009", Rel::Inside, "box:Piezo Stage Position");
+    Add(r, "CXyz22B", "354", Rel::Inside, "box:Stepper Motor Position");
+    Columns(r, "CProbe57C", { "", "=Absolute (um)", "=Relative (um)" }, status);
+    Grid stored(3, Grid::value_type{ "" });
+    for (int n = 0; n < 4; ++n) {
+        for (int a = 0; a < 3; ++a)
+            stored[static_cast<std::size_t>(a)].push_back(std::to_string(1471 + 3 * n + a));
+    }
+    Columns(r, "CProbe57C", { "", "=Position 1", "=Position 2", "=Position 3", "=Position 4" }, stored);
+    // Filter Selection: "Selection:" over each column's list.
+    for (const char* list : { "317", "318", "319", "321", "323" })
+        Add(r, "CFilter20B", std::string("label:") + list, Rel::Over, list);
+    return r;
+}
+
+} // namespace
+
 TEST(DialogArrangement, SeriesDialogsPutTheirControlsInPlace)
 {
     ectest::EnsureAppWithScreen(1600, 1000);
@@ -789,4 +996,10 @@ TEST(DialogArrangement, OtherDialogsPutTheirControlsInPlace)
 {
     ectest::EnsureAppWithScreen(1600, 1000);
     Check(OtherDialogs());
+}
+
+TEST(DialogArrangement, TablesStandUnderTheirCaptions)
+{
+    ectest::EnsureAppWithScreen(1600, 1000);
+    Check(Tables());
 }

@@ -228,6 +228,20 @@ void SetMechanism(char16_t (*rows)[Chars], std::size_t first)
         equations[r].copy(rows[first + r], std::min(Chars, equations[r].size()));
 }
 
+/// A species dialog as the simulation opens it on that mechanism: four species, A to D.
+template <class D>
+Dialogs WithSpecies()
+{
+    Dialogs out;
+    auto d = std::make_unique<D>();
+    SetMechanism(d->m_equationText, 0);
+    d->m_speciesCount = 4;
+    for (int s = 1; s <= 4; ++s)
+        d->m_speciesLetters[s] = static_cast<char16_t>(u'A' + s - 1);
+    out.push_back(std::move(d));
+    return out;
+}
+
 } // namespace
 
 const std::map<std::string, DialogFactory>& DialogClasses()
@@ -429,8 +443,8 @@ const std::map<std::string, DialogFactory>& DialogClasses()
         { "CSemilog", One<CSemilog> },
         { "CShacv19C", One<CShacv19C> },
         { "CSimC", One<CSimC> },
-        { "CSimC0", One<CSimC0> },
-        { "CSimC1", One<CSimC1> },
+        { "CSimC0", WithSpecies<CSimC0> },
+        { "CSimC1", WithSpecies<CSimC1> },
         { "CSimCC", One<CSimCC> },
         { "CSimCD", One<CSimCD> },
         { "CSimCvFit_K",
@@ -447,7 +461,7 @@ const std::map<std::string, DialogFactory>& DialogClasses()
               return out;
           } },
         { "CSimDlg", One<CSimDlg> },
-        { "CSimEq", One<CSimEq> },
+        { "CSimEq", WithSpecies<CSimEq> },
         { "CSimG", One<CSimG> },
         { "CSimK",
           [] {

@@ -42,6 +42,11 @@ TEST(CalibrationMemory, LayoutOfTheStore)
     CalibrationMemory withFactor;
     withFactor.StoreDacFactor(1.02);
     EXPECT_EQ(withFactor.Read(84, 4), (std::vector<std::uint8_t>{ 0x28, 0x5C, 0x8F, 0x82 }));
+    // DAC range factors 2..5 in words 10-13.
+    withFactor.StoreDacRangeFactors({ 1.2, 0.85, 1.0, 1.05 });
+    const auto f = withFactor.Read(20, 8);
+    EXPECT_EQ((std::vector<int>{ Word(f, 0), Word(f, 1), Word(f, 2), Word(f, 3) }),
+              (std::vector<int>{ 39321, 27852, 32768, 34406 }));
     // Past the store, and an erased store, read 255.
     EXPECT_EQ(withFactor.Read(86, 4), (std::vector<std::uint8_t>{ 0x8F, 0x82, 255, 255 }));
     EXPECT_EQ(CalibrationMemory(0, 1, true).Read(0, 2), (std::vector<std::uint8_t>{ 255, 255 }));

@@ -186,6 +186,20 @@ TEST(ListData, ColumnHeaders)
           "Time/sec, Potential/V, Frequency/Hz" },
         { "TPA with an increment", 19, [](CListData& l) { l.m_fIncrE = 0.004f; }, "Potential/V, Current/A" },
         { "TPA without one", 19, [](CListData& l) { l.m_fIncrE = 0.0f; }, "Time/sec, Current/A" },
+        { "TPA, second electrode",
+          19,
+          [](CListData& l) {
+              l.m_fIncrE = 0.0f;
+              l.m_bSecondChannel = 1;
+          },
+          "Time/sec, i1/A, i2/A" },
+        { "TPA with an increment, second electrode",
+          19,
+          [](CListData& l) {
+              l.m_fIncrE = 0.004f;
+              l.m_bSecondChannel = 1;
+          },
+          "Potential/V, i1/A, i2/A" },
         { "ACV, phase-selective at 45 degrees",
           9,
           [](CListData& l) {

@@ -113,6 +113,8 @@ TEST_F(MacroFiles, ReadBothFormats)
         // What Save writes from an empty editor, and files shorter than their count.
         { "an empty text file", "h.txt", "", "txt", "" },
         { "a count of 0, whatever follows", "i.mcr", Mcr(0, "disp:a"), "mcr", "" },
+        { "a count of 0 and zero bytes past the longest file", "m.mcr", std::string(300000, '\0'), "mcr", "" },
+        { "a count of the longest text and bytes after it", "n.mcr", Mcr(262143, most + "tail"), "mcr", most },
         { "an empty macro file", "j.mcr", "", "mcr", "" },
         { "fewer than four bytes", "k.mcr", "ab", "mcr", "" },
     };
@@ -150,11 +152,9 @@ TEST_F(MacroFiles, FilesThatHoldNoWholeMacroTextAreRefused)
           "counts 1886611812 bytes of text after its length but holds 10: it is no length-prefixed macro file (a "
           "macro of plain text is named .txt)" },
         { "a count above the limit", "g.mcr", Mcr(0xFFFFFFFF, big), "mcr",
-          "is too large for a macro file (300004 bytes, at most 262147)" },
+          "holds more than the 262143 bytes of text a macro holds" },
         { "a text file a byte above the limit", "h.txt", std::string(262144, 'x'), "txt",
           "is too large for a macro file (262144 bytes, at most 262143)" },
-        { "zero bytes past the limit", "m.mcr", std::string(300000, '\0'), "mcr",
-          "is too large for a macro file (300000 bytes, at most 262147)" },
         { "a zero byte", "i.txt", std::string("disp:a\r\n\0ei:12\r\n", 15), "txt",
           "holds a zero byte at byte 8: it is no macro text" },
         { "a zero byte in a counted text", "j.mcr", Mcr(5, std::string("ab\0cd", 5)), "mcr",

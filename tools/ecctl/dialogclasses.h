@@ -58,6 +58,10 @@ void AddArray(Members& table, const std::string& name, T* first, int count)
 /// Assigns value to the member called name; false with the reason in error, which starts with
 /// "no member" when the table has no such name.
 bool AssignMember(const Members& table, const std::string& name, const std::string& value, std::string& error);
+/// Assigns the --state lists to the process-wide values of table; a row does it before it builds
+/// its dialog, whose constructor reads them as it does in the program. False with the reason in
+/// error, naming an unknown value as "no WHAT 'NAME'".
+bool AssignState(const ClassArgs& a, const Members& table, const std::string& what, std::string& error);
 /// Every member by name, floats as ecctl prints them.
 nlohmann::json MembersJson(const Members& table);
 /// The port of --port (1 without one) opened as the application holds it when a dialog that
@@ -99,9 +103,13 @@ int DriveSystem(const ClassArgs& a, DialogPainter painter);
 /// null for none.
 const DialogClass* FindServiceDialogClass(std::string_view name);
 
-/// Shows a service dialog as its caller would: the calibration values and channel flags of
-/// --state set first, the port of --port opened when it talks, and its members with those
-/// values printed after it (dialogclasses_hwtest.cpp).
+/// The calibration values and channel flags of --state set, before a service dialog is built;
+/// false with the reason in error.
+bool AssignServiceState(const ClassArgs& a, std::string& error);
+
+/// Shows a service dialog as its caller would, its --state set already (AssignServiceState): the
+/// port of --port opened when it talks, and its members with the calibration values and channel
+/// flags printed after it (dialogclasses_hwtest.cpp).
 int ShowServiceDialog(const char* name,
                       const ClassArgs& a,
                       DialogPainter painter,

@@ -78,8 +78,8 @@ MemberTable CalibrationTable()
     return t;
 }
 
-/// Shows a built dialog as a class row does, the calibration values set from --state first and
-/// printed after it with the members.
+/// Shows a built dialog as a class row does, its --state set before it was built
+/// (AssignServiceState); the calibration values are printed after it with the members.
 int ShowWithTables(const char* name,
                    const ecctl::ClassArgs& a,
                    ecctl::DialogPainter painter,
@@ -88,17 +88,6 @@ int ShowWithTables(const char* name,
                    bool talks = true)
 {
     const MemberTable calibration = CalibrationTable();
-    std::string error;
-    for (const std::string& list : a.state) {
-        if (!ecctl::ForEachSetting(list, error, [&](const std::string& n, const std::string& value) {
-                if (AssignMember(calibration, n, value, error))
-                    return true;
-                if (error.rfind("no member", 0) == 0)
-                    error = "no process-wide value '" + n + "'";
-                return false;
-            }))
-            return ecctl::Fail(error);
-    }
     // The run-status, filter and iR dialogs send nothing: they open no port.
     if (a.file.empty() && talks)
         ecctl::OpenClassPort(a);
@@ -301,12 +290,18 @@ MemberTable FilterMembers(CFilterVariant& d)
 template <class D>
 int DriveFilter(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     D dialog;
     return ShowWithTables(name, a, painter, dialog, FilterMembers(dialog), false);
 }
 
 int DriveFilter23(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     CFilter23 d;
     MemberTable t = { { "m_bAutomatic", &d.m_bAutomatic },
                       { "m_nRadio", &d.m_nRadio },
@@ -318,6 +313,9 @@ int DriveFilter23(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 
 int DriveIrComp(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     CIrComp d;
     MemberTable t = {
         { "m_fStepAmplitude", &d.m_fStepAmplitude },
@@ -341,6 +339,9 @@ int DriveIrComp(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 template <class D>
 int DriveCell(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     D dialog;
     return ShowWithTables(name, a, painter, dialog, CellMembers(dialog));
 }
@@ -348,12 +349,18 @@ int DriveCell(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter 
 template <class D>
 int DriveRunSta(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     D dialog;
     return ShowWithTables(name, a, painter, dialog, RunStaMembers(dialog), false);
 }
 
 int DriveTest26C(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     CTest26C dialog;
     if (a.port != 0)
         dialog.m_nComPort = a.port - 1;
@@ -362,18 +369,27 @@ int DriveTest26C(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 
 int DriveDac23B(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     CDac23B dialog;
     return ShowWithTables("CDac23B", a, painter, dialog, Dac23BMembers(dialog));
 }
 
 int DriveMplxr23(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     CMplxr23 dialog;
     return ShowWithTables("CMplxr23", a, painter, dialog, Mplxr23Members(dialog));
 }
 
 int DriveMp23Par(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     CMp23Par dialog;
     return ShowWithTables("CMp23Par", a, painter, dialog, Mp23ParMembers(dialog));
 }
@@ -410,6 +426,11 @@ const ecctl::DialogClass kServiceClasses[] = {
 #undef EC_FILTER_ROW
 
 } // namespace
+
+bool ecctl::AssignServiceState(const ClassArgs& a, std::string& error)
+{
+    return AssignState(a, CalibrationTable(), "process-wide value", error);
+}
 
 int ecctl::ShowServiceDialog(
     const char* name, const ClassArgs& a, DialogPainter painter, plat::Dialog& dialog, Members members, bool talks)

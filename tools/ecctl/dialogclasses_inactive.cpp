@@ -50,6 +50,21 @@ int ecctl::DriveMembers(const std::string& className,
         a.afterScript);
 }
 
+bool ecctl::AssignState(const ClassArgs& a, const Members& table, const std::string& what, std::string& error)
+{
+    for (const std::string& list : a.state) {
+        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
+                if (AssignMember(table, n, v, error))
+                    return true;
+                if (error.rfind("no member", 0) == 0)
+                    error = "no " + what + " '" + n + "'";
+                return false;
+            }))
+            return false;
+    }
+    return true;
+}
+
 bool ecctl::AssignMember(const Members& table, const std::string& name, const std::string& value, std::string& error)
 {
     const auto row = std::ranges::find(table, name, &Members::value_type::first);

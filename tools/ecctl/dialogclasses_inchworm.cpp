@@ -82,12 +82,18 @@ int Drive(const char* name,
 
 int ecctl::DriveProbe(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, StateTable(), error))
+        return ecctl::Fail(error);
     CProbe dialog;
     return Drive("CProbe", dialog, ProbeMembers(dialog), a, painter);
 }
 
 int ecctl::DriveXyz(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, StateTable(), error))
+        return ecctl::Fail(error);
     CXyz dialog;
     Table members;
     AddArray(members, "m_fAbs", dialog.m_fAbs, 3);
@@ -97,6 +103,9 @@ int ecctl::DriveXyz(const ClassArgs& a, DialogPainter painter)
 
 int ecctl::DriveXyz22B(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, StateTable(), error))
+        return ecctl::Fail(error);
     CXyz22B dialog;
     return Drive("CXyz22B", dialog, Table{}, a, painter);
 }

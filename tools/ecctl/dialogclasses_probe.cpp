@@ -52,17 +52,12 @@ bool ecctl::probe::AssignLists(
             }))
             return false;
     }
-    for (const std::string& list : a.state) {
-        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
-                if (AssignMember(state, n, v, error))
-                    return true;
-                if (error.rfind("no member", 0) == 0)
-                    error = "no positioner value '" + n + "'";
-                return false;
-            }))
-            return false;
-    }
-    return true;
+    return AssignState(a, state, "positioner value", error);
+}
+
+bool ecctl::probe::AssignStateFirst(const ClassArgs& a, const Table& state, std::string& error)
+{
+    return AssignState(a, state, "positioner value", error);
 }
 
 namespace {
@@ -102,8 +97,11 @@ int ecctl::probe::ShowProbeDialog(const std::string& className,
 {
     if (!a.file.empty())
         return Fail("--sim is for --class CSimDlg");
+    // The state was set before the row built the dialog; only the members are left.
+    ClassArgs settings = a;
+    settings.state.clear();
     std::string error;
-    if (!AssignLists(a, members, state, className, error))
+    if (!AssignLists(settings, members, {}, className, error))
         return Fail(error);
     OpenClassPort(a);
     return ShowClassDialog(
@@ -127,6 +125,9 @@ int ecctl::probe::ShowProbeDialog(const std::string& className,
 
 int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, probe::PositionerTable(), error))
+        return ecctl::Fail(error);
     CProbe57C dialog;
     return probe::ShowProbeDialog(
         "CProbe57C",

@@ -22,6 +22,9 @@ using ecctl::Members;
 
 int DriveCtrlStep26C(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::AssignServiceState(a, error))
+        return ecctl::Fail(error);
     CCtrlStep26C d;
     Members members = {
         { "m_fStartE", &d.m_fStartE },     { "m_fLevel1", &d.m_fLevel1 }, { "m_fLevel2", &d.m_fLevel2 },

@@ -20,6 +20,9 @@ using ecctl::probe::Table;
 
 int ecctl::DriveProbe22C(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, ecctl::probe::PositionerTable(), error))
+        return ecctl::Fail(error);
     CProbe22C d;
     Table t;
     AddArray(t, "m_dRelMove", d.m_dRelMove, 3);
@@ -38,6 +41,9 @@ int ecctl::DriveProbe22C(const ClassArgs& a, DialogPainter painter)
 
 int ecctl::DriveMotmacro(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, ecctl::probe::PositionerTable(), error))
+        return ecctl::Fail(error);
     CMotmacro d;
     Table t;
     t.emplace_back("m_strText", &d.m_strText);
@@ -62,6 +68,9 @@ int ecctl::DriveMotmacro(const ClassArgs& a, DialogPainter painter)
 
 int ecctl::DriveStepper(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, ecctl::probe::PositionerTable(), error))
+        return ecctl::Fail(error);
     CStepper d;
     Table t;
     t.emplace_back("m_fTravel", &d.m_fTravel);

@@ -30,6 +30,9 @@ void LayerJson(const CZaberLayer& z, nlohmann::json& out)
 
 int ecctl::DriveProbe22B(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, ecctl::probe::PositionerTable(), error))
+        return ecctl::Fail(error);
     CProbe22B d;
     Table t;
     AddArray(t, "m_fRelMove", d.m_fRelMove, 3);
@@ -66,6 +69,9 @@ int ecctl::DriveProbe22B(const ClassArgs& a, DialogPainter painter)
 
 int ecctl::DriveMptest22B(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, ecctl::probe::PositionerTable(), error))
+        return ecctl::Fail(error);
     CMptest22B d;
     Table t;
     t.emplace_back("m_fAbsTarget", &d.m_fAbsTarget);
@@ -88,6 +94,9 @@ int ecctl::DriveMptest22B(const ClassArgs& a, DialogPainter painter)
 
 int ecctl::DriveZaber(const ClassArgs& a, DialogPainter painter)
 {
+    std::string error;
+    if (!ecctl::probe::AssignStateFirst(a, ecctl::probe::PositionerTable(), error))
+        return ecctl::Fail(error);
     CZaber d;
     Table t;
     t.emplace_back("m_nUnits", &d.m_nUnits);

@@ -27,8 +27,8 @@ namespace {
 
 using nlohmann::json;
 
-// Keeps the last text drawn at each place of the canvas: the panel and the plot's texts as the
-// fit left them.
+// Keeps the last text drawn at each place of the canvas, in the canvas units the fit draws in
+// (the text's own reference point): the panel and the plot's texts as the fit left them.
 class TextKeepingDC : public plat::DiscardingDC
 {
 public:
@@ -36,11 +36,7 @@ public:
     std::map<std::pair<int, int>, std::string> texts; ///< by (-y, x): top to bottom, left to right
 
 protected:
-    void DoTextOut(plat::Point device, std::string_view text) override
-    {
-        const plat::Point p = DPtoLP(device);
-        texts[{ -p.y, p.x }] = std::string(text);
-    }
+    void DoTextOut(plat::Point p, std::string_view text) override { texts[{ -p.y, p.x }] = std::string(text); }
 };
 
 // What the view records at the start of a fit: the plot box 2000..9500 over the drawn ranges.

@@ -20,6 +20,7 @@
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "macro/CMacro.h"
+#include "macro/macrofile.h"
 #include "macro/macroparams.h"
 #include "macro/macrosyntax.h"
 #include "params.h"
@@ -34,8 +35,13 @@
 
 namespace {
 
-// The largest macro file: its 4-byte count and the longest text a macro holds.
-constexpr plat::FileKind kMacroFile{ "macro file", 4 + macro::kMaxTextBytes };
+// The largest macro file of the kind the start-up road reads it as (the last three characters
+// of its name): a text file the longest text a macro holds; an mcr is read by its count.
+plat::FileKind MacroFileKind(const std::string& path)
+{
+    return macro::FileKindOf(macro::IsMcr(path.size() >= 3 ? path.substr(path.size() - 3) : path),
+                             macro::kMaxTextBytes);
+}
 
 // The file's text as the start-up road reads it: its kind is the last three characters of its
 // name. False after the box that says why.
@@ -105,7 +111,7 @@ int ecctl::RunMacroCheck(const Args& args)
 {
     if (args.size() != 1)
         return FailUsage("macro-check");
-    if (const int refused = RefuseNoFile(args[0], kMacroFile))
+    if (const int refused = RefuseNoFile(args[0], MacroFileKind(args[0])))
         return refused;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
@@ -160,7 +166,7 @@ int ecctl::RunMacro(const Args& args)
     }
     if (path.empty())
         return FailUsage("macro");
-    if (const int refused = RefuseNoFile(path, kMacroFile))
+    if (const int refused = RefuseNoFile(path, MacroFileKind(path)))
         return refused;
     if (const int refused = RefuseOutputOverInput(debugLog, { path, docPath }))
         return refused;

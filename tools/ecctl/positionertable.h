@@ -18,8 +18,13 @@ Table PositionerTable();
 bool AssignLists(
     const ClassArgs& a, const Table& members, const Table& state, const std::string& className, std::string& error);
 
-/// A probe dialog's row: --set assigned to members and --state to state, the port of --port
-/// opened, the dialog shown; after it, its members, what extra adds and the state printed.
+/// Assigns the --state lists to state; each row calls it before it builds its dialog, whose
+/// constructor reads the positioner state. False with the reason in error.
+bool AssignStateFirst(const ClassArgs& a, const Table& state, std::string& error);
+
+/// A probe dialog's row, its state assigned already (AssignStateFirst): --set assigned to members,
+/// the port of --port opened, the dialog shown; after it, its members, what extra adds and the
+/// state printed.
 int ShowProbeDialog(const std::string& className,
                     const Table& members,
                     const Table& state,

@@ -101,7 +101,7 @@ int MotorMacro(const ecctl::Args& args)
     if (!macro::IsMacroExtension(extension))
         return ecctl::Fail("'" + path + "' is not a macro file (*.mcr, *.txt)");
 
-    if (const int refused = ecctl::RefuseNoFile(path, plat::FileKind{ "macro file", 4 + CMotmacro::kMaxText }))
+    if (const int refused = ecctl::RefuseNoFile(path, macro::FileKindOf(macro::IsMcr(extension), CMotmacro::kMaxText)))
         return refused;
     nlohmann::ordered_json out;
     plat::ScriptedUi ui;

@@ -54,6 +54,12 @@ void CalibrationMemory::StoreDacFactor(double factor)
         m_bytes[kDacFactorAddress + i] = static_cast<std::uint8_t>(code >> (8 * i));
 }
 
+void CalibrationMemory::StoreDacRangeFactors(const std::array<double, 4>& factors)
+{
+    for (int r = 0; r < 4; ++r)
+        PutWord(10 + r, static_cast<std::uint16_t>(std::trunc(factors[static_cast<std::size_t>(r)] * kWordScale)));
+}
+
 std::vector<std::uint8_t> CalibrationMemory::Read(int address, int count) const
 {
     std::vector<std::uint8_t> out;

@@ -34,6 +34,10 @@ public:
     /// Stores the DAC offset factor (0 < factor < 2) as factor x 2^31, truncated.
     void StoreDacFactor(double factor);
 
+    /// Stores the full-scale factors of DAC ranges 2..5 (each 0 < factor < 2) in words 10-13 as
+    /// factor x 32768, truncated.
+    void StoreDacRangeFactors(const std::array<double, 4>& factors);
+
     static constexpr int kHostBlock = 128;
     static constexpr int kHostBlockEnd = 256;
 

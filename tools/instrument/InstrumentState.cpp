@@ -71,6 +71,8 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
 {
     if (m_config.dacFactor > 0)
         m_calibration.StoreDacFactor(m_config.dacFactor);
+    if (!m_config.calibrationErased)
+        m_calibration.StoreDacRangeFactors(m_config.dacRangeFactors);
     m_dacRange = kDefaultDacRange;
     m_dacStep = DacStepForRange(m_dacRange, 0.0001);
     m_clock.SetSpeed(m_config.speed > 0 ? m_config.speed : 1.0);

@@ -13,6 +13,7 @@
 #include "cells/CellModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--series 2600|3000]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--dac-factor F] [--noise]\n"
+    "                    [--dac-ranges F2,F3,F4,F5]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
     "                    [--disconnect-after N]\n"
@@ -115,6 +117,23 @@ bool ParseCalibration(std::string_view text, InstrumentConfig& config)
         return false;
     config.adcOffset10V = offset;
     config.adcGain10V = gain;
+    return true;
+}
+
+// Four factors of DAC ranges 2..5, each 0 < F < 2 (the store's words hold them times 32768).
+bool ParseDacRangeFactors(std::string_view text, InstrumentConfig& config)
+{
+    std::array<double, 4> factors{};
+    for (std::size_t r = 0; r < factors.size(); ++r) {
+        const auto comma = text.find(',');
+        const bool last = r + 1 == factors.size();
+        if (last != (comma == std::string_view::npos))
+            return false;
+        if (!ParseNumber(text.substr(0, comma), factors[r]) || !(factors[r] > 0 && factors[r] < 2))
+            return false;
+        text = last ? std::string_view() : text.substr(comma + 1);
+    }
+    config.dacRangeFactors = factors;
     return true;
 }
 
@@ -202,6 +221,8 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && ParseNumber(v, opt.config.triggerAfterMs) && opt.config.triggerAfterMs >= 0;
         else if (name == "--cal")
             ok = value(v) && ParseCalibration(v, opt.config);
+        else if (name == "--dac-ranges")
+            ok = value(v) && ParseDacRangeFactors(v, opt.config);
         else if (name == "--dac-factor")
             ok = value(v) && ParseNumber(v, opt.config.dacFactor) && opt.config.dacFactor > 0
                 && opt.config.dacFactor < 2;

@@ -271,11 +271,12 @@ void CRunEngine::ReadSingleChannelCorrelation(plat::DrawContext& dc, float x, bo
 
 int CRunEngine::SelectDacRange(float peak)
 {
-    CheckDacFactor(g_calibration.m_fDacRangeFactor[0]);
-    CheckDacFactor(g_calibration.m_fDacRangeFactor[1]);
-    CheckDacFactor(g_calibration.m_fDacRangeFactor[2]);
-    CheckDacFactor(g_calibration.m_fDacRangeFactor[3]);
-    SetDacRange(engine::imp::DacRangeForPeak(peak));
+    // Only the factor of the range chosen is used, so only that one is checked and written back;
+    // ranges 0 and 1 have none.
+    const int range = engine::imp::DacRangeForPeak(peak);
+    if (range >= 2)
+        CheckDacFactor(g_calibration.m_fDacRangeFactor[range - 2]);
+    SetDacRange(range);
     return m_params[kSlotLinkOk];
 }
 

@@ -61,6 +61,8 @@ public:
     static void ComplexCoth(double x, double y, double& re, double& im);
     /// Parameter count and fit bounds of the element's type.
     void SetDefaultBounds(int index);
+    /// The range the fit searches value `param` of an element of `type` in; false for none.
+    static bool FitRange(int type, int param, float& lower, float& upper);
 
     // ---- Network reduction (CCircuitEditor_Reduction.cpp) --------------------------------------
     /// Impedance of the circuit at the points m_windowStart .. m_windowEnd - 1 into m_calcZre and

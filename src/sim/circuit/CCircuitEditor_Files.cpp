@@ -163,11 +163,12 @@ bool CCircuitEditor::ReadImpFile()
         if (!ElementFits(newElements[static_cast<std::size_t>(k)], elements))
             return refuse();
     }
-    // Every element after the terminals is one the editor places, and its values are held to
-    // the ranges of its value dialog.
+    // Every element after the terminals is one the editor places or a cleared record (type 0,
+    // which has no impedance and is read as stored), and its values are held to the ranges of
+    // its value dialog.
     for (int k = 3; k <= elements; ++k) {
         const CCircuitElement& e = newElements[static_cast<std::size_t>(k)];
-        if (!CSimElementDlg::FormOf(e.type))
+        if (e.type != CCircuitElement::kEmpty && !CSimElementDlg::FormOf(e.type))
             return refuse();
         if (std::string refusal; !CSimElementDlg::CheckValues(e, filelists::FileNameOf(m_filePath), refusal)) {
             plat::ShowMessage(refusal, "ERROR");

@@ -122,32 +122,51 @@ void CCircuitEditor::ElementImpedance(int index, float omega, float sqrtOmega)
     e.zIm = static_cast<float>(im);
 }
 
+namespace {
+
+struct FitBounds
+{
+    int paramCount;
+    float lower[3];
+    float upper[3];
+};
+
+// The ranges the fit searches each element type's values in.
+constexpr FitBounds kFitBounds[] = {
+    { 1, { 0.001f }, { 1e12f } },                                 // resistor
+    { 1, { 1e-12f }, { 1.0f } },                                  // capacitor
+    { 1, { 1e-12f }, { 1.0f } },                                  // inductor
+    { 1, { 1e-12f }, { 1e12f } },                                 // Warburg
+    { 2, { 1e-12f, 1e-4f }, { 1e12f, 0.9999f } },                 // constant phase
+    { 3, { 0.001f, 1e-4f, 1e-4f }, { 1e12f, 0.9999f, 9.9999f } }, // Cole-Cole
+    { 3, { 0.001f, 1e-4f, 1e-4f }, { 1e12f, 0.9999f, 9.9999f } }, // Cole-Davidson
+    { 2, { 1e-12f, 1e-6f }, { 1e12f, 1000.0f } },                 // open finite diffusion
+    { 2, { 1e-12f, 1e-6f }, { 1e12f, 1000.0f } },                 // finite diffusion
+    { 2, { 1e-12f, 1e-12f }, { 1e12f, 1e12f } },                  // Gerischer
+};
+
+} // namespace
+
+bool CCircuitEditor::FitRange(int type, int param, float& lower, float& upper)
+{
+    if (type < CCircuitElement::kResistor || type > CCircuitElement::kGerischer)
+        return false;
+    const FitBounds& b = kFitBounds[type - 1];
+    if (param < 0 || param >= b.paramCount)
+        return false;
+    lower = b.lower[param];
+    upper = b.upper[param];
+    return true;
+}
+
 void CCircuitEditor::SetDefaultBounds(int index)
 {
-    struct Bounds
-    {
-        int paramCount;
-        float lower[3];
-        float upper[3];
-    };
-    static constexpr Bounds kBounds[] = {
-        { 1, { 0.001f }, { 1e12f } },                                 // resistor
-        { 1, { 1e-12f }, { 1.0f } },                                  // capacitor
-        { 1, { 1e-12f }, { 1.0f } },                                  // inductor
-        { 1, { 1e-12f }, { 1e12f } },                                 // Warburg
-        { 2, { 1e-12f, 1e-4f }, { 1e12f, 0.9999f } },                 // constant phase
-        { 3, { 0.001f, 1e-4f, 1e-4f }, { 1e12f, 0.9999f, 9.9999f } }, // Cole-Cole
-        { 3, { 0.001f, 1e-4f, 1e-4f }, { 1e12f, 0.9999f, 9.9999f } }, // Cole-Davidson
-        { 2, { 1e-12f, 1e-6f }, { 1e12f, 1000.0f } },                 // open finite diffusion
-        { 2, { 1e-12f, 1e-6f }, { 1e12f, 1000.0f } },                 // finite diffusion
-        { 2, { 1e-12f, 1e-12f }, { 1e12f, 1e12f } },                  // Gerischer
-    };
     if (index < 0 || index >= kElements)
         return;
     CCircuitElement& e = m_elements[static_cast<std::size_t>(index)];
     if (e.type < CCircuitElement::kResistor || e.type > CCircuitElement::kGerischer)
         return;
-    const Bounds& b = kBounds[e.type - 1];
+    const FitBounds& b = kFitBounds[e.type - 1];
     e.paramCount = b.paramCount;
     for (int j = 0; j < b.paramCount; ++j) {
         e.lower[j] = b.lower[j];

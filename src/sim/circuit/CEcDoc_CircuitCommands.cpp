@@ -133,7 +133,7 @@ void CEcDoc::OnCircuitCommand(int id)
     if (const int model = ModelNumber(id)) {
         if (FitRunning())
             return;
-        ed.m_model = model;
+        // The placement numbers the model once the old circuit's undo snapshot holds its own.
         SetCircuitAction(50 + model);
         return;
     }

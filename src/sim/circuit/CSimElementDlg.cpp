@@ -108,11 +108,16 @@ int CSimElementDlg::CheckValues(const CCircuitElement& e, const std::string& fil
         const plat::FieldBounds bounds{ plat::FieldBounds::Kind::Real, f.min, f.max };
         if (bounds.Takes(e.value[i]))
             continue;
-        // Model 2's direct fit ignores the ranges: the resistances and the capacitance it finds
-        // (a capacitor of farads, a coating of teraohms) are saved as they stand.
+        // The fit searches wider ranges than the dialogs take (a constant phase element's Y0 up
+        // to 1e12) and model 2's direct fit ignores the ranges: the resistances and the
+        // capacitance it finds (a capacitor of farads, a coating of teraohms) are saved as they
+        // stand. A value either could have stored reads back.
         const bool number = plat::FieldBounds{}.Takes(e.value[i]);
         if (number
             && (e.type == CCircuitElement::kResistor || (e.type == CCircuitElement::kCapacitor && e.value[i] != 0.0f)))
+            continue;
+        if (float lower = 0, upper = 0;
+            number && CCircuitEditor::FitRange(e.type, i, lower, upper) && e.value[i] >= lower && e.value[i] <= upper)
             continue;
         const std::string field =
             plat::DialogDriver::NormalizeLabel(f.label) + " of " + e.NameText() + " (" + form->caption + ")";

@@ -44,10 +44,11 @@ public:
     /// The form of element type 1..10; nullptr for any other type.
     static const ElementDialogForm* FormOf(int type);
     /// Nonzero when every value that the element's dialog shows lies within the dialog's range
-    /// (an element without a dialog has none), or is one that model 2's direct fit stores beyond
-    /// it (a resistance of any number, a capacitance of any number but 0), so that a circuit
-    /// file the editor wrote reads back; otherwise 0 with the text of the box that refuses the
-    /// first one, naming the element and the file.
+    /// (an element without a dialog has none), or is one that a fit stores beyond it (a value
+    /// within the fit's range of its type; from model 2's direct fit a resistance of any number,
+    /// a capacitance of any number but 0), so that a circuit file the editor wrote reads back;
+    /// otherwise 0 with the text of the box that refuses the first one, naming the element and
+    /// the file.
     static int CheckValues(const CCircuitElement& e, const std::string& fileName, std::string& refusal);
     int ValueCount() const { return m_form.values; }
 

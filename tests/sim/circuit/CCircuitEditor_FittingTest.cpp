@@ -272,6 +272,35 @@ TEST_F(Fitting, ModelTwoValuesBeyondTheElementDialogsReadBackFromTheirFile)
         EXPECT_EQ(back.m_elements[k].value[0], editor->m_elements[k].value[0]) << k;
 }
 
+TEST_F(Fitting, ValuesWithinTheFitsRangesReadBackFromTheirFile)
+{
+    // The fit searches a constant phase element's Y0 up to 1e12 where its dialog stops at 1000:
+    // what the fit stored reads back; beyond the fit's range the file is still refused.
+    struct Case
+    {
+        const char* what;
+        const char* circuit;
+        bool reads;
+    };
+    const Case cases[] = {
+        { "constant phase Y0 2000", "Q 2000 0.8\nwire 1 -3\nwire +3 -2\n", true },
+        { "constant phase Y0 beyond the fit", "Q 1e13 0.8\nwire 1 -3\nwire +3 -2\n", false },
+    };
+    const std::string dir = ectest::MakeTempDir("fitrange");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto editor = ectest::Circuit(c.circuit);
+        editor->m_filePath = dir + "/c.imp";
+        ASSERT_EQ(editor->WriteImpFile(), 1);
+        CCircuitEditor back;
+        back.m_filePath = editor->m_filePath;
+        EXPECT_EQ(back.ReadImpFile(), c.reads);
+        if (c.reads)
+            for (int j = 0; j < 2; ++j)
+                EXPECT_EQ(back.m_elements[3].value[j], editor->m_elements[3].value[j]) << j;
+    }
+}
+
 TEST_F(Fitting, AZeroPointInTheWindowLeavesEveryValue)
 {
     Spectrum s = Make(30, 1e5, 0.1, [](double w) { return Randles(w, 10.0, 100.0, 1e-3, 1e-5); });

@@ -1,6 +1,6 @@
-// The probe settings file secm.cfg (252 bytes, identifier 6) that keeps the positioner state
-// from one start of the program to the next, and the check of the stepper positions against
-// the position words it keeps.
+// The probe settings file secm.cfg (252 bytes, identifier 6; bytes beyond them are kept) that
+// keeps the positioner state from one start of the program to the next, and the check of the
+// stepper positions against the position words it keeps.
 #include "control/inactive/probe/CProbe.h"
 #include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
@@ -103,7 +103,9 @@ std::string ProbeSettingsRefusal(const std::uint8_t* bytes, std::size_t got, std
         return " is empty";
     if (got < 4 || bytes[0] != 6 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0)
         return " is not a probe settings file";
-    if (size != kProbeSettingsBytes)
+    // Only a file cut short is refused: bytes beyond the layout are not read, and a write over
+    // the file leaves them as they were.
+    if (size < kProbeSettingsBytes || got < kProbeSettingsBytes)
         return plat::Format(" is %zu bytes long, not %zu", size, kProbeSettingsBytes);
     // Each axis's calibration clicks and distance within the bounds the probe dialog keeps them in.
     struct Calibration
@@ -198,11 +200,11 @@ void CEcDoc::ReadProbeSettings()
         return;
     }
     g_strProbeSettingsRefusal.clear();
-    // The file is taken whole or not at all: one of another identifier (empty, another file's
-    // bytes), of another length (cut short, grown), with a calibration the probe dialog would
-    // refuse (zeros, say) or a position or counter no stage has (NaN, 1e300, -1) keeps the
-    // positions in use, since a stage moved by it would go wrong.
-    std::uint8_t bytes[kProbeSettingsBytes + 1] = {};
+    // The file's first 252 bytes are taken whole or not at all: one of another identifier (empty,
+    // another file's bytes), cut short, with a calibration the probe dialog would refuse (zeros,
+    // say) or a position or counter no stage has (NaN, 1e300, -1) keeps the positions in use,
+    // since a stage moved by it would go wrong.
+    std::uint8_t bytes[kProbeSettingsBytes] = {};
     const std::size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
     const std::string refusal = ProbeSettingsRefusal(bytes, got, FileSize(file.get(), got));
     if (!refusal.empty()) {

@@ -58,15 +58,18 @@ CProbe::CProbe()
     AddCombo(kIdSubstrateSens, "Sensiti&vity (A/V) ......");
     AddCheck(kIdSubstrateOn, "Substrate E O&n");
     EndGroup();
+    // A row per axis: its positions and its Zero, its travel and rate, Move and Stop, under the
+    // heads of the columns.
+    AddColumnHeads({ "Absolute (um)", "Relative (um)", "", "Travel (um)", "Rate (um/s)" }, 1);
     for (int a = 0; a < 3; ++a) {
-        AddNote(kAxisNames[a]);
-        AddEdit(kIdAbs[a], "Absolute (um)").ReadOnly().NoTabStop();
-        AddEdit(kIdRel[a], "Relative (um)").ReadOnly().NoTabStop();
-        AddButton(kIdZero[a], "&Zero");
-        AddEdit(kIdTravel[a], "Travel (um)");
-        AddEdit(kIdRate[a], "Rate (um/s)");
-        AddButton(kIdMove[a], "&Move");
-        AddButton(kIdStop[a], "S&top");
+        AddNote(kAxisNames[a]).Column(0);
+        AddEdit(kIdAbs[a], "Absolute (um)").ReadOnly().NoTabStop().Column(1);
+        AddEdit(kIdRel[a], "Relative (um)").ReadOnly().NoTabStop().Column(2);
+        AddButton(kIdZero[a], "&Zero").Column(3);
+        AddEdit(kIdTravel[a], "Travel (um)").Column(4);
+        AddEdit(kIdRate[a], "Rate (um/s)").Column(5);
+        AddButton(kIdMove[a], "&Move").Column(6);
+        AddButton(kIdStop[a], "S&top").Column(7);
     }
     AddEdit(kIdRadius, "Prode &Radius (um) .....");
     BeginGroup("Forward and Reverse Distance Ratio");

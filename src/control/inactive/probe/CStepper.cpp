@@ -648,22 +648,24 @@ void CStepper::OnCycle()
     }
     // One leg over every axis; false when the cycle ends there. A failed link or a controller
     // fault ends the cycle after any axis, not only after the first: driving on would drive the
-    // other motors past a fault and show a link error for every leg still to come.
-    const auto leg = [this](float distance) {
+    // other motors past a fault and show a link error for every leg still to come. Only the first
+    // legs, to the far end, rest 500 ms after each axis; the back-and-forth legs follow at once.
+    const auto leg = [this](float distance, bool rest) {
         for (int axis = 0; axis < 3; ++axis) {
             if (!CycleMove(axis, distance) || !m_bCycleOk || m_bStopRequest)
                 return false;
-            plat::SleepMs(500);
+            if (rest)
+                plat::SleepMs(500);
         }
         return true;
     };
-    if (leg(-50000.0f) && n > 1) {
+    if (leg(-50000.0f, true) && n > 1) {
         n -= 2;
         float distance = 48000.0f;
         while (n != -1) {
-            if (!leg(distance) || n == 0)
+            if (!leg(distance, false) || n == 0)
                 break;
-            if (!leg(-46000.0f))
+            if (!leg(-46000.0f, false))
                 break;
             n -= 2;
             distance = 46000.0f;

@@ -14,20 +14,24 @@ constexpr const char* kAxisNames[3] = { "X:", "Y:", "Z:" };
 CXyz22B::CXyz22B()
     : Dialog(kResource, "Probe Status")
 {
+    // In each stage's box a row per axis: its absolute and relative positions under their heads,
+    // and its Zero.
     BeginGroup("Piezo Stage Position");
+    AddColumnHeads({ "Absolute (um)", "Relative (um)" }, 1);
     for (int a = 0; a < 3; ++a) {
-        AddNote(kAxisNames[a]);
-        AddEdit(kIdPiezoAbs[a], "Absolute (um)").ReadOnly().NoTabStop();
-        AddEdit(kIdPiezoRel[a], "Relative (um)").ReadOnly().NoTabStop();
-        AddButton(kIdPiezoZero[a], "&Zero");
+        AddNote(kAxisNames[a]).Column(0);
+        AddEdit(kIdPiezoAbs[a], "Absolute (um)").ReadOnly().NoTabStop().Column(1);
+        AddEdit(kIdPiezoRel[a], "Relative (um)").ReadOnly().NoTabStop().Column(2);
+        AddButton(kIdPiezoZero[a], "&Zero").Column(3);
     }
     EndGroup();
     BeginGroup("Stepper Motor Position");
+    AddColumnHeads({ "Absolute (um)", "Relative (um)" }, 1);
     for (int a = 0; a < 3; ++a) {
-        AddNote(kAxisNames[a]);
-        AddEdit(kIdStepperAbs[a], "Absolute (um)").ReadOnly().NoTabStop();
-        AddEdit(kIdStepperRel[a], "Relative (um)").ReadOnly().NoTabStop();
-        AddButton(kIdStepperZero[a], "&Zero");
+        AddNote(kAxisNames[a]).Column(0);
+        AddEdit(kIdStepperAbs[a], "Absolute (um)").ReadOnly().NoTabStop().Column(1);
+        AddEdit(kIdStepperRel[a], "Relative (um)").ReadOnly().NoTabStop().Column(2);
+        AddButton(kIdStepperZero[a], "&Zero").Column(3);
     }
     EndGroup();
     AddStatic(kIdProbeCurrent, "Probe i (A)");
