@@ -88,13 +88,14 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
         // A text file is the caller's to write: it replaces the earlier file only once it is whole,
         // and a data file under a text name would leave a file that no longer opens when the text
         // cannot be written.
+        // The question about the binary data file is asked only where one is written.
+        const bool text = type == std::string_view("txt") || type == std::string_view("csv");
         if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
             continue;
-        if (Exists(chosen)
+        if (!text && Exists(chosen)
             && !Confirm("Corresponding binary data file\n" + chosen + "\nalready exists. Overwrite?",
                         "Confirm Binary Data Overwrite"))
             continue;
-        const bool text = type == std::string_view("txt") || type == std::string_view("csv");
         if (!text && !WriteDataFile(chosen)) {
             plat::ShowMessage("Can not open bin file for write.\n" + chosen + ": " + plat::LastFileErrorReason(),
                               "Error");

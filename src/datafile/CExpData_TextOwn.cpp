@@ -43,6 +43,71 @@ void StoreAt(T (&table)[N], int index, float value)
     StoreAt(table, static_cast<int>(N), index, value);
 }
 
+// Sweep-step functions: the ends of the segments (m_iSegEnd) found from the points' x, for a
+// listing without segment headings among its points. Segment k is sweep k / 2 for even k, step
+// (k - 1) / 2 for odd k; its points lie one interval after another from its start (Init E, or 0 s
+// for a step), as many as its extent holds. A point off that line, or beyond the extent, is the
+// first of the next segment that begins with it; a segment with no extent (Init E = Final E, Step
+// Time 0: none the parameters list) holds no point. A point that begins none stays with the
+// segment before it.
+void SweepStepEndsFromX(CExpData& d, int n)
+{
+    struct Line
+    {
+        double start = 0;
+        double step = 0;
+        double extent = 0; // points
+    };
+    const auto line = [&d](int k) {
+        Line l;
+        if (k % 2 == 0) {
+            const int e = k / 2;
+            const double span = static_cast<double>(d.m_fSegFinalE[e]) - d.m_fSegInitE[e];
+            const double si = d.m_fSampleInterval;
+            if (span != 0 && si > 0) {
+                l.start = d.m_fSegInitE[e];
+                l.step = span < 0 ? -si : si;
+                l.extent = std::round(std::fabs(span) / si);
+            }
+        } else {
+            const double width = d.m_fStepTime[(k - 1) / 2];
+            const double si = d.m_fRunTime;
+            if (width > 0 && si > 0) {
+                l.step = si;
+                l.extent = std::round(width / si);
+            }
+        }
+        return l;
+    };
+    // Point j (from 0) of segment l at x, within half an interval.
+    const auto on = [](const Line& l, double j, double x) {
+        return l.extent > 0 && std::fabs(x - (l.start + (j + 1) * l.step)) <= std::fabs(l.step) / 2;
+    };
+    int segment = 0;
+    double j = 0; // points of the segment so far
+    for (int i = 0; i < n; ++i) {
+        const double x = d.m_pX[i];
+        if (i > 0 && j < line(segment).extent && on(line(segment), j, x)) {
+            ++j;
+            continue;
+        }
+        int next = -1;
+        for (int k = i > 0 ? segment + 1 : 0; k < 12 && next < 0; ++k)
+            if (on(line(k), 0, x))
+                next = k;
+        if (next < 0) {
+            ++j;
+            continue;
+        }
+        for (int k = segment; k < next; ++k)
+            d.m_iSegEnd[k] = i;
+        segment = next;
+        j = 1;
+    }
+    for (int k = segment; k < 12; ++k)
+        d.m_iSegEnd[k] = n;
+}
+
 // One label of the parameter section: where its value starts (-1: the label carries no value)
 // and what it sets. s is the present sweep-step segment index.
 struct ParamRule
@@ -58,6 +123,23 @@ struct ParamRule
 // clang-format on
 
 const ParamRule kParamRules[] = {
+    // Surface interrogation lists the substrate's phase, then the probe's, each a sweep or a
+    // step: s is the phase (0 substrate, 1 probe) of the lines that follow. Its listing alone
+    // writes the three labels after the headings.
+    RULE("Substrate Sweep:", -1, s = 0; d.m_iScanDirection = 0),
+    RULE("Substrate Step:", -1, s = 0; d.m_iScanDirection = 1),
+    RULE("Probe Sweep:", -1, s = 1; d.m_iDataChannel = 0),
+    RULE("Probe Step:", -1, s = 1; d.m_iDataChannel = 1),
+    RULE("Smpl Interval = ", 16, if (s == 0 && d.m_iScanDirection == 1) d.m_fStepTime[0] = v;
+         else if (s == 1 && d.m_iDataChannel == 1) d.m_fStepTime[1] = v;
+         else if (s == 1) d.m_fSampleWidth = v;
+         else d.m_fSampleInterval2 = v),
+    RULE("Pulse Width (s) = ", 18, if (s == 1) d.m_fPulseWidth2 = v; else d.m_fPulseWidth = v),
+    RULE("Quiet Time (s) = ", 17, if (s == 1) d.m_fRunTime = v; else d.m_fQuietTime = v),
+    // Fourier-transform a.c. voltammetry: the samples of the run, which with the potentials set
+    // their spacing, and the samples of each sine.
+    RULE("Total Data Points = ", 20, d.m_fTotalPoints = v),
+    RULE("Data Points per Sine = ", 23, d.m_fRunTime = v),
     // Lines of the data listing that name no quantity of the table below, or whose label holds
     // one of its labels: each is taken here, so that it does not end the section.
     RULE("Anodic Pulse Time (s) = ", 24, d.m_fStepTime[0] = v),
@@ -96,10 +178,18 @@ const ParamRule kParamRules[] = {
     RULE("Current Interrupt iR Comp Applied", -1, (void)d),
     RULE("Comp R (ohm) = ", 15, d.m_fParam56 = v),
     RULE("UC R (ohm) = ", 13, d.m_fParam58 = v),
-    RULE("Segment =", 10, if (HasSegmentIndex(d.m_iTechnique)) s = IntAt(line, 10, 2) - 1; else d.m_fSegments = v),
-    RULE("Init E", 13, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegInitE, s / 2, v); else d.m_fInitE = v),
-    RULE("Final E", 14, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegFinalE, s / 2, v); else d.m_fFinalE = v),
-    RULE("Scan Rate", 18, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegScanRate, s / 2, v); else d.m_fScanRate = v),
+    RULE("Segment =", 10, if (HasSegmentIndex(d.m_iTechnique)) s = IntAt(line, 10, 2) - 1;
+         else if (d.m_iTechnique == tech::SISECM && s == 1) d.m_fImpCycles[7] = v;
+         else d.m_fSegments = v),
+    RULE("Init E", 13, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegInitE, s / 2, v);
+         else if (d.m_iTechnique == tech::SISECM) StoreAt(d.m_fSegInitE, s, v);
+         else d.m_fInitE = v),
+    RULE("Final E", 14, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegFinalE, s / 2, v);
+         else if (d.m_iTechnique == tech::SISECM) StoreAt(d.m_fSegFinalE, s, v);
+         else d.m_fFinalE = v),
+    RULE("Scan Rate", 18, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegScanRate, s / 2, v);
+         else if (d.m_iTechnique == tech::SISECM) StoreAt(d.m_fSegScanRate, s, v);
+         else d.m_fScanRate = v),
     RULE("High E (V)", 13, d.m_fHighE = v),
     RULE("High E Limit", 19, d.m_fHighE = v),
     RULE("Low E (V)", 12, d.m_fLowE = v),
@@ -202,7 +292,7 @@ const ParamRule kParamRules[] = {
     RULE("Cycles (.001-.01Hz)", 22, d.m_fImpCycles[9] = v),
     RULE("Cycles (.0001-.001Hz)", 24, d.m_fImpCycles[10] = v),
     RULE("Cycles (.00001-.0001Hz)", 26, d.m_fImpCycles[11] = v),
-    RULE("Sensitivity", 20, d.m_fSensitivity = v),
+    RULE("Sensitivity", 20, if (d.m_iTechnique == tech::SISECM && s == 1) d.m_fSensitivity2 = v; else d.m_fSensitivity = v),
     RULE("Sens 2", 15, d.m_fSensitivity2 = v; d.m_iSecondChannel = 1),
     RULE("QCM Init Freq", 21, d.m_fQcmParam = d.m_fQcmF0 - v),
     RULE("Max Incr", 16, d.m_fMaxIncr = v),
@@ -415,7 +505,8 @@ void CExpData::ReadOwnTextHeader()
             ShowFileError(kFileErrNotTextFile);
             return;
         }
-        if (m_strLine.size() < 2)
+        // Blank lines, also the single blank before surface interrogation's probe phase.
+        if (m_strLine.size() < 2 || m_strLine.find_first_not_of(" \r") == std::string::npos)
             continue;
         // A parameter line of the data listing that this reader has no label for ("Total Data
         // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
@@ -523,7 +614,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             titled = TakeColumnTitles(*this, labels);
             if (t == tech::CV && !titled) {
                 const auto at = std::find(labels.begin(), labels.end(), "Fitting Current/A");
-                if (at - labels.begin() >= 2 && at - labels.begin() <= 4)
+                if (at != labels.end() && at - labels.begin() >= 2 && at - labels.begin() <= 4)
                     fitColumn = static_cast<int>(at - labels.begin());
             }
             double values[3] = {};
@@ -617,6 +708,27 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         m_fSampleInterval = m_fIncrE;
     else if (spacedByInterval && n >= 1)
         m_fSampleInterval = n >= 2 ? m_pX[1] - m_pX[0] : m_pX[0];
+    // Fourier-transform a.c. voltammetry samples from Init E to Final E (and back with two
+    // segments) in its total points, as the run spaced them; the listing's potentials are too
+    // coarse to give the spacing.
+    if (const int total = plat::ToIntChecked(m_fTotalPoints); t == tech::FTACV && total >= 1) {
+        const float segments = m_fSegments >= 2.0f ? 2.0f : 1.0f;
+        m_fSegments = segments;
+        m_fSampleInterval = (m_fFinalE - m_fInitE) * segments / static_cast<float>(total);
+    }
+    // Surface interrogation keeps the working interval of the phase that measured last, which a
+    // run may have widened from the phase's own: the spacing of its points (a sweep's in whole
+    // millivolts, as the run steps).
+    if (t == tech::SISECM) {
+        const bool second = m_iPointCount2 > 0;
+        const bool sweep = (second ? m_iDataChannel : m_iScanDirection) == 0;
+        m_fSampleInterval = sweep ? (second ? m_fSampleWidth : m_fSampleInterval2) : m_fStepTime[second ? 1 : 0];
+        const int first = second ? m_iPointCount : 0;
+        if ((second ? m_iPointCount2 : m_iPointCount) >= 2) {
+            const double spacing = std::fabs(static_cast<double>(m_pX[first + 1]) - m_pX[first]);
+            m_fSampleInterval = static_cast<float>(sweep ? std::round(spacing / 0.001) * 0.001 : spacing);
+        }
+    }
     // The titrations keep their potential limits as the file gave them.
     if (t != tech::CV && t != tech::CA && t != tech::CP && t != tech::PSA && t != tech::CPCR && t != tech::ISTEP
         && t != tech::GCD && t != tech::GITT && t != tech::PITT)
@@ -676,8 +788,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         }
         break;
     case tech::SSF:
-        std::copy(m_iSegEnd + 1, m_iSegEnd + 12, m_iSegEnd);
-        m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
+        // Segment headings among the points give the ends; without them the points' x do.
+        if (lastSegment > 0) {
+            std::copy(m_iSegEnd + 1, m_iSegEnd + 12, m_iSegEnd);
+            m_iSegEnd[lastSegment - 1] = n;
+        } else {
+            SweepStepEndsFromX(*this, n);
+        }
+        // All segments one after the other, as a run shows them.
+        m_iPlotData = 14;
         break;
     default:
         if (m_iSecondChannel || c == 3 || fitColumn)

@@ -207,8 +207,31 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-// Whether text is one number, wholly, that a float holds.
-bool IsFloatNumber(std::string_view text)
+bool IsLetter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// The characters of a word of a data line: a value with the unit written against it
+// ("-0.200V"), or a text ("nan", "abc"). Every other character separates words.
+bool IsWordChar(char c)
+{
+    return IsValueChar(c) || IsLetter(c);
+}
+
+bool HasDigit(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool WithinFloat(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// Whether text is one number, wholly, that a float holds; its value in value.
+bool IsFloatNumber(std::string_view text, double& value)
 {
     if (text.empty())
         return false;
@@ -217,45 +240,88 @@ bool IsFloatNumber(std::string_view text)
             return false;
     const std::string copy(text);
     const char* end = nullptr;
-    const double value = plat::ParseDouble(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size() && std::isfinite(value)
-        && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+    value = plat::ParseDouble(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && WithinFloat(value);
+}
+
+bool IsFloatNumber(std::string_view text)
+{
+    double value = 0.0;
+    return IsFloatNumber(text, value);
+}
+
+// Reads the first max values of a data line into values (when not null) and returns how many it
+// read. A value is a run of number characters; letters written against it are its unit and
+// other characters separate values. Stops at the first value the data cannot hold, which goes
+// into bad (an empty text for a missing value): a word of letters without a digit ("nan",
+// "-inf"), a lone run of number characters ("-", "e"), a run that is no whole number
+// ("2.0.1e-006"), a number beyond a float, an empty field between two commas, or a comma after
+// the last value of a line that holds fewer than max values.
+int ScanValues(std::string_view line, double* values, int max, std::optional<std::string>& bad)
+{
+    int count = 0;
+    int commas = 0;
+    std::size_t pos = 0;
+    while (pos < line.size() && count < max) {
+        if (!IsWordChar(line[pos])) {
+            // Two commas with nothing between them: a value is missing.
+            if (line[pos] == ',' && ++commas >= 2) {
+                bad = std::string();
+                return count;
+            }
+            ++pos;
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < line.size() && IsWordChar(line[end]))
+            ++end;
+        const std::string_view word = line.substr(pos, end - pos);
+        pos = end;
+        if (!HasDigit(word)) {
+            bad = std::string(word);
+            return count;
+        }
+        commas = 0;
+        std::size_t k = 0;
+        while (k < word.size() && count < max) {
+            if (!IsValueChar(word[k])) {
+                ++k;
+                continue;
+            }
+            std::size_t stop = k;
+            while (stop < word.size() && IsValueChar(word[stop]))
+                ++stop;
+            std::string_view run = word.substr(k, stop - k);
+            k = stop;
+            // The "e" of a unit's letters ("Temp").
+            if (!HasDigit(run))
+                continue;
+            // An "e" or "E" against a letter begins the unit ("0.5eV").
+            if (stop < word.size() && (run.back() == 'e' || run.back() == 'E'))
+                run.remove_suffix(1);
+            double value = 0.0;
+            if (!IsFloatNumber(run, value)) {
+                bad = std::string(run);
+                return count;
+            }
+            if (values)
+                values[count] = value;
+            ++count;
+        }
+    }
+    // A comma after the last value of a short line: the value after it is missing.
+    if (count > 0 && count < max && commas > 0)
+        bad = std::string();
+    return count;
 }
 
 } // namespace
 
 std::optional<std::string> BadValue(std::string_view line, int max)
 {
-    std::size_t pos = 0;
-    int count = 0;
-    int commas = 0;
-    while (pos < line.size() && count < max) {
-        const char c = line[pos];
-        if (c == ',') {
-            // Two commas with nothing between them: a value is missing.
-            if (++commas >= 2)
-                return std::string();
-            ++pos;
-            continue;
-        }
-        if (IsSeparator(c)) {
-            ++pos;
-            continue;
-        }
-        std::size_t end = pos;
-        while (end < line.size() && !IsSeparator(line[end]))
-            ++end;
-        const std::string_view field = line.substr(pos, end - pos);
-        if (!IsFloatNumber(field))
-            return std::string(field);
-        ++count;
-        commas = 0;
-        pos = end;
-    }
-    // A comma after the last value of a short line: the value after it is missing.
-    if (count > 0 && count < max && commas > 0)
-        return std::string();
-    return std::nullopt;
+    std::optional<std::string> bad;
+    ScanValues(line, nullptr, max, bad);
+    return bad;
 }
 
 std::optional<std::string> BadFirstValue(std::string_view line)
@@ -283,18 +349,20 @@ std::optional<std::string> BadParamValue(std::string_view line, std::string_view
     std::string_view field = line.substr(column, 10);
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
         field.remove_prefix(1);
-    std::size_t run = 0;
-    while (run < field.size() && IsValueChar(field[run]))
-        ++run;
-    if (run == 0) {
+    // The value is the number at the start of the field; what follows it is not read.
+    const std::string text(field);
+    const char* end = nullptr;
+    const double value = plat::ParseDouble(text.c_str(), &end);
+    const auto length = static_cast<std::size_t>(end - text.c_str());
+    if (length == 0) {
         // No number: the text up to the next blank, as it stands.
-        std::size_t end = 0;
-        while (end < field.size() && !IsSeparator(field[end]))
-            ++end;
-        return std::string(field.substr(0, end));
+        std::size_t stop = 0;
+        while (stop < field.size() && !IsSeparator(field[stop]))
+            ++stop;
+        return std::string(field.substr(0, stop));
     }
-    if (!IsFloatNumber(field.substr(0, run)))
-        return std::string(field.substr(0, run));
+    if (!WithinFloat(value))
+        return text.substr(0, length);
     return std::nullopt;
 }
 
@@ -338,18 +406,8 @@ bool IsDataLine(std::string_view line)
 
 int ReadValues(std::string_view line, double* values, int max)
 {
-    int count = 0;
-    std::size_t pos = 0;
-    while (count < max && pos < line.size()) {
-        while (pos < line.size() && !IsValueChar(line[pos]))
-            ++pos;
-        const std::size_t start = pos;
-        while (pos < line.size() && IsValueChar(line[pos]))
-            ++pos;
-        if (pos > start)
-            values[count++] = plat::ParseDouble(std::string(line.substr(start, pos - start)));
-    }
-    return count;
+    std::optional<std::string> bad;
+    return ScanValues(line, values, max, bad);
 }
 
 std::string MonthText(int month)

@@ -101,15 +101,16 @@ std::string TextAt(std::string_view line, std::size_t column, std::size_t maxCha
 /// Whether a data line starts with a digit, '-' or '+'.
 bool IsDataLine(std::string_view line);
 
-/// The values of a data line: each a run of the characters 0-9 . e E + -, other characters
-/// skipped between them. Stores at most max values; returns how many it stored.
+/// The values of a data line: each a run of the characters 0-9 . e E + -; letters written
+/// against a value are its unit ("-0.200V") and other characters separate values ("|", ":").
+/// Stores at most max values; returns how many it stored, ending before a value BadValue refuses.
 int ReadValues(std::string_view line, double* values, int max);
 
 /// The first of the first max values of a data line that is no number the data can hold, as it
-/// stands in the line: a field of other characters ("nan", "inf", "abc", "1.5V"), a number beyond
-/// a float ("1e39") or one whose characters go on past it ("1.2.3"); an empty text for an empty
-/// field between two commas, or after the last comma of a line that holds fewer than max values.
-/// Nothing when every value is a number.
+/// stands in the line: a word of letters without a digit ("nan", "-inf", "abc"), a run of number
+/// characters that is no number ("2.0.1e-006", "-") or a number beyond a float ("1e39"); an empty
+/// text for an empty field between two commas, or after the last comma of a line that holds
+/// fewer than max values. Nothing when every value is a number.
 std::optional<std::string> BadValue(std::string_view line, int max);
 
 /// The first field of a line that is no data line but holds values after its first field, as
@@ -118,9 +119,10 @@ std::optional<std::string> BadValue(std::string_view line, int max);
 std::optional<std::string> BadFirstValue(std::string_view line);
 
 /// The value of a parameter line that the writer writes (the label at the start of the line and
-/// " = " ending at column) when it is no number the data can hold, as it stands in the line: no
-/// number ("abc", "nan", nothing), a number beyond a float or one whose characters go on past it.
-/// Nothing when the value is a number, and for other lines.
+/// " = " ending at column) when the number at the start of its 10 characters is none the data can
+/// hold, as it stands in the line: no number ("abc", "nan", nothing) or a number beyond a float.
+/// Nothing when the value starts with a number a float holds ("1.2345678e" reads 1.2345678), and
+/// for other lines.
 std::optional<std::string> BadParamValue(std::string_view line, std::string_view label, std::size_t column);
 
 /// The text of the box that refuses a text file for a value it cannot take on a line (counted

@@ -505,10 +505,12 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
     case tech::PSC: {
         g_iProbeRunning = 1;
         // The points stand an increment apart along the travel from 0: the data block keeps that
-        // signed step as its interval, from which a data file gives the positions back (again
-        // after the impedance modes, whose measurement takes the interval for its sampling).
-        const float step = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
-        m_fSampleInterval = step;
+        // signed step as its interval, from which a data file gives the positions back. A long
+        // line doubles the increment as it starts, so the interval is set again after the run
+        // from the increment the points were measured at (the impedance modes' measurement also
+        // takes the interval for its sampling); the increment goes back to the setup with it.
+        const auto step = [this] { return m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist; };
+        m_fSampleInterval = step();
         switch (m_iSecmSignal) {
         case 0:
         case 1:
@@ -526,7 +528,7 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
         default:
             break;
         }
-        m_fSampleInterval = step;
+        m_fSampleInterval = step();
         break;
     }
     case tech::OCPT:

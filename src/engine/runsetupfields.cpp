@@ -123,7 +123,7 @@ constexpr FloatLink kFloats[] = {
     { &CRunEngine::m_fSubstrateE, &CParamBlock::m_fSubstrateE, false },
     { &CRunEngine::m_fSubstrateE2, &CParamBlock::m_fSubstrateE2, false },
     { &CRunEngine::m_fSiDelay, &CParamBlock::m_fDelayTime, false },
-    { &CRunEngine::m_fIncrDist, &CParamBlock::m_fIncrDist, false },
+    { &CRunEngine::m_fIncrDist, &CParamBlock::m_fIncrDist, true },
     { &CRunEngine::m_fIncrTime, &CParamBlock::m_fIncrTime, false },
     { &CRunEngine::m_fXDistance, &CParamBlock::m_fXDist, false },
     { &CRunEngine::m_fYDistance, &CParamBlock::m_fYDist, false },

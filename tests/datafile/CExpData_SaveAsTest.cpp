@@ -115,6 +115,24 @@ TEST_F(ExpDataSaveAs, ReplacesAnExistingFileWhole)
     EXPECT_EQ(m_ui.Boxes()[1].text, "Corresponding binary data file\n" + target + "\nalready exists. Overwrite?");
 }
 
+TEST_F(ExpDataSaveAs, ATextFileInPlaceIsAskedAboutOnceAndLeftToTheCaller)
+{
+    // No data file is written under a text name, so no question speaks of one.
+    const std::string target = m_dir + "/old.txt";
+    std::ofstream(target) << "the earlier text";
+    Choose(target, 2);
+    m_ui.QueueAnswer(plat::Answer::Yes);
+    CExpData d(1024);
+    Fill(d);
+    std::string path, ext;
+    ASSERT_EQ(d.SaveAs(path, ext, ""), 1);
+    EXPECT_EQ(path, target);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Confirm Save As");
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier text");
+}
+
 TEST_F(ExpDataSaveAs, NoAsksAgainAndCancelWritesNothing)
 {
     const std::string taken = m_dir + "/taken.bin";

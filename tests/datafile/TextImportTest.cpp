@@ -268,6 +268,9 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
         { 30, "0.201, -inf", "\"-inf\" is no number the data can hold." },
         { 30, "0.201, abc", "\"abc\" is no number the data can hold." },
         { 30, "0.201, 2.0.1e-006", "\"2.0.1e-006\" is no number the data can hold." },
+        { 30, "0.201 | NaN", "\"NaN\" is no number the data can hold." },
+        { 30, "0.201V : e", "\"e\" is no number the data can hold." },
+        { 30, "0.201V  1e39A", "\"1e39\" is no number the data can hold." },
         { 30, "0.201,, 2.000e-006", "a value is missing." },
         { 30, "0.201, ", "a value is missing." },
         { 29, "nan, 1.000e-006", "\"nan\" is no number the data can hold." }, // the first point
@@ -276,6 +279,7 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
         { 13, "Init E (V) = 1e39", "\"1e39\" is no number the data can hold." },
         { 13, "Init E (V) = nan", "\"nan\" is no number the data can hold." },
         { 13, "Init E (V) = abc", "\"abc\" is no number the data can hold." },
+        { 13, "Init E (V) = -inf", "\"-inf\" is no number the data can hold." },
         { 13, "Init E (V) = ", "a value is missing." },
         { 18, "Scan Rate (V/s) = -1e300", "\"-1e300\" is no number the data can hold." },
     };
@@ -317,6 +321,40 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
     const auto d = Import(lines);
     ASSERT_EQ(d->m_iReadOk, 1);
     EXPECT_FLOAT_EQ(d->m_pY[1], 3.4e38f);
+
+    // A parameter reads the number its 10 characters start with; values of a data line are read
+    // past their units and past other characters between them; words after the values a line
+    // owes are no value (a plain CV file owes two, with no fitted current).
+    lines = OwnCv();
+    lines[12] = "Init E (V) = 1.2345678e-5";
+    lines[28] = "-0.200V  0.000e+0A";
+    lines[29] = "0.201 | 2.000e-006";
+    lines[30] = "-0.202 : -3.000e-006 A, note";
+    const auto units = Import(lines);
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ(units->m_iReadOk, 1);
+    EXPECT_FLOAT_EQ(units->m_fInitE, 1.2345678f);
+    ASSERT_EQ(units->m_iPointCount, 3);
+    const float x[3] = { -0.2f, 0.201f, -0.202f };
+    const float y[3] = { 0.0f, 2e-6f, -3e-6f };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(units->m_pX[k], x[k]) << k;
+        EXPECT_FLOAT_EQ(units->m_pY[k], y[k]) << k;
+    }
+    const auto olderUnits = Import({ "Date: 05 MAR 95",
+                                     "Time: 10:20:30",
+                                     "Label: l",
+                                     "Cyclic Voltammetry",
+                                     "-",
+                                     "-",
+                                     "Init E (mV) = 100",
+                                     "Columns",
+                                     "## data",
+                                     "100mV | 1e-6A",
+                                     "200mV | 2e-6A" });
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ(olderUnits->m_iReadOk, 1);
+    EXPECT_FLOAT_EQ(olderUnits->m_pY[1], 2e-6f);
 }
 
 TEST_F(TextImport, SegmentLinesChooseTheStepTableEntryWithinTheTables)

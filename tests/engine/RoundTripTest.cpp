@@ -133,6 +133,11 @@ void ExpectSameData(
         EXPECT_EQ(again.block.m_iWindowFirst, live.block.m_iWindowFirst);
         EXPECT_EQ(again.block.m_iWindowLast, live.block.m_iWindowLast);
     }
+    // Sweep-step functions show their points by segment, each a sweep or a step.
+    if (live.block.m_iTechnique == tech::SSF)
+        EXPECT_TRUE(std::equal(std::begin(again.block.m_iSegEnd), std::end(again.block.m_iSegEnd),
+                               std::begin(live.block.m_iSegEnd)))
+            << "the segment ends differ";
     const std::size_t n = static_cast<std::size_t>(live.block.m_iPointCount);
     ASSERT_EQ(again.x.size(), live.x.size());
     // An image's pixels.
@@ -314,12 +319,8 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
         if (c.textTolerance > 0)
             ExpectSameData(live, again, c.columns, c.textTolerance, "text file");
         ExpectSameParameters(live, again, c, "text file");
-        // What the text brought back stays whole in a data file saved from it. The data files of
-        // these techniques rebuild x from intervals that their text files do not list.
-        const std::vector<std::string_view> xFromUnlistedInterval = { "Ssf", "Ftacv", "Sisecm" };
-        const bool rebuildsX = std::find(xFromUnlistedInterval.begin(), xFromUnlistedInterval.end(), c.name)
-            != xFromUnlistedInterval.end();
-        if (c.textTolerance > 0 && road.path == dir + "/run.txt" && !rebuildsX) {
+        // What the text brought back stays whole in a data file saved from it.
+        if (c.textTolerance > 0 && road.path == dir + "/run.txt") {
             const std::string hop = dir + "/fromtext.bin";
             ASSERT_EQ(engine::SaveRunFile(*reader, hop).file, hop);
             auto reread = Reader();
@@ -551,6 +552,26 @@ const RoundTripCase kRoundTripCases[] = {
       "m_fSampleInterval=0.002,m_fRunTime=0.005,m_fQuietTime=0,m_iAux=0",
       1,
       { "--r", "1000000" } },
+    // A sweep, a step and a sweep back: the text lists no segment ends, the points' x show them.
+    { "SsfSweepStepSweep",
+      tech::SSF,
+      "m_fSegInitE[0]=0,m_fSegFinalE[0]=0.1,m_fSegScanRate[0]=0.1,m_fStepE[0]=0.2,m_fStepTime[0]=0.1,"
+      "m_fSegInitE[1]=0.1,m_fSegFinalE[1]=-0.05,m_fSegScanRate[1]=0.1,m_fSampleInterval=0.002,"
+      "m_fRunTime=0.005,m_fQuietTime=0,m_iAux=0",
+      1,
+      { "--r", "1000000" } },
+    // Two sweeps that meet without a step between (which has no block in the text): the first
+    // ends at its extent.
+    { "SsfSweepsJoined",
+      tech::SSF,
+      "m_fSegInitE[0]=0,m_fSegFinalE[0]=0.1,m_fSegScanRate[0]=0.1,m_fStepE[0]=0.2,m_fStepTime[0]=0,"
+      "m_fSegInitE[1]=0.1,m_fSegFinalE[1]=0.2,m_fSegScanRate[1]=0.1,m_fSampleInterval=0.002,"
+      "m_fRunTime=0.005,m_fQuietTime=0,m_iAux=0",
+      1,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fStepE" },
     { "Impe",
       tech::IMPE,
       "m_fInitE=0,m_fFinalE=0.02,m_fIncrE=0.01,m_fFrequency=1000,m_fAmplitude=0.01,m_fQuietTime=0",
@@ -616,6 +637,17 @@ const RoundTripCase kRoundTripCases[] = {
       "",
       false,
       0.006 },
+    // Up to Final E and back: the second half's potentials from Final E.
+    { "FtacvTwoSegments",
+      tech::FTACV,
+      "m_fInitE=0,m_fFinalE=0.1,m_fQuietTime=0,m_fSegments2=2",
+      1,
+      { "--r", "1000000" },
+      1960,
+      nullptr,
+      "m_fSegments2",
+      false,
+      0.006 },
     { "Actb", tech::ACTB, "m_fInitE=1,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0", 1, { "--r", "1000000" } },
     { "Gitt",
       tech::GITT,
@@ -675,9 +707,20 @@ const RoundTripCase kRoundTripCases[] = {
       { "--r", "10" },
       2220,
       nullptr,
-      "m_fSegInitE,m_fSegFinalE,m_fSegScanRate,m_fSampleInterval2,m_fSegments,m_iScanDirection,"
-      "m_fStepTime,m_fPulseWidth,m_fPulseWidth2,m_fImpCycles,m_iDataChannel,m_fRunTime,m_iSensitivity,"
-      "m_fSensitivity,m_iSensitivity2,m_fSensitivity2,m_fQuietTime",
+      "m_fSegScanRate,m_fStepTime,m_fPulseWidth,m_iSensitivity2",
+      true },
+    // The substrate steps, the probe sweeps.
+    { "SisecmStepThenSweep",
+      tech::SISECM,
+      "m_fSegInitE[0]=0.2,m_fSegFinalE[0]=0,m_fStepTime[0]=0.002,m_fPulseWidth=0.05,m_fSegments=2,"
+      "m_iScanDirection=1,m_fSegInitE[1]=0.3,m_fSegFinalE[1]=0.1,m_fSegScanRate[1]=0.1,m_fSampleWidth=0.002,"
+      "m_fImpCycles[7]=1,m_iDataChannel=0,m_fQuietTime=0,m_fRunTime=0,m_iSensitivity=0,"
+      "m_fSensitivity=0.1,m_iSensitivity2=0,m_fSensitivity2=0.1",
+      1,
+      { "--r", "10" },
+      2220,
+      nullptr,
+      "m_iSensitivity2",
       true },
     { "Zccc",
       tech::ZCCC,

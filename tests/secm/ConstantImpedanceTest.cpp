@@ -176,7 +176,7 @@ TEST_F(ConstantImpedanceSlow, ScanCurveHoldsTheImpedanceOverTheStep)
 {
     // 6 points along X over the same insulator, rising by 1 um from X = 12.5 um: points 2 to 5
     // lie on it. The height curve starts at the line, not at the approach.
-    auto& vi = StartProbe({ "--topography", "step:1,12.5" });
+    StartProbe({ "--topography", "step:1,12.5" });
     auto doc = ServoDoc(tech::PSC);
     doc->m_setup.m_fXDist = 6;
     doc->RunExperiment(m_dc);
@@ -195,10 +195,25 @@ TEST_F(ConstantImpedanceSlow, ScanCurveHoldsTheImpedanceOverTheStep)
         EXPECT_LT(doc->m_pRawY[6 + k], -0.5e-9f);
         EXPECT_GT(doc->m_pRawY[6 + k], -2e-9f);
     }
+}
+
+TEST_F(ConstantImpedanceSlow, ScanCurveGivesTheSineAmplitudeBackAfterEachCurrent)
+{
+    // Above 100 kHz the sine's amplitude word is not 0 (at 10 kHz it is). At 150 kHz the double
+    // layer is 10.6 kOhm: 165 kOhm within 3 % holds the tip about 6 um above the flat insulator.
+    auto& vi = StartProbe();
+    auto doc = ServoDoc(tech::PSC, 150000);
+    doc->m_setup.m_fParam64 = 1.65e5f;
+    doc->m_setup.m_fTotalPoints = 3;
+    doc->m_setup.m_fXDist = 2;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    ASSERT_EQ(doc->m_data.m_iPointCount, 2);
     // Each current is read with the sine at zero amplitude, its word given back after.
     const auto amplitude = ectest::FrameWords(vi, 83);
-    const int word = ectest::FrameWords(vi, 99).back()[5];
-    ASSERT_EQ(amplitude.size(), 12u);
+    const int word = ectest::FrameWords(vi, 99).front()[5];
+    ASSERT_NE(word, 0);
+    ASSERT_EQ(amplitude.size(), 4u);
     for (std::size_t k = 0; k < amplitude.size(); k += 2) {
         EXPECT_EQ(amplitude[k], (std::vector<int>{ 0 }));
         EXPECT_EQ(amplitude[k + 1], (std::vector<int>{ word }));
