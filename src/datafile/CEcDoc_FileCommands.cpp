@@ -227,7 +227,11 @@ void CEcDoc::OnUpdateInstrumentProgram()
     dlg.m_hCursorWait = m_hCursorWait;
     dlg.m_iInstrumentModel = m_setup.m_iInstrumentModel;
     dlg.DoModal();
-    g_strFirmwareFile = dlg.m_strFileName;
+    // Kept in the settings file at once, as every setting changed by a command is.
+    if (g_strFirmwareFile != dlg.m_strFileName) {
+        g_strFirmwareFile = dlg.m_strFileName;
+        WriteSettingsFile(0);
+    }
 }
 
 void CEcDoc::ShowTechniqueDialog()
@@ -256,4 +260,5 @@ void CEcDoc::OnTextFileFormat()
         g_iDataPointInterval = 1;
         ShowError(kDocErrBatteryInterval);
     }
+    WriteSettingsFile(0);
 }

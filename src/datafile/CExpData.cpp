@@ -142,7 +142,11 @@ const char* CExpData::FileErrorText(int code)
 void CExpData::ShowFileError(int code)
 {
     plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage(FileErrorText(code), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    // A text file refused names itself: it may be one of many opened at once.
+    std::string text = FileErrorText(code);
+    if (code == kFileErrNotTextFile && !m_strTextRead.empty())
+        text += "\n" + m_strTextRead;
+    plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
 void CExpData::ShowCannotRead() const

@@ -180,7 +180,8 @@ public:
         kFileErrNotTextFile = 9,      ///< not a proper text file
     };
 
-    /// Beeps and shows the data-file error text of code (0..9) in an "Error" box.
+    /// Beeps and shows the data-file error text of code (0..9) in an "Error" box; a text file
+    /// that ReadTextFile refuses is named on a second line.
     void ShowFileError(int code);
     /// Shows "Can not open file for read." in an "Error" box, with why m_strPathName did not open
     /// on a second line ("/data/run: is a folder", "...: Too many levels of symbolic links").
@@ -270,6 +271,7 @@ public:
     plat::BinaryWriter m_fileOut; ///< the bytes being written
     std::string m_strFileTitle;   ///< file name without folder
     std::string m_strPathName;    ///< full path
+    std::string m_strTextRead;    ///< the text file ReadTextFile is reading, "" otherwise
     std::string m_strFolder;      ///< folder of the last file; where the dialogs open
     std::string m_strLine;        ///< the line last read by ReadLine, in code-page bytes
     int m_iEndOfText = 0;         ///< ReadLine reached the end of the text

@@ -58,7 +58,9 @@ int CExpData::ReadTextFile(const std::string& path)
     }
     m_strFileTitle = path;
     m_strPathName = path;
+    m_strTextRead = path;
     DispatchTextFile();
+    m_strTextRead.clear();
     m_file = plat::BinaryReader();
     return m_iReadOk;
 }

@@ -60,7 +60,8 @@ void CEcDoc::OnCh8()
 void CEcDoc::SelectChannel(int n)
 {
     g_iAllChannels = 0;
-    m_iPlotLayout = 0;
+    // Another channel's points are new present data: a special plot ends.
+    ResetPlotMode();
     g_iChannel = n;
     const CChannelStore& c = m_channelStore[n - 1];
     m_strTitle = c.m_strTitle;

@@ -127,6 +127,8 @@ public:
 
     // ==== Error and warning messages (src/doc/CEcDoc_Messages.cpp) ==============================
     void ShowError(unsigned code);
+    /// The error box of code with detail on a line below its text (the file and the reason).
+    void ShowError(unsigned code, const std::string& detail);
     void ShowWarning(int code);
     void ResetPlotMode();
     /// The text of a document error (codes 0..42), empty for other codes.
@@ -231,6 +233,9 @@ public:
 
     /// Zoom armed, Manual Results, or an X-Y, peak-parameter, semilog or special plot.
     int InSpecialPlotMode() const;
+    /// A plot made in place of the present data (X-Y, peak parameters, semilog, calibration,
+    /// standard addition, time dependence, corrosion ...) is shown: the display arrays hold it.
+    bool ShowsDerivedPlot() const;
 
 private:
     /// Step 10 of Graph Options and the redisplay of the settings commands: rebuilds the display
@@ -478,9 +483,10 @@ public:
     // ==== Data files, import, retrieve, file commands (src/doc/CEcDoc_OpenSave.cpp, ==============
     // ==== CEcDoc_Import.cpp, CEcDoc_Retrieve.cpp) ==================================================
     /// The framework's open hook: ".txt", ".csv" and ".DY20" files are imported, every other file
-    /// is read as a data file. The document is shown also after a failed read; false only while a
-    /// run or an editor mode is on, and for a file larger than its format can hold, which is
-    /// refused with a box before it is read. m_iFileTaken tells whether the file's data were taken.
+    /// is read as a data file. True when the file's data were taken (m_iFileTaken); false while a
+    /// run or an editor mode is on, for a file larger than its format can hold (refused with a
+    /// box before it is read) and for one whose read failed or held nothing to show, so that the
+    /// framework abandons the new document.
     bool OnOpenDocument(const std::string& path) override;
     /// The kind of file that OnOpenDocument reads at path: a text file of data or a data file.
     static const plat::FileKind& OpenedFileKind(const std::string& path);
@@ -595,7 +601,8 @@ public:
 
 private:
     /// A text writer filled with a read container for the text file at path: its strings,
-    /// parameters and arrays, with the model, plot and peak choices of the document.
+    /// parameters (peak shape and definition included) and arrays, with the model in use and,
+    /// where the document shows the file's technique, the document's plot choice.
     std::unique_ptr<CListData> NewContainerListing(CExpData& data, const std::string& path);
     /// File > Print through the main window to the active view (to this document's view when
     /// there is no main window).

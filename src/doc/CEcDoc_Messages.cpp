@@ -93,6 +93,11 @@ std::string CEcDoc::WarningText(int code)
 
 void CEcDoc::ShowError(unsigned code)
 {
+    ShowError(code, std::string());
+}
+
+void CEcDoc::ShowError(unsigned code, const std::string& detail)
+{
     if (!m_iShowErrors)
         return;
     if (IsPortError(code) && !CEcApp::IsApplicationInitialised())
@@ -101,6 +106,8 @@ void CEcDoc::ShowError(unsigned code)
     std::string text = ErrorText(code);
     if (code == kDocErrFileOtherExperiment || code == kDocErrFileDataLength)
         text = m_strCurrentFile + text;
+    if (!detail.empty())
+        text += "\n" + detail;
     plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 

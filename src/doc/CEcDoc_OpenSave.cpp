@@ -270,7 +270,9 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
         m_iFileTaken = LoadDataFile();
     }
     m_strFilePath = name;
-    return true;
+    // A file whose data were not taken leaves no window and no recent-file entry, as a missing
+    // file does; its boxes have said why.
+    return m_iFileTaken != 0;
 }
 
 bool CEcDoc::ShowsFile() const

@@ -104,14 +104,14 @@ int CEcDoc::WriteSettingsFile(int flag)
     }
     if (!written) {
         // The settings stay in force for this session; the user learns they were not kept, at
-        // the program's end in the one box of what the exit could not save, which names the file
-        // and why.
+        // the program's end in the one box of what the exit could not save, else in the
+        // document's box, each naming the file and why.
         const std::string file = flag ? m_strCfgPath : (m_strCfgFound.empty() ? m_strCfgPath : m_strCfgFound);
         const std::string why = plat::LastFileErrorReason();
         plat::Log(plat::LogLevel::Warning, "%s: the settings were not saved: %s", file.c_str(), why.c_str());
         CEcApp* app = CEcApp::GetApp();
         if (!app || !app->NoteSettingsFileNotSaved(file, why))
-            ShowError(kDocErrCannotWrite);
+            ShowError(kDocErrCannotWrite, file + ": " + why);
         return 0;
     }
     m_strCfgFound = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;

@@ -14,11 +14,14 @@ struct SavedFile
     std::vector<std::string> failed;  ///< the paths that could not be written, asked first
     std::vector<std::string> reasons; ///< the platform's reason of each, in the same order
     bool named = false;               ///< the box of the save's failure has said where the data went
+    std::string takenBy;              ///< what had taken the path asked for; "" for a file not of ours
 
     /// Written at the first try: at the path asked for, or beside it under a free name.
     bool WrittenWhereAsked() const { return !file.empty() && failed.empty(); }
     /// Written beside the path asked for, under a free numbered name: another file had taken it.
     bool TookFreeName() const { return WrittenWhereAsked() && file != asked; }
+    /// What took the path asked for, as a notice names it: "another file" or takenBy.
+    std::string Taker() const { return takenBy.empty() ? std::string("another file") : takenBy; }
 };
 
 /// True when one of files could not be written at the first try (it went elsewhere, or nowhere).

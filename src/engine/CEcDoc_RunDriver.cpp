@@ -550,7 +550,8 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
         m_strTitle = "Run Unsaved";
         m_iTitlePending = 1;
         m_iDataSaved = 0;
-        m_iPlotLayout = 0;
+        // New present data end a special plot (peak parameters, X-Y, semilog ...), as a file does.
+        ResetPlotMode();
         PrepareDisplayData();
         plat::Ui().Beep(plat::BeepKind::Default);
     }

@@ -209,7 +209,7 @@ void CEcDoc::ShowSequenceResult(bool unsaved)
 {
     CopySetupToData();
     m_readCut = CutRead();
-    m_iPlotLayout = 0;
+    ResetPlotMode();
     PrepareDisplayData();
     m_strTitle = unsaved ? std::string("Run Unsaved") : m_strAutoSavePath;
     m_iTitlePending = 1;

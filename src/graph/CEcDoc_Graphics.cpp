@@ -297,6 +297,12 @@ void CEcDoc::OnGraphicsFont()
     Redisplay(false);
 }
 
+bool CEcDoc::ShowsDerivedPlot() const
+{
+    return m_iXYPlotMode || m_iPeakParamPlot || m_iSemilogPlot || m_iSpecialPlot || m_iCalibPlot || m_iStdAddPlot
+        || m_iTimeDepPlot || m_iSpecialAnalysisPlot || m_iCorrosionPlot;
+}
+
 int CEcDoc::InSpecialPlotMode() const
 {
     return m_iZoomMode || m_iManualResultsMode || m_iXYPlotMode || m_iPeakParamPlot || m_iSemilogPlot || m_iSpecialPlot;

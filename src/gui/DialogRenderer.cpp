@@ -613,12 +613,16 @@ void DialogRenderer::Sync()
         switch (c.kind) {
         case ControlKind::Edit:
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
-                e->setMaxLength(c.maxChars > 0 ? c.maxChars : 32767);
+                // The field's limit is the dialog's: it cuts what goes beyond and says so, a
+                // paste as a key typed.
+                e->setMaxLength(32767);
                 // A text the dialog puts in a box shows from its start, a number's sign first,
-                // also where the box is narrower than the text.
-                if (e->text() != Q(c.text)) {
-                    e->setText(Q(c.text));
-                    e->setCursorPosition(0);
+                // also where the box is narrower than the text; a text cut at its limit keeps
+                // the cursor at its end.
+                if (const QString text = Q(c.text); e->text() != text) {
+                    const bool cut = !text.isEmpty() && e->text().startsWith(text);
+                    e->setText(text);
+                    e->setCursorPosition(cut ? static_cast<int>(text.size()) : 0);
                 }
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
                 if (p->toPlainText() != ToShown(c.text))

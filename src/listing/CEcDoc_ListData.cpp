@@ -153,18 +153,19 @@ void CEcDoc::SayFileNotice(const std::string& notice)
 
 std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std::string& path)
 {
-    // The container's parameters, except the instrument model, the plot choice, the peak shape
-    // and the peak definition, which are the document's set-up's: a file is listed with the
-    // peaks as the active document looks for them.
+    // The container's parameters, except the instrument model, which is the one in use. The
+    // peak shape, polarity and definition stay the file's own, so that a file's results are
+    // those its view, its printout and its listing give, whatever document is open. The quantity
+    // shown is the document's where it shows the file's technique (its plot choices are that
+    // technique's), else the file's own.
     CParamBlock block;
     CopyContainerStrings(data, block);
     CopyContainerToBlocks(data, block, nullptr);
     block.m_iInstrumentModel = m_setup.m_iInstrumentModel;
     block.m_iModel = m_setup.m_iModel;
     block.m_iModelRevision = m_setup.m_iModelRevision;
-    block.m_iPlotData = m_setup.m_iPlotData;
-    block.m_iPeakShape = m_setup.m_iPeakShape;
-    CopyPeakDefinition(block, m_setup);
+    if (m_setup.m_iTechnique == data.m_iTechnique)
+        block.m_iPlotData = m_setup.m_iPlotData;
     ResetSegmentRange(data.m_fSegments);
 
     auto list = std::make_unique<CListData>(data.DataLength());

@@ -33,6 +33,9 @@ void CEcDoc::OnMacroCommand()
         return;
     g_strMacroText = dialog.m_strText + "\n";
     g_strMacroFolder = dialog.m_strMacroFolder;
+    // The settings file keeps the text now: a document made later reads the file, and its
+    // text would otherwise replace this one for the rest of the session and the next start.
+    WriteSettingsFile(0);
     // The file the text was read from or saved to is no place for the macro's saves.
     m_arrMacroInputs.clear();
     if (!dialog.m_strFilePath.empty())
@@ -64,6 +67,7 @@ int CEcDoc::RunMacroFile(const std::string& path)
     m_arrMacroInputs = { path };
     g_strMacroText = macro.m_strText + "\n";
     g_strDataFolder = macro.m_strMacroFolder;
+    WriteSettingsFile(0);
     m_bMacroFileOverride = macro.m_bOverride;
     RunMacro();
     return 1;

@@ -200,8 +200,12 @@ bool AimedAtInput(CEcDoc& doc, const std::string& path)
     return false;
 }
 
-void TakeSavedFile(CEcDoc& doc, const SavedFile& saved)
+void TakeSavedFile(CEcDoc& doc, SavedFile saved)
 {
+    // A name this macro wrote before is no other program's file: the notice says so.
+    const auto& written = doc.m_arrMacroFilesWritten;
+    if (saved.TookFreeName() && std::find(written.begin(), written.end(), saved.asked) != written.end())
+        saved.takenBy = "an earlier save of this macro";
     if (!saved.file.empty())
         doc.m_arrMacroFilesWritten.push_back(saved.file);
     doc.NoteSavedFile(saved);

@@ -1,7 +1,9 @@
 #include "platform/DialogDriver.h"
 
 #include "platform/clock.h"
+#include "platform/cmdtables.h"
 #include "platform/pump.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +13,61 @@
 namespace plat {
 
 namespace {
+
+bool IsLeadByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+std::size_t CharCount(const std::string& text, std::size_t from, std::size_t to)
+{
+    return static_cast<std::size_t>(std::count_if(
+        text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to), IsLeadByte));
+}
+
+// What an edit's limit cut off a typed or pasted text (kept bytes of it were taken), as its box
+// says it: the field and its limit, the characters before the cut, and of a text of lines the
+// line cut and how many came after it.
+std::string CutNotice(const Control& c, const std::string& typed, std::size_t kept)
+{
+    std::string name = StripMnemonic(c.label);
+    while (!name.empty() && (name.back() == ':' || name.back() == ' '))
+        name.pop_back();
+    name = name.empty() ? std::string("The field") : "The field \"" + name + "\"";
+    const std::size_t lineStart = typed.rfind('\n', kept == 0 ? 0 : kept - 1);
+    const std::size_t from = lineStart == std::string::npos || kept == 0 ? 0 : lineStart + 1;
+    std::string before = typed.substr(from, kept - from);
+    while (!before.empty() && before.back() == '\r')
+        before.pop_back();
+    // The last twenty characters before the cut.
+    std::size_t start = before.size();
+    for (int chars = 0; start > 0 && chars < 20;) {
+        --start;
+        if (IsLeadByte(before[start]))
+            ++chars;
+    }
+    const bool lineStarts = start == 0 && before.empty();
+    before = (start > 0 ? "..." : "") + before.substr(start);
+    const std::string head = name + " holds at most " + std::to_string(c.maxChars) + " characters: the text was cut ";
+    const std::size_t lines = static_cast<std::size_t>(std::count(typed.begin(), typed.end(), '\n'))
+        + (typed.empty() || typed.back() == '\n' ? 0 : 1);
+    if (lines <= 1) {
+        const std::size_t left = CharCount(typed, kept, typed.size());
+        return head + "after \"" + before + "\"; "
+            + (left == 1 ? std::string("its last character was")
+                         : "its last " + std::to_string(left) + " characters were")
+            + " not taken.";
+    }
+    const std::size_t line =
+        static_cast<std::size_t>(std::count(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(kept), '\n'))
+        + 1;
+    const std::string of = std::to_string(line) + " of " + std::to_string(lines);
+    std::string text = lineStarts ? head + "at the start of line " + of + ": that line"
+                                  : head + "after \"" + before + "\" in line " + of + ": the rest of that line";
+    if (line < lines)
+        text += " and the " + std::to_string(lines - line) + (lines - line == 1 ? " line" : " lines") + " after it";
+    return text + (line < lines ? " were" : " was") + " not taken.";
+}
 
 const char* KindName(ControlKind kind)
 {
@@ -305,19 +362,26 @@ bool DialogDriver::Type(const ControlRef& ref, const std::string& text)
         return Fail(Describe(m_dialog.IndexOf(c->id)) + " is read-only");
     const int id = c->id;
     m_dialog.NoteFocus(id);
-    // An edit with a limit takes no characters beyond it.
+    // An edit with a limit takes no characters beyond it, and says what it left out.
     std::string typed = text;
+    std::string cut;
     if (c->maxChars > 0) {
         int chars = 0;
         std::size_t i = 0;
         for (; i < typed.size(); ++i) {
-            if ((static_cast<unsigned char>(typed[i]) & 0xC0) != 0x80 && ++chars > c->maxChars)
+            if (IsLeadByte(typed[i]) && ++chars > c->maxChars)
                 break;
         }
+        if (i < typed.size())
+            cut = CutNotice(*c, typed, i);
         typed.resize(i);
     }
     m_dialog.SetText(id, typed);
     m_dialog.SendNotify(id, Notify::EditChange);
+    if (!cut.empty()) {
+        Ui().Beep(BeepKind::Default);
+        ShowMessage(cut, m_dialog.Caption(), MsgButtons::Ok, MsgIcon::Warning);
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/asciicase.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
 #include <cmath>
 #include <limits>

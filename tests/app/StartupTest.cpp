@@ -3,6 +3,7 @@
 // macro, File > Open's extensions and the close of unsaved data; a profile whose lock is held by
 // another program or cannot serve.
 #include "app/CEcApp.h"
+#include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/HeadlessShell.h"
@@ -410,8 +411,7 @@ TEST_F(Startup, RunMacroFlagRunsTheMacroOnlyWithoutAFile)
         shell.Exit();
     }
     {
-        const std::string data = home.Path() + "/run.bin";
-        ASSERT_TRUE(plat::WriteFileAtomic(data, "x", 1));
+        const std::string data = ectest::WritePeakCv(home.Path(), "run.bin");
         CEcApp app;
         plat::HeadlessShell shell;
         ASSERT_TRUE(shell.Start(app, { data, "/runmacro:" + macro }));
@@ -428,9 +428,16 @@ TEST_F(Startup, OpenAppendsTheChosenFiltersExtension)
     CEcApp app;
     plat::HeadlessShell shell;
     ASSERT_TRUE(shell.Start(app));
+    // A data file and its text file, each of which opens.
+    const std::string data = ectest::WriteDataFile(home.Path(), "typed4.bin", [](CExpData& d) {
+        ectest::FillPeakCv(d, 1600);
+        d.m_iRunYear = 2024;
+        d.m_iRunMonth = 5;
+        d.m_iRunDay = 6;
+    });
+    ASSERT_EQ(app.GetActiveEcDoc()->ConvertFileToText(data, home.Path() + "/typed2.txt"), 1);
     for (const auto& [filter, ext] : std::vector<std::pair<int, std::string>>{ { 2, ".txt" }, { 4, ".bin" } }) {
         const std::string name = home.Path() + "/typed" + std::to_string(filter);
-        ASSERT_TRUE(plat::WriteFileAtomic(name + ext, "x", 1));
         ui.AnswerFile({ true, { name }, filter });
         EXPECT_TRUE(shell.Command(plat::kCmdFileOpen));
         EXPECT_EQ(app.GetActiveDocument()->GetPathName(), name + ext);

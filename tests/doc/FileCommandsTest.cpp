@@ -1,6 +1,7 @@
 // File > Delete, Convert to Text and List Data File on chosen files: the question, the files
 // deleted and those reported, the text files written beside the data files, the refusals.
 #include "datafile/CExpData.h"
+#include "datafile/filelists.h"
 #include "datafile/probeimage.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -176,17 +177,18 @@ std::string ResultsOf(const std::string& listing)
     return from == std::string::npos ? std::string() : listing.substr(from, to - from);
 }
 
-TEST_F(FileCommands, ConvertToTextAndListDataFileTakeThePeakAndPlotChoicesOfTheDocument)
+TEST_F(FileCommands, ConvertToTextAndListDataFileGiveTheResultsOfTheFileItself)
 {
-    // A voltammogram with one peak each way. Its results follow the active document's peak shape
-    // and peak definition, whatever the file holds, on both roads: the text file and the dialog.
-    const std::string file = ectest::WritePeakCv(dir, "cv.bin");
-    const auto convert = [&] {
+    // A voltammogram with one peak each way, 1e-5 A high at 0.07 V (forward) and 0.13 V
+    // (reverse), saved with its own peak shape and definition. The text file and the dialog give
+    // the results the file gives opened as the present data, whatever the document that converts
+    // it shows: an impedance document with another peak shape and width among them.
+    const auto convert = [&](const std::string& file) {
         Choose(file);
         doc->OnConvertToText();
-        return ResultsOf(ReadText(dir + "/cv.txt"));
+        return ResultsOf(ReadText(filelists::TextFilePathOf(file)));
     };
-    const auto listInDialog = [&] {
+    const auto listInDialog = [&](const std::string& file) {
         std::string shown;
         ui.OnDialog([&](plat::Dialog& dialog) {
             plat::DialogDriver(dialog).Open();
@@ -198,36 +200,53 @@ TEST_F(FileCommands, ConvertToTextAndListDataFileTakeThePeakAndPlotChoicesOfTheD
         ui.OnDialog(nullptr);
         return ResultsOf(shown);
     };
+    const auto listOpened = [&](const std::string& file) {
+        CEcDoc opened;
+        EXPECT_TRUE(opened.OnOpenDocument(file));
+        opened.m_strTextFilePath = dir + "/opened.txt";
+        EXPECT_EQ(opened.ListData(1), 1);
+        return ResultsOf(ReadText(dir + "/opened.txt"));
+    };
 
-    // The file's peaks are Gaussian, 1e-5 A high at 0.07 V (forward) and 0.13 V (reverse).
     struct Case
     {
         const char* what;
-        int shape;
-        float width;
+        int shape;      ///< the file's
+        float width;    ///< the file's
+        int docShape;   ///< the converting document's
+        float docWidth; ///< the converting document's
+        int docTechnique;
         const char* holds;
         const char* lacks;
     };
     const Case cases[] = {
-        { "Gaussian, wider than the peaks: their whole height", 0, 0.5f, "Ep = 0.070V\r\nip = 1.000e-5A\r\n", "" },
-        { "Gaussian, narrow: the place, not the height", 0, 0.01f, "Ep = 0.070V\r\n", "ip = 1.000e-5A" },
-        { "diffusive: no such peak", 1, 0.04f, "Segment 2:", "Ep = " },
+        { "wide Gaussian, diffusive document", 0, 0.5f, 1, 0.04f, 14, "Ep = 0.070V\r\nip = 1.000e-5A\r\n", "" },
+        { "narrow Gaussian, wide document", 0, 0.01f, 0, 0.5f, 0, "Ep = 0.070V\r\n", "ip = 1.000e-5A" },
+        { "diffusive: no such peak, Gaussian document", 1, 0.04f, 0, 0.5f, 14, "Segment 2:", "Ep = " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc->m_setup.m_iPeakShape = c.shape;
-        doc->m_setup.m_fPeakWidth = c.width;
-        const std::string converted = convert();
+        const std::string file = ectest::WriteDataFile(dir, "cv.bin", [&](CExpData& d) {
+            ectest::FillPeakCv(d, 1600);
+            d.m_iPeakShape = c.shape;
+            d.m_fPeakWidth = c.width;
+        });
+        doc->m_setup.m_iTechnique = c.docTechnique;
+        doc->m_setup.m_iPeakShape = c.docShape;
+        doc->m_setup.m_fPeakWidth = c.docWidth;
+        const std::string converted = convert(file);
         EXPECT_NE(converted.find(c.holds), std::string::npos) << converted;
         if (*c.lacks) {
             EXPECT_EQ(converted.find(c.lacks), std::string::npos) << converted;
         }
-        EXPECT_EQ(listInDialog(), converted);
+        EXPECT_EQ(listInDialog(file), converted);
+        EXPECT_EQ(listOpened(file), converted);
     }
     EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
 
-    // An A.C. voltammogram saved as its total current gets the column of the quantity the
-    // document shows.
+    // An A.C. voltammogram saved as its total current gets the column of the quantity an A.C.
+    // document shows; a document of another technique, whose plot choices mean other plots,
+    // leaves the file's own.
     const std::string acv = ectest::WriteDataFile(dir, "acv.bin", [](CExpData& d) {
         d.m_iTechnique = 9;
         d.m_strTechAbbr = "ACV";
@@ -236,11 +255,15 @@ TEST_F(FileCommands, ConvertToTextAndListDataFileTakeThePeakAndPlotChoicesOfTheD
         for (int i = 0; i < 20; ++i)
             d.m_pX[i] = 0.01f * static_cast<float>(i);
     });
-    doc->m_setup.m_iPlotData = 2;
-    Choose(acv);
-    doc->OnConvertToText();
-    const std::string listed = ReadText(dir + "/acv.txt");
-    EXPECT_NE(listed.find("Out-of-phase(i/A), Phase(deg)\r\n"), std::string::npos) << listed;
+    for (const auto& [technique, column] : { std::pair{ 9, true }, std::pair{ 14, false } }) {
+        SCOPED_TRACE(technique);
+        doc->m_setup.m_iTechnique = technique;
+        doc->m_setup.m_iPlotData = 2;
+        Choose(acv);
+        doc->OnConvertToText();
+        const std::string listed = ReadText(dir + "/acv.txt");
+        EXPECT_EQ(listed.find("Out-of-phase(i/A), Phase(deg)\r\n") != std::string::npos, column) << listed;
+    }
 }
 
 TEST_F(FileCommands, ScanningProbeImageIsListedWithBothChannels)

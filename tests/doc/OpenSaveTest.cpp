@@ -627,7 +627,8 @@ TEST_F(OpenSave, ExtensionChoosesTheReader)
         CEcDoc d;
         d.m_strTitle = "Empty";
         const std::string path = dir + "/" + c.file;
-        ASSERT_TRUE(d.OnOpenDocument(path));
+        // A file whose data were not taken is not shown.
+        EXPECT_EQ(d.OnOpenDocument(path), c.points > 0);
         EXPECT_EQ(d.m_strTitle, c.title);
         EXPECT_EQ(d.m_strFilePath, dir + "/" + c.filePath);
         EXPECT_EQ(d.m_data.m_iPointCount, c.points);

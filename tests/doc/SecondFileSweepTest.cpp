@@ -330,7 +330,10 @@ TEST_F(SecondFileSweep, OverlayAndParallelFilesAreDrawnAsAlone)
 
         for (const int layout : { 1, 2 }) {
             SCOPED_TRACE(layout == 1 ? "overlay" : "parallel");
-            ASSERT_TRUE(doc->OnOpenDocument(PresentFor(f)));
+            // The present file's values stay loaded also where its own window holds no point
+            // (it opens no window of its own then): the layouts draw the other file.
+            (void)doc->OnOpenDocument(PresentFor(f));
+            ASSERT_EQ(doc->m_data.m_iTechnique, f.technique == tech::CV ? tech::CP : tech::CV);
             doc->m_setup.m_iPlotData = f.plot;
             doc->m_setup.m_iDataChannel = f.channel;
             doc->m_setup.m_iCurrentDensity = alone->m_setup.m_iCurrentDensity;
@@ -373,7 +376,8 @@ TEST_F(SecondFileSweep, PrintedPagesAreThoseOfTheFilesPrintedAlone)
     ASSERT_NE(doc, nullptr);
     for (const int present : { tech::CV, tech::CP }) {
         SCOPED_TRACE(present);
-        ASSERT_TRUE(doc->OnOpenDocument(WritePresentFile(home.Path(), present)));
+        (void)doc->OnOpenDocument(WritePresentFile(home.Path(), present));
+        ASSERT_EQ(doc->m_data.m_iTechnique, present);
         plat::FileDialogResult chosen;
         chosen.ok = true;
         chosen.paths = paths;

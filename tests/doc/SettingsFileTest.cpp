@@ -6,6 +6,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/CSimSettings.h"
 #include "doc/Globals.h"
+#include "platform/DialogDriver.h"
 #include "platform/basepath.h"
 #include "platform/codepage.h"
 #include "platform/filenotices.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -555,7 +557,36 @@ TEST_F(SettingsFile, UnwritableFileIsReportedAndSkipped)
     EXPECT_EQ(doc.WriteSettingsFile(0), 0);
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].caption, "Error");
-    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write.");
+    // The box names the file and why it was not written.
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "Can not open file for write.\n" + doc.m_strCfgFound + ": its lock file " + doc.m_strCfgFound
+                  + ".lock cannot be made (No such file or directory)");
     doc.m_strCfgFound.clear();
     ui.Reset();
+}
+
+// The macro text that Control > Macro Command leaves (OK, without a run) is the next start's: a
+// document made after it, which reads the settings file, keeps it in force, and so does every
+// document's write at the end.
+TEST_F(SettingsFile, MacroTextOfTheEditorOutlivesALaterDocument)
+{
+    g_strMacroText = "# welcome\n";
+    auto first = std::make_unique<CEcDoc>();
+    ui.OnDialog([](plat::Dialog& dialog) {
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        EXPECT_TRUE(driver.Run("set Macro Command Editor=\"beep\"; ok")) << driver.Error();
+        return driver.Result();
+    });
+    first->OnMacroCommand();
+    ui.OnDialog({});
+    ASSERT_EQ(g_strMacroText, "beep\n");
+
+    auto later = std::make_unique<CEcDoc>();
+    EXPECT_EQ(g_strMacroText, "beep\n");
+    first.reset();
+    later.reset();
+    g_strMacroText = "# welcome\n";
+    CEcDoc next;
+    EXPECT_EQ(g_strMacroText, "beep\n");
 }

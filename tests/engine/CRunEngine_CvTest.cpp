@@ -128,6 +128,19 @@ TEST_F(CvRun, ResistorCvComesBackToTheDocument)
               m_dc.m_texts.end());
 }
 
+// The run's points are new present data: a derived plot shown before (a Peak Parameter Plot's
+// mode, as the command leaves it) gives way to them.
+TEST_F(CvRun, ARunEndsADerivedPlot)
+{
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
+    Connect(vi);
+    auto doc = MakeDoc({ .highE = 0.1f, .lowE = 0, .segments = 1 });
+    doc->m_iPeakParamPlot = 1;
+    doc->RunExperiment(m_dc);
+    ASSERT_GT(doc->m_data.m_iPointCount, 0);
+    EXPECT_FALSE(doc->ShowsDerivedPlot());
+}
+
 TEST_F(CvRun, StrippingRunListsItsDepositionCharge)
 {
     // Deposition at +0.5 V for 0.5 s through 1 MOhm: 0.5 uA, 0.25 uC (a little more or less when

@@ -6,6 +6,8 @@
 #include "dataproc/CPolarR.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "platform/DiscardingDC.h"
 #include "platform/numtext.h"
 #include "support/DataFiles.h"
 #include "support/DialogScript.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -129,6 +132,62 @@ TEST_F(AnalysisPlots, LevichPlotPassesOverFilesItCannotUseSilently)
               (std::vector<std::string>{ "Rotation rate should not be zero in the data file.",
                                          "At least three CV or LSV peaks are needed to make a plot." }));
     EXPECT_EQ(doc->m_iPeakParamPlot, 0);
+}
+
+// New present data end a derived plot: CV Simulate after a Peak Parameter Plot presents the
+// simulated voltammogram with its own titles, as a file opened after it would, and so does a
+// CV fit started over it, which works on the plot of the present data.
+TEST_F(AnalysisPlots, NewPresentDataEndThePeakParameterPlot)
+{
+    std::vector<std::string> paths;
+    for (int k = 0; k < 3; ++k)
+        paths.push_back(PeakFile(home.Path(), "cv" + std::to_string(k) + ".bin", 0.05f * (k + 1), 1e-5f * (k + 1)));
+    const auto peakParameterPlot = [&] {
+        scripts[160] = "set Ep To (V)=0.3; click Select Files";
+        ui.AnswerFile({ true, paths, 1 });
+        doc->OnPeakParameterPlot();
+        ASSERT_EQ(doc->m_iPeakParamPlot, 1);
+        ASSERT_EQ(doc->m_data.m_iPointCount, 3);
+    };
+
+    // A + e = B at 1 mM, 0.5 V to -0.5 V and back at 0.1 V/s in 1 mV steps.
+    engine::SetDocumentTechnique(*doc, tech::CV, 0, 0);
+    doc->m_strMechanism = "A + e = B\r\n";
+    CSimSettings& sim = doc->m_simSetup;
+    sim.m_speciesCount = 2;
+    sim.m_equationCount = 1;
+    sim.m_speciesLetters[1] = u'A';
+    sim.m_speciesLetters[2] = u'B';
+    const char16_t text[] = u"A+e=B";
+    std::copy(text, text + 5, sim.m_equationText[0]);
+    sim.m_k[1] = 10.0f;
+    sim.m_conc[1] = 0.001f;
+    CParamBlock& s = doc->m_setup;
+    s.m_fInitE = s.m_fHighE = 0.5f;
+    s.m_fLowE = -0.5f;
+    s.m_fSegments = s.m_fSegments2 = 2.0f;
+    s.m_fScanRate = 0.1f;
+    s.m_fSampleInterval = 0.001f;
+    s.m_strText5 = "Potential";
+    peakParameterPlot();
+
+    doc->OnCvSimulate();
+    ASSERT_EQ(doc->m_iCvSimPending, 1);
+    doc->m_iCvSimStarted = 1;
+    plat::DiscardingDC dc(640, 480);
+    ASSERT_EQ(doc->RunCvSimulation(dc), 1);
+    EXPECT_FALSE(doc->ShowsDerivedPlot());
+    EXPECT_EQ(doc->m_iPresentDataPlot, 1);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
+    EXPECT_EQ(doc->m_data.m_strText5, "Potential");
+    EXPECT_FLOAT_EQ(doc->m_pDispX[0], 0.499f);
+
+    // Headless no view paints: the fit is asked for and ends unrun.
+    peakParameterPlot();
+    doc->OnCvFitting();
+    EXPECT_FALSE(doc->ShowsDerivedPlot());
+    EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
+    EXPECT_FLOAT_EQ(doc->m_pDispX[0], 0.499f);
 }
 
 TEST_F(AnalysisPlots, PeakParametersDialogChoosesFiles)

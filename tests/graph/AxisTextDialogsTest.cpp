@@ -49,7 +49,7 @@ TEST_F(AxisTextDialogs, AxisOptionsListsAndTheirChoices)
         EXPECT_EQ(x.Text("Axis Label::Size"), "11");
         EXPECT_EQ(x.GetDialog().GetFillColor(250), RgbColor(64, 128, 0));
     };
-    // A title of 61 characters and a reference electrode of 33 cannot be typed.
+    // A title of 61 characters and a reference electrode of 33 are cut at their limits.
     const std::string title61(61, 't');
     const std::string ref33(33, 'r');
     scripts[1035] = "select Grid Line::Style=Solid Line; select Axis Line::Thickness=10; select Long Divisions=Auto; "
@@ -65,7 +65,13 @@ TEST_F(AxisTextDialogs, AxisOptionsListsAndTheirChoices)
     EXPECT_EQ(d.m_szRefElectrode, std::string(32, 'r'));
     EXPECT_EQ(d.m_crGrid, RgbColor(255, 0, 0));
     EXPECT_EQ(d.m_crAxis, 0u) << "Cancel in the picker leaves the axis colour";
-    EXPECT_TRUE(ui.Boxes().empty());
+    // What the limits cut is said.
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The field holds at most 60 characters: the text was cut after \"..." + std::string(20, 't')
+                  + "\"; its last character was not taken.");
+    EXPECT_EQ(ui.Boxes()[1].text.rfind("The field \"Ref. Electrode\" holds at most 32 characters", 0), 0u)
+        << ui.Boxes()[1].text;
 }
 
 TEST_F(AxisTextDialogs, AxisOptionsFontChoice)

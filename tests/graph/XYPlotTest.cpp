@@ -4,12 +4,14 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "graph/CXYPlot.h"
+#include "platform/DialogDriver.h"
 #include "platform/files.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +255,34 @@ TEST_F(XYPlotDialog, PlotButtonsParseOrRefuse)
     EXPECT_EQ(table.m_iParallel, 1);
     EXPECT_EQ(table.m_iOverlay, 0);
     EXPECT_EQ(table.m_iCount, 3);
+}
+
+// A table pasted beyond the editor's 4095 characters is cut there, and a box says so and where:
+// 200 lines (4.4 kB) of which 183 fill 4092 characters, so that the cut falls after "0.4" of
+// line 184; Plot then names that line.
+TEST_F(XYPlotDialog, APasteBeyondTheEditorsLimitSaysWhereItWasCut)
+{
+    std::string table;
+    for (int k = 1; k <= 200; ++k) {
+        // Lines of 22 characters, or 23 with a minus sign: 117 * 22 + 66 * 23 = 4092.
+        const float x = k <= 183 ? 0.002f * static_cast<float>(k) : 0.4f + 0.001f * static_cast<float>(k - 184);
+        char line[40];
+        std::snprintf(line, sizeof line, "%.4f  %.6e\r\n", x, k > 117 && k <= 183 ? -1e-6 * k : 1e-6 * k);
+        table += line;
+    }
+    ASSERT_EQ(table.substr(4092, 3), "0.4");
+    CXYPlot dlg;
+    inspect[262] = [&](plat::DialogDriver& d) { EXPECT_TRUE(d.Type(CXYPlot::kIdData, table)) << d.Error(); };
+    scripts[262] = "click Plot; cancel";
+    EXPECT_EQ(dlg.DoModal(), plat::kIdCancel);
+    EXPECT_EQ(dlg.GetText(CXYPlot::kIdData), table.substr(0, 4095));
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "X-Y Plot");
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The field \"X, Y Data Array Editor\" holds at most 4095 characters: the text was cut after \"0.4\" in "
+              "line 184 of 200: the rest of that line and the 16 lines after it were not taken.");
+    // The plot takes the editor's first 4094 characters.
+    EXPECT_EQ(ui.Boxes()[1].text, "Error in line 184: 0.\nBoth X and Y data should appear in the line.");
 }
 
 TEST_F(XYPlotDialog, CommandPlotsTheTableOrRefusesEqualValues)

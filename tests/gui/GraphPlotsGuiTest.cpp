@@ -7,6 +7,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/commandids.h"
+#include "engine/headlessrun.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
@@ -28,7 +29,9 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -97,6 +100,33 @@ TEST(QtGraphPlots, XYOverlayAndPeakParameterPlots)
         ASSERT_TRUE(drawn());
         Keep(window, "graphplots_xy_plot");
 
+        // A table pasted beyond the editor's 4095 characters is cut there, and a box says where.
+        std::string table;
+        for (int k = 1; k <= 200; ++k) {
+            char line[40];
+            std::snprintf(line, sizeof line, "%.4f  %.6e\n", 0.002 * k, 1e-6 * k);
+            table += line;
+        }
+        ui.Reset();
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "X-Y Plot"; },
+                            [&](QWidget* w) {
+                                auto* editor = Control<QPlainTextEdit>(w, 349);
+                                editor->clear();
+                                editor->insertPlainText(QString::fromStdString(table));
+                                // 4095 characters, a line end counted as two as the editor keeps it.
+                                const QString kept = editor->toPlainText();
+                                EXPECT_EQ(kept.size() + kept.count('\n'), 4095);
+                                Keep(w, "graphplots_xy_cut");
+                                Control<QPushButton>(w, plat::kIdCancel)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kXYPlot);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text.rfind("The field \"X, Y Data Array Editor\" holds at most 4095 characters: the "
+                                           "text was cut after \"",
+                                           0),
+                  0u)
+            << ui.Boxes()[0].text;
+
         // Overlay Plots on the empty document: the first file becomes the present data.
         ui.AnswerFile({ true, files, 1 });
         app->GetMainFrame()->RouteCommand(cmd::kOverlayPlots);
@@ -127,6 +157,32 @@ TEST(QtGraphPlots, XYOverlayAndPeakParameterPlots)
         EXPECT_EQ(doc->m_data.m_iPointCount, 3);
         ASSERT_TRUE(drawn());
         Keep(window, "graphplots_peak_plot");
+
+        // CV Simulate after it draws the simulated voltammogram as present data, with its titles.
+        engine::SetDocumentTechnique(*doc, 0, 0, 0);
+        doc->m_strMechanism = "A + e = B\r\n";
+        CSimSettings& sim = doc->m_simSetup;
+        sim.m_speciesCount = 2;
+        sim.m_equationCount = 1;
+        sim.m_speciesLetters[1] = u'A';
+        sim.m_speciesLetters[2] = u'B';
+        const char16_t equation[] = u"A+e=B";
+        std::copy(equation, equation + 5, sim.m_equationText[0]);
+        sim.m_k[1] = 10.0f;
+        sim.m_conc[1] = 0.001f;
+        CParamBlock& s = doc->m_setup;
+        s.m_fInitE = s.m_fHighE = 0.5f;
+        s.m_fLowE = -0.5f;
+        s.m_fSegments = s.m_fSegments2 = 2.0f;
+        s.m_fScanRate = 0.1f;
+        s.m_fSampleInterval = 0.001f;
+        ui.Reset();
+        app->GetMainFrame()->RouteCommand(cmd::kCvSimulate);
+        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_strTitle == "Sim Unsaved" && !doc->m_iCvSimPending; }))
+            << (ui.Boxes().empty() ? std::string() : ui.Boxes().front().text);
+        EXPECT_FALSE(doc->ShowsDerivedPlot());
+        ASSERT_TRUE(drawn());
+        Keep(window, "graphplots_sim_after_peak");
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();

@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -138,6 +139,59 @@ TEST(QtOpenFile, EveryFileOpensInAWindowOfItsOwn)
         ASSERT_TRUE(ectest::WaitFor([&] { return activeDoc() && activeDoc()->m_data.m_iPointCount == 1600; }));
         EXPECT_EQ(tabTexts().size(), 3u);
         EXPECT_EQ(window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString(), "first.bin");
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
+
+// A two-column text file of another program (a header line, tab or comma separated, CRLF) is
+// no text file of the system: File > Open refuses it, the first box naming it, and leaves no
+// window and no recent-file entry, as a missing file does; a data file opened after it is shown.
+TEST(QtOpenFile, ARefusedFileLeavesNoWindowNorRecentEntry)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    const std::string tabs = home.Path() + "/table.txt";
+    const std::string commas = home.Path() + "/table.csv";
+    for (const auto& [path, separator] : { std::pair{ tabs, "\t" }, std::pair{ commas, "," } }) {
+        std::string text = std::string("Potential/V") + separator + "Current/A\r\n";
+        for (int i = 0; i < 5; ++i)
+            text += std::to_string(0.1 * i) + separator + std::to_string(1e-6 * i) + "\r\n";
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    const std::string cv = ectest::WritePeakCv(home.Path());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        const auto recent = [&] { return app->GetRecentFileList()->Entries(); };
+        const std::vector<std::string> recentBefore = recent();
+
+        for (const std::string& path : { tabs, commas }) {
+            SCOPED_TRACE(path);
+            ui.Reset();
+            ectest::AnswerFiles(ui, { path });
+            app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+            ASSERT_EQ(ui.Boxes().size(), 2u);
+            EXPECT_EQ(ui.Boxes()[0].text, "Not a proper text file.\n" + path);
+            EXPECT_EQ(ui.Boxes()[1].text, "Open Document: error reading " + path);
+            EXPECT_EQ(app->GetDocuments().size(), 1u);
+            EXPECT_EQ(window->TabBar()->count(), 1);
+            EXPECT_EQ(recent(), recentBefore);
+        }
+
+        ectest::AnswerFiles(ui, { cv });
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        EXPECT_EQ(recent().front(), cv);
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();

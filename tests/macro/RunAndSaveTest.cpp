@@ -115,6 +115,22 @@ TEST_F(MacroCommands, SaveWritesTheDataAndLeavesFileSaveAsking)
     EXPECT_EQ(ui.FileRequests().size(), 1u);
 }
 
+// A macro that saves one name twice keeps both files; the notice names its own earlier save as
+// what took the name, and a file that stood there before as another file.
+TEST_F(MacroCommands, ANameSavedTwiceKeepsBothAndSaysWhatTookIt)
+{
+    FakeData();
+    const std::string a = dir + "/a";
+    std::ofstream(dir + "/b.txt", std::ios::binary) << "another program's";
+    Run("tsave:" + a + "\ntsave:" + a + "\ntsave:" + dir + "/b\n");
+    EXPECT_EQ(doc.m_arrMacroFilesWritten, (std::vector<std::string>{ a + ".txt", a + "-2.txt", dir + "/b-2.txt" }));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              a + ".txt was taken by an earlier save of this macro when the data were saved.\nThey were saved to " + a
+                  + "-2.txt.\n\n" + dir + "/b.txt was taken by another file when the data were saved.\nThey were "
+                  + "saved to " + dir + "/b-2.txt.");
+}
+
 // A text file that leaves out a header the code page lacks says so; no data file holds the
 // header the macro set, so the notice claims none.
 TEST_F(MacroCommands, ATextFileWithoutItsDataFileSaysWhatItLeftOut)

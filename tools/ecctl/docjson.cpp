@@ -180,11 +180,14 @@ bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui
     ui.Reset();
     if (error = NoFileText(path, CEcDoc::OpenedFileKind(path)); !error.empty())
         return false;
-    // The application shows a window also for a file it could not read; a tool makes no
-    // document of it, so that nothing is printed or saved from what the file did not hold.
+    // A file whose data were not taken makes no document, in the application as here, so that
+    // nothing is printed or saved from what the file did not hold.
     const bool shown = doc.OnOpenDocument(path);
     if (!shown || !doc.m_iFileTaken) {
         std::string why = ui.Boxes().empty() ? std::string("it holds no data points") : ui.Boxes().front().text;
+        // The file is named already: the line of the box that names it is left out.
+        if (const std::string named = "\n" + path; why.size() > named.size() && why.ends_with(named))
+            why.resize(why.size() - named.size());
         error = "'" + path + "' was not opened: " + OneLine(why);
         // A technique the model in use does not offer: the model that reads it is named.
         const int model = doc.m_setup.m_iInstrumentModel;

@@ -167,8 +167,9 @@ nlohmann::json UnsavedPoints::SayAndList() const
     for (const SavedFile& saved : m_doc.m_savedElsewhere) {
         if (saved.TookFreeName())
             std::fprintf(stderr,
-                         "ecctl: %s was taken by another file: the data were saved to %s\n",
+                         "ecctl: %s was taken by %s: the data were saved to %s\n",
                          OneLine(saved.asked).c_str(),
+                         saved.Taker().c_str(),
                          OneLine(saved.file).c_str());
         else
             SaySavedFile(saved);

@@ -274,7 +274,7 @@ void CEcDoc::PresentApproachCurve(int n, int fit)
     m_readCut = CutRead();
     m_iTitlePending = 1;
     m_iDataSaved = 0;
-    m_iPlotLayout = 0;
+    ResetPlotMode();
     PrepareDisplayData();
     plat::Ui().Beep(plat::BeepKind::Default);
     UpdateAllViews(nullptr);

@@ -42,6 +42,12 @@ void CEcDoc::OnCvFitting()
         ShowError(37);
         return;
     }
+    // The fit works on the plot of the present data, whose scales it takes from the view: a
+    // derived plot in its place (peak parameters, X-Y, semilog ...) gives way to it first.
+    if (ShowsDerivedPlot()) {
+        ResetPlotMode();
+        PrepareDisplayData();
+    }
     CCvFitter& w = *m_pCvFitter;
     w.m_fitActive = 0;
     m_iCvFitRunning = 0;

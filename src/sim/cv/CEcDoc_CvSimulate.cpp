@@ -154,7 +154,8 @@ void CEcDoc::TakeSimulationResults(const CCvSimEngine& engine)
     m_readCut = CutRead();
     m_iTitlePending = 1;
     m_iDataSaved = 0;
-    m_iPlotLayout = 0;
+    // New present data end a special plot (peak parameters, X-Y, semilog ...), as a file does.
+    ResetPlotMode();
     PrepareDisplayData();
     plat::Ui().Beep(plat::BeepKind::Default);
 }
