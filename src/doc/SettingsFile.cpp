@@ -202,8 +202,22 @@ struct Bounded
     const char* item;
     const char* field;
     const plat::FieldBounds& bounds;
+    /// For a field of buttons whose values are not a range: the values it takes, and the text
+    /// that says so in place of the bounds' message.
+    bool (*takes)(double) = nullptr;
+    const char* message = nullptr;
 };
+bool LineFrequency(double hz)
+{
+    return hz == 50 || hz == 60;
+}
 const Bounded kBounded[] = {
+    { "g_iComPort", "the Com Port of System", settingbounds::kComPort },
+    { "g_iLineFrequency",
+      "the Line Frequency of System",
+      settingbounds::kLineFrequency,
+      LineFrequency,
+      "Choose 50 Hz or 60 Hz." },
     { "g_fXScale", "the X Scale of Graph Options", settingbounds::kPlotScale },
     { "g_fYScale", "the Y Scale of Graph Options", settingbounds::kPlotScale },
     { "m_setup.m_fElectrodeArea", "the Electrode Area of Graph Options", settingbounds::kElectrodeArea },
@@ -289,7 +303,7 @@ bool HoldToBounds(const std::vector<HeldValues>& held, std::string& damage)
             const bool real = h.entry.kind == ItemKind::Float;
             const double v =
                 real ? static_cast<const float*>(h.entry.values)[i] : static_cast<const int*>(h.entry.values)[i];
-            if (h.bounded->bounds.Takes(v))
+            if (h.bounded->bounds.Takes(v) && (!h.bounded->takes || h.bounded->takes(v)))
                 continue;
             if (taken) {
                 const std::string stored = real ? plat::ShortestText(static_cast<const float*>(h.entry.values)[i])
@@ -300,8 +314,8 @@ bool HoldToBounds(const std::vector<HeldValues>& held, std::string& damage)
                     const auto open = name.find('[');
                     field.replace(at, 1, name.substr(open + 1, name.size() - open - 2));
                 }
-                damage =
-                    "holds " + stored + " for " + field + ", which it refuses (" + h.bounded->bounds.Message() + ")";
+                damage = "holds " + stored + " for " + field + ", which it refuses ("
+                    + (h.bounded->message ? std::string(h.bounded->message) : h.bounded->bounds.Message()) + ")";
             }
             taken = false;
             if (real)

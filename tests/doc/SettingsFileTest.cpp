@@ -144,6 +144,8 @@ void Scramble(const settingsfile::DocValues& doc)
     g_iTextSegFrom = 5;
     g_iTextSegTo = 77;
     g_iDataLength = 6;
+    g_iComPort = 8;
+    g_iLineFrequency = 50;
     g_iQuietCurrentDisplay = 1;
     g_iTriggerMode = 1;
     CSimSettings& sim = *doc.simSetup;
@@ -295,6 +297,11 @@ TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
           &g_iDataLength,
           nullptr,
           "holds 40 for the data length of System, which it refuses (Enter an integer between 0 and 7.)" },
+        { 540,
+          55,
+          &g_iLineFrequency,
+          nullptr,
+          "holds 55 for the Line Frequency of System, which it refuses (Choose 50 Hz or 60 Hz.)" },
     };
     g_iComPort = 4;
     std::vector<std::uint8_t> good = WriteBytes();
@@ -311,6 +318,16 @@ TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
         EXPECT_EQ(c.floatValue ? *c.floatValue : static_cast<float>(*c.intValue), before);
         EXPECT_EQ(g_iComPort, 4);
     }
+
+    // The port's nine buttons: a port 0 keeps the one in force.
+    std::vector<std::uint8_t> bytes = good;
+    PutI32(bytes, 536, 0);
+    g_iComPort = 2;
+    std::string damage;
+    plat::BinaryReader in(bytes.data(), bytes.size());
+    EXPECT_EQ(settingsfile::Read(in, Values(), 1, &damage), settingsfile::kValuesHeld);
+    EXPECT_EQ(damage, "holds 0 for the Com Port of System, which it refuses (Enter an integer between 1 and 9.)");
+    EXPECT_EQ(g_iComPort, 2);
 }
 
 TEST_F(SettingsFile, OtherVersionReadsNothingAndIsRewrittenAs41)
