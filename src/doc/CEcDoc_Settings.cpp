@@ -52,9 +52,15 @@ void CEcDoc::ReadSettingsFile()
         why = "cannot be read (" + plat::LastFileErrorReason() + ")";
     else if (why.empty())
         read = settingsfile::Read(in, values, 1, &why);
-    // What this document holds now is what its writes count as unchanged.
+    // What the file holds is what this document's writes count as unchanged: a value the read
+    // rules corrected (a data point interval above 1000, a baud word above 1) differs from it and
+    // is written back.
     m_settingsSeen = settingsfile::Pieces(values);
     if (why.empty()) {
+        std::vector<std::string> file =
+            settingsfile::PiecesOfFile(values, std::vector<std::uint8_t>(in.Data(), in.Data() + in.Size()));
+        if (!file.empty())
+            m_settingsSeen = std::move(file);
         m_strCfgFound = path;
         return;
     }

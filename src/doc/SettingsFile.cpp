@@ -642,6 +642,14 @@ std::vector<std::string> Pieces(const DocValues& doc)
     return pieces;
 }
 
+std::vector<std::string> PiecesOfFile(const DocValues& doc, const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::string> pieces;
+    if (!SplitPieces(doc, bytes, pieces) || pieces.size() != Pieces(doc).size())
+        pieces.clear();
+    return pieces;
+}
+
 std::string
 MergedBytes(const DocValues& doc, const std::vector<std::string>& seen, const std::vector<std::uint8_t>& disk)
 {

@@ -74,6 +74,8 @@ void Write(plat::BinaryWriter& out, const DocValues& doc);
 /// The bytes Write writes, cut into pieces: the identifier and version, each entry of the layout
 /// in file order, then the marker with the whole face names.
 std::vector<std::string> Pieces(const DocValues& doc);
+/// A whole settings file of this version cut as Pieces cuts the values; empty when it is none.
+std::vector<std::string> PiecesOfFile(const DocValues& doc, const std::vector<std::uint8_t>& bytes);
 
 /// The bytes to write over a settings file that now holds disk (empty when there is none): those
 /// of Write, except that each piece equal to the same piece of seen (the pieces as the writer

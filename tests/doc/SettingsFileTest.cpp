@@ -262,6 +262,27 @@ TEST_F(SettingsFile, ReadRulesCorrectTheirValues)
     EXPECT_EQ(g_iRecordChoice, 3);
 }
 
+// What the read rules corrected is written back at the next write, not the file's own value.
+TEST_F(SettingsFile, ValuesTheReadRulesCorrectAreWrittenBack)
+{
+    {
+        CEcDoc first;
+        g_iDataPointInterval = 1500;
+        g_iBaud = 2;
+        ASSERT_TRUE(first.WriteSettingsFile(1));
+    }
+    const std::string path = plat::BasePath() + ".cfg";
+    ASSERT_EQ(I32At(FileBytes(path), 556), 1500);
+    {
+        CEcDoc next;
+        EXPECT_EQ(g_iDataPointInterval, 1);
+        ASSERT_TRUE(next.WriteSettingsFile(1));
+    }
+    const std::vector<std::uint8_t> bytes = FileBytes(path);
+    EXPECT_EQ(I32At(bytes, 556), 1);
+    EXPECT_EQ(I32At(bytes, 708), 0);
+}
+
 // A number that the dialog of its field would refuse keeps the value in force before the reading;
 // the other values are taken, and the first refused one is said.
 TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
