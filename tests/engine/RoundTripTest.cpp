@@ -135,10 +135,11 @@ void ExpectSameData(
         EXPECT_EQ(again.block.m_iWindowLast, live.block.m_iWindowLast);
     }
     // Sweep-step functions show their points by segment, each a sweep or a step.
-    if (live.block.m_iTechnique == tech::SSF)
+    if (live.block.m_iTechnique == tech::SSF) {
         EXPECT_TRUE(std::equal(std::begin(again.block.m_iSegEnd), std::end(again.block.m_iSegEnd),
                                std::begin(live.block.m_iSegEnd)))
             << "the segment ends differ";
+    }
     const std::size_t n = static_cast<std::size_t>(live.block.m_iPointCount);
     ASSERT_EQ(again.x.size(), live.x.size());
     // An image's pixels.
