@@ -18,8 +18,9 @@ namespace xyfile {
 constexpr int kFileId = 62080;
 constexpr int kWrittenVersion = 100;
 constexpr int kMaxPoints = 1024;
-/// Characters of the editor's text that a plot or a save takes, and of each label written.
-constexpr std::size_t kMaxTableChars = 4094;
+/// Characters of the editor's text that a plot or a save takes (all the editor holds, so that
+/// none of its characters is dropped without a word), and of each label written.
+constexpr std::size_t kMaxTableChars = 4095;
 constexpr std::size_t kMaxLabelChars = 255;
 /// The largest X-Y file: kMaxPoints pairs of floats and seven texts of 2-byte lengths (older
 /// versions) hold under 0.5 MB; 1 MB leaves room for longer texts of 4-byte lengths.

@@ -64,7 +64,7 @@ public:
     void OnOverlayPlot();
     void OnParallelPlot();
     void OnPlot();
-    /// Parses the editor's text (its first 4094 characters) into the points; 0 after error 1.
+    /// Parses the editor's text (its 4095 characters at most) into the points; 0 after error 1.
     int ParseTable();
 
     /// The box of an error (beep, caption "XY Plot Error"); the line error names line and text.

@@ -281,8 +281,8 @@ TEST_F(XYPlotDialog, APasteBeyondTheEditorsLimitSaysWhereItWasCut)
     EXPECT_EQ(ui.Boxes()[0].text,
               "The field \"X, Y Data Array Editor\" holds at most 4095 characters: the text was cut after \"0.4\" in "
               "line 184 of 200: the rest of that line and the 16 lines after it were not taken.");
-    // The plot takes the editor's first 4094 characters.
-    EXPECT_EQ(ui.Boxes()[1].text, "Error in line 184: 0.\nBoth X and Y data should appear in the line.");
+    // The plot takes all the editor holds, up to the cut the box named.
+    EXPECT_EQ(ui.Boxes()[1].text, "Error in line 184: 0.4\nBoth X and Y data should appear in the line.");
 }
 
 TEST_F(XYPlotDialog, CommandPlotsTheTableOrRefusesEqualValues)
