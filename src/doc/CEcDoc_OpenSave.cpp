@@ -292,11 +292,18 @@ int CEcDoc::LoadDataFile()
         return 0;
     CExpData& d = *file;
     d.m_strPathName = g_strCurrentFile;
-    d.ReadFile();
+    const int read = d.ReadFile();
     const SetupBeforeFile before(*this);
     const bool image = d.m_iTechnique == tech::SECM && !d.m_image1.empty();
-    if (d.m_iPointCount == 0 && !image)
+    if (d.m_iPointCount == 0 && !image) {
+        // A file read whole that holds no point opens no window: that is said, as the reader
+        // says why a file it could not read was refused.
+        if (read)
+            plat::ShowAppMessage("The file holds no data points.\n" + g_strCurrentFile,
+                                 plat::MsgButtons::Ok,
+                                 plat::MsgIcon::Warning);
         return 0;
+    }
 
     m_strTitle = filelists::FileNameOf(g_strCurrentFile);
     m_setup.m_strTechAbbr = d.m_strTechAbbr;

@@ -587,8 +587,10 @@ TEST_F(OpenSave, FileWithoutPointsChangesNothing)
     Run(*doc, 1, 7);
     doc->m_strTitle = "Run Unsaved";
     g_strCurrentFile = path;
-    doc->LoadDataFile();
-    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc->LoadDataFile(), 0);
+    // No window opens for it, so the box says why.
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "The file holds no data points.\n" + path);
     EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
     EXPECT_EQ(doc->m_data.m_iTechnique, 1);
     EXPECT_EQ(doc->m_iDataSaved, 0);
