@@ -11,6 +11,7 @@
 #include "platform/numtext.h"
 #include "support/DataFiles.h"
 #include "support/DialogScript.h"
+#include "support/SimulatedCouple.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -152,23 +153,8 @@ TEST_F(AnalysisPlots, NewPresentDataEndThePeakParameterPlot)
 
     // A + e = B at 1 mM, 0.5 V to -0.5 V and back at 0.1 V/s in 1 mV steps.
     engine::SetDocumentTechnique(*doc, tech::CV, 0, 0);
-    doc->m_strMechanism = "A + e = B\r\n";
-    CSimSettings& sim = doc->m_simSetup;
-    sim.m_speciesCount = 2;
-    sim.m_equationCount = 1;
-    sim.m_speciesLetters[1] = u'A';
-    sim.m_speciesLetters[2] = u'B';
-    const char16_t text[] = u"A+e=B";
-    std::copy(text, text + 5, sim.m_equationText[0]);
-    sim.m_k[1] = 10.0f;
-    sim.m_conc[1] = 0.001f;
-    CParamBlock& s = doc->m_setup;
-    s.m_fInitE = s.m_fHighE = 0.5f;
-    s.m_fLowE = -0.5f;
-    s.m_fSegments = s.m_fSegments2 = 2.0f;
-    s.m_fScanRate = 0.1f;
-    s.m_fSampleInterval = 0.001f;
-    s.m_strText5 = "Potential";
+    ectest::SetSimulatedCouple(*doc);
+    doc->m_setup.m_strText5 = "Potential";
     peakParameterPlot();
 
     doc->OnCvSimulate();

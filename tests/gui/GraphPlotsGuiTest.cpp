@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
+#include "support/SimulatedCouple.h"
 #include "support/TempHome.h"
 #include "view/CEcView.h"
 
@@ -160,22 +161,7 @@ TEST(QtGraphPlots, XYOverlayAndPeakParameterPlots)
 
         // CV Simulate after it draws the simulated voltammogram as present data, with its titles.
         engine::SetDocumentTechnique(*doc, 0, 0, 0);
-        doc->m_strMechanism = "A + e = B\r\n";
-        CSimSettings& sim = doc->m_simSetup;
-        sim.m_speciesCount = 2;
-        sim.m_equationCount = 1;
-        sim.m_speciesLetters[1] = u'A';
-        sim.m_speciesLetters[2] = u'B';
-        const char16_t equation[] = u"A+e=B";
-        std::copy(equation, equation + 5, sim.m_equationText[0]);
-        sim.m_k[1] = 10.0f;
-        sim.m_conc[1] = 0.001f;
-        CParamBlock& s = doc->m_setup;
-        s.m_fInitE = s.m_fHighE = 0.5f;
-        s.m_fLowE = -0.5f;
-        s.m_fSegments = s.m_fSegments2 = 2.0f;
-        s.m_fScanRate = 0.1f;
-        s.m_fSampleInterval = 0.001f;
+        ectest::SetSimulatedCouple(*doc);
         ui.Reset();
         app->GetMainFrame()->RouteCommand(cmd::kCvSimulate);
         ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_strTitle == "Sim Unsaved" && !doc->m_iCvSimPending; }))
