@@ -2,7 +2,6 @@
 
 #include "platform/numtext.h"
 
-#include <algorithm>
 #include <cmath>
 
 CStepPrm::CStepPrm()
@@ -54,8 +53,8 @@ void CStepPrm::OnTimer(int timerId)
     const long long remaining = m_iSteps - done;
     if (remaining <= 0)
         EndDialog(plat::kIdOk);
-    // The tick that ends the prompt may come after the whole time: the time left stops at 0.
-    SetText(kIdRemainingTime, plat::Format("%.1f", std::max(TotalSeconds() - elapsed / 1000.0, 0.0)));
+    // The tick that ends the prompt may come after the whole time and shows the time left below 0.
+    SetText(kIdRemainingTime, plat::Format("%.1f", TotalSeconds() - elapsed / 1000.0));
     if (remaining != m_iLastRemaining) {
         m_iLastRemaining = static_cast<int>(remaining);
         SetText(kIdSteps, std::to_string(done));

@@ -152,11 +152,11 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
     if (ShowsRemainingTime(m_iTechnique, m_iCpPriority)) {
         m_dwNowTick = plat::TickCount();
         // Until the method takes the run's start tick (its set-up's replies come first) no time
-        // has gone from the expected duration; a run that takes longer than expected shows 0 s
-        // until it ends, never a time below zero.
+        // has gone from the expected duration; a run that takes longer than expected goes on
+        // counting below zero, so the overrun shows with a minus sign.
         const float elapsed =
             m_bStartTickTaken ? static_cast<float>(m_dwNowTick - m_dwStartTick) / 1000.0f : 0.0f;
-        const float remaining = std::max(m_fExpectedDuration - elapsed, 0.0f);
+        const float remaining = m_fExpectedDuration - elapsed;
         // Redrawn only when the time has gone down by 0.1 s since the value shown last.
         if (m_fShownRemaining - 0.1f >= remaining) {
             m_fShownRemaining = remaining;

@@ -122,8 +122,8 @@ void CRunSta22C::OnIrCompNextRun()
 
 void CRunSta22C::OnRun()
 {
-    if (!UpdateData(true))
-        return;
+    // The request stands before the fields are checked: a refused entry keeps the dialog open
+    // with the request made, so the OK that closes it once the entry is mended starts the run.
     m_bRunRequested = 1;
-    EndDialog(plat::kIdOk);
+    OnOK();
 }

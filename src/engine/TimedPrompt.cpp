@@ -50,8 +50,9 @@ void TimedPrompt::CountDownSeconds(int& remaining, int fieldId)
     remaining -= due;
     if (remaining <= 0)
         EndDialog(plat::kIdOk);
-    // A stalled window takes the seconds it missed at once; the count it shows stops at zero.
-    SetText(fieldId, std::to_string(std::max(remaining, 0)));
+    // A stalled window takes the seconds it missed at once, and the count shows where it went:
+    // the tick that ends the prompt shows 0 or below.
+    SetText(fieldId, std::to_string(remaining));
 }
 
 void TimedPrompt::CountUpSeconds(int& elapsed, int fieldId)

@@ -38,8 +38,8 @@ protected:
     /// are then taken as counted; 0 while paused or when no new unit has passed. The difference
     /// of the 32-bit ticks is taken unsigned, so the wrap of the counter does no harm.
     int TakeDue(std::uint32_t unitMs);
-    /// A whole-second countdown step: remaining drops by the seconds due, the field shows it (0
-    /// when it went below), and at 0 or below the dialog ends with OK.
+    /// A whole-second countdown step: remaining drops by the seconds due, the field shows it, and
+    /// at 0 or below the dialog ends with OK.
     void CountDownSeconds(int& remaining, int fieldId);
     /// A count-up step: elapsed becomes the whole seconds since the start when they grew, and the
     /// field shows it.

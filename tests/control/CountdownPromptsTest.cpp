@@ -2,7 +2,8 @@
 // Cell's Cell On, Purge, Stir and Collect, Control > Step Functions' Run, the macro language's
 // delay, purge and stir, and the interval between repetitive runs. Each prompt counts on a clock
 // the test moves (a tick each timer period, one stall where the row asks): the count shows
-// the whole first, goes down, never below zero, and ends at zero.
+// the whole first, goes down, and ends at zero, or below it where a stall took the end's seconds
+// at once.
 #include "control/CCell.h"
 #include "control/CStep.h"
 #include "control/CStepPrm.h"
@@ -53,19 +54,20 @@ const CountdownRoad kCountdownRoads[] = {
       [](CEcDoc& d) { d.OnCell(); },
       "set #351=3; click #352; cancel",
       350,
-      { "3", "2", "0" },
+      { "3", "2", "-1" },
       1000,
       3000 },
     { "purge", [](CEcDoc& d) { d.OnCell(); }, "set #324=2; click #325; cancel", 350, { "2", "1", "0" } },
     { "stir", [](CEcDoc& d) { d.OnCell(); }, "set #327=2; click #328; cancel", 350, { "2", "1", "0" } },
     // Three drops: one at once, then one an interval, counted down to none.
     { "drop_collection", [](CEcDoc& d) { d.OnCell(); }, "set #335=3; set #278=1; click #337; cancel", 350, { "2", "1", "0" } },
-    // Two steps of 0.2 s after 0.2 s: 0.6 s, shown each 0.2 s; a stall past the end shows 0.
+    // Two steps of 0.2 s after 0.2 s: 0.6 s, shown each 0.2 s; a stall past the end shows the
+    // time left below zero.
     { "step_functions",
       [](CEcDoc& d) { d.OnStepFunctions(); },
       "set #536=0.2; set #524=0.2; set #525=0.2; set #465=2; click Run; cancel",
       CStepPrm::kIdRemainingTime,
-      { "0.6", "0.4", "0.0" },
+      { "0.6", "0.4", "-0.8" },
       300,
       1000 },
     { "macro_delay",

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <regex>
 #include <string>
 
 namespace {
@@ -337,17 +338,20 @@ TEST(RunStatus, LateRunAndReferenceCheck)
     ASSERT_EQ(sunk, (std::vector<std::string>{ "100.0s remaining     " }));
     sunk.clear();
     e.m_fShownRemaining = 1e6f;
-    // The run takes longer than estimated: the time stops at zero, shown once.
+    // The run takes longer than estimated: the time goes on below zero, with its minus sign.
     e.m_dwStartTick = plat::TickCount() - 105000;
     e.m_bStartTickTaken = 1;
     e.UpdateRunStatus(dc);
     e.m_dwStartTick -= 1000;
     e.UpdateRunStatus(dc);
-    ASSERT_EQ(sunk, (std::vector<std::string>{ "0.0s remaining     " }));
+    ASSERT_EQ(sunk.size(), 2u);
+    EXPECT_TRUE(std::regex_match(sunk[0], std::regex(R"(-5\.\ds remaining     )"))) << sunk[0];
+    EXPECT_TRUE(std::regex_match(sunk[1], std::regex(R"(-6\.\ds remaining     )"))) << sunk[1];
 
     e.m_bRefMeasuring = 1;
     e.UpdateRunStatus(dc);
-    EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking... 0.0s remaining.   ");
+    EXPECT_EQ(e.StatusText(RunStatusField::Checking).rfind("Wait for checking... -6.", 0), 0u)
+        << e.StatusText(RunStatusField::Checking);
     e.m_bRefSinglePoint = 1;
     e.UpdateRunStatus(dc);
     EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking...    ");

@@ -72,8 +72,7 @@ TEST(CountdownPrompts, WholeSecondsPauseAndStall)
     EXPECT_EQ(clean->m_iRemaining, 7);
     clean.Tick(9000);
     EXPECT_EQ(clean.Text(CCleanPrm::kIdRemaining), "6");
-    // A stall of five seconds takes them all at once; the last tick goes below 0 and ends it,
-    // showing 0.
+    // A stall of five seconds takes them all at once; the last tick goes below 0 and ends it.
     clean.Tick(14000);
     EXPECT_EQ(clean->m_iRemaining, 1);
     EXPECT_FALSE(clean.Ended());
@@ -81,16 +80,16 @@ TEST(CountdownPrompts, WholeSecondsPauseAndStall)
     EXPECT_TRUE(clean.Ended());
     EXPECT_EQ(clean.Result(), plat::kIdOk);
     EXPECT_EQ(clean->m_iRemaining, -1);
-    EXPECT_EQ(clean.Text(CCleanPrm::kIdRemaining), "0");
+    EXPECT_EQ(clean.Text(CCleanPrm::kIdRemaining), "-1");
 
-    // A delay of 0 s ends after one second showing 0; "&End Delay" cancels.
+    // A delay of 0 s ends after one second showing -1; "&End Delay" cancels.
     OnClock<CDelayPrm> delay(0xFFFFFF00u); // across the wrap of the tick counter
     delay.Open();
     delay.Tick(999);
     EXPECT_FALSE(delay.Ended());
     delay.Tick(1000);
     EXPECT_EQ(delay.Result(), plat::kIdOk);
-    EXPECT_EQ(delay.Text(CDelayPrm::kIdRemaining), "0");
+    EXPECT_EQ(delay.Text(CDelayPrm::kIdRemaining), "-1");
     OnClock<CDelayPrm> ended;
     ended->m_iTotal = ended->m_iRemaining = 5;
     ended.Open();

@@ -1,7 +1,7 @@
 // The remaining time a run shows at the top of the view, for every technique, as the document runs
 // it against the virtual instrument on a real pseudo-terminal: the first text is the run's
-// expected duration (less what passes before the first reading waits), the texts count down and
-// none is below zero; the techniques that show no remaining time show none. A run that ends is
+// expected duration (less what passes before the first reading waits) and the texts count down (a
+// run slower than its estimate goes below zero); the techniques that show no remaining time show none. A run that ends is
 // heard once (an overflow adds its one beep).
 #include "NullDC.h"
 #include "RunFixture.h"
@@ -105,7 +105,6 @@ TEST_P(RemainingTimeSlow, CountsDownFromTheExpectedDuration)
     std::vector<double> seconds;
     for (const std::string& t : shown) {
         ASSERT_NE(t, "x");
-        EXPECT_NE(t[0], '-') << t;
         seconds.push_back(std::stod(t));
     }
     EXPECT_LE(seconds.front(), c.duration + 0.05);

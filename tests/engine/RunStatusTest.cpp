@@ -137,12 +137,17 @@ TEST_F(RunStatusCommand, OkSetsPurgeAndStirRunStartsARun)
     EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return codes().size() == 4; }));
     EXPECT_EQ(codes(), (std::vector<int>{ 31, 34, 32, 33 }));
 
-    // "&Run" stores the settings, sends neither, and makes a run pending.
+    // "&Run" stores the settings, sends neither, and makes a run pending; a refused entry keeps
+    // the dialog open with the request made, so the OK after the entry is mended starts the run.
     Open([](plat::DialogDriver& d) {
         d.Check(CRunSta22C::kIdPurge);
+        EXPECT_TRUE(d.Set(CRunSta22C::kIdDrops, "21"));
         d.Click(CRunSta22C::kIdRun);
-        return d.Result();
+        EXPECT_FALSE(d.Ended());
+        EXPECT_TRUE(d.Set(CRunSta22C::kIdDrops, "2"));
+        return d.Ok();
     });
+    EXPECT_EQ(m_doc.m_iDropCount, 2);
     EXPECT_EQ(g_iPurgeBetweenRun, 1);
     EXPECT_EQ(m_doc.m_iRunning, 1);
     EXPECT_EQ(codes().size(), 4u);
