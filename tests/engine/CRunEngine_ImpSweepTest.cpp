@@ -373,6 +373,13 @@ TEST(ImpedancePlot, TracePointsLieOnTheTimeAxisAsDrawn)
     e.PlotImpedanceTracePoint(dc, e.m_fLeftRange[1] + 10.0f, 1000.0f, -100.0f);
     EXPECT_FLOAT_EQ(e.m_fLeftRange[1], doubled);
     EXPECT_FLOAT_EQ(e.m_fRightRange[1], doubled);
+
+    // A repaint draws the phase axis again from the span kept, and the points follow it.
+    e.DrawImpedanceTracePanes(dc, 0.0f, 333.0f);
+    const float repainted = drawnEnd(e.m_fRightRange[1]);
+    ASSERT_NE(repainted, e.m_fRightRange[1]);
+    e.Replot(dc);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[1], repainted);
 }
 
 TEST(ImpedancePlot, SwitchesHonourThePendingRequest)
