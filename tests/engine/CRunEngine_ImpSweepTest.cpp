@@ -380,6 +380,15 @@ TEST(ImpedancePlot, TracePointsLieOnTheTimeAxisAsDrawn)
     ASSERT_NE(repainted, e.m_fRightRange[1]);
     e.Replot(dc);
     EXPECT_FLOAT_EQ(e.m_fRightRange[1], repainted);
+
+    // The A.C. impedance's Bode repaint keeps its phase graph's span as drawn too.
+    e.m_iTechnique = kImp;
+    e.m_iImpPlotOption = 1;
+    e.m_iPointCount = 0;
+    e.m_fRightRange[0] = 0.0f;
+    e.m_fRightRange[1] = 333.0f;
+    e.Replot(dc);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[1], drawnEnd(333.0f));
 }
 
 TEST(ImpedancePlot, SwitchesHonourThePendingRequest)
