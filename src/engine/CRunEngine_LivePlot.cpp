@@ -467,6 +467,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
         SelectRightPane(dc);
         m_graph.m_iDspData = 1;
         DrawPaneAxes(dc);
+        KeepRanges(m_graph, m_fRightRange);
         for (int k = 0; k < half; ++k)
             PlotImpedanceTracePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
         return;
