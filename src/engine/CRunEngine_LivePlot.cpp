@@ -448,9 +448,11 @@ void CRunEngine::Replot(plat::DrawContext& dc)
             SelectRightPane(dc);
             m_graph.m_iDspData = 3;
             DrawPaneAxes(dc);
+            KeepRanges(m_graph, m_fRightRange);
         } else {
             m_graph.m_iDspData = 0;
             DrawPaneAxes(dc);
+            KeepRanges(m_graph, m_fLeftRange);
         }
         // No impedance points while the reference is being measured.
         if (!m_bRefMeasuring) {
@@ -467,6 +469,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
         SelectRightPane(dc);
         m_graph.m_iDspData = 1;
         DrawPaneAxes(dc);
+        KeepRanges(m_graph, m_fRightRange);
         for (int k = 0; k < half; ++k)
             PlotImpedanceTracePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
         return;

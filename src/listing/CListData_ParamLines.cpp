@@ -283,8 +283,9 @@ void CListData::WriteParam(Param line)
     case Param::Current:
         return Line("Current (A) = ", m_fCurrent1);
     case Param::AnodicCathodicCurrent:
-        Line("Anodic Current (A) = ", m_fCurrent1);
-        return Line("Cathodic Current (A) = ", m_fCurrent2);
+        // The anodic current first, each under its own name (a text file reads them back by it).
+        Line("Anodic Current (A) = ", m_fCurrent2);
+        return Line("Cathodic Current (A) = ", m_fCurrent1);
     case Param::CathodicAnodicCurrent:
         Line("Cathodic Current (A) = ", m_fCurrent1);
         return Line("Anodic Current (A) = ", m_fCurrent2);

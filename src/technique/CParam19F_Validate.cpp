@@ -352,9 +352,12 @@ void CParam19F::ExclusiveOptions()
         break;
     case tech::PITT: {
         titrationGrid(2);
-        // The window becomes a whole number of increments, the count rounded up.
+        // The window becomes a whole number of increments, the count rounded up. The limit is
+        // kept to the microvolt, so that the increments' float error leaves no trace in it (a Low
+        // E of 0 stays 0, not -1.5e-8).
         const double k = std::trunc((static_cast<double>(m_fHighE) - m_fLowE) / m_fIncrE + 0.99);
-        m_fLowE = static_cast<float>(m_fHighE - k * m_fIncrE);
+        const double low = m_fHighE - k * m_fIncrE;
+        m_fLowE = static_cast<float>(std::round(low * 1e6) / 1e6 + 0.0);
         double points = 2.0 * (static_cast<double>(m_afStepTime[0]) + m_afStepTime[1]) / m_fSampleInterval * m_fCycles
             * (static_cast<double>(m_fHighE) - m_fLowE) / m_fIncrE;
         if (points > g_nSystemDataLength) {

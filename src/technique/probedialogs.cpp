@@ -73,7 +73,7 @@ CSecmFamily::CSecmFamily(int id, bool family57)
     BeginGroup(kImpedanceGroup);
     AddEdit(IDC_AMPLITUDE, "Amplitude (V)");
     AddEdit(IDC_FREQUENCY, "Frequency (Hz)");
-    AddCheck(IDC_AUTO_SENS, "AutoSens");
+    AddCheck(IDC_PROBE_AUTO_SENS, "AutoSens");
     AddCheck(IDC_BIAS_DC, "Bias DC Current");
     EndGroup();
     AddPulseGroup();
@@ -127,7 +127,7 @@ void CSecmFamily::DoDataExchange(plat::DataExchange& dx)
         dx.Radio(IDC_PROBE_MODE, m_iMode);
         dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.0001f, 0.7f);
         dx.Float(IDC_FREQUENCY, m_fFrequency, 1000.f, 1000000.f);
-        dx.Check(IDC_AUTO_SENS, m_bAutoSens);
+        dx.Check(IDC_PROBE_AUTO_SENS, m_bAutoSens);
         dx.Check(IDC_BIAS_DC, m_bBiasDc);
         dx.Check(IDC_PROBE_PULSE_ON, m_bPulseOn);
         dx.Float(IDC_PROBE_PULSE_E, m_fPulseE, -10.f, 10.f);
@@ -143,7 +143,7 @@ void CSecmFamily::DoDataExchange(plat::DataExchange& dx)
     dx.Radio(IDC_MOTOR_FIRST, m_iMotor);
     dx.Float(IDC_MAX_Z_INCR, m_fMaxZIncr, 0.0001f, 10.f);
     dx.Float(IDC_CONSTANT_CURRENT, m_fCurrent, 0.000000000005f, 0.000001f);
-    dx.Check(IDC_AUTO_SENS, m_bAutoSens);
+    dx.Check(IDC_PROBE_AUTO_SENS, m_bAutoSens);
     dx.Check(IDC_BIAS_DC, m_bBiasDc);
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.0001f, 0.7f);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 1.f, 1000000.f);
@@ -260,7 +260,7 @@ CPxcFamily::CPxcFamily(int id, bool family57)
     AddEdit(IDC_FREQUENCY, "Frequency (Hz)");
     if (family57)
         AddEdit(IDC_IMPEDANCE, "Impedance (ohm)");
-    AddCheck(IDC_AUTO_SENS, "AutoSens");
+    AddCheck(IDC_PROBE_AUTO_SENS, "AutoSens");
     AddCheck(IDC_BIAS_DC, "Bias DC Current");
     EndGroup();
     AddPulseGroup();
@@ -319,7 +319,7 @@ void CPxcFamily::DoDataExchange(plat::DataExchange& dx)
         dx.Radio(IDC_STOP_RATIO, m_iStopMode);
         dx.Radio(IDC_SCAN_X, m_iScanAxis);
         dx.Radio(IDC_PROBE_MODE, m_iMode);
-        dx.Check(IDC_AUTO_SENS, m_bAutoSens);
+        dx.Check(IDC_PROBE_AUTO_SENS, m_bAutoSens);
         dx.Float(IDC_FREQUENCY, m_fFrequency, 1.f, 1000000.f);
         dx.Check(IDC_BIAS_DC, m_bBiasDc);
         dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.0001f, 0.7f);
@@ -344,7 +344,7 @@ void CPxcFamily::DoDataExchange(plat::DataExchange& dx)
     dx.Float(IDC_TOLERANCE, m_fTolerance, 0.01f, 5.f);
     dx.Float(IDC_MAX_Z_INCR, m_fMaxZIncr, 0.0001f, 10.f);
     dx.Float(IDC_CONSTANT_CURRENT, m_fCurrent, 0.000000000005f, 0.00000001f);
-    dx.Check(IDC_AUTO_SENS, m_bAutoSens);
+    dx.Check(IDC_PROBE_AUTO_SENS, m_bAutoSens);
     dx.Check(IDC_BIAS_DC, m_bBiasDc);
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.00001f, 0.7f);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 1000.f, 1000000.f);

@@ -228,9 +228,12 @@ TEST_F(HardwareTest, SelfTestRefusesAccessoriesAndDeadLinks)
             dialog = true;
             return plat::kIdOk;
         });
+        // As a run of Repetitive Test: a test that stopped has not passed.
+        test.m_iPassCheck = 1;
         const auto start = plat::MonotonicMs();
         test.RunSelfTest();
         EXPECT_LT(plat::MonotonicMs() - start, 15000);
+        EXPECT_EQ(test.m_iPassCheck, 0);
         ASSERT_EQ(m_ui.Boxes().size(), 1u);
         EXPECT_EQ(m_ui.Boxes()[0].text, c.message);
         EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");

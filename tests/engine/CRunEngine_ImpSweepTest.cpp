@@ -6,6 +6,7 @@
 // after each acquisition; and the live plot's Bode and Nyquist axes.
 #include "NullDC.h"
 #include "RunFixture.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/RunCells.h"
@@ -344,6 +345,50 @@ TEST(ImpedancePlot, FirstBodePointSetsTheMagnitudeAxisAroundIt)
     EXPECT_NEAR(e.m_fLeftRange[2], 2.0f, 1e-6);
     EXPECT_NEAR(e.m_fLeftRange[3], 2.2f, 1e-6);
     EXPECT_EQ(e.m_iPlotToggle, 1);
+}
+
+TEST(ImpedancePlot, TracePointsLieOnTheTimeAxisAsDrawn)
+{
+    // The time axis is drawn out to a round end; both graphs place their points on that axis,
+    // also after a point past its end doubled it.
+    CRunEngine e;
+    plat::RecordingDC dc(640, 480);
+    e.m_iTechnique = tech::IMPT;
+    auto drawnEnd = [&](float end) {
+        e.m_graph.m_fXMin = 0.0f;
+        e.m_graph.m_fXMax = end;
+        e.m_graph.DrawXAxis(dc);
+        return e.m_graph.m_fXMax;
+    };
+    const float first = drawnEnd(130.0f);
+    ASSERT_GT(first, 130.0f);
+    e.DrawImpedanceTracePanes(dc, 0.0f, 130.0f);
+    EXPECT_FLOAT_EQ(e.m_fLeftRange[1], first);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[1], first);
+
+    e.PlotImpedanceTracePoint(dc, 10.0f, 1000.0f, -100.0f);
+    e.m_iPointCount = 0;
+    const float doubled = drawnEnd(2.0f * e.m_fLeftRange[1]);
+    ASSERT_GT(doubled, 2.0f * e.m_fLeftRange[1]);
+    e.PlotImpedanceTracePoint(dc, e.m_fLeftRange[1] + 10.0f, 1000.0f, -100.0f);
+    EXPECT_FLOAT_EQ(e.m_fLeftRange[1], doubled);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[1], doubled);
+
+    // A repaint draws the phase axis again from the span kept, and the points follow it.
+    e.DrawImpedanceTracePanes(dc, 0.0f, 333.0f);
+    const float repainted = drawnEnd(e.m_fRightRange[1]);
+    ASSERT_NE(repainted, e.m_fRightRange[1]);
+    e.Replot(dc);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[1], repainted);
+
+    // The A.C. impedance's Bode repaint keeps its phase graph's span as drawn too.
+    e.m_iTechnique = kImp;
+    e.m_iImpPlotOption = 1;
+    e.m_iPointCount = 0;
+    e.m_fRightRange[0] = 0.0f;
+    e.m_fRightRange[1] = 333.0f;
+    e.Replot(dc);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[1], drawnEnd(333.0f));
 }
 
 TEST(ImpedancePlot, SwitchesHonourThePendingRequest)

@@ -85,6 +85,7 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         { 14, 2, { "m_fInitE", "m_fHighFreq", "m_fLowFreq", "m_fAmplitude" } },
         { 15, 1, { "m_fCathodicCurrent", "m_fAnodicCurrent", "m_fSegments", "m_fSampleInterval" } },
         { 32, 1, { "m_fStepE", "m_fStepTime", "m_fSegments", "m_fSampleInterval" } },
+        { 45, 1, { "m_fCathodicCurrent", "m_fAnodicCurrent", "m_fStepTime", "m_fSampleInterval" } },
         { 46, 1, { "m_fIncrE", "m_fStepTime", "m_fSampleInterval", "m_fSegments" } },
     };
     for (const Case& c : cases) {
@@ -93,7 +94,8 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         CParamBlock block = Block(c.technique, n);
         block.m_fStepE[0] = 2e-5f;
         // The intermittent titrations have no export name: the line holds the caller's.
-        block.m_strTechName = "Potentiostatic Intermittent Titration Technique";
+        block.m_strTechName = c.technique == 45 ? "Galvanostatic Intermittent Titration Technique"
+                                                : "Potentiostatic Intermittent Titration Technique";
         std::vector<float> x(kLength);
         std::vector<float> y(kLength);
         for (int i = 0; i < n; ++i) {

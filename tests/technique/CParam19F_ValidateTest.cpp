@@ -552,4 +552,31 @@ TEST_F(Validate, NonPositiveDivisorsAreCorrectedWithAMessage)
     }
 }
 
+// The titration's window becomes a whole number of increments below High E: a Low E on the grid
+// stays exactly where it was typed, one off the grid goes to the grid point below it.
+TEST_F(Validate, TitrationWindowLandsOnTheIncrementGrid)
+{
+    struct Case
+    {
+        float high, low, incr, expected;
+    };
+    const Case cases[] = {
+        { 1.0f, 0.0f, 0.05f, 0.0f },
+        { 1.0f, 0.01f, 0.05f, 0.0f },
+        { 4.2f, 2.8f, 0.02f, 2.8f },
+        { 0.5f, -0.5f, 0.1f, -0.5f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low);
+        CParam19F p;
+        p.m_iTechnique = 46;
+        p.m_fSampleInterval = 1;
+        p.m_fHighE = c.high;
+        p.m_fLowE = c.low;
+        p.m_fIncrE = c.incr;
+        p.ValidateAndAdjust();
+        EXPECT_EQ(p.m_fLowE, c.expected);
+    }
+}
+
 } // namespace

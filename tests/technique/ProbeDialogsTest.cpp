@@ -276,3 +276,30 @@ TEST_F(ProbeRecordEdit, CreateNewPatternEndsAsOkWithItsFlag)
 }
 
 } // namespace
+
+// The controls that share identifiers with the other technique dialogs carry them here too:
+// i2 On where the others keep Auto Sens, the reverse scan speed where they keep the scales list
+// and the upper current limit of the scan curves where they keep auxiliary recording.
+TEST(ProbeDialogIds, SharedIdentifiersNameTheirControls)
+{
+    struct Case
+    {
+        std::unique_ptr<plat::Dialog> dialog;
+        int id;
+        const char* label;
+    };
+    Case cases[] = {
+        { std::make_unique<CSecm22C>(), 523, "i2 &On" },
+        { std::make_unique<CSecm57C>(), 523, "i2 &On" },
+        { std::make_unique<CPac57C>(), 523, "i2 &On" },
+        { std::make_unique<CPxc22C>(), 523, "i2 &On" },
+        { std::make_unique<CSecm57C>(), 377, "Imaging Rev Scan Speed: " },
+        { std::make_unique<CPxc22C>(), 1062, ">" },
+        { std::make_unique<CPxc57C>(), 1062, ">" },
+    };
+    for (const Case& c : cases) {
+        const plat::Control* control = c.dialog->Find(c.id);
+        ASSERT_NE(control, nullptr) << c.dialog->Caption() << " #" << c.id;
+        EXPECT_EQ(control->label, c.label) << c.dialog->Caption() << " #" << c.id;
+    }
+}

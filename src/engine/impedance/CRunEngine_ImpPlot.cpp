@@ -246,7 +246,7 @@ void CRunEngine::PlotImpedanceTracePoint(plat::DrawContext& dc, float x, float r
             m_graph.DrawBackground(dc);
             m_graph.DrawXAxis(dc);
             m_graph.DrawYAxis(dc);
-            range[1] = end;
+            Keep(m_graph, range);
             if (magnitude)
                 SelectCurve2Pen(dc);
             else
@@ -317,10 +317,8 @@ void CRunEngine::DrawImpedanceTracePanes(plat::DrawContext& dc, float x0, float 
         m_graph.m_fYMax = high;
         m_graph.m_iDspData = titles;
         DrawPaneAxes(dc);
-        range[0] = x0;
-        range[1] = x1;
-        range[2] = low;
-        range[3] = high;
+        // The points are placed on the axes as drawn, which round the span outwards.
+        Keep(m_graph, range);
     };
     SelectLeftPane(dc);
     pane(m_fLeftRange, 0, 0.0f, 2.0f);

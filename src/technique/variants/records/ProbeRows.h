@@ -111,7 +111,7 @@ std::vector<DialogRow<R>> Rows(ZcccInterval zccc)
                                              { REC_FIELD(R, m_fAmplitude), IDC_AMPLITUDE },
                                              { REC_FIELD(R, m_fFrequency), IDC_FREQUENCY },
                                              { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS_DC },
-                                             { REC_FIELD(R, m_bAutoSens), IDC_AUTO_SENS } });
+                                             { REC_FIELD(R, m_bAutoSens), IDC_PROBE_AUTO_SENS } });
     const std::vector<Binding> pxc = join(Sides<R>(),
                                           { { REC_FIELD(R, m_fXDistance), IDC_X_DISTANCE },
                                             { REC_FIELD(R, m_fIncrDist), IDC_INCR_DIST },
@@ -123,7 +123,7 @@ std::vector<DialogRow<R>> Rows(ZcccInterval zccc)
                                             { REC_FIELD(R, m_fAmplitude), IDC_AMPLITUDE },
                                             { REC_FIELD(R, m_fFrequency), IDC_FREQUENCY },
                                             { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS_DC },
-                                            { REC_FIELD(R, m_bAutoSens), IDC_AUTO_SENS } });
+                                            { REC_FIELD(R, m_bAutoSens), IDC_PROBE_AUTO_SENS } });
     const std::vector<Binding> constantCurrent = { { REC_FIELD(R, m_fTolerance), IDC_TOLERANCE },
                                                    { REC_FIELD(R, m_iMotorSelection), IDC_MOTOR_FIRST },
                                                    { REC_FIELD(R, m_fMaxZIncr), IDC_MAX_Z_INCR },
