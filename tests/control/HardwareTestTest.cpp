@@ -339,6 +339,23 @@ TEST_F(HardwareTest, ConverterErrorsAreMeasuredAndStored)
     EXPECT_NEAR(g_calibration.m_fAdcGain3V[0], 1.0f, 0.001f);
 }
 
+TEST_F(HardwareTest, DacRangeFactorsOutOfLimitAreResetYetWritten)
+{
+    // Ranges 3 and 5 put out 0.4 times their volts: range 3's factor is said and reset, range 5's
+    // has no limit; neither holds the write back.
+    VirtualInstrument vi({ "--dac-swing", "1,0.4,1,0.4" });
+    ectest::Connect(vi);
+    CTest19F test;
+    test.CalibrateAdcOffsets();
+    ASSERT_EQ(m_ui.Boxes().size(), 2u) << m_ui.Boxes()[0].text;
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "DAC 0.065535V scale error.");
+    EXPECT_EQ(m_ui.Boxes()[0].text.rfind("DAC 0.065535 scale = 0.", 0), 0u) << m_ui.Boxes()[0].text;
+    EXPECT_EQ(m_ui.Boxes()[1].text, "ADC offset check and save successful");
+    EXPECT_EQ(ectest::FrameWords(vi, 111), (std::vector<std::vector<int>>{ { 0, 76 } }));
+    EXPECT_NEAR(g_calibration.m_fDacRangeFactor[1], 1.0f, 1.0f / 32768);
+    EXPECT_NEAR(g_calibration.m_fDacRangeFactor[3], 0.4f, 0.001f);
+}
+
 TEST_F(HardwareTest, FailedCheckOrWriteLeavesTheCalibrationInUse)
 {
     // The calibration in use before: what the instrument holds must stay what runs use.
