@@ -45,9 +45,10 @@ void CMplexer::DoDataExchange(plat::DataExchange& dx)
     for (int c = 0; c < kChannels; ++c)
         dx.Check(ChannelId(c), m_iChannel[c]);
     dx.Radio(kIdPromptNone, m_iPromptMode);
+    // The choice before the fields that can be refused: "S&et" sends the one shown even then.
+    dx.Radio(kIdIndividual, m_iCommon);
     dx.Text(kIdBaseName, m_strBaseName, 128);
     dx.Int(kIdChannel, m_iImmediateChannel, 1, kChannels);
-    dx.Radio(kIdIndividual, m_iCommon);
 }
 
 void CMplexer::SendCommand(int code, int word)

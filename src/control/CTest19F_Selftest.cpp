@@ -69,6 +69,17 @@ void CTest19F::RunSelfTest()
     m_bReplyMissing = 0;
     m_bFailShown = 0;
     m_strReport.clear();
+    // A test that stops before its results has not passed: pass-check mode counts it as failed.
+    struct FailUnlessMeasured
+    {
+        int& pass;
+        bool measured = false;
+        ~FailUnlessMeasured()
+        {
+            if (!measured)
+                pass = 0;
+        }
+    } verdict{ m_iPassCheck };
 
     SetDacRange(1);
     if (!m_bLinkOk) {
@@ -293,6 +304,7 @@ void CTest19F::RunSelfTest()
     if (lost())
         return stop();
 
+    verdict.measured = true;
     CSelftest results;
     results.m_iDetailed = m_iDetailedReport;
     results.m_iModel = m_iInstrumentModel;

@@ -337,7 +337,10 @@ QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
         if (c.multiLine) {
             auto* e = new QPlainTextEdit;
             e->setReadOnly(c.readOnly);
-            // A text area opens at its declared size; long lines wrap.
+            // Long lines wrap, unless the area scrolls sideways.
+            if (c.noWrap)
+                e->setLineWrapMode(QPlainTextEdit::NoWrap);
+            // A text area opens at its declared size.
             if (c.width > 0 && c.height > 0)
                 e->setMinimumSize(DialogUnitsToPixels(*e, c.width, c.height));
             w = e;

@@ -40,7 +40,7 @@ CMacro::CMacro()
     : Dialog(164, "Macro Command")
 {
     AddButton(kIdRunMacro, "Run &Macro").At(366, 118, 50, 14);
-    AddEdit(kIdEditor, "Macro Command &Editor:").MultiLine().At(7, 23, 332, 279);
+    AddEdit(kIdEditor, "Macro Command &Editor:").MultiLine().NoWrap().At(7, 23, 332, 279);
     AddButton(plat::kIdOk, "OK").At(366, 22, 50, 14);
     AddButton(plat::kIdCancel, "Cancel").At(366, 38, 50, 14);
     AddButton(plat::kIdHelp, "&Help").At(366, 54, 50, 14);

@@ -53,6 +53,12 @@ ControlDecl& ControlDecl::MultiLine()
     return *this;
 }
 
+ControlDecl& ControlDecl::NoWrap()
+{
+    m_c.noWrap = true;
+    return *this;
+}
+
 ControlDecl& ControlDecl::ReadOnly()
 {
     m_c.readOnly = true;

@@ -152,6 +152,8 @@ struct Control
     /// Radio buttons: starts a new group. The first radio after any other control does too.
     bool groupStart = false;
     bool multiLine = false;
+    /// Multi-line edits: long lines run on under a horizontal scroll bar instead of wrapping.
+    bool noWrap = false;
     /// Edits take no typing; a list shows a state by its selection, which the front end marks
     /// by dimming the entries left out.
     bool readOnly = false;
@@ -230,6 +232,7 @@ public:
     { }
     ControlDecl& At(int x, int y, int width, int height);
     ControlDecl& MultiLine();
+    ControlDecl& NoWrap();
     ControlDecl& ReadOnly();
     ControlDecl& NoTabStop();
     ControlDecl& Sorted();

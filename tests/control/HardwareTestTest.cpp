@@ -228,9 +228,12 @@ TEST_F(HardwareTest, SelfTestRefusesAccessoriesAndDeadLinks)
             dialog = true;
             return plat::kIdOk;
         });
+        // As a run of Repetitive Test: a test that stopped has not passed.
+        test.m_iPassCheck = 1;
         const auto start = plat::MonotonicMs();
         test.RunSelfTest();
         EXPECT_LT(plat::MonotonicMs() - start, 15000);
+        EXPECT_EQ(test.m_iPassCheck, 0);
         ASSERT_EQ(m_ui.Boxes().size(), 1u);
         EXPECT_EQ(m_ui.Boxes()[0].text, c.message);
         EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
@@ -334,6 +337,23 @@ TEST_F(HardwareTest, ConverterErrorsAreMeasuredAndStored)
     // The 3 V range has no converter error.
     EXPECT_NEAR(g_calibration.m_fAdcOffset3V[0], 0.0f, 0.001f);
     EXPECT_NEAR(g_calibration.m_fAdcGain3V[0], 1.0f, 0.001f);
+}
+
+TEST_F(HardwareTest, DacRangeFactorsOutOfLimitAreResetYetWritten)
+{
+    // Ranges 3 and 5 put out 0.4 times their volts: range 3's factor is said and reset, range 5's
+    // has no limit; neither holds the write back.
+    VirtualInstrument vi({ "--dac-swing", "1,0.4,1,0.4" });
+    ectest::Connect(vi);
+    CTest19F test;
+    test.CalibrateAdcOffsets();
+    ASSERT_EQ(m_ui.Boxes().size(), 2u) << m_ui.Boxes()[0].text;
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "DAC 0.065535V scale error.");
+    EXPECT_EQ(m_ui.Boxes()[0].text.rfind("DAC 0.065535 scale = 0.", 0), 0u) << m_ui.Boxes()[0].text;
+    EXPECT_EQ(m_ui.Boxes()[1].text, "ADC offset check and save successful");
+    EXPECT_EQ(ectest::FrameWords(vi, 111), (std::vector<std::vector<int>>{ { 0, 76 } }));
+    EXPECT_NEAR(g_calibration.m_fDacRangeFactor[1], 1.0f, 1.0f / 32768);
+    EXPECT_NEAR(g_calibration.m_fDacRangeFactor[3], 0.4f, 0.001f);
 }
 
 TEST_F(HardwareTest, FailedCheckOrWriteLeavesTheCalibrationInUse)

@@ -121,6 +121,10 @@ TEST(EcctlControl, MultiplexerChannelWordsAndReplies)
     EXPECT_TRUE(out["boxes"].empty()) << out.dump();
     EXPECT_EQ(ectest::FrameWords(vi, 109), (std::vector<std::vector<int>>{ { 0x0800 }, { 0x3977 } }));
     EXPECT_EQ(ectest::FrameWords(vi, 108), (std::vector<std::vector<int>>{ { 1 } }));
+    // A channel refused elsewhere in the dialog: the range box, and the choice shown still goes.
+    const auto refused = Control("mux", "set #1311=65; click Common; click #1380; cancel");
+    EXPECT_EQ(BoxTexts(refused), (std::vector<std::string>{ "Enter an integer between 1 and 64." }));
+    EXPECT_EQ(ectest::FrameWords(vi, 108), (std::vector<std::vector<int>>{ { 1 }, { 1 } }));
 
     VirtualInstrument none({ "--no-mux" }, 2);
     ASSERT_TRUE(none.Started()) << none.Stderr();

@@ -48,6 +48,7 @@
 #include "technique/CScv20C.h"
 #include "technique/CTafel19C.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetricsF>
@@ -55,6 +56,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -187,6 +189,13 @@ TEST(DialogLayout, TemplatePositionsPlaceTheControls)
         EXPECT_LT(b->y(), above);
         above = b->y();
     }
+    // Its editor keeps a long line whole and scrolls it sideways.
+    auto* editor = mw->findChild<QPlainTextEdit*>(DialogRenderer::ObjectName(CMacro::kIdEditor));
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText(QString("note:") + QString(400, 'x') + "\nei:0.5");
+    QApplication::processEvents();
+    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_GT(editor->horizontalScrollBar()->maximum(), 0);
     SaveShot(mw, "macro_command.png");
     mw->hide();
 }

@@ -399,6 +399,9 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
             break;
         m_dacRange = w[0];
         m_dacStep = DacStepForRange(m_dacRange, m_dacStep);
+        // A range whose output is off by its factor, as the host's calibration measures it.
+        if (m_dacRange >= 2 && m_dacRange <= 5)
+            m_dacStep *= m_config.dacRangeSwing[static_cast<std::size_t>(m_dacRange - 2)];
         out.notes.push_back({ "dac_step_v", m_dacStep });
         return out;
     case kCmdRotation:

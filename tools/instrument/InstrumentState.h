@@ -42,6 +42,7 @@ struct InstrumentConfig
     bool calibrationErased = false;          ///< the calibration store holds nothing
     double dacFactor = 0.0;                  ///< DAC offset factor in the store; 0: none stored
     std::array<double, 4> dacRangeFactors{ 1.0, 1.0, 1.0, 1.0 }; ///< factors of DAC ranges 2..5 in the store
+    std::array<double, 4> dacRangeSwing{ 1.0, 1.0, 1.0, 1.0 };   ///< volts of DAC ranges 2..5 against nominal
     std::string serial = "EcVirtual-000001"; ///< identity text, padded or cut to 16 characters
     std::uint16_t firmware = 0x0203;         ///< ROM version, sent high byte first
     std::array<std::uint8_t, 6> date{ 2, 4, 0, 6, 1, 5 }; ///< revision date digits: YYMMDD

@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--series 2600|3000]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--dac-factor F] [--noise]\n"
-    "                    [--dac-ranges F2,F3,F4,F5]\n"
+    "                    [--dac-ranges F2,F3,F4,F5] [--dac-swing F2,F3,F4,F5]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
     "                    [--disconnect-after N]\n"
@@ -121,7 +121,7 @@ bool ParseCalibration(std::string_view text, InstrumentConfig& config)
 }
 
 // Four factors of DAC ranges 2..5, each 0 < F < 2 (the store's words hold them times 32768).
-bool ParseDacRangeFactors(std::string_view text, InstrumentConfig& config)
+bool ParseDacRangeFactors(std::string_view text, std::array<double, 4>& out)
 {
     std::array<double, 4> factors{};
     for (std::size_t r = 0; r < factors.size(); ++r) {
@@ -133,7 +133,7 @@ bool ParseDacRangeFactors(std::string_view text, InstrumentConfig& config)
             return false;
         text = last ? std::string_view() : text.substr(comma + 1);
     }
-    config.dacRangeFactors = factors;
+    out = factors;
     return true;
 }
 
@@ -222,7 +222,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--cal")
             ok = value(v) && ParseCalibration(v, opt.config);
         else if (name == "--dac-ranges")
-            ok = value(v) && ParseDacRangeFactors(v, opt.config);
+            ok = value(v) && ParseDacRangeFactors(v, opt.config.dacRangeFactors);
+        else if (name == "--dac-swing")
+            ok = value(v) && ParseDacRangeFactors(v, opt.config.dacRangeSwing);
         else if (name == "--dac-factor")
             ok = value(v) && ParseNumber(v, opt.config.dacFactor) && opt.config.dacFactor > 0
                 && opt.config.dacFactor < 2;
