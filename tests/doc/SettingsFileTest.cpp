@@ -340,15 +340,30 @@ TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
         EXPECT_EQ(g_iComPort, 4);
     }
 
-    // The port's nine buttons: a port 0 keeps the one in force.
-    std::vector<std::uint8_t> bytes = good;
-    PutI32(bytes, 536, 0);
-    g_iComPort = 2;
-    std::string damage;
-    plat::BinaryReader in(bytes.data(), bytes.size());
-    EXPECT_EQ(settingsfile::Read(in, Values(), 1, &damage), settingsfile::kValuesHeld);
-    EXPECT_EQ(damage, "holds 0 for the Com Port of System, which it refuses (Enter an integer between 1 and 9.)");
-    EXPECT_EQ(g_iComPort, 2);
+    // The port: 1..9 of the dialog's buttons and 10..12 that the automatic scan stores are taken;
+    // a port 0 or 13 keeps the one in force.
+    const struct
+    {
+        std::int32_t stored;
+        int read;
+        const char* damage;
+    } ports[] = {
+        { 12, 12, "" },
+        { 10, 10, "" },
+        { 0, 2, "holds 0 for the Com Port of System, which it refuses (Enter an integer between 1 and 12.)" },
+        { 13, 2, "holds 13 for the Com Port of System, which it refuses (Enter an integer between 1 and 12.)" },
+    };
+    for (const auto& p : ports) {
+        SCOPED_TRACE(p.stored);
+        std::vector<std::uint8_t> bytes = good;
+        PutI32(bytes, 536, p.stored);
+        g_iComPort = 2;
+        std::string damage;
+        plat::BinaryReader in(bytes.data(), bytes.size());
+        EXPECT_EQ(settingsfile::Read(in, Values(), 1, &damage), *p.damage ? settingsfile::kValuesHeld : 1);
+        EXPECT_EQ(damage, p.damage);
+        EXPECT_EQ(g_iComPort, p.read);
+    }
 }
 
 TEST_F(SettingsFile, OtherVersionReadsNothingAndIsRewrittenAs41)
