@@ -37,6 +37,10 @@ inline constexpr plat::FieldBounds kTriggerMode{ Kind::ListIndex, 0, 1 };
 // find and store; and the line frequency's two buttons, 50 and 60 Hz.
 inline constexpr plat::FieldBounds kComPort{ Kind::Integer, 1, 12 };
 inline constexpr plat::FieldBounds kLineFrequency{ Kind::Integer, 50, 60 };
+// Two buttons of one choice: Control > Cell "Active High" or "Active Low", Control > Other "WE
+// Static Discharge Protection", Graph Options "Lock" or "Free" and the Font dialog's y-title
+// rotation on the printer.
+inline constexpr plat::FieldBounds kTwoButtons{ Kind::Integer, 0, 1 };
 // The quartz-crystal base frequency, which no dialog of this model edits: any number.
 inline constexpr plat::FieldBounds kQcmF0{};
 

@@ -148,6 +148,10 @@ void Scramble(const settingsfile::DocValues& doc)
     g_iLineFrequency = 50;
     g_iQuietCurrentDisplay = 1;
     g_iTriggerMode = 1;
+    g_iStirActiveHigh = 0;
+    g_iStaticDischarge = 1;
+    g_iCursorLock = 1;
+    g_iYTitleRotation = 0;
     CSimSettings& sim = *doc.simSetup;
     sim.m_temperature = 37.5f;
     for (int r = 1; r < CSimSettings::kEquationSlots; ++r)
@@ -323,6 +327,17 @@ TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
           &g_iLineFrequency,
           nullptr,
           "holds 55 for the Line Frequency of System, which it refuses (Choose 50 Hz or 60 Hz.)" },
+        { 188,
+          5,
+          &g_iStirActiveHigh,
+          nullptr,
+          "holds 5 for the stir line's Active High or Low of Cell, which it refuses (Enter an integer between 0 and "
+          "1.)" },
+        { 676,
+          -1,
+          &g_iYTitleRotation,
+          nullptr,
+          "holds -1 for the Y title rotation of Font, which it refuses (Enter an integer between 0 and 1.)" },
     };
     g_iComPort = 4;
     std::vector<std::uint8_t> good = WriteBytes();
