@@ -216,7 +216,7 @@ void VariantDialog::DoDataExchange(plat::DataExchange& dx)
         const auto hi = m.range.hi;
         switch (m.kind) {
         case Exch::Float:
-            if (m.bounded)
+            if (m.bounded && !IdleCutoff(m.key))
                 dx.Float(m.key, v.f, static_cast<float>(lo), static_cast<float>(hi));
             else
                 dx.Float(m.key, v.f);
@@ -352,6 +352,14 @@ void VariantDialog::InitFilters()
         return;
     for (int f = 0; f < 2; ++f)
         Enable(kFilterCutoff + f, I(kFilterType + f) >= kFirstWindowedFilter);
+}
+
+// A filter's cutoff is checked only while its edit is enabled: the types without a cutoff leave
+// it disabled, and a value there that the user cannot reach would refuse every save, the one that
+// a change of type makes to enable it included.
+bool VariantDialog::IdleCutoff(int key) const
+{
+    return m_model.row->layout.filter && (key == kFilterCutoff || key == kFilterCutoff + 1) && !IsEnabled(key);
 }
 
 // Every member is read first; when an entry is refused the cutoff keeps its state.

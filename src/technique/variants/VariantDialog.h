@@ -63,6 +63,7 @@ private:
     // The real-time filter: the cutoff of filter n (0, 1) counts for the windowed types only.
     void InitFilters();
     void OnFilterType(int filter);
+    bool IdleCutoff(int key) const;
 
     // The electrode group (VariantDialog_Electrodes.cpp).
     void BindElectrodeGroup();

@@ -239,6 +239,8 @@ TEST_F(SeriesRecords, RevisionBNormaliser)
                 { 14, "m_fHighFrequency=5,m_fLowFrequency=500", "m_fHighFrequency=500,m_fLowFrequency=5" },
                 { 17, "m_fFrequency=1,m_fCyclesPerRange[4]=3,m_fSampleInterval=0.5", "m_fSampleInterval=3" },
                 { 17, "m_fFrequency=100,m_fSampleInterval=0.5", "m_fSampleInterval=2" },
+                // A zero frequency adds no cycle time: the interval stays finite.
+                { 17, "m_fFrequency=0,m_fCyclesPerRange[4]=3,m_fSampleInterval=3.2", "m_fSampleInterval=3" },
                 { 26, "m_fRunTime=400,m_fSampleInterval=50", "m_fSampleInterval=40" },
                 { 15,
                   "m_iAuxiliarySignalRecording=1,m_fStepTime[2]=5,m_fStepTime[3]=5",

@@ -257,16 +257,29 @@ TEST_F(VariantAmperometrySteps, FilterTypeEnablesItsCutoff)
         EXPECT_EQ(Texts(), c.box ? std::vector<std::string>{ c.box } : std::vector<std::string>{});
     }
 
-    // A disabled cutoff is still exchanged and checked.
+    // A disabled cutoff is exchanged but not checked: with the cutoffs of a new record (0) and no
+    // windowed filter the dialog still closes, and choosing one enables the cutoff, whose value
+    // is then checked on OK.
     ui.Reset();
     auto d = ectest::ValidVariant("CIT21C");
     SetMember(*d, "m_fFilter1Cutoff", -1, 0);
+    SetMember(*d, "m_fFilter2Cutoff", -1, 0);
+    SetMember(*d, "m_fRunTime", -1, 50);
     plat::DialogDriver driver(*d);
     driver.Open();
     EXPECT_FALSE(driver.Enabled(1641));
+    ASSERT_TRUE(driver.Run("select #1637=Blackman")) << driver.Error();
+    EXPECT_TRUE(driver.Enabled(1641));
+    EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(driver.Ok(), 0);
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Enter a number between 0.0001 and 10000." });
     EXPECT_EQ(d->FocusId(), 1641);
+    ASSERT_TRUE(driver.Run("set #1641=30")) << driver.Error();
+    EXPECT_NE(driver.Ok(), 0);
+    EXPECT_EQ(Texts().size(), 1u);
+    EXPECT_FLOAT_EQ(static_cast<float>(GetMember(*d, "m_fFilter1Cutoff")), 30.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(GetMember(*d, "m_fFilter2Cutoff")), 0.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(GetMember(*d, "m_fRunTime")), 50.0f);
 }
 
 // "Open Circuit" disables the first pulse's potential; in CTpa21 the box 450 is the external

@@ -514,7 +514,8 @@ void ImpedanceTimeSeconds(float& interval, float frequency, float cycles)
     if (frequency > 10.01) {
         if (interval < 2)
             interval = 2;
-    } else {
+    } else if (frequency > 0) {
+        // The time the cycles take; no frequency, no such time (nor an infinite interval).
         const double t = static_cast<double>(cycles) / frequency;
         if (t > interval)
             interval = static_cast<float>(t);

@@ -176,8 +176,8 @@ void FrequencyDecades(float& high, float& low, bool toMegahertz = false);
 void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles, float leastAbove10Hz = 5);
 /// A.C. impedance: the frequency limits in order, equal ones a decade apart (the high one raised).
 void FrequencyOrder(float& high, float& low);
-/// Impedance - time: the interval at least 2 s above 10.01 Hz, else at least the cycles' duration;
-/// then to whole seconds (0.6 s and more rounds up).
+/// Impedance - time: the interval at least 2 s above 10.01 Hz, else at least the cycles' duration
+/// (none without a positive frequency); then to whole seconds (0.6 s and more rounds up).
 void ImpedanceTimeSeconds(float& interval, float frequency, float cycles);
 /// A.C. voltammetry: a frequency of 1 Hz or more down to 1, 2 or 5 times its decade; below
 /// 2.1 Hz the sample period at least 2 s.
