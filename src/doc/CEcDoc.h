@@ -752,7 +752,8 @@ public:
     /// technique dialog's fields, as the dialog would check them when typed: a refused value
     /// becomes the one the setup block held before the file (before), where the field takes it,
     /// else the nearest bound. Says the values held in one box naming each field, the file, the
-    /// value and the value now used. 1 when every value was taken.
+    /// value and the value now used. The axes' division counts beyond Axis Options' lists become
+    /// Auto in both blocks and are said in the same box. 1 when every value was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
     /// self test; m_iLinkResult says whether the link held to its end.

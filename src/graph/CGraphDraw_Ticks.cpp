@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -155,23 +156,43 @@ void CGraphDraw::DrawXAxis(plat::DrawContext& dc)
     dc.SetTextColor(m_crNumber);
     dc.SetTextAlign(plat::TA_CENTER | plat::TA_TOP);
     const std::vector<CAxisLabel> labels = AxisLabels(scale, false);
-    std::size_t next = 0;
-    // A number that would run into the one drawn before it (a large number font) is left out.
+    // Numbers that would run into their neighbours (a large number font) are thinned evenly: every
+    // k-th one from the first is drawn, k the smallest stride at which none touches the one
+    // drawn before it.
     const int gap = dc.GetTextExtent("0").cx / 2;
-    bool anyDrawn = false;
-    int lastRight = 0;
+    const int perMajor = m_iXTicksPerMajor;
+    const auto labelX = [&](std::size_t j) {
+        return m_iPlotX1 + Trunc(static_cast<float>(static_cast<int>(j) * perMajor) * p);
+    };
+    std::vector<int> halves(labels.size());
+    for (std::size_t j = 0; j < labels.size(); ++j)
+        halves[j] = dc.GetTextExtent(labels[j].m_strText).cx / 2;
+    const auto fits = [&](std::size_t stride) {
+        bool anyDrawn = false;
+        int lastRight = 0;
+        for (std::size_t j = 0; j < labels.size(); j += stride) {
+            if (!labels[j].m_bDrawn)
+                continue;
+            const int x = labelX(j);
+            if (anyDrawn && x - halves[j] < lastRight + gap)
+                return false;
+            anyDrawn = true;
+            lastRight = x + halves[j];
+        }
+        return true;
+    };
+    std::size_t stride = 1;
+    while (stride < labels.size() && !fits(stride))
+        ++stride;
+    std::size_t next = 0;
     ForEachTick(ticks, m_iXTicksPerMajor, [&](int i, bool major) {
         const int x = m_iPlotX1 + Trunc(static_cast<float>(i) * p);
         dc.MoveTo(x, m_iPlotY1);
         dc.LineTo(x, m_iPlotY1 - (major ? kXMajorTick : kXMinorTick));
         if (major && next < labels.size()) {
-            const CAxisLabel& label = labels[next++];
-            const int half = dc.GetTextExtent(label.m_strText).cx / 2;
-            if (label.m_bDrawn && (!anyDrawn || x - half >= lastRight + gap)) {
-                dc.TextOut(x, m_iPlotY1 - 200, label.m_strText);
-                anyDrawn = true;
-                lastRight = x + half;
-            }
+            const std::size_t j = next++;
+            if (labels[j].m_bDrawn && j % stride == 0)
+                dc.TextOut(x, m_iPlotY1 - 200, labels[j].m_strText);
         }
     });
 

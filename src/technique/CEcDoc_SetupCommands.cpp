@@ -239,7 +239,26 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
     CParam19F earlier = record;
     for (const Pair& pair : kExchanged)
         CopyPair(const_cast<CParamBlock&>(before), earlier, pair, true);
-    const std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier);
+    std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier);
+    // The axes' division counts, which Axis Options lists as Auto (0) and 1 to 20: a count beyond
+    // them is drawn as Auto, in both blocks.
+    struct Divisions
+    {
+        int CParamBlock::*word;
+        const char* field;
+    };
+    static constexpr Divisions kDivisions[] = { { &CParamBlock::m_iHeader43, "X Axis Long Divisions" },
+                                                { &CParamBlock::m_iHeader44, "X Axis Short Ticks" },
+                                                { &CParamBlock::m_iHeader45, "Y Axis Long Divisions" },
+                                                { &CParamBlock::m_iHeader46, "Y Axis Short Ticks" } };
+    for (const Divisions& d : kDivisions) {
+        const int value = m_data.*d.word;
+        if (value >= 0 && value <= 20)
+            continue;
+        held.push_back({ d.field, std::to_string(value), "Enter an integer between 0 and 20.", "0 (Auto)" });
+        m_data.*d.word = 0;
+        m_setup.*d.word = 0;
+    }
     if (held.empty())
         return 1;
     // The pairs whose record member the bounds changed go back into the setup block; the others

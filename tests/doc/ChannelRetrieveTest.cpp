@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,10 @@ std::string ChannelPath(int channel)
     return plat::BasePath() + "_" + std::to_string(channel) + ".tmp";
 }
 
-/// A multi-electrode record: electrode 1 on, data mode, point count I14, then the data words.
-Words MultiRecord(int technique, int mode, int count, const std::vector<float>& data)
+/// A multi-electrode record: electrode 1 on, data mode, point count I14, the float words F0 .. F98
+/// (0 unless given; the sample interval F9 0.002), then the data words.
+Words MultiRecord(
+    int technique, int mode, int count, const std::vector<float>& data, const std::map<int, float>& floats = {})
 {
     Words w;
     w.I(105).I(2023).I(1).I(2).I(3).I(4).I(5).I(technique);
@@ -78,7 +81,7 @@ Words MultiRecord(int technique, int mode, int count, const std::vector<float>& 
         w.I(k == 14 ? count : k == 18 ? mode : 0);
     w.Zeros(10);
     for (int k = 0; k < 99; ++k)
-        w.F(k == 9 ? 0.002f : 0.0f);
+        w.F(floats.count(k) ? floats.at(k) : k == 9 ? 0.002f : 0.0f);
     w.Zeros(10);
     for (const float v : data)
         w.F(v);
@@ -186,7 +189,10 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     std::vector<float> data;
     for (int i = 0; i < 6; ++i)
         data.insert(data.end(), { 0.01f * static_cast<float>(i), 1e-6f * static_cast<float>(i), 2e-6f, 3e-6f });
-    MultiRecord(tech::SWV, 0, 0, data).WriteTo(plat::BasePath() + ".tmp");
+    // Incr E, sensitivity (that of the index 0), amplitude and frequency within the SWV dialog's
+    // bounds.
+    MultiRecord(tech::SWV, 0, 0, data, { { 5, 0.004f }, { 10, 0.1f }, { 23, 0.025f }, { 24, 15.0f } })
+        .WriteTo(plat::BasePath() + ".tmp");
     GiveSimulationFit(*doc);
 
     doc->RetrieveMultiElectrode();
@@ -202,6 +208,27 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     EXPECT_FLOAT_EQ(doc->m_pRawY[12], 3e-6f);
     EXPECT_EQ(doc->m_arrElectrode[0].size(), static_cast<std::size_t>(doc->m_iDataLength));
     ExpectMeasuredWithoutFit(*doc);
+}
+
+TEST_F(ChannelRetrieve, MultiElectrodeParametersMeetTheirDialogBounds)
+{
+    // A scan rate beyond the CV dialog's 10000 V/s; the rest as the dialog takes them.
+    const std::map<int, float> floats = { { 0, 0.0f }, { 1, 0.0f },   { 2, 0.5f },   { 3, -0.5f }, { 4, 1e6f },
+                                          { 7, 2.0f }, { 9, 0.001f }, { 10, 1e-6f }, { 18, 2.0f } };
+    Run(*doc, tech::CV, 20);
+    doc->m_iDataSaved = 1;
+    const float runRate = doc->m_setup.m_fScanRate;
+    MultiRecord(tech::CV, 0, 0, { 0.1f, 1e-6f, 0.2f, 2e-6f }, floats).WriteTo(plat::BasePath() + ".tmp");
+    ui.Reset();
+
+    doc->RetrieveMultiElectrode();
+
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_NE(ui.Boxes()[0].text.find("Scan Rate"), std::string::npos) << ui.Boxes()[0].text;
+    EXPECT_NE(ui.Boxes()[0].text.find(" is set to "), std::string::npos) << ui.Boxes()[0].text;
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, runRate);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fHighE, 0.5f); // values within their bounds stay as read
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 2);
 }
 
 TEST_F(ChannelRetrieve, RefusedMultiElectrodeRecordLeavesThePresentDataAnEmptyOneKeepsItsHeader)

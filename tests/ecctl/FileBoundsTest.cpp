@@ -92,6 +92,12 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           &CExpData::m_fAmplitude,
           0.025f,
           0.025f },
+        { "a count of long divisions beyond Axis Options' list, drawn and saved as Auto",
+          [](CExpData& d) { d.m_iHeader45 = 50; },
+          " is 50.\nEnter an integer between 0 and 20.\nY Axis Long Divisions is set to 0 (Auto).",
+          nullptr,
+          0.0f,
+          0.0f },
     };
     int k = 0;
     for (const FileCase& c : cases) {
@@ -112,6 +118,10 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
         CExpData saved;
         saved.m_strPathName = dir + "/out.bin";
         ASSERT_EQ(saved.ReadFile(), 1);
+        if (!c.saved) {
+            EXPECT_EQ(saved.m_iHeader45, 0);
+            continue;
+        }
         const float v = saved.*c.saved;
         EXPECT_TRUE(v >= c.lo && v <= c.hi) << v;
     }

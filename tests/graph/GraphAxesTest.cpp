@@ -296,3 +296,29 @@ TEST(GraphAxes, NumbersOfALargeFontDoNotRunTogether)
     for (std::size_t k = 1; k < ys.size(); ++k)
         EXPECT_GE(std::abs(ys[k].y - ys[k - 1].y), std::abs(ys[k].size.cy)) << k;
 }
+
+TEST(GraphAxes, CrowdedXNumbersAreThinnedEvenly)
+{
+    // -0.20 .. 0.40 in steps of 0.05 with a large number font: the short "0" among the longer
+    // numbers must not shift which numbers are drawn; they stay on every k-th major tick.
+    for (const int scale : { 2, 3, 4 }) {
+        AxesFixture f;
+        f.graph.m_iTechnique = 8;
+        f.graph.m_fXMin = -0.2f;
+        f.graph.m_fXMax = 0.4f;
+        f.graph.m_lfNumber.height *= scale;
+        f.Prepare();
+        f.graph.DrawXAxis(f.dc);
+        std::vector<int> xs;
+        for (const std::string& line : f.Lines("text ")) {
+            int x = 0;
+            int y = 0;
+            if (std::sscanf(line.c_str(), "text %d,%d", &x, &y) == 2 && y == 1800)
+                xs.push_back(x);
+        }
+        ASSERT_GE(xs.size(), 3u) << scale;
+        EXPECT_EQ(xs.front(), 2000) << scale;
+        for (std::size_t k = 2; k < xs.size(); ++k)
+            EXPECT_NEAR(xs[k] - xs[k - 1], xs[1] - xs[0], 1) << "font x" << scale << ", number " << k;
+    }
+}
