@@ -146,10 +146,13 @@ void CEcDoc::LoadChannelParameters(int index)
 
 void CEcDoc::HoldChannelSetupToDialogBounds(int n, const CParamBlock& before)
 {
-    // The channel's parameters, which a run may take next, meet their dialog's bounds. The
-    // sensitivity stays out of the check: the set keeps a current-range code (0 for 2.5 A/V) that
-    // no entry of the dialog's list stands for, so a listed entry stands in while the bounds are
-    // checked and the channel's own comes back after.
+    // The parameters a channel's record brought, which a run may take next, meet their dialog's
+    // bounds; a set no record filled has no file to name. The sensitivity stays out of the check:
+    // the set keeps a current-range code (0 for 2.5 A/V) that no entry of the dialog's list stands
+    // for, so a listed entry stands in while the bounds are checked and the channel's own comes
+    // back after.
+    if (n < 1 || n > 8 || !m_channelStore[n - 1].m_bFromRecord)
+        return;
     const int rangeCode = m_setup.m_iSensitivity;
     const float scale = m_setup.m_fSensitivity;
     m_setup.m_iSensitivity = 5;

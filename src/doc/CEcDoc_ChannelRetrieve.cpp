@@ -109,6 +109,7 @@ void CEcDoc::ReadChannelRecord(int c)
     ch.m_iPriority = header.priority;
     for (int k = 0; k < 41; ++k)
         *slots[static_cast<std::size_t>(k)] = header.p[k];
+    ch.m_bFromRecord = true;
     if (!CM1960::IsSelectableTechnique(header.technique)) {
         ShowError(kDocErrInvalidTechnique);
         close();
