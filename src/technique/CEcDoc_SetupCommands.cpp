@@ -259,6 +259,32 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
         m_data.*d.word = 0;
         m_setup.*d.word = 0;
     }
+    // The switches Graph Options and the axis dialogs show as check boxes: the paint takes any
+    // value but 0 as on, so a value other than 0 and 1 is held to 1, as drawn.
+    static constexpr Divisions kSwitches[] = {
+        { &CParamBlock::m_iOption6, "X Title" },   { &CParamBlock::m_iOption7, "Y Title" },
+        { &CParamBlock::m_iOption64, "X Freeze" }, { &CParamBlock::m_iOption65, "Y Freeze" },
+        { &CParamBlock::m_iOption66, "Z Freeze" }, { &CParamBlock::m_iCurrentDensity, "Current Density" }
+    };
+    for (const Divisions& d : kSwitches) {
+        const int value = m_data.*d.word;
+        if (value == 0 || value == 1)
+            continue;
+        held.push_back({ d.field, std::to_string(value), "Enter 0 (off) or 1 (on).", "1 (on)" });
+        m_data.*d.word = 1;
+        m_setup.*d.word = 1;
+    }
+    // The segments shown, whose fields take 1 and up: a segment before the first is the first.
+    static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
+                                               { &CParamBlock::m_iSegmentTo, "Segments To" } };
+    for (const Divisions& d : kSegments) {
+        const int value = m_data.*d.word;
+        if (value >= 1)
+            continue;
+        held.push_back({ d.field, std::to_string(value), "Enter an integer of 1 or more.", "1" });
+        m_data.*d.word = 1;
+        m_setup.*d.word = 1;
+    }
     if (held.empty())
         return 1;
     // The pairs whose record member the bounds changed go back into the setup block; the others
