@@ -36,6 +36,8 @@ struct FileCase
     float CExpData::*saved;
     float lo; ///< the saved value lies within lo..hi
     float hi;
+    int CExpData::*savedWord = nullptr; ///< with saved null: this word is saved as word
+    int word = 0;
 };
 
 TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
@@ -97,7 +99,25 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           " is 50.\nEnter an integer between 0 and 20.\nY Axis Long Divisions is set to 0 (Auto).",
           nullptr,
           0.0f,
-          0.0f },
+          0.0f,
+          &CExpData::m_iHeader45,
+          0 },
+        { "a freeze switch of 5, drawn frozen, which a check box shows clear: held on",
+          [](CExpData& d) { d.m_iOption64 = 5; },
+          " is 5.\nEnter 0 (off) or 1 (on).\nX Freeze is set to 1 (on).",
+          nullptr,
+          0.0f,
+          0.0f,
+          &CExpData::m_iOption64,
+          1 },
+        { "a first segment shown before the first, which Graph Options refuses",
+          [](CExpData& d) { d.m_iSegmentFrom = 0; },
+          " is 0.\nEnter an integer of 1 or more.\nSegments is set to 1.",
+          nullptr,
+          0.0f,
+          0.0f,
+          &CExpData::m_iSegmentFrom,
+          1 },
     };
     int k = 0;
     for (const FileCase& c : cases) {
@@ -119,7 +139,7 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
         saved.m_strPathName = dir + "/out.bin";
         ASSERT_EQ(saved.ReadFile(), 1);
         if (!c.saved) {
-            EXPECT_EQ(saved.m_iHeader45, 0);
+            EXPECT_EQ(saved.*c.savedWord, c.word);
             continue;
         }
         const float v = saved.*c.saved;
