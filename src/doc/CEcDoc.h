@@ -753,7 +753,9 @@ public:
     /// becomes the one the setup block held before the file (before), where the field takes it,
     /// else the nearest bound. Says the values held in one box naming each field, the file, the
     /// value and the value now used. The axes' division counts beyond Axis Options' lists become
-    /// Auto in both blocks and are said in the same box. 1 when every value was taken.
+    /// Auto in both blocks and are said in the same box, as are the graph switches beyond 0 and 1
+    /// (held on), the segments shown before the first (held to 1) and a sweep or pulse
+    /// technique's channel shown beyond its list (held to channel 1). 1 when every value was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
     /// self test; m_iLinkResult says whether the link held to its end.

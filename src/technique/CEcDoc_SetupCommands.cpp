@@ -274,6 +274,20 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
         m_data.*d.word = 1;
         m_setup.*d.word = 1;
     }
+    // The channel shown of the sweep and pulse techniques, which Graph Options lists as channel 1,
+    // channel 2 and both (the sampling and probe techniques keep a mode of their own there): a
+    // value beyond the list is drawn as channel 1.
+    static constexpr int kChannelListed[] = { tech::CV,  tech::LSV, tech::SCV,   tech::CA, tech::DPV, tech::NPV,
+                                              tech::SWV, tech::ACV, tech::SHACV, tech::IT, tech::DNPV };
+    if (std::ranges::find(kChannelListed, m_setup.m_iTechnique) != std::end(kChannelListed)
+        && (m_data.m_iDataChannel < 0 || m_data.m_iDataChannel > 2)) {
+        held.push_back({ "Data Channel",
+                         std::to_string(m_data.m_iDataChannel),
+                         "Enter an integer between 0 and 2.",
+                         "0 (Channel 1)" });
+        m_data.m_iDataChannel = 0;
+        m_setup.m_iDataChannel = 0;
+    }
     // The segments shown, whose fields take 1 and up: a segment before the first is the first.
     static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
                                                { &CParamBlock::m_iSegmentTo, "Segments To" } };

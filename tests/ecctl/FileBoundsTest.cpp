@@ -118,6 +118,17 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           &CExpData::m_iSegmentFrom,
           1 },
+        { "a channel beyond channel 1, 2 and both, which the channel list cannot show",
+          [](CExpData& d) {
+              d.m_iSecondChannel = 1;
+              d.m_iDataChannel = 7;
+          },
+          " is 7.\nEnter an integer between 0 and 2.\nData Channel is set to 0 (Channel 1).",
+          nullptr,
+          0.0f,
+          0.0f,
+          &CExpData::m_iDataChannel,
+          0 },
     };
     int k = 0;
     for (const FileCase& c : cases) {
