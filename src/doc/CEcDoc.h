@@ -755,7 +755,8 @@ public:
     /// value and the value now used. The axes' division counts beyond Axis Options' lists become
     /// Auto in both blocks and are said in the same box, as are the graph switches beyond 0 and 1
     /// (held on), the segments shown before the first (held to 1) and a sweep or pulse
-    /// technique's channel shown beyond its list (held to channel 1). 1 when every value was taken.
+    /// technique's channel shown beyond its list (held to channel 1) and the axis titles, units and
+    /// reference electrode longer than their fields (cut to them). 1 when every value was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
     /// self test; m_iLinkResult says whether the link held to its end.

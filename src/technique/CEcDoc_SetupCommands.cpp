@@ -288,6 +288,34 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
         m_data.m_iDataChannel = 0;
         m_setup.m_iDataChannel = 0;
     }
+    // The axis titles and units and the reference electrode, which Graph Options and the axis
+    // dialogs take up to their lengths: a longer text keeps its first characters.
+    struct Text
+    {
+        std::string* data;
+        std::string* setup; ///< null: the text has no setup twin
+        const char* field;
+        int most;
+    };
+    const Text kTexts[] = { { &m_data.m_strText5, &m_setup.m_strText5, "X Title", 60 },
+                            { &m_data.m_strText6, &m_setup.m_strText6, "X Unit", 10 },
+                            { &m_data.m_strText7, &m_setup.m_strText7, "Y Title", 60 },
+                            { &m_data.m_strText8, &m_setup.m_strText8, "Y Unit", 10 },
+                            { &m_data.m_strText10, &g_strText10, "Ref. Electrode", 32 } };
+    for (const Text& t : kTexts) {
+        std::size_t cut = 0;
+        int chars = 0;
+        for (; cut < t.data->size(); ++cut)
+            if ((static_cast<unsigned char>((*t.data)[cut]) & 0xC0) != 0x80 && ++chars > t.most)
+                break;
+        if (cut == t.data->size())
+            continue;
+        const std::string kept = t.data->substr(0, cut);
+        held.push_back(
+            { t.field, *t.data, "Enter no more than " + std::to_string(t.most) + " characters.", "\"" + kept + "\"" });
+        *t.data = kept;
+        *t.setup = kept;
+    }
     // The segments shown, whose fields take 1 and up: a segment before the first is the first.
     static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
                                                { &CParamBlock::m_iSegmentTo, "Segments To" } };

@@ -38,6 +38,8 @@ struct FileCase
     float hi;
     int CExpData::*savedWord = nullptr; ///< with saved null: this word is saved as word
     int word = 0;
+    std::string CExpData::*savedText = nullptr; ///< with both null: this text is saved as text
+    const char* text = nullptr;
 };
 
 TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
@@ -129,6 +131,22 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           &CExpData::m_iDataChannel,
           0 },
+        { "an axis unit longer than its field, kept to its first characters",
+          [](CExpData& d) {
+              d.m_iOption6 = 1;
+              d.m_strText6 = "\xC2\xB5" + std::string(11, 'A');
+          },
+          " is \xC2\xB5"
+          "AAAAAAAAAAA.\nEnter no more than 10 characters.\nX Unit is set to \"\xC2\xB5"
+          "AAAAAAAAA\".",
+          nullptr,
+          0.0f,
+          0.0f,
+          nullptr,
+          0,
+          &CExpData::m_strText6,
+          "\xC2\xB5"
+          "AAAAAAAAA" },
     };
     int k = 0;
     for (const FileCase& c : cases) {
@@ -149,6 +167,10 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
         CExpData saved;
         saved.m_strPathName = dir + "/out.bin";
         ASSERT_EQ(saved.ReadFile(), 1);
+        if (c.savedText) {
+            EXPECT_EQ(saved.*c.savedText, c.text);
+            continue;
+        }
         if (!c.saved) {
             EXPECT_EQ(saved.*c.savedWord, c.word);
             continue;
