@@ -756,7 +756,9 @@ public:
     /// Auto in both blocks and are said in the same box, as are the graph switches beyond 0 and 1
     /// (held on), the segments shown before the first (held to 1) and a sweep or pulse
     /// technique's channel shown beyond its list (held to channel 1) and the axis titles, units and
-    /// reference electrode longer than their fields (cut to them). 1 when every value was taken.
+    /// reference electrode longer than their fields (cut to them), an electrode area or freeze end
+    /// that is no number (1 cm2, 0) and a freeze range given reversed (turned). 1 when every value
+    /// was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
     /// self test; m_iLinkResult says whether the link held to its end.

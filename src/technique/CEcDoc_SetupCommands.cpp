@@ -12,6 +12,7 @@
 #include "platform/App.h"
 #include "platform/Dialog.h"
 #include "platform/MainFrame.h"
+#include "platform/numtext.h"
 #include "platform/ui.h"
 #include "technique/CM1960.h"
 #include "technique/CParam19F.h"
@@ -315,6 +316,44 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
             { t.field, *t.data, "Enter no more than " + std::to_string(t.most) + " characters.", "\"" + kept + "\"" });
         *t.data = kept;
         *t.setup = kept;
+    }
+    // The electrode area and the freeze ranges, which Graph Options takes as numbers: one that is
+    // none becomes 1 cm2 (as an area of 0 does) or 0; a range whose ends come reversed, which the
+    // dialog's OK would turn, runs from its lower end.
+    struct Number
+    {
+        float CParamBlock::*value;
+        const char* field;
+        float now;
+    };
+    static constexpr Number kNumbers[] = { { &CParamBlock::m_fElectrodeArea, "Electrode Area", 1.0f },
+                                           { &CParamBlock::m_fXMin, "X Freeze From", 0.0f },
+                                           { &CParamBlock::m_fXMax, "X Freeze To", 0.0f },
+                                           { &CParamBlock::m_fYMin, "Y Freeze From", 0.0f },
+                                           { &CParamBlock::m_fYMax, "Y Freeze To", 0.0f },
+                                           { &CParamBlock::m_fY2Min, "Z Freeze From", 0.0f },
+                                           { &CParamBlock::m_fY2Max, "Z Freeze To", 0.0f } };
+    for (const Number& n : kNumbers) {
+        const float value = m_data.*n.value;
+        if (std::isfinite(value))
+            continue;
+        held.push_back({ n.field, plat::ShortestText(value), "Enter a number.", plat::ShortestText(n.now) });
+        m_data.*n.value = n.now;
+        m_setup.*n.value = n.now;
+    }
+    static constexpr const char* kRanges[] = { "X Freeze", "Y Freeze" };
+    for (int axis = 0; axis < 2; ++axis) {
+        float CParamBlock::*from = axis == 0 ? &CParamBlock::m_fXMin : &CParamBlock::m_fYMin;
+        float CParamBlock::*to = axis == 0 ? &CParamBlock::m_fXMax : &CParamBlock::m_fYMax;
+        if (!(m_data.*from > m_data.*to))
+            continue;
+        held.push_back({ kRanges[axis],
+                         plat::ShortestText(m_data.*from) + " to " + plat::ShortestText(m_data.*to),
+                         "Enter the lower end first.",
+                         plat::ShortestText(m_data.*to) + " to " + plat::ShortestText(m_data.*from) });
+        std::swap(m_data.*from, m_data.*to);
+        m_setup.*from = m_data.*from;
+        m_setup.*to = m_data.*to;
     }
     // The segments shown, whose fields take 1 and up: a segment before the first is the first.
     static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },

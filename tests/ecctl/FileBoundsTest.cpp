@@ -131,6 +131,25 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           &CExpData::m_iDataChannel,
           0 },
+        { "an electrode area that is no number, which would draw a current density of none",
+          [nan](CExpData& d) {
+              d.m_iCurrentDensity = 1;
+              d.m_fElectrodeArea = nan;
+          },
+          " is nan.\nEnter a number.\nElectrode Area is set to 1.",
+          &CExpData::m_fElectrodeArea,
+          1.0f,
+          1.0f },
+        { "a freeze range whose ends come reversed, which Graph Options' OK would turn",
+          [](CExpData& d) {
+              d.m_iOption64 = 1;
+              d.m_fXMin = 1.0f;
+              d.m_fXMax = -1.0f;
+          },
+          " is 1 to -1.\nEnter the lower end first.\nX Freeze is set to -1 to 1.",
+          &CExpData::m_fXMin,
+          -1.0f,
+          -1.0f },
         { "an axis unit longer than its field, kept to its first characters",
           [](CExpData& d) {
               d.m_iOption6 = 1;
