@@ -221,6 +221,9 @@ public:
     /// Shows or hides the three-dimensional impedance plot by the technique and plot type,
     /// building or releasing its source.
     void SyncZplotSource();
+    /// The entries of the plot-type list that Graph Options shows for the technique of the setup
+    /// block with its data's channels, where that list is one of fixed entries; 0 where none is.
+    int ListedPlotTypes() const;
 
     /// Graphics > Zoom In (32813): arms or disarms the zoom box of the next drag; turned off
     /// while zoomed, the full range returns.
@@ -757,8 +760,8 @@ public:
     /// (held on), the segments shown before the first (held to 1) and a sweep or pulse
     /// technique's channel shown beyond its list (held to channel 1) and the axis titles, units and
     /// reference electrode longer than their fields (cut to them), an electrode area or freeze end
-    /// that is no number (1 cm2, 0) and a freeze range given reversed (turned). 1 when every value
-    /// was taken.
+    /// that is no number (1 cm2, 0), a freeze range given reversed (turned) and a plot type beyond
+    /// a fixed list of Graph Options (the first). 1 when every value was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
     /// self test; m_iLinkResult says whether the link held to its end.

@@ -117,6 +117,21 @@ void TakeRecord(CEcDoc& doc, CGraphOptions& r)
 
 } // namespace
 
+int CEcDoc::ListedPlotTypes() const
+{
+    switch (m_setup.m_iTechnique) {
+    case tech::TAFEL:
+    case tech::SHACV:
+        return 3;
+    case tech::ACV:
+        return m_setup.m_iQcmFreq ? 8 : 5;
+    case tech::SECM:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
 void CEcDoc::SyncZplotSource()
 {
     m_iVtkPlotOn = m_setup.m_iTechnique == tech::IMP && m_iPlotType == 4 ? 1 : 0;

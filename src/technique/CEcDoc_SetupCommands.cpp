@@ -355,6 +355,19 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
         m_setup.*from = m_data.*from;
         m_setup.*to = m_data.*to;
     }
+    // The plot type, where Graph Options lists the technique's plot types: one beyond the list
+    // draws none of them and shows no entry, so it becomes the first.
+    if (const int listed = ListedPlotTypes(); listed > 0 && (m_data.m_iPlotData < 0 || m_data.m_iPlotData >= listed)) {
+        held.push_back({ "Plot Type",
+                         std::to_string(m_data.m_iPlotData),
+                         "Enter an integer between 0 and " + std::to_string(listed - 1) + ".",
+                         "0" });
+        m_data.m_iPlotData = 0;
+        m_setup.m_iPlotData = 0;
+        m_iPlotType = 0;
+        m_iPlotType2 = 0;
+        m_iPeakPlotType = 0;
+    }
     // The segments shown, whose fields take 1 and up: a segment before the first is the first.
     static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
                                                { &CParamBlock::m_iSegmentTo, "Segments To" } };

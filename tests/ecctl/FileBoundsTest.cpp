@@ -150,6 +150,19 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           &CExpData::m_fXMin,
           -1.0f,
           -1.0f },
+        { "a Tafel plot type beyond its three, which draws none of them",
+          [](CExpData& d) {
+              d.m_iTechnique = tech::TAFEL;
+              d.m_strTechAbbr = "TAFEL";
+              d.m_fScanRate = 0.001f;
+              d.m_iPlotData = 50;
+          },
+          " is 50.\nEnter an integer between 0 and 2.\nPlot Type is set to 0.",
+          nullptr,
+          0.0f,
+          0.0f,
+          &CExpData::m_iPlotData,
+          0 },
         { "an axis unit longer than its field, kept to its first characters",
           [](CExpData& d) {
               d.m_iOption6 = 1;
