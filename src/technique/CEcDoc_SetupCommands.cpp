@@ -368,6 +368,50 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
         m_iPlotType2 = 0;
         m_iPeakPlotType = 0;
     }
+    // The peak definition: the shape its dialog offers as three choices, and the search range or
+    // half peak widths within their fields (the time-based dialog's in seconds). A value beyond
+    // them finds no peak or cannot be kept by OK; it becomes the one in force before, where the
+    // field takes it, else the nearest bound.
+    if (m_data.m_iPeakShape < 0 || m_data.m_iPeakShape > 2) {
+        const int now = before.m_iPeakShape >= 0 && before.m_iPeakShape <= 2 ? before.m_iPeakShape : 0;
+        static constexpr const char* kShapes[] = { "Gaussian", "Diffusive", "Sigmoidal" };
+        held.push_back({ "Peak Shape",
+                         std::to_string(m_data.m_iPeakShape),
+                         "Choose Gaussian, Diffusive or Sigmoidal.",
+                         std::to_string(now) + " (" + kShapes[now] + ")" });
+        m_data.m_iPeakShape = now;
+        m_setup.m_iPeakShape = now;
+    }
+    const bool timePeaks = tech::IsTimeBasedDetection(m_setup.m_iTechnique)
+        && !(m_setup.m_iTechnique == tech::TPA && m_setup.m_fIncrE != 0.0f);
+    struct Width
+    {
+        float CParamBlock::*value;
+        const char* field;
+        float lo;
+        float hi;
+    };
+    const Width kWidths[] = {
+        timePeaks ? Width{ &CParamBlock::m_fPeakWidth, "Minimum Half Peak Width (s)", 0.001f, 1000.0f }
+                  : Width{ &CParamBlock::m_fPeakWidth, "Peak or wave search potential range (V)", 0.01f, 2.0f },
+        { timePeaks ? &CParamBlock::m_fPeakParam2 : nullptr, "Maximum Half Peak Width (s)", 0.001f, 1000.0f },
+    };
+    for (const Width& w : kWidths) {
+        if (!w.value)
+            continue;
+        const float value = m_data.*w.value;
+        if (value >= w.lo && value <= w.hi)
+            continue;
+        const float earlier = before.*w.value;
+        const float now = earlier >= w.lo && earlier <= w.hi ? earlier : (value > w.hi ? w.hi : w.lo);
+        held.push_back(
+            { w.field,
+              plat::ShortestText(value),
+              "Enter a number between " + plat::ShortestText(w.lo) + " and " + plat::ShortestText(w.hi) + ".",
+              plat::ShortestText(now) });
+        m_data.*w.value = now;
+        m_setup.*w.value = now;
+    }
     // The segments shown, whose fields take 1 and up: a segment before the first is the first.
     static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
                                                { &CParamBlock::m_iSegmentTo, "Segments To" } };

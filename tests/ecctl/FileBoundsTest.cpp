@@ -163,6 +163,24 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           &CExpData::m_iPlotData,
           0 },
+        { "a peak shape beyond the three, which finds no peak: the one in force before",
+          [](CExpData& d) { d.m_iPeakShape = 50; },
+          " is 50.\nChoose Gaussian, Diffusive or Sigmoidal.\nPeak Shape is set to 1 (Diffusive).",
+          nullptr,
+          0.0f,
+          0.0f,
+          &CExpData::m_iPeakShape,
+          1 },
+        { "a half peak width of a time-based technique beyond its field",
+          [](CExpData& d) {
+              d.m_iTechnique = tech::IT;
+              d.m_strTechAbbr = "i-t";
+              d.m_fPeakParam2 = 5000.0f;
+          },
+          " is 5000.\nEnter a number between 0.001 and 1000.\nMaximum Half Peak Width (s) is set to 100.",
+          &CExpData::m_fPeakParam2,
+          100.0f,
+          100.0f },
         { "an axis unit longer than its field, kept to its first characters",
           [](CExpData& d) {
               d.m_iOption6 = 1;
