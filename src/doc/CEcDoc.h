@@ -757,7 +757,8 @@ public:
     /// else the nearest bound. Says the values held in one box naming each field, the file, the
     /// value and the value now used. The axes' division counts beyond Axis Options' lists become
     /// Auto in both blocks and are said in the same box, as are the graph switches beyond 0 and 1
-    /// (held on), the segments shown before the first (held to 1) and a sweep or pulse
+    /// (held on), the segments shown before the first (held to 1) or, in a sweep, beyond the
+    /// data's or reversed (the last, turned) and a sweep or pulse
     /// technique's channel shown beyond its list (held to channel 1) and the axis titles, units and
     /// reference electrode longer than their fields (cut to them), an electrode area or freeze end
     /// that is no number (1 cm2, 0), a freeze range given reversed (turned) and a plot type beyond

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,37 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
         held.push_back({ d.field, std::to_string(value), "Enter an integer of 1 or more.", "1" });
         m_data.*d.word = 1;
         m_setup.*d.word = 1;
+    }
+    // The sweep techniques' dialogs then keep the segments within the data's and in order (a
+    // linear sweep of one channel shows its only one): a segment beyond them is the last, and
+    // segments given reversed are turned, here where it is said rather than by the dialog's OK.
+    const int technique = m_setup.m_iTechnique;
+    if (technique == tech::CV || technique == tech::SCV || technique == tech::LSV || technique == tech::TAFEL) {
+        const bool extra = m_setup.m_iSecondChannel || m_setup.m_iAux || m_setup.m_iQcmFreq;
+        const int last = technique == tech::LSV && !extra
+            ? 1
+            : std::max(1, plat::ToIntChecked(m_setup.m_fSegments, std::numeric_limits<int>::max()));
+        for (const Divisions& d : kSegments) {
+            const int value = m_data.*d.word;
+            if (value <= last)
+                continue;
+            held.push_back({ d.field,
+                             std::to_string(value),
+                             "Enter an integer between 1 and " + std::to_string(last) + ".",
+                             std::to_string(last) });
+            m_data.*d.word = last;
+            m_setup.*d.word = last;
+        }
+        if (m_data.m_iSegmentFrom > m_data.m_iSegmentTo) {
+            const int from = m_data.m_iSegmentFrom;
+            const int to = m_data.m_iSegmentTo;
+            held.push_back({ "Segments",
+                             std::to_string(from) + " to " + std::to_string(to),
+                             "Enter the first segment first.",
+                             std::to_string(to) + " to " + std::to_string(from) });
+            m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom = to;
+            m_data.m_iSegmentTo = m_setup.m_iSegmentTo = from;
+        }
     }
     if (held.empty())
         return 1;

@@ -120,6 +120,17 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           &CExpData::m_iSegmentFrom,
           1 },
+        { "a last segment beyond the data's, which Graph Options' OK would cut",
+          [](CExpData& d) {
+              d.m_fSegments = 2.0f;
+              d.m_iSegmentTo = 5;
+          },
+          " is 5.\nEnter an integer between 1 and 2.\nSegments To is set to 2.",
+          nullptr,
+          0.0f,
+          0.0f,
+          &CExpData::m_iSegmentTo,
+          2 },
         { "a channel beyond channel 1, 2 and both, which the channel list cannot show",
           [](CExpData& d) {
               d.m_iSecondChannel = 1;
