@@ -763,7 +763,8 @@ public:
     /// reference electrode longer than their fields (cut to them), an electrode area or freeze end
     /// that is no number (1 cm2, 0), a freeze range given reversed (turned) and a plot type beyond
     /// a fixed list of Graph Options (the first), and a peak shape, search range or half peak width
-    /// beyond Peak Definition's fields (the value before, else the nearest bound). 1 when every
+    /// beyond Peak Definition's fields (the value before, else the nearest bound), and
+    /// an inserted text longer or turned further than Insert Text takes (cut, 0 degrees). 1 when every
     /// value was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the

@@ -304,19 +304,31 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
                             { &m_data.m_strText7, &m_setup.m_strText7, "Y Title", 60 },
                             { &m_data.m_strText8, &m_setup.m_strText8, "Y Unit", 10 },
                             { &m_data.m_strText10, &g_strText10, "Ref. Electrode", 32 } };
-    for (const Text& t : kTexts) {
+    const auto holdText = [&held](const char* field, std::string& text, std::string* twin, int most) {
         std::size_t cut = 0;
         int chars = 0;
-        for (; cut < t.data->size(); ++cut)
-            if ((static_cast<unsigned char>((*t.data)[cut]) & 0xC0) != 0x80 && ++chars > t.most)
+        for (; cut < text.size(); ++cut)
+            if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++chars > most)
                 break;
-        if (cut == t.data->size())
-            continue;
-        const std::string kept = t.data->substr(0, cut);
+        if (cut == text.size())
+            return;
+        const std::string kept = text.substr(0, cut);
         held.push_back(
-            { t.field, *t.data, "Enter no more than " + std::to_string(t.most) + " characters.", "\"" + kept + "\"" });
-        *t.data = kept;
-        *t.setup = kept;
+            { field, text, "Enter no more than " + std::to_string(most) + " characters.", "\"" + kept + "\"" });
+        text = kept;
+        if (twin)
+            *twin = kept;
+    };
+    for (const Text& t : kTexts)
+        holdText(t.field, *t.data, t.setup, t.most);
+    // The texts inserted in the plot, which Insert Text takes up to 100 characters turned by 0 to
+    // 360 degrees: the paint turns them by ten times the angle, so a larger one is 0.
+    for (int k = 0; k < std::clamp(m_iInsTextCount, 0, kMaxInsText); ++k) {
+        holdText("Text", m_strInsText[k], nullptr, 100);
+        if (m_iInsTextAttr[k] >= 0 && m_iInsTextAttr[k] <= 360)
+            continue;
+        held.push_back({ "Rotation", std::to_string(m_iInsTextAttr[k]), "Enter an integer between 0 and 360.", "0" });
+        m_iInsTextAttr[k] = 0;
     }
     // The electrode area and the freeze ranges, which Graph Options takes as numbers: one that is
     // none becomes 1 cm2 (as an area of 0 does) or 0; a range whose ends come reversed, which the

@@ -36,10 +36,7 @@ struct FileCase
     float CExpData::*saved;
     float lo; ///< the saved value lies within lo..hi
     float hi;
-    int CExpData::*savedWord = nullptr; ///< with saved null: this word is saved as word
-    int word = 0;
-    std::string CExpData::*savedText = nullptr; ///< with both null: this text is saved as text
-    const char* text = nullptr;
+    std::function<void(const CExpData&)> check = nullptr; ///< with saved null: checks the saved file
 };
 
 TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
@@ -102,24 +99,21 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           nullptr,
           0.0f,
           0.0f,
-          &CExpData::m_iHeader45,
-          0 },
+          [](const CExpData& s) { EXPECT_EQ(s.m_iHeader45, 0); } },
         { "a freeze switch of 5, drawn frozen, which a check box shows clear: held on",
           [](CExpData& d) { d.m_iOption64 = 5; },
           " is 5.\nEnter 0 (off) or 1 (on).\nX Freeze is set to 1 (on).",
           nullptr,
           0.0f,
           0.0f,
-          &CExpData::m_iOption64,
-          1 },
+          [](const CExpData& s) { EXPECT_EQ(s.m_iOption64, 1); } },
         { "a first segment shown before the first, which Graph Options refuses",
           [](CExpData& d) { d.m_iSegmentFrom = 0; },
           " is 0.\nEnter an integer of 1 or more.\nSegments is set to 1.",
           nullptr,
           0.0f,
           0.0f,
-          &CExpData::m_iSegmentFrom,
-          1 },
+          [](const CExpData& s) { EXPECT_EQ(s.m_iSegmentFrom, 1); } },
         { "a last segment beyond the data's, which Graph Options' OK would cut",
           [](CExpData& d) {
               d.m_fSegments = 2.0f;
@@ -129,8 +123,7 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           nullptr,
           0.0f,
           0.0f,
-          &CExpData::m_iSegmentTo,
-          2 },
+          [](const CExpData& s) { EXPECT_EQ(s.m_iSegmentTo, 2); } },
         { "a channel beyond channel 1, 2 and both, which the channel list cannot show",
           [](CExpData& d) {
               d.m_iSecondChannel = 1;
@@ -140,8 +133,7 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           nullptr,
           0.0f,
           0.0f,
-          &CExpData::m_iDataChannel,
-          0 },
+          [](const CExpData& s) { EXPECT_EQ(s.m_iDataChannel, 0); } },
         { "an electrode area that is no number, which would draw a current density of none",
           [nan](CExpData& d) {
               d.m_iCurrentDensity = 1;
@@ -172,16 +164,14 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           nullptr,
           0.0f,
           0.0f,
-          &CExpData::m_iPlotData,
-          0 },
+          [](const CExpData& s) { EXPECT_EQ(s.m_iPlotData, 0); } },
         { "a peak shape beyond the three, which finds no peak: the one in force before",
           [](CExpData& d) { d.m_iPeakShape = 50; },
           " is 50.\nChoose Gaussian, Diffusive or Sigmoidal.\nPeak Shape is set to 1 (Diffusive).",
           nullptr,
           0.0f,
           0.0f,
-          &CExpData::m_iPeakShape,
-          1 },
+          [](const CExpData& s) { EXPECT_EQ(s.m_iPeakShape, 1); } },
         { "a half peak width of a time-based technique beyond its field",
           [](CExpData& d) {
               d.m_iTechnique = tech::IT;
@@ -192,6 +182,21 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           &CExpData::m_fPeakParam2,
           100.0f,
           100.0f },
+        { "an inserted text turned beyond 360 degrees, which the paint turns by ten times that",
+          [](CExpData& d) {
+              d.m_iInsTextCount = 1;
+              d.m_strInsText[0] = "peak";
+              d.m_iInsTextAttr[0] = 300000000;
+          },
+          " is 300000000.\nEnter an integer between 0 and 360.\nRotation is set to 0.",
+          nullptr,
+          0.0f,
+          0.0f,
+          [](const CExpData& s) {
+              ASSERT_EQ(s.m_iInsTextCount, 1);
+              EXPECT_EQ(s.m_iInsTextAttr[0], 0);
+              EXPECT_EQ(s.m_strInsText[0], "peak");
+          } },
         { "an axis unit longer than its field, kept to its first characters",
           [](CExpData& d) {
               d.m_iOption6 = 1;
@@ -203,11 +208,11 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           nullptr,
           0.0f,
           0.0f,
-          nullptr,
-          0,
-          &CExpData::m_strText6,
-          "\xC2\xB5"
-          "AAAAAAAAA" },
+          [](const CExpData& s) {
+              EXPECT_EQ(s.m_strText6,
+                        "\xC2\xB5"
+                        "AAAAAAAAA");
+          } },
     };
     int k = 0;
     for (const FileCase& c : cases) {
@@ -228,12 +233,8 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
         CExpData saved;
         saved.m_strPathName = dir + "/out.bin";
         ASSERT_EQ(saved.ReadFile(), 1);
-        if (c.savedText) {
-            EXPECT_EQ(saved.*c.savedText, c.text);
-            continue;
-        }
         if (!c.saved) {
-            EXPECT_EQ(saved.*c.savedWord, c.word);
+            c.check(saved);
             continue;
         }
         const float v = saved.*c.saved;
