@@ -755,17 +755,18 @@ public:
     /// technique dialog's fields, as the dialog would check them when typed: a refused value
     /// becomes the one the setup block held before the file (before), where the field takes it,
     /// else the nearest bound. Says the values held in one box naming each field, the file, the
-    /// value and the value now used. The axes' division counts beyond Axis Options' lists become
-    /// Auto in both blocks and are said in the same box, as are the graph switches beyond 0 and 1
-    /// (held on), the segments shown before the first (held to 1) or, in a sweep, beyond the
-    /// data's or reversed (the last, turned) and a sweep or pulse
-    /// technique's channel shown beyond its list (held to channel 1) and the axis titles, units and
-    /// reference electrode longer than their fields (cut to them), an electrode area or freeze end
-    /// that is no number (1 cm2, 0), a freeze range given reversed (turned) and a plot type beyond
-    /// a fixed list of Graph Options (the first), and a peak shape, search range or half peak width
-    /// beyond Peak Definition's fields (the value before, else the nearest bound), and
-    /// an inserted text longer or turned further than Insert Text takes (cut, 0 degrees). 1 when every
-    /// value was taken.
+    /// value and the value now used. The display values the file brought meet the display
+    /// dialogs' fields in the same box, in both blocks:
+    /// - the axes' division counts beyond Axis Options' lists: Auto;
+    /// - graph switches beyond 0 and 1: on; titles, units, reference electrode and inserted texts
+    ///   longer than their fields: their first characters; an inserted text's angle beyond 0..360: 0;
+    /// - an electrode area or freeze end that is no number: 1 cm2, 0; a reversed freeze range: turned;
+    /// - the segments shown before the first: 1, and in a sweep beyond the data's: the last,
+    ///   reversed: turned; a sweep or pulse technique's channel beyond its list: channel 1;
+    /// - a plot type beyond a fixed list of Graph Options: the first;
+    /// - a peak shape, search range or half peak width beyond Peak Definition's fields: the value
+    ///   before, else the nearest bound.
+    /// 1 when every value was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
     /// self test; m_iLinkResult says whether the link held to its end.

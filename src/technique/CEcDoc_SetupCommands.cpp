@@ -158,6 +158,239 @@ void CopyPair(CParamBlock& block, CParam19F& record, const Pair& pair, bool toRe
     }
 }
 
+// The display values a data file brought (graph and view options kept in the file) held to the
+// fields of the display dialogs that take them, in both blocks, each said in held.
+void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CParam19F::HeldValue>& held)
+{
+    // The axes' division counts, which Axis Options lists as Auto (0) and 1 to 20: a count beyond
+    // them is drawn as Auto, in both blocks.
+    struct Divisions
+    {
+        int CParamBlock::*word;
+        const char* field;
+    };
+    static constexpr Divisions kDivisions[] = { { &CParamBlock::m_iHeader43, "X Axis Long Divisions" },
+                                                { &CParamBlock::m_iHeader44, "X Axis Short Ticks" },
+                                                { &CParamBlock::m_iHeader45, "Y Axis Long Divisions" },
+                                                { &CParamBlock::m_iHeader46, "Y Axis Short Ticks" } };
+    for (const Divisions& d : kDivisions) {
+        const int value = doc.m_data.*d.word;
+        if (value >= 0 && value <= 20)
+            continue;
+        held.push_back({ d.field, std::to_string(value), "Enter an integer between 0 and 20.", "0 (Auto)" });
+        doc.m_data.*d.word = 0;
+        doc.m_setup.*d.word = 0;
+    }
+    // The switches Graph Options and the axis dialogs show as check boxes: the paint takes any
+    // value but 0 as on, so a value other than 0 and 1 is held to 1, as drawn.
+    static constexpr Divisions kSwitches[] = {
+        { &CParamBlock::m_iOption6, "X Title" },   { &CParamBlock::m_iOption7, "Y Title" },
+        { &CParamBlock::m_iOption64, "X Freeze" }, { &CParamBlock::m_iOption65, "Y Freeze" },
+        { &CParamBlock::m_iOption66, "Z Freeze" }, { &CParamBlock::m_iCurrentDensity, "Current Density" }
+    };
+    for (const Divisions& d : kSwitches) {
+        const int value = doc.m_data.*d.word;
+        if (value == 0 || value == 1)
+            continue;
+        held.push_back({ d.field, std::to_string(value), "Enter 0 (off) or 1 (on).", "1 (on)" });
+        doc.m_data.*d.word = 1;
+        doc.m_setup.*d.word = 1;
+    }
+    // The channel shown of the sweep and pulse techniques, which Graph Options lists as channel 1,
+    // channel 2 and both (the sampling and probe techniques keep a mode of their own there): a
+    // value beyond the list is drawn as channel 1.
+    static constexpr int kChannelListed[] = { tech::CV,  tech::LSV, tech::SCV,   tech::CA, tech::DPV, tech::NPV,
+                                              tech::SWV, tech::ACV, tech::SHACV, tech::IT, tech::DNPV };
+    if (std::ranges::find(kChannelListed, doc.m_setup.m_iTechnique) != std::end(kChannelListed)
+        && (doc.m_data.m_iDataChannel < 0 || doc.m_data.m_iDataChannel > 2)) {
+        held.push_back({ "Data Channel",
+                         std::to_string(doc.m_data.m_iDataChannel),
+                         "Enter an integer between 0 and 2.",
+                         "0 (Channel 1)" });
+        doc.m_data.m_iDataChannel = 0;
+        doc.m_setup.m_iDataChannel = 0;
+    }
+    // The axis titles and units and the reference electrode, which Graph Options and the axis
+    // dialogs take up to their lengths: a longer text keeps its first characters.
+    struct Text
+    {
+        std::string* data;
+        std::string* setup; ///< null: the text has no setup twin
+        const char* field;
+        int most;
+    };
+    const Text kTexts[] = { { &doc.m_data.m_strText5, &doc.m_setup.m_strText5, "X Title", 60 },
+                            { &doc.m_data.m_strText6, &doc.m_setup.m_strText6, "X Unit", 10 },
+                            { &doc.m_data.m_strText7, &doc.m_setup.m_strText7, "Y Title", 60 },
+                            { &doc.m_data.m_strText8, &doc.m_setup.m_strText8, "Y Unit", 10 },
+                            { &doc.m_data.m_strText10, &g_strText10, "Ref. Electrode", 32 } };
+    const auto holdText = [&held](const char* field, std::string& text, std::string* twin, int most) {
+        std::size_t cut = 0;
+        int chars = 0;
+        for (; cut < text.size(); ++cut)
+            if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++chars > most)
+                break;
+        if (cut == text.size())
+            return;
+        const std::string kept = text.substr(0, cut);
+        held.push_back(
+            { field, text, "Enter no more than " + std::to_string(most) + " characters.", "\"" + kept + "\"" });
+        text = kept;
+        if (twin)
+            *twin = kept;
+    };
+    for (const Text& t : kTexts)
+        holdText(t.field, *t.data, t.setup, t.most);
+    // The texts inserted in the plot, which Insert Text takes up to 100 characters turned by 0 to
+    // 360 degrees: the paint turns them by ten times the angle, so a larger one is 0.
+    for (int k = 0; k < std::clamp(doc.m_iInsTextCount, 0, CEcDoc::kMaxInsText); ++k) {
+        holdText("Text", doc.m_strInsText[k], nullptr, 100);
+        if (doc.m_iInsTextAttr[k] >= 0 && doc.m_iInsTextAttr[k] <= 360)
+            continue;
+        held.push_back(
+            { "Rotation", std::to_string(doc.m_iInsTextAttr[k]), "Enter an integer between 0 and 360.", "0" });
+        doc.m_iInsTextAttr[k] = 0;
+    }
+    // The electrode area and the freeze ranges, which Graph Options takes as numbers: one that is
+    // none becomes 1 cm2 (as an area of 0 does) or 0; a range whose ends come reversed, which the
+    // dialog's OK would turn, runs from its lower end.
+    struct Number
+    {
+        float CParamBlock::*value;
+        const char* field;
+        float now;
+    };
+    static constexpr Number kNumbers[] = { { &CParamBlock::m_fElectrodeArea, "Electrode Area", 1.0f },
+                                           { &CParamBlock::m_fXMin, "X Freeze From", 0.0f },
+                                           { &CParamBlock::m_fXMax, "X Freeze To", 0.0f },
+                                           { &CParamBlock::m_fYMin, "Y Freeze From", 0.0f },
+                                           { &CParamBlock::m_fYMax, "Y Freeze To", 0.0f },
+                                           { &CParamBlock::m_fY2Min, "Z Freeze From", 0.0f },
+                                           { &CParamBlock::m_fY2Max, "Z Freeze To", 0.0f } };
+    for (const Number& n : kNumbers) {
+        const float value = doc.m_data.*n.value;
+        if (std::isfinite(value))
+            continue;
+        held.push_back({ n.field, plat::ShortestText(value), "Enter a number.", plat::ShortestText(n.now) });
+        doc.m_data.*n.value = n.now;
+        doc.m_setup.*n.value = n.now;
+    }
+    static constexpr const char* kRanges[] = { "X Freeze", "Y Freeze" };
+    for (int axis = 0; axis < 2; ++axis) {
+        float CParamBlock::*from = axis == 0 ? &CParamBlock::m_fXMin : &CParamBlock::m_fYMin;
+        float CParamBlock::*to = axis == 0 ? &CParamBlock::m_fXMax : &CParamBlock::m_fYMax;
+        if (!(doc.m_data.*from > doc.m_data.*to))
+            continue;
+        held.push_back({ kRanges[axis],
+                         plat::ShortestText(doc.m_data.*from) + " to " + plat::ShortestText(doc.m_data.*to),
+                         "Enter the lower end first.",
+                         plat::ShortestText(doc.m_data.*to) + " to " + plat::ShortestText(doc.m_data.*from) });
+        std::swap(doc.m_data.*from, doc.m_data.*to);
+        doc.m_setup.*from = doc.m_data.*from;
+        doc.m_setup.*to = doc.m_data.*to;
+    }
+    // The plot type, where Graph Options lists the technique's plot types: one beyond the list
+    // draws none of them and shows no entry, so it becomes the first.
+    if (const int listed = doc.ListedPlotTypes();
+        listed > 0 && (doc.m_data.m_iPlotData < 0 || doc.m_data.m_iPlotData >= listed)) {
+        held.push_back({ "Plot Type",
+                         std::to_string(doc.m_data.m_iPlotData),
+                         "Enter an integer between 0 and " + std::to_string(listed - 1) + ".",
+                         "0" });
+        doc.m_data.m_iPlotData = 0;
+        doc.m_setup.m_iPlotData = 0;
+        doc.m_iPlotType = 0;
+        doc.m_iPlotType2 = 0;
+        doc.m_iPeakPlotType = 0;
+    }
+    // The peak definition: the shape its dialog offers as three choices, and the search range or
+    // half peak widths within their fields (the time-based dialog's in seconds). A value beyond
+    // them finds no peak or cannot be kept by OK; it becomes the one in force before, where the
+    // field takes it, else the nearest bound.
+    if (doc.m_data.m_iPeakShape < 0 || doc.m_data.m_iPeakShape > 2) {
+        const int now = before.m_iPeakShape >= 0 && before.m_iPeakShape <= 2 ? before.m_iPeakShape : 0;
+        static constexpr const char* kShapes[] = { "Gaussian", "Diffusive", "Sigmoidal" };
+        held.push_back({ "Peak Shape",
+                         std::to_string(doc.m_data.m_iPeakShape),
+                         "Choose Gaussian, Diffusive or Sigmoidal.",
+                         std::to_string(now) + " (" + kShapes[now] + ")" });
+        doc.m_data.m_iPeakShape = now;
+        doc.m_setup.m_iPeakShape = now;
+    }
+    const bool timePeaks = tech::IsTimeBasedDetection(doc.m_setup.m_iTechnique)
+        && !(doc.m_setup.m_iTechnique == tech::TPA && doc.m_setup.m_fIncrE != 0.0f);
+    struct Width
+    {
+        float CParamBlock::*value;
+        const char* field;
+        float lo;
+        float hi;
+    };
+    const Width kWidths[] = {
+        timePeaks ? Width{ &CParamBlock::m_fPeakWidth, "Minimum Half Peak Width (s)", 0.001f, 1000.0f }
+                  : Width{ &CParamBlock::m_fPeakWidth, "Peak or wave search potential range (V)", 0.01f, 2.0f },
+        { timePeaks ? &CParamBlock::m_fPeakParam2 : nullptr, "Maximum Half Peak Width (s)", 0.001f, 1000.0f },
+    };
+    for (const Width& w : kWidths) {
+        if (!w.value)
+            continue;
+        const float value = doc.m_data.*w.value;
+        if (value >= w.lo && value <= w.hi)
+            continue;
+        const float earlier = before.*w.value;
+        const float now = earlier >= w.lo && earlier <= w.hi ? earlier : (value > w.hi ? w.hi : w.lo);
+        held.push_back(
+            { w.field,
+              plat::ShortestText(value),
+              "Enter a number between " + plat::ShortestText(w.lo) + " and " + plat::ShortestText(w.hi) + ".",
+              plat::ShortestText(now) });
+        doc.m_data.*w.value = now;
+        doc.m_setup.*w.value = now;
+    }
+    // The segments shown, whose fields take 1 and up: a segment before the first is the first.
+    static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
+                                               { &CParamBlock::m_iSegmentTo, "Segments To" } };
+    for (const Divisions& d : kSegments) {
+        const int value = doc.m_data.*d.word;
+        if (value >= 1)
+            continue;
+        held.push_back({ d.field, std::to_string(value), "Enter an integer of 1 or more.", "1" });
+        doc.m_data.*d.word = 1;
+        doc.m_setup.*d.word = 1;
+    }
+    // The sweep techniques' dialogs then keep the segments within the data's and in order (a
+    // linear sweep of one channel shows its only one): a segment beyond them is the last, and
+    // segments given reversed are turned, here where it is said rather than by the dialog's OK.
+    const int technique = doc.m_setup.m_iTechnique;
+    if (technique == tech::CV || technique == tech::SCV || technique == tech::LSV || technique == tech::TAFEL) {
+        const bool extra = doc.m_setup.m_iSecondChannel || doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq;
+        const int last = technique == tech::LSV && !extra
+            ? 1
+            : std::max(1, plat::ToIntChecked(doc.m_setup.m_fSegments, std::numeric_limits<int>::max()));
+        for (const Divisions& d : kSegments) {
+            const int value = doc.m_data.*d.word;
+            if (value <= last)
+                continue;
+            held.push_back({ d.field,
+                             std::to_string(value),
+                             "Enter an integer between 1 and " + std::to_string(last) + ".",
+                             std::to_string(last) });
+            doc.m_data.*d.word = last;
+            doc.m_setup.*d.word = last;
+        }
+        if (doc.m_data.m_iSegmentFrom > doc.m_data.m_iSegmentTo) {
+            const int from = doc.m_data.m_iSegmentFrom;
+            const int to = doc.m_data.m_iSegmentTo;
+            held.push_back({ "Segments",
+                             std::to_string(from) + " to " + std::to_string(to),
+                             "Enter the first segment first.",
+                             std::to_string(to) + " to " + std::to_string(from) });
+            doc.m_data.m_iSegmentFrom = doc.m_setup.m_iSegmentFrom = to;
+            doc.m_data.m_iSegmentTo = doc.m_setup.m_iSegmentTo = from;
+        }
+    }
+}
+
 plat::MainFrame* Frame()
 {
     plat::App* app = plat::App::Get();
@@ -242,231 +475,7 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
     for (const Pair& pair : kExchanged)
         CopyPair(const_cast<CParamBlock&>(before), earlier, pair, true);
     std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier);
-    // The axes' division counts, which Axis Options lists as Auto (0) and 1 to 20: a count beyond
-    // them is drawn as Auto, in both blocks.
-    struct Divisions
-    {
-        int CParamBlock::*word;
-        const char* field;
-    };
-    static constexpr Divisions kDivisions[] = { { &CParamBlock::m_iHeader43, "X Axis Long Divisions" },
-                                                { &CParamBlock::m_iHeader44, "X Axis Short Ticks" },
-                                                { &CParamBlock::m_iHeader45, "Y Axis Long Divisions" },
-                                                { &CParamBlock::m_iHeader46, "Y Axis Short Ticks" } };
-    for (const Divisions& d : kDivisions) {
-        const int value = m_data.*d.word;
-        if (value >= 0 && value <= 20)
-            continue;
-        held.push_back({ d.field, std::to_string(value), "Enter an integer between 0 and 20.", "0 (Auto)" });
-        m_data.*d.word = 0;
-        m_setup.*d.word = 0;
-    }
-    // The switches Graph Options and the axis dialogs show as check boxes: the paint takes any
-    // value but 0 as on, so a value other than 0 and 1 is held to 1, as drawn.
-    static constexpr Divisions kSwitches[] = {
-        { &CParamBlock::m_iOption6, "X Title" },   { &CParamBlock::m_iOption7, "Y Title" },
-        { &CParamBlock::m_iOption64, "X Freeze" }, { &CParamBlock::m_iOption65, "Y Freeze" },
-        { &CParamBlock::m_iOption66, "Z Freeze" }, { &CParamBlock::m_iCurrentDensity, "Current Density" }
-    };
-    for (const Divisions& d : kSwitches) {
-        const int value = m_data.*d.word;
-        if (value == 0 || value == 1)
-            continue;
-        held.push_back({ d.field, std::to_string(value), "Enter 0 (off) or 1 (on).", "1 (on)" });
-        m_data.*d.word = 1;
-        m_setup.*d.word = 1;
-    }
-    // The channel shown of the sweep and pulse techniques, which Graph Options lists as channel 1,
-    // channel 2 and both (the sampling and probe techniques keep a mode of their own there): a
-    // value beyond the list is drawn as channel 1.
-    static constexpr int kChannelListed[] = { tech::CV,  tech::LSV, tech::SCV,   tech::CA, tech::DPV, tech::NPV,
-                                              tech::SWV, tech::ACV, tech::SHACV, tech::IT, tech::DNPV };
-    if (std::ranges::find(kChannelListed, m_setup.m_iTechnique) != std::end(kChannelListed)
-        && (m_data.m_iDataChannel < 0 || m_data.m_iDataChannel > 2)) {
-        held.push_back({ "Data Channel",
-                         std::to_string(m_data.m_iDataChannel),
-                         "Enter an integer between 0 and 2.",
-                         "0 (Channel 1)" });
-        m_data.m_iDataChannel = 0;
-        m_setup.m_iDataChannel = 0;
-    }
-    // The axis titles and units and the reference electrode, which Graph Options and the axis
-    // dialogs take up to their lengths: a longer text keeps its first characters.
-    struct Text
-    {
-        std::string* data;
-        std::string* setup; ///< null: the text has no setup twin
-        const char* field;
-        int most;
-    };
-    const Text kTexts[] = { { &m_data.m_strText5, &m_setup.m_strText5, "X Title", 60 },
-                            { &m_data.m_strText6, &m_setup.m_strText6, "X Unit", 10 },
-                            { &m_data.m_strText7, &m_setup.m_strText7, "Y Title", 60 },
-                            { &m_data.m_strText8, &m_setup.m_strText8, "Y Unit", 10 },
-                            { &m_data.m_strText10, &g_strText10, "Ref. Electrode", 32 } };
-    const auto holdText = [&held](const char* field, std::string& text, std::string* twin, int most) {
-        std::size_t cut = 0;
-        int chars = 0;
-        for (; cut < text.size(); ++cut)
-            if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++chars > most)
-                break;
-        if (cut == text.size())
-            return;
-        const std::string kept = text.substr(0, cut);
-        held.push_back(
-            { field, text, "Enter no more than " + std::to_string(most) + " characters.", "\"" + kept + "\"" });
-        text = kept;
-        if (twin)
-            *twin = kept;
-    };
-    for (const Text& t : kTexts)
-        holdText(t.field, *t.data, t.setup, t.most);
-    // The texts inserted in the plot, which Insert Text takes up to 100 characters turned by 0 to
-    // 360 degrees: the paint turns them by ten times the angle, so a larger one is 0.
-    for (int k = 0; k < std::clamp(m_iInsTextCount, 0, kMaxInsText); ++k) {
-        holdText("Text", m_strInsText[k], nullptr, 100);
-        if (m_iInsTextAttr[k] >= 0 && m_iInsTextAttr[k] <= 360)
-            continue;
-        held.push_back({ "Rotation", std::to_string(m_iInsTextAttr[k]), "Enter an integer between 0 and 360.", "0" });
-        m_iInsTextAttr[k] = 0;
-    }
-    // The electrode area and the freeze ranges, which Graph Options takes as numbers: one that is
-    // none becomes 1 cm2 (as an area of 0 does) or 0; a range whose ends come reversed, which the
-    // dialog's OK would turn, runs from its lower end.
-    struct Number
-    {
-        float CParamBlock::*value;
-        const char* field;
-        float now;
-    };
-    static constexpr Number kNumbers[] = { { &CParamBlock::m_fElectrodeArea, "Electrode Area", 1.0f },
-                                           { &CParamBlock::m_fXMin, "X Freeze From", 0.0f },
-                                           { &CParamBlock::m_fXMax, "X Freeze To", 0.0f },
-                                           { &CParamBlock::m_fYMin, "Y Freeze From", 0.0f },
-                                           { &CParamBlock::m_fYMax, "Y Freeze To", 0.0f },
-                                           { &CParamBlock::m_fY2Min, "Z Freeze From", 0.0f },
-                                           { &CParamBlock::m_fY2Max, "Z Freeze To", 0.0f } };
-    for (const Number& n : kNumbers) {
-        const float value = m_data.*n.value;
-        if (std::isfinite(value))
-            continue;
-        held.push_back({ n.field, plat::ShortestText(value), "Enter a number.", plat::ShortestText(n.now) });
-        m_data.*n.value = n.now;
-        m_setup.*n.value = n.now;
-    }
-    static constexpr const char* kRanges[] = { "X Freeze", "Y Freeze" };
-    for (int axis = 0; axis < 2; ++axis) {
-        float CParamBlock::*from = axis == 0 ? &CParamBlock::m_fXMin : &CParamBlock::m_fYMin;
-        float CParamBlock::*to = axis == 0 ? &CParamBlock::m_fXMax : &CParamBlock::m_fYMax;
-        if (!(m_data.*from > m_data.*to))
-            continue;
-        held.push_back({ kRanges[axis],
-                         plat::ShortestText(m_data.*from) + " to " + plat::ShortestText(m_data.*to),
-                         "Enter the lower end first.",
-                         plat::ShortestText(m_data.*to) + " to " + plat::ShortestText(m_data.*from) });
-        std::swap(m_data.*from, m_data.*to);
-        m_setup.*from = m_data.*from;
-        m_setup.*to = m_data.*to;
-    }
-    // The plot type, where Graph Options lists the technique's plot types: one beyond the list
-    // draws none of them and shows no entry, so it becomes the first.
-    if (const int listed = ListedPlotTypes(); listed > 0 && (m_data.m_iPlotData < 0 || m_data.m_iPlotData >= listed)) {
-        held.push_back({ "Plot Type",
-                         std::to_string(m_data.m_iPlotData),
-                         "Enter an integer between 0 and " + std::to_string(listed - 1) + ".",
-                         "0" });
-        m_data.m_iPlotData = 0;
-        m_setup.m_iPlotData = 0;
-        m_iPlotType = 0;
-        m_iPlotType2 = 0;
-        m_iPeakPlotType = 0;
-    }
-    // The peak definition: the shape its dialog offers as three choices, and the search range or
-    // half peak widths within their fields (the time-based dialog's in seconds). A value beyond
-    // them finds no peak or cannot be kept by OK; it becomes the one in force before, where the
-    // field takes it, else the nearest bound.
-    if (m_data.m_iPeakShape < 0 || m_data.m_iPeakShape > 2) {
-        const int now = before.m_iPeakShape >= 0 && before.m_iPeakShape <= 2 ? before.m_iPeakShape : 0;
-        static constexpr const char* kShapes[] = { "Gaussian", "Diffusive", "Sigmoidal" };
-        held.push_back({ "Peak Shape",
-                         std::to_string(m_data.m_iPeakShape),
-                         "Choose Gaussian, Diffusive or Sigmoidal.",
-                         std::to_string(now) + " (" + kShapes[now] + ")" });
-        m_data.m_iPeakShape = now;
-        m_setup.m_iPeakShape = now;
-    }
-    const bool timePeaks = tech::IsTimeBasedDetection(m_setup.m_iTechnique)
-        && !(m_setup.m_iTechnique == tech::TPA && m_setup.m_fIncrE != 0.0f);
-    struct Width
-    {
-        float CParamBlock::*value;
-        const char* field;
-        float lo;
-        float hi;
-    };
-    const Width kWidths[] = {
-        timePeaks ? Width{ &CParamBlock::m_fPeakWidth, "Minimum Half Peak Width (s)", 0.001f, 1000.0f }
-                  : Width{ &CParamBlock::m_fPeakWidth, "Peak or wave search potential range (V)", 0.01f, 2.0f },
-        { timePeaks ? &CParamBlock::m_fPeakParam2 : nullptr, "Maximum Half Peak Width (s)", 0.001f, 1000.0f },
-    };
-    for (const Width& w : kWidths) {
-        if (!w.value)
-            continue;
-        const float value = m_data.*w.value;
-        if (value >= w.lo && value <= w.hi)
-            continue;
-        const float earlier = before.*w.value;
-        const float now = earlier >= w.lo && earlier <= w.hi ? earlier : (value > w.hi ? w.hi : w.lo);
-        held.push_back(
-            { w.field,
-              plat::ShortestText(value),
-              "Enter a number between " + plat::ShortestText(w.lo) + " and " + plat::ShortestText(w.hi) + ".",
-              plat::ShortestText(now) });
-        m_data.*w.value = now;
-        m_setup.*w.value = now;
-    }
-    // The segments shown, whose fields take 1 and up: a segment before the first is the first.
-    static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
-                                               { &CParamBlock::m_iSegmentTo, "Segments To" } };
-    for (const Divisions& d : kSegments) {
-        const int value = m_data.*d.word;
-        if (value >= 1)
-            continue;
-        held.push_back({ d.field, std::to_string(value), "Enter an integer of 1 or more.", "1" });
-        m_data.*d.word = 1;
-        m_setup.*d.word = 1;
-    }
-    // The sweep techniques' dialogs then keep the segments within the data's and in order (a
-    // linear sweep of one channel shows its only one): a segment beyond them is the last, and
-    // segments given reversed are turned, here where it is said rather than by the dialog's OK.
-    const int technique = m_setup.m_iTechnique;
-    if (technique == tech::CV || technique == tech::SCV || technique == tech::LSV || technique == tech::TAFEL) {
-        const bool extra = m_setup.m_iSecondChannel || m_setup.m_iAux || m_setup.m_iQcmFreq;
-        const int last = technique == tech::LSV && !extra
-            ? 1
-            : std::max(1, plat::ToIntChecked(m_setup.m_fSegments, std::numeric_limits<int>::max()));
-        for (const Divisions& d : kSegments) {
-            const int value = m_data.*d.word;
-            if (value <= last)
-                continue;
-            held.push_back({ d.field,
-                             std::to_string(value),
-                             "Enter an integer between 1 and " + std::to_string(last) + ".",
-                             std::to_string(last) });
-            m_data.*d.word = last;
-            m_setup.*d.word = last;
-        }
-        if (m_data.m_iSegmentFrom > m_data.m_iSegmentTo) {
-            const int from = m_data.m_iSegmentFrom;
-            const int to = m_data.m_iSegmentTo;
-            held.push_back({ "Segments",
-                             std::to_string(from) + " to " + std::to_string(to),
-                             "Enter the first segment first.",
-                             std::to_string(to) + " to " + std::to_string(from) });
-            m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom = to;
-            m_data.m_iSegmentTo = m_setup.m_iSegmentTo = from;
-        }
-    }
+    HoldDisplayValues(*this, before, held);
     if (held.empty())
         return 1;
     // The pairs whose record member the bounds changed go back into the setup block; the others
