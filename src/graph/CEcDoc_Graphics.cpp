@@ -119,9 +119,10 @@ void TakeRecord(CEcDoc& doc, CGraphOptions& r)
 
 int CEcDoc::ListedPlotTypes() const
 {
+    // The lists that hold every plot type the presentation draws; the second harmonic's shows
+    // three of the five it derives, so it is none of them.
     switch (m_setup.m_iTechnique) {
     case tech::TAFEL:
-    case tech::SHACV:
         return 3;
     case tech::ACV:
         return m_setup.m_iQcmFreq ? 8 : 5;

@@ -196,12 +196,10 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
         doc.m_data.*d.word = 1;
         doc.m_setup.*d.word = 1;
     }
-    // The channel shown of the sweep and pulse techniques, which Graph Options lists as channel 1,
-    // channel 2 and both (the sampling and probe techniques keep a mode of their own there): a
-    // value beyond the list is drawn as channel 1.
-    static constexpr int kChannelListed[] = { tech::CV,  tech::LSV, tech::SCV,   tech::CA, tech::DPV, tech::NPV,
-                                              tech::SWV, tech::ACV, tech::SHACV, tech::IT, tech::DNPV };
-    if (std::ranges::find(kChannelListed, doc.m_setup.m_iTechnique) != std::end(kChannelListed)
+    // The channel shown of two-channel A.C. voltammetry, which Graph Options lists as channel 1,
+    // channel 2 and both and stores as none when no entry is shown: a value beyond the list is
+    // drawn as channel 1. (The other lists of channels and data keep a value they do not show.)
+    if (doc.m_setup.m_iTechnique == tech::ACV && doc.m_setup.m_iSecondChannel
         && (doc.m_data.m_iDataChannel < 0 || doc.m_data.m_iDataChannel > 2)) {
         held.push_back({ "Data Channel",
                          std::to_string(doc.m_data.m_iDataChannel),
@@ -347,36 +345,29 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
         doc.m_data.*w.value = now;
         doc.m_setup.*w.value = now;
     }
-    // The segments shown, whose fields take 1 and up: a segment before the first is the first.
-    static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
-                                               { &CParamBlock::m_iSegmentTo, "Segments To" } };
-    for (const Divisions& d : kSegments) {
-        const int value = doc.m_data.*d.word;
-        if (value >= 1)
-            continue;
-        held.push_back({ d.field, std::to_string(value), "Enter an integer of 1 or more.", "1" });
-        doc.m_data.*d.word = 1;
-        doc.m_setup.*d.word = 1;
-    }
-    // The sweep techniques' dialogs then keep the segments within the data's and in order (a
-    // linear sweep of one channel shows its only one): a segment beyond them is the last, and
-    // segments given reversed are turned, here where it is said rather than by the dialog's OK.
+    // The segments shown, which the sweep techniques' dialogs take from 1 and keep within the
+    // data's and in order (a linear sweep of one channel shows its only one): a segment beyond
+    // them is the first or the last, and segments given reversed are turned, here where it is
+    // said rather than refused or changed by the dialog's OK.
     const int technique = doc.m_setup.m_iTechnique;
     if (technique == tech::CV || technique == tech::SCV || technique == tech::LSV || technique == tech::TAFEL) {
+        static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
+                                                   { &CParamBlock::m_iSegmentTo, "Segments To" } };
         const bool extra = doc.m_setup.m_iSecondChannel || doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq;
         const int last = technique == tech::LSV && !extra
             ? 1
             : std::max(1, plat::ToIntChecked(doc.m_setup.m_fSegments, std::numeric_limits<int>::max()));
         for (const Divisions& d : kSegments) {
             const int value = doc.m_data.*d.word;
-            if (value <= last)
+            if (value >= 1 && value <= last)
                 continue;
+            const int now = value < 1 ? 1 : last;
             held.push_back({ d.field,
                              std::to_string(value),
                              "Enter an integer between 1 and " + std::to_string(last) + ".",
-                             std::to_string(last) });
-            doc.m_data.*d.word = last;
-            doc.m_setup.*d.word = last;
+                             std::to_string(now) });
+            doc.m_data.*d.word = now;
+            doc.m_setup.*d.word = now;
         }
         if (doc.m_data.m_iSegmentFrom > doc.m_data.m_iSegmentTo) {
             const int from = doc.m_data.m_iSegmentFrom;

@@ -164,6 +164,8 @@ TEST_F(OpenSave, OpenThenSaveWritesBackEveryStoredValue)
         FillEveryValue(file);
         // A sample interval the sweep dialogs take: the open holds no value to their bounds.
         file.m_fSampleInterval = 0.002f;
+        // Segments that hold the last segment shown.
+        file.m_fSegments = 2.0f;
         file.m_iTechnique = c.technique;
         file.m_iPointCount = 6;
         file.m_iWindowLast = 6;

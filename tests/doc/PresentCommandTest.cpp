@@ -209,6 +209,7 @@ TEST(EcctlBaselineRanges, PeakOfAFile)
         d.m_iTechnique = 0;
         d.m_iPointCount = 300;
         d.m_iOption59 = 1; // the potentials are stored
+        d.m_iSegmentFrom = d.m_iSegmentTo = 1;
         d.m_fSampleInterval = 0.0025f;
         for (int i = 0; i < 300; ++i) {
             const float e = 0.0025f * static_cast<float>(i);

@@ -108,8 +108,11 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           [](const CExpData& s) { EXPECT_EQ(s.m_iOption64, 1); } },
         { "a first segment shown before the first, which Graph Options refuses",
-          [](CExpData& d) { d.m_iSegmentFrom = 0; },
-          " is 0.\nEnter an integer of 1 or more.\nSegments is set to 1.",
+          [](CExpData& d) {
+              d.m_fSegments = 2.0f;
+              d.m_iSegmentFrom = 0;
+          },
+          " is 0.\nEnter an integer between 1 and 2.\nSegments is set to 1.",
           nullptr,
           0.0f,
           0.0f,
@@ -124,8 +127,12 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           0.0f,
           [](const CExpData& s) { EXPECT_EQ(s.m_iSegmentTo, 2); } },
-        { "a channel beyond channel 1, 2 and both, which the channel list cannot show",
+        { "an A.C. channel beyond channel 1, 2 and both, which Graph Options' OK stores as none",
           [](CExpData& d) {
+              d.m_iTechnique = tech::ACV;
+              d.m_strTechAbbr = "ACV";
+              d.m_fFrequency = 100.0f;
+              d.m_fAmplitude = 0.005f;
               d.m_iSecondChannel = 1;
               d.m_iDataChannel = 7;
           },
