@@ -142,6 +142,8 @@ constexpr OwnState kEngineOwnState[] = {
     { "m_iRetrievePendingHalf", kStorage },
     { "m_iRetrieveWordsPerPoint", kStorage },
     { "m_iRetrieveWriteError", kStorage },
+    { "m_iSelectedPane", kPlot },
+    { "m_iSelectedRow", kPlot },
     { "m_iSlewRate", kPositioner },
     { "m_iSlewSettle", kPositioner },
     { "m_iStoredDataSelector", kPositioner },

@@ -84,6 +84,7 @@ void CRunEngine::DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int cha
             SelectRow(dc, 0, r);
             g.DrawXAxis(dc);
             g.DrawYAxis(dc);
+            KeepDrawnSpan();
         }
         MapWholeWindow(dc);
         return;
