@@ -132,9 +132,9 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
 
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Invalid technique for this model.");
-    // The refused record's header stays in its set beside the old data.
+    // The refused record's header stays in its set beside the old data, all but its technique.
     EXPECT_EQ(third.m_strTitle, "Before");
-    EXPECT_EQ(third.m_iTechnique, tech::SECM);
+    EXPECT_EQ(third.m_iTechnique, tech::CA);
     EXPECT_EQ(third.m_iRunDate[0], 2024);
     EXPECT_EQ(third.m_iCount1, 2);
 
@@ -156,6 +156,26 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.01f);
     EXPECT_FLOAT_EQ(doc->m_pRawY[4], 5e-6f);
     ExpectMeasuredWithoutFit(*doc);
+}
+
+TEST_F(ChannelRetrieve, SetOfARefusedRecordIsSavedAsAFileThatReadsBack)
+{
+    // A technique outside the model's, or outside every table: the set keeps the one it had, so
+    // that storing it writes a data file this model opens again.
+    for (const int refused : { static_cast<int>(tech::SECM), 99 }) {
+        ChannelRecord(refused, 3).WriteTo(ChannelPath(3));
+        doc->RetrieveChannelFiles();
+        EXPECT_EQ(doc->m_channelStore[2].m_iTechnique, tech::CV) << refused;
+
+        g_iAutoSave = 1;
+        doc->StoreChannelAndAutoSave(2);
+        g_iAutoSave = 0;
+        CExpData saved(doc->GetDataLength());
+        saved.m_strPathName = doc->m_strAutoSavePath;
+        EXPECT_EQ(saved.ReadFile(), 1) << refused;
+        EXPECT_EQ(saved.m_iTechnique, tech::CV) << refused;
+    }
+    g_iChannel = 1;
 }
 
 TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)
