@@ -82,7 +82,9 @@ void CEcDoc::SelectChannel(int n)
     copy(c.m_f3, m_pRaw3);
     m_readCut = CutRead();
     CopyChannelStates(c, count);
+    const CParamBlock before = m_setup;
     LoadChannelParameters(n - 1);
+    HoldChannelToDialogBounds(n - 1, before);
     // Another channel's measured points: the source and a fit of the data before do not stay
     // with them.
     SetMeasuredSource(false);

@@ -547,6 +547,10 @@ public:
     /// Channel set c (0..7) becomes the present data and, with auto-save on, is saved under the
     /// automatic name with "_CH<c + 1>"; the Channel menu's channel stays.
     void StoreChannelAndAutoSave(int c);
+    /// After channel set c (0..7) became the present set over before: the parameters it took
+    /// meet their dialog's bounds, as those of a data file do; what was held is said in one box
+    /// that names the channel's record.
+    void HoldChannelToDialogBounds(int c, const CParamBlock& before);
     /// The opening of both retrieve readers: nothing while a run or an editor mode is on or
     /// the present technique is the square-wave generator; error 29 without a record; the
     /// record open in the work file with its mark read, true when the mark is 105.

@@ -269,7 +269,9 @@ void CEcDoc::StoreChannelAndAutoSave(int c)
         copy(ch.m_fX, m_pRawX);
         copy(ch.m_fY, m_pRawY);
         CopyChannelStates(ch, count);
+        const CParamBlock before = m_setup;
         LoadChannelParameters(c);
+        HoldChannelToDialogBounds(c, before);
         // The file says what the channel holds: measured points, whatever the data before were.
         SetMeasuredSource(false);
     }
@@ -279,4 +281,11 @@ void CEcDoc::StoreChannelAndAutoSave(int c)
     if (g_iAutoSave)
         AutoSaveData();
     g_iChannel = channelBefore;
+}
+
+void CEcDoc::HoldChannelToDialogBounds(int c, const CParamBlock& before)
+{
+    // A set from a record holds what the record gave; the file that saves it must read back.
+    const std::string record = plat::BasePath() + "_" + std::to_string(c + 1) + ".tmp";
+    (void)HoldSetupToDialogBounds(filelists::FileNameOf(record), before);
 }

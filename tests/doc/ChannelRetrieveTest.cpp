@@ -4,13 +4,16 @@
 // what a record brings says it is measured, whatever the data before were.
 #include "DocFileFixture.h"
 #include "datafile/CExpData.h"
+#include "datafile/filelists.h"
 #include "datafile/techniqueids.h"
 #include "platform/basepath.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -47,7 +50,8 @@ private:
     }
 };
 
-/// A channel record of technique with its points (x, y pairs).
+/// A channel record of technique with its points (x, y pairs): sample interval 0.01, scan rate
+/// 0.1, two segments.
 Words ChannelRecord(int technique, int points, const std::string& serial = "SN 1234")
 {
     Words w;
@@ -55,7 +59,7 @@ Words ChannelRecord(int technique, int points, const std::string& serial = "SN 1
     w.I(2024).I(3).I(4).I(5).I(6).I(7).I(500).I(600).Zeros(11);
     w.I(technique).I(5).I(0).Zeros(11);
     for (int k = 0; k < 41; ++k)
-        w.F(k == 14 ? 0.01f : k == 21 ? 0.1f : 0.0f);
+        w.F(k == 14 ? 0.01f : k == 21 ? 0.1f : k == 37 ? 2.0f : 0.0f);
     w.Zeros(10);
     for (int i = 0; i < points; ++i)
         w.F(0.1f * static_cast<float>(i)).F(1e-6f * static_cast<float>(i + 1));
@@ -175,6 +179,40 @@ TEST_F(ChannelRetrieve, SetOfARefusedRecordIsSavedAsAFileThatReadsBack)
         EXPECT_EQ(saved.ReadFile(), 1) << refused;
         EXPECT_EQ(saved.m_iTechnique, tech::CV) << refused;
     }
+    g_iChannel = 1;
+}
+
+TEST_F(ChannelRetrieve, ChannelParametersMeetTheirDialogBoundsWhenTheSetBecomesPresent)
+{
+    // Init E 55 V and a scan rate of 1e9 V/s in the record: channel 1 is shown with them held, in
+    // one box that names the record, and the set stored and saved gives a file that opens without
+    // a box.
+    Words w = ChannelRecord(tech::CV, 5);
+    const std::size_t p0 = 4 + 7 + 4 * (1 + 6 + 2 + 11 + 3 + 11);
+    const float initE = 55.0f;
+    const float scanRate = 1e9f;
+    std::memcpy(&w.bytes[p0], &initE, 4);
+    std::memcpy(&w.bytes[p0 + 4 * 21], &scanRate, 4);
+    w.WriteTo(ChannelPath(1));
+
+    doc->RetrieveChannelFiles();
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    const std::string& text = ui.Boxes()[0].text;
+    EXPECT_NE(text.find("Init E (V) in " + filelists::FileNameOf(ChannelPath(1)) + " is 55."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Scan Rate (V/s) in"), std::string::npos) << text;
+    EXPECT_LE(std::abs(doc->m_setup.m_fInitE), 10.0f);
+    EXPECT_LE(doc->m_setup.m_fScanRate, 10000.0f);
+
+    ui.Reset();
+    g_iAutoSave = 1;
+    doc->StoreChannelAndAutoSave(0);
+    g_iAutoSave = 0;
+    EXPECT_LE(std::abs(doc->m_setup.m_fInitE), 10.0f);
+    ui.Reset();
+    CEcDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(doc->m_strAutoSavePath));
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
     g_iChannel = 1;
 }
 
