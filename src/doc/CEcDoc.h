@@ -547,10 +547,6 @@ public:
     /// Channel set c (0..7) becomes the present data and, with auto-save on, is saved under the
     /// automatic name with "_CH<c + 1>"; the Channel menu's channel stays.
     void StoreChannelAndAutoSave(int c);
-    /// After channel set c (0..7) became the present set over before: the parameters it took
-    /// meet their dialog's bounds, as those of a data file do; what was held is said in one box
-    /// that names the channel's record.
-    void HoldChannelToDialogBounds(int c, const CParamBlock& before);
     /// The opening of both retrieve readers: nothing while a run or an editor mode is on or
     /// the present technique is the square-wave generator; error 29 without a record; the
     /// record open in the work file with its mark read, true when the mark is 105.
@@ -807,6 +803,10 @@ public:
     void OnAllCh();
     /// Copies the stored parameters of channel index + 1 (index 0..7) into the setup block.
     void LoadChannelParameters(int index);
+    /// Holds the parameters channel n (1 .. 8) just gave the setup block to the technique
+    /// dialog's bounds, naming the channel's record file, when a record filled the channel's set;
+    /// the channel's sensitivity is kept as it is.
+    void HoldChannelSetupToDialogBounds(int n, const CParamBlock& before);
     /// The simulation settings edited in the "Digital Simulation" dialog (the view's paint calls
     /// it when Sim > Mechanism asked for it, the CV fit before a fit; dc is not used); OK stores
     /// them and, when the mechanism passes every check, its species and reaction tables

@@ -109,6 +109,7 @@ void CEcDoc::ReadChannelRecord(int c)
     ch.m_iPriority = header.priority;
     for (int k = 0; k < 41; ++k)
         *slots[static_cast<std::size_t>(k)] = header.p[k];
+    ch.m_bFromRecord = true;
     if (!CM1960::IsSelectableTechnique(header.technique)) {
         ShowError(kDocErrInvalidTechnique);
         close();
@@ -271,7 +272,7 @@ void CEcDoc::StoreChannelAndAutoSave(int c)
         CopyChannelStates(ch, count);
         const CParamBlock before = m_setup;
         LoadChannelParameters(c);
-        HoldChannelToDialogBounds(c, before);
+        HoldChannelSetupToDialogBounds(c + 1, before);
         // The file says what the channel holds: measured points, whatever the data before were.
         SetMeasuredSource(false);
     }
@@ -281,11 +282,4 @@ void CEcDoc::StoreChannelAndAutoSave(int c)
     if (g_iAutoSave)
         AutoSaveData();
     g_iChannel = channelBefore;
-}
-
-void CEcDoc::HoldChannelToDialogBounds(int c, const CParamBlock& before)
-{
-    // A set from a record holds what the record gave; the file that saves it must read back.
-    const std::string record = plat::BasePath() + "_" + std::to_string(c + 1) + ".tmp";
-    (void)HoldSetupToDialogBounds(filelists::FileNameOf(record), before);
 }
