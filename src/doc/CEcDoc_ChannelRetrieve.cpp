@@ -4,6 +4,7 @@
 #include "datafile/CTechInfo.h"
 #include "datafile/ChannelRecords.h"
 #include "datafile/RetrieveRecord.h"
+#include "datafile/filelists.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -108,6 +109,7 @@ void CEcDoc::ReadChannelRecord(int c)
     ch.m_iPriority = header.priority;
     for (int k = 0; k < 41; ++k)
         *slots[static_cast<std::size_t>(k)] = header.p[k];
+    ch.m_bFromRecord = true;
     if (!CM1960::IsSelectableTechnique(header.technique)) {
         ShowError(kDocErrInvalidTechnique);
         close();
@@ -145,6 +147,7 @@ void CEcDoc::RetrieveMultiElectrode()
     if (!OpenRetrieveRecord())
         return;
     const auto close = [this] { m_pWorkFile.reset(); };
+    const CParamBlock before = m_setup;
     int date[6] = {};
     for (int& d : date)
         ReadRecordWord(&d);
@@ -242,6 +245,8 @@ void CEcDoc::RetrieveMultiElectrode()
     SetMeasuredSource(false);
     DropCvFitResult();
     ResetPlotMode();
+    // The record's parameters, which a run may take next, meet their dialog's bounds.
+    (void)HoldSetupToDialogBounds(filelists::FileNameOf(retrieve::RecordPath()), before);
     CopySetupToData();
     PrepareDisplayData();
     m_iDataSaved = 0;

@@ -33,9 +33,14 @@ inline constexpr plat::FieldBounds kDataLength{ Kind::ListIndex, 0, 7 };
 // trigger comes before or after it (two).
 inline constexpr plat::FieldBounds kQuietDisplay{ Kind::ListIndex, 0, 2 };
 inline constexpr plat::FieldBounds kTriggerMode{ Kind::ListIndex, 0, 1 };
-// Setup > System: "Com 1" to "Com 9", and the line frequency's two buttons, 50 and 60 Hz.
-inline constexpr plat::FieldBounds kComPort{ Kind::Integer, 1, 9 };
+// The port: "Com 1" to "Com 9" of Setup > System, or COM10 to COM12 that the automatic scan may
+// find and store; and the line frequency's two buttons, 50 and 60 Hz.
+inline constexpr plat::FieldBounds kComPort{ Kind::Integer, 1, 12 };
 inline constexpr plat::FieldBounds kLineFrequency{ Kind::Integer, 50, 60 };
+// Two buttons of one choice: Control > Cell "Active High" or "Active Low", Control > Other "WE
+// Static Discharge Protection", Graph Options "Lock" or "Free" and the Font dialog's y-title
+// rotation on the printer.
+inline constexpr plat::FieldBounds kTwoButtons{ Kind::Integer, 0, 1 };
 // The quartz-crystal base frequency, which no dialog of this model edits: any number.
 inline constexpr plat::FieldBounds kQcmF0{};
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,21 @@ private:
     }
 };
 
-/// A channel record of technique with its points (x, y pairs).
-Words ChannelRecord(int technique, int points, const std::string& serial = "SN 1234")
+/// A channel record of technique with its points (x, y pairs), the parameters P0 .. P40 (0 unless
+/// given; the sample interval P14 0.01, the scan rate P21 0.1 and the segments P37 2, values the
+/// CV dialog takes, as a run stores them) and the current-range code.
+Words ChannelRecord(int technique,
+                    int points,
+                    const std::string& serial = "SN 1234",
+                    const std::map<int, float>& params = {},
+                    int range = 5)
 {
     Words w;
     w.I(static_cast<int>(serial.size())).Text(serial).Zeros(1);
     w.I(2024).I(3).I(4).I(5).I(6).I(7).I(500).I(600).Zeros(11);
-    w.I(technique).I(5).I(0).Zeros(11);
+    w.I(technique).I(range).I(0).Zeros(11);
     for (int k = 0; k < 41; ++k)
-        w.F(k == 14 ? 0.01f : k == 21 ? 0.1f : 0.0f);
+        w.F(params.count(k) ? params.at(k) : k == 14 ? 0.01f : k == 21 ? 0.1f : k == 37 ? 2.0f : 0.0f);
     w.Zeros(10);
     for (int i = 0; i < points; ++i)
         w.F(0.1f * static_cast<float>(i)).F(1e-6f * static_cast<float>(i + 1));
@@ -66,8 +73,10 @@ std::string ChannelPath(int channel)
     return plat::BasePath() + "_" + std::to_string(channel) + ".tmp";
 }
 
-/// A multi-electrode record: electrode 1 on, data mode, point count I14, then the data words.
-Words MultiRecord(int technique, int mode, int count, const std::vector<float>& data)
+/// A multi-electrode record: electrode 1 on, data mode, point count I14, the float words F0 .. F98
+/// (0 unless given; the sample interval F9 0.002), then the data words.
+Words MultiRecord(
+    int technique, int mode, int count, const std::vector<float>& data, const std::map<int, float>& floats = {})
 {
     Words w;
     w.I(105).I(2023).I(1).I(2).I(3).I(4).I(5).I(technique);
@@ -78,7 +87,7 @@ Words MultiRecord(int technique, int mode, int count, const std::vector<float>& 
         w.I(k == 14 ? count : k == 18 ? mode : 0);
     w.Zeros(10);
     for (int k = 0; k < 99; ++k)
-        w.F(k == 9 ? 0.002f : 0.0f);
+        w.F(floats.count(k) ? floats.at(k) : k == 9 ? 0.002f : 0.0f);
     w.Zeros(10);
     for (const float v : data)
         w.F(v);
@@ -126,7 +135,6 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     GiveSimulationFit(*doc);
 
     doc->RetrieveChannelFiles();
-
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Invalid technique for this model.");
     // The refused record's header stays in its set beside the old data.
@@ -179,6 +187,48 @@ TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)
     EXPECT_FLOAT_EQ(second.m_fExtra[2], 3.0f);
 }
 
+TEST_F(ChannelRetrieve, ShownChannelParametersMeetTheirDialogBounds)
+{
+    // A CV set as a run stores it, with every range code, 0 (2.5 A/V) among them: no box, the
+    // scale of the code kept.
+    const struct
+    {
+        int code;
+        float scale;
+    } ranges[] = { { 0, 2.5f }, { 1, 0.1f }, { 5, 1e-5f }, { 8, 1e-8f } };
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.code);
+        ChannelRecord(tech::CV, 3, "SN 1", { { 19, 0.5f }, { 20, -0.5f } }, r.code).WriteTo(ChannelPath(1));
+        ui.Reset();
+        doc->RetrieveChannelFiles();
+        EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text);
+        EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.1f);
+        EXPECT_EQ(doc->m_setup.m_iSensitivity, r.code);
+        EXPECT_FLOAT_EQ(doc->m_setup.m_fSensitivity, r.scale);
+    }
+
+    // A scan rate beyond the dialog's 10000 V/s: one box naming the field, the channel's file and
+    // the value; the rate in force before stays, the rest as read.
+    ChannelRecord(tech::CV, 3, "SN 1", { { 19, 0.5f }, { 21, 1e6f } }, 0).WriteTo(ChannelPath(2));
+    doc->RetrieveChannelFiles();
+    doc->m_setup.m_fScanRate = 0.25f;
+    ui.Reset();
+
+    doc->OnCh2();
+
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    const std::string& text = ui.Boxes()[0].text;
+    EXPECT_NE(text.find("Scan Rate"), std::string::npos) << text;
+    EXPECT_NE(text.find("_2.tmp"), std::string::npos) << text;
+    EXPECT_NE(text.find("1e+06"), std::string::npos) << text;
+    EXPECT_NE(text.find(" is set to 0.25."), std::string::npos) << text;
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.25f);
+    EXPECT_FLOAT_EQ(doc->m_data.m_fScanRate, 0.25f);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fHighE, 0.5f);
+    EXPECT_EQ(doc->m_setup.m_iSensitivity, 0);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fSensitivity, 2.5f);
+}
+
 TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
 {
     Run(*doc, tech::CV, 20);
@@ -186,7 +236,10 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     std::vector<float> data;
     for (int i = 0; i < 6; ++i)
         data.insert(data.end(), { 0.01f * static_cast<float>(i), 1e-6f * static_cast<float>(i), 2e-6f, 3e-6f });
-    MultiRecord(tech::SWV, 0, 0, data).WriteTo(plat::BasePath() + ".tmp");
+    // Incr E, sensitivity (that of the index 0), amplitude and frequency within the SWV dialog's
+    // bounds.
+    MultiRecord(tech::SWV, 0, 0, data, { { 5, 0.004f }, { 10, 0.1f }, { 23, 0.025f }, { 24, 15.0f } })
+        .WriteTo(plat::BasePath() + ".tmp");
     GiveSimulationFit(*doc);
 
     doc->RetrieveMultiElectrode();
@@ -202,6 +255,27 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     EXPECT_FLOAT_EQ(doc->m_pRawY[12], 3e-6f);
     EXPECT_EQ(doc->m_arrElectrode[0].size(), static_cast<std::size_t>(doc->m_iDataLength));
     ExpectMeasuredWithoutFit(*doc);
+}
+
+TEST_F(ChannelRetrieve, MultiElectrodeParametersMeetTheirDialogBounds)
+{
+    // A scan rate beyond the CV dialog's 10000 V/s; the rest as the dialog takes them.
+    const std::map<int, float> floats = { { 0, 0.0f }, { 1, 0.0f },   { 2, 0.5f },   { 3, -0.5f }, { 4, 1e6f },
+                                          { 7, 2.0f }, { 9, 0.001f }, { 10, 1e-6f }, { 18, 2.0f } };
+    Run(*doc, tech::CV, 20);
+    doc->m_iDataSaved = 1;
+    const float runRate = doc->m_setup.m_fScanRate;
+    MultiRecord(tech::CV, 0, 0, { 0.1f, 1e-6f, 0.2f, 2e-6f }, floats).WriteTo(plat::BasePath() + ".tmp");
+    ui.Reset();
+
+    doc->RetrieveMultiElectrode();
+
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_NE(ui.Boxes()[0].text.find("Scan Rate"), std::string::npos) << ui.Boxes()[0].text;
+    EXPECT_NE(ui.Boxes()[0].text.find(" is set to "), std::string::npos) << ui.Boxes()[0].text;
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, runRate);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fHighE, 0.5f); // values within their bounds stay as read
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 2);
 }
 
 TEST_F(ChannelRetrieve, RefusedMultiElectrodeRecordLeavesThePresentDataAnEmptyOneKeepsItsHeader)

@@ -148,6 +148,10 @@ void Scramble(const settingsfile::DocValues& doc)
     g_iLineFrequency = 50;
     g_iQuietCurrentDisplay = 1;
     g_iTriggerMode = 1;
+    g_iStirActiveHigh = 0;
+    g_iStaticDischarge = 1;
+    g_iCursorLock = 1;
+    g_iYTitleRotation = 0;
     CSimSettings& sim = *doc.simSetup;
     sim.m_temperature = 37.5f;
     for (int r = 1; r < CSimSettings::kEquationSlots; ++r)
@@ -323,6 +327,17 @@ TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
           &g_iLineFrequency,
           nullptr,
           "holds 55 for the Line Frequency of System, which it refuses (Choose 50 Hz or 60 Hz.)" },
+        { 188,
+          5,
+          &g_iStirActiveHigh,
+          nullptr,
+          "holds 5 for the stir line's Active High or Low of Cell, which it refuses (Enter an integer between 0 and "
+          "1.)" },
+        { 676,
+          -1,
+          &g_iYTitleRotation,
+          nullptr,
+          "holds -1 for the Y title rotation of Font, which it refuses (Enter an integer between 0 and 1.)" },
     };
     g_iComPort = 4;
     std::vector<std::uint8_t> good = WriteBytes();
@@ -340,15 +355,30 @@ TEST_F(SettingsFile, ValuesOutsideTheirFieldsKeepTheValuesInForce)
         EXPECT_EQ(g_iComPort, 4);
     }
 
-    // The port's nine buttons: a port 0 keeps the one in force.
-    std::vector<std::uint8_t> bytes = good;
-    PutI32(bytes, 536, 0);
-    g_iComPort = 2;
-    std::string damage;
-    plat::BinaryReader in(bytes.data(), bytes.size());
-    EXPECT_EQ(settingsfile::Read(in, Values(), 1, &damage), settingsfile::kValuesHeld);
-    EXPECT_EQ(damage, "holds 0 for the Com Port of System, which it refuses (Enter an integer between 1 and 9.)");
-    EXPECT_EQ(g_iComPort, 2);
+    // The port: 1..9 of the dialog's buttons and 10..12 that the automatic scan stores are taken;
+    // a port 0 or 13 keeps the one in force.
+    const struct
+    {
+        std::int32_t stored;
+        int read;
+        const char* damage;
+    } ports[] = {
+        { 12, 12, "" },
+        { 10, 10, "" },
+        { 0, 2, "holds 0 for the Com Port of System, which it refuses (Enter an integer between 1 and 12.)" },
+        { 13, 2, "holds 13 for the Com Port of System, which it refuses (Enter an integer between 1 and 12.)" },
+    };
+    for (const auto& p : ports) {
+        SCOPED_TRACE(p.stored);
+        std::vector<std::uint8_t> bytes = good;
+        PutI32(bytes, 536, p.stored);
+        g_iComPort = 2;
+        std::string damage;
+        plat::BinaryReader in(bytes.data(), bytes.size());
+        EXPECT_EQ(settingsfile::Read(in, Values(), 1, &damage), *p.damage ? settingsfile::kValuesHeld : 1);
+        EXPECT_EQ(damage, p.damage);
+        EXPECT_EQ(g_iComPort, p.read);
+    }
 }
 
 TEST_F(SettingsFile, OtherVersionReadsNothingAndIsRewrittenAs41)
