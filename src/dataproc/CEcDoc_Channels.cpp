@@ -1,10 +1,13 @@
 // Channel > Ch 1 .. Ch 8 and All Ch: one channel of a multi-channel instrument's stored data
 // becomes the present data, or the view shows all channels together.
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/App.h"
+#include "platform/basepath.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -82,7 +85,9 @@ void CEcDoc::SelectChannel(int n)
     copy(c.m_f3, m_pRaw3);
     m_readCut = CutRead();
     CopyChannelStates(c, count);
+    const CParamBlock before = m_setup;
     LoadChannelParameters(n - 1);
+    HoldChannelSetupToDialogBounds(n, before);
     // Another channel's measured points: the source and a fit of the data before do not stay
     // with them.
     SetMeasuredSource(false);
@@ -137,6 +142,25 @@ void CEcDoc::LoadChannelParameters(int index)
     const float scale = ChannelSensitivityScale(c.m_iRange);
     s.m_fSensitivity = scale;
     m_data.m_fSensitivity = scale;
+}
+
+void CEcDoc::HoldChannelSetupToDialogBounds(int n, const CParamBlock& before)
+{
+    // The parameters a channel's record brought, which a run may take next, meet their dialog's
+    // bounds; a set no record filled has no file to name. The sensitivity stays out of the check:
+    // the set keeps a current-range code (0 for 2.5 A/V) that no entry of the dialog's list stands
+    // for, so a listed entry stands in while the bounds are checked and the channel's own comes
+    // back after.
+    if (n < 1 || n > 8 || !m_channelStore[n - 1].m_bFromRecord)
+        return;
+    const int rangeCode = m_setup.m_iSensitivity;
+    const float scale = m_setup.m_fSensitivity;
+    m_setup.m_iSensitivity = 5;
+    m_setup.m_fSensitivity = 1e-6f;
+    const std::string record = plat::BasePath() + "_" + std::to_string(n) + ".tmp";
+    (void)HoldSetupToDialogBounds(filelists::FileNameOf(record), before);
+    m_setup.m_iSensitivity = rangeCode;
+    m_setup.m_fSensitivity = scale;
 }
 
 void CEcDoc::CopyChannelStates(const CChannelStore& c, int count)

@@ -34,4 +34,7 @@ struct CChannelStore
     int m_iPriority = 0;        ///< 1 time, 0 electrode priority
     float m_fHoldInterval = 0;  ///< sample interval of the hold points
     float m_fExtra[3] = {};     ///< three further values of a channel record, kept only here
+    /// The parameters came from the channel's record file (its header was read), not only from
+    /// the set's own initial values.
+    bool m_bFromRecord = false;
 };

@@ -803,6 +803,10 @@ public:
     void OnAllCh();
     /// Copies the stored parameters of channel index + 1 (index 0..7) into the setup block.
     void LoadChannelParameters(int index);
+    /// Holds the parameters channel n (1 .. 8) just gave the setup block to the technique
+    /// dialog's bounds, naming the channel's record file, when a record filled the channel's set;
+    /// the channel's sensitivity is kept as it is.
+    void HoldChannelSetupToDialogBounds(int n, const CParamBlock& before);
     /// The simulation settings edited in the "Digital Simulation" dialog (the view's paint calls
     /// it when Sim > Mechanism asked for it, the CV fit before a fit; dc is not used); OK stores
     /// them and, when the mechanism passes every check, its species and reaction tables

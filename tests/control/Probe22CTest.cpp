@@ -121,7 +121,7 @@ TEST_F(Probe22C, PositionReadsRetryABusyControllerAndReportTheRest)
     EXPECT_DOUBLE_EQ(g_dStepperPos[1], 200.0);
 }
 
-TEST_F(Probe22C, SilentControllerEndsTheMoveWithError14)
+TEST_F(Probe22C, SilentControllerEndsTheMoveWithError14UntilAPositionComesBack)
 {
     VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "1000,1000,1000", "--fault", "silent" });
     ectest::Connect(vi);
@@ -131,6 +131,11 @@ TEST_F(Probe22C, SilentControllerEndsTheMoveWithError14)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ kError14 });
     EXPECT_EQ(stage.m_bPosValid, 0);
     EXPECT_EQ(stage.m_bMoving, 0);
+    // The controller still answers position reads: the next good one makes the stage usable
+    // again, so that Move and Goto, which read the position first, act once more.
+    stage.ReadPosition(2);
+    EXPECT_EQ(stage.m_bPosValid, 1);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ kError14 });
 }
 
 TEST_F(Probe22C, AJogDuringAMoveIsRefusedAndStopEndsTheMove)

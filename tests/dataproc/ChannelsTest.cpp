@@ -112,6 +112,8 @@ TEST_F(Channels, EmptyChannelTakesTitleAndParametersOnly)
     doc->m_channelStore[7].m_strTitle = "Empty channel";
     doc->m_channelStore[7].m_iTechnique = tech::TAFEL;
     doc->OnCh8();
+    // No record filled the set: its values are not held, and no box names a record file.
+    EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_EQ(doc->m_setup.m_iPointCount, 0);
     EXPECT_EQ(doc->m_setup.m_iTechnique, tech::TAFEL);
     EXPECT_EQ(doc->m_strTitle, "Empty channel");

@@ -47,15 +47,21 @@ private:
     }
 };
 
-/// A channel record of technique with its points (x, y pairs).
-Words ChannelRecord(int technique, int points, const std::string& serial = "SN 1234")
+/// A channel record of technique with its points (x, y pairs), the parameters P0 .. P40 (0 unless
+/// given; the sample interval P14 0.01, the scan rate P21 0.1 and the segments P37 2, values the
+/// CV dialog takes, as a run stores them) and the current-range code.
+Words ChannelRecord(int technique,
+                    int points,
+                    const std::string& serial = "SN 1234",
+                    const std::map<int, float>& params = {},
+                    int range = 5)
 {
     Words w;
     w.I(static_cast<int>(serial.size())).Text(serial).Zeros(1);
     w.I(2024).I(3).I(4).I(5).I(6).I(7).I(500).I(600).Zeros(11);
-    w.I(technique).I(5).I(0).Zeros(11);
+    w.I(technique).I(range).I(0).Zeros(11);
     for (int k = 0; k < 41; ++k)
-        w.F(k == 14 ? 0.01f : k == 21 ? 0.1f : 0.0f);
+        w.F(params.count(k) ? params.at(k) : k == 14 ? 0.01f : k == 21 ? 0.1f : k == 37 ? 2.0f : 0.0f);
     w.Zeros(10);
     for (int i = 0; i < points; ++i)
         w.F(0.1f * static_cast<float>(i)).F(1e-6f * static_cast<float>(i + 1));
@@ -129,12 +135,11 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     GiveSimulationFit(*doc);
 
     doc->RetrieveChannelFiles();
-
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Invalid technique for this model.");
-    // The refused record's header stays in its set beside the old data.
+    // The refused record's header stays in its set beside the old data, all but its technique.
     EXPECT_EQ(third.m_strTitle, "Before");
-    EXPECT_EQ(third.m_iTechnique, tech::SECM);
+    EXPECT_EQ(third.m_iTechnique, tech::CA);
     EXPECT_EQ(third.m_iRunDate[0], 2024);
     EXPECT_EQ(third.m_iCount1, 2);
 
@@ -156,6 +161,48 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.01f);
     EXPECT_FLOAT_EQ(doc->m_pRawY[4], 5e-6f);
     ExpectMeasuredWithoutFit(*doc);
+}
+
+TEST_F(ChannelRetrieve, SetOfARefusedRecordIsSavedAsAFileThatReadsBack)
+{
+    // A technique outside the model's, or outside every table: the set keeps the one it had, so
+    // that storing it writes a data file this model opens again.
+    for (const int refused : { static_cast<int>(tech::SECM), 99 }) {
+        ChannelRecord(refused, 3).WriteTo(ChannelPath(3));
+        doc->RetrieveChannelFiles();
+        EXPECT_EQ(doc->m_channelStore[2].m_iTechnique, tech::CV) << refused;
+
+        g_iAutoSave = 1;
+        doc->StoreChannelAndAutoSave(2);
+        g_iAutoSave = 0;
+        CExpData saved(doc->GetDataLength());
+        saved.m_strPathName = doc->m_strAutoSavePath;
+        EXPECT_EQ(saved.ReadFile(), 1) << refused;
+        EXPECT_EQ(saved.m_iTechnique, tech::CV) << refused;
+    }
+    g_iChannel = 1;
+}
+
+TEST_F(ChannelRetrieve, StoredChannelSetIsSavedWithItsParametersHeld)
+{
+    // A scan rate beyond the dialog's 10000 V/s in channel 2's record: storing the set holds it in
+    // one box, so that the file saved from it opens without one.
+    ChannelRecord(tech::CV, 3, "SN 1", { { 21, 1e9f } }).WriteTo(ChannelPath(2));
+    doc->RetrieveChannelFiles();
+    ui.Reset();
+
+    g_iAutoSave = 1;
+    doc->StoreChannelAndAutoSave(1);
+    g_iAutoSave = 0;
+
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_NE(ui.Boxes()[0].text.find("Scan Rate"), std::string::npos) << ui.Boxes()[0].text;
+    EXPECT_LE(doc->m_setup.m_fScanRate, 10000.0f);
+    ui.Reset();
+    CEcDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(doc->m_strAutoSavePath));
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
+    g_iChannel = 1;
 }
 
 TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)
@@ -180,6 +227,48 @@ TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)
     EXPECT_EQ(second.m_iPriority, 1);
     EXPECT_FLOAT_EQ(second.m_fParam[4], 0.25f);
     EXPECT_FLOAT_EQ(second.m_fExtra[2], 3.0f);
+}
+
+TEST_F(ChannelRetrieve, ShownChannelParametersMeetTheirDialogBounds)
+{
+    // A CV set as a run stores it, with every range code, 0 (2.5 A/V) among them: no box, the
+    // scale of the code kept.
+    const struct
+    {
+        int code;
+        float scale;
+    } ranges[] = { { 0, 2.5f }, { 1, 0.1f }, { 5, 1e-5f }, { 8, 1e-8f } };
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.code);
+        ChannelRecord(tech::CV, 3, "SN 1", { { 19, 0.5f }, { 20, -0.5f } }, r.code).WriteTo(ChannelPath(1));
+        ui.Reset();
+        doc->RetrieveChannelFiles();
+        EXPECT_TRUE(ui.Boxes().empty()) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].text);
+        EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.1f);
+        EXPECT_EQ(doc->m_setup.m_iSensitivity, r.code);
+        EXPECT_FLOAT_EQ(doc->m_setup.m_fSensitivity, r.scale);
+    }
+
+    // A scan rate beyond the dialog's 10000 V/s: one box naming the field, the channel's file and
+    // the value; the rate in force before stays, the rest as read.
+    ChannelRecord(tech::CV, 3, "SN 1", { { 19, 0.5f }, { 21, 1e6f } }, 0).WriteTo(ChannelPath(2));
+    doc->RetrieveChannelFiles();
+    doc->m_setup.m_fScanRate = 0.25f;
+    ui.Reset();
+
+    doc->OnCh2();
+
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    const std::string& text = ui.Boxes()[0].text;
+    EXPECT_NE(text.find("Scan Rate"), std::string::npos) << text;
+    EXPECT_NE(text.find("_2.tmp"), std::string::npos) << text;
+    EXPECT_NE(text.find("1e+06"), std::string::npos) << text;
+    EXPECT_NE(text.find(" is set to 0.25."), std::string::npos) << text;
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.25f);
+    EXPECT_FLOAT_EQ(doc->m_data.m_fScanRate, 0.25f);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fHighE, 0.5f);
+    EXPECT_EQ(doc->m_setup.m_iSensitivity, 0);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fSensitivity, 2.5f);
 }
 
 TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)

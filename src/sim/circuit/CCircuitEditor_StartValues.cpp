@@ -263,6 +263,10 @@ void CCircuitEditor::EstimateFromSpectrum()
             || (e.rightCount == 1 && e.right[1] == -2 && r.leftCount == 1 && r.left[1] == k);
     };
     auto setValue = [&](int k, float value, float lowFactor, float highFactor) {
+        // An estimate that is no finite number (a semicircle narrower than its Z', a Z'' of 0)
+        // would poison every later stage: the element keeps its value.
+        if (!std::isfinite(value))
+            return;
         EstimatePut({ k, 0, 0, value });
         EstimatePut({ k, 1, 0, lowFactor * value });
         EstimatePut({ k, 2, 0, highFactor * value });

@@ -81,6 +81,20 @@ TEST_F(Fitting, ModelOneFromItsPlacementDefaults)
     }
 }
 
+TEST_F(Fitting, SemicircleEstimatesThatAreNoNumbersAreNotTaken)
+{
+    // Two R | C pairs on one small semicircle: the three-point radii give a diameter below Z',
+    // whose capacitance estimate is the root of a negative number.
+    auto editor = Model(9);
+    const Spectrum s = Make(60, 82540.6, 1.0, [](double w) { return 1.0 + Parallel(1.0, Z(0.0, -1.0 / (w * 1e-6))); });
+    ASSERT_EQ(editor->TakeFitData(60, s.freq.data(), s.z.data(), 1.0f, 1e5f), 1);
+    ASSERT_EQ(editor->PerformFit(dc), 1);
+    for (int k = 3; k <= 7; ++k)
+        EXPECT_TRUE(std::isfinite(editor->m_elements[k].value[0])) << k;
+    // The fit moves from the placement defaults (shown error 0.4992) to a better stage.
+    EXPECT_LT(editor->m_fitError, 0.3f);
+}
+
 TEST_F(Fitting, FitTakesTwoTo2599Points)
 {
     const Spectrum s = Make(3000, 1e5, 0.1, [](double w) { return Randles(w, 10.0, 100.0, 1e-3, 1e-5); });

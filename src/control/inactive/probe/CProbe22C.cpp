@@ -182,6 +182,9 @@ int CProbe22C::ReadPosition(int axis)
     m_bLinkOk = m_cmd.m_bLinkOk;
     switch (read) {
     case CPositionerCmd::PositionRead::Ok:
+        // A good reply makes the position valid again after an earlier fault, so that the
+        // handlers that test it work once the controller answers.
+        m_bPosValid = 1;
         m_dLastPos = um;
         g_dStepperPos[axis - 1] = um;
         return 1;
@@ -263,6 +266,7 @@ void CProbe22C::MoveRelative(int axis, double d)
         ShowStageError(kErrNoPosition);
         return;
     }
+    m_bPosValid = 1;
     m_dLastPos = positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType);
     g_dStepperPos[axis - 1] = m_dLastPos;
 }
