@@ -499,7 +499,7 @@ TEST_F(LivePlot, KeptSpansFollowTheAxesAsDrawn)
         { "repaint, two channels", tech::IT, 0, 1, 1, 0, Panes, replot },
         { "repaint, double differential pulse", tech::DDPA, 0, 0, 1, 0, Panes, replot },
         { "repaint, chronopotentiometry second channel", tech::CP, 0, 1, 1, 0, Panes, replot },
-        { "repaint, chronopotentiometry second data set", tech::CP, 0, 0, 1, 1, Panes, replot },
+        { "repaint, chronopotentiometry with holds", tech::CP, 0, 0, 1, 1, Panes, replot },
         { "repaint, approach curve, two channels", tech::PAC, 0, 1, 1, 0, Panes, replot },
         { "repaint, probe scan, impedance", tech::PSC, 0, 0, 1, 3, Panes, replot },
         { "repaint, probe scan, potential", tech::PSC, 0, 0, 1, 4, Panes, replot },
