@@ -476,6 +476,7 @@ TEST_F(LivePlot, KeptSpansFollowTheAxesAsDrawn)
     const Act timeBase2 = [](CRunEngine& e, plat::RecordingDC& dc) { e.DrawTimeBaseAxes(dc, 333.0, 2); };
     const Act doubled = [](CRunEngine& e, plat::RecordingDC& dc) { e.ShowTimeAxis(dc, 333.0); };
     const Act zProbe = [](CRunEngine& e, plat::RecordingDC& dc) { e.DrawZProbePanes(dc, 333.0f); };
+    const Act wrapped = [](CRunEngine& e, plat::RecordingDC& dc) { e.ReplotWrapped(dc, 0, 0); };
     enum Kept { Panes, Rows, ColumnRows };
     struct Case
     {
@@ -505,6 +506,7 @@ TEST_F(LivePlot, KeptSpansFollowTheAxesAsDrawn)
         { "repaint, probe scan, potential", tech::PSC, 0, 0, 1, 4, Panes, replot },
         { "repaint, noise, current and potential", tech::ECN, 0, 0, 1, 2, Panes, replot },
         { "repaint, intermittent titration", tech::PITT, 0, 0, 1, 0, Panes, replot },
+        { "repaint of the wrapped sweep, auxiliary signal", tech::SSF, 1, 0, 1, 0, Panes, wrapped },
         { "repaint, rows", tech::IT, 0, 0, 3, 0, Rows, replot },
         { "repaint, column rows", tech::DPA, 0, 1, 2, 0, ColumnRows, replot },
     };
