@@ -258,6 +258,7 @@ void CRunEngine::ContinueCurve(plat::DrawContext& dc, const float* previous, flo
 
 void CRunEngine::DrawPaneAxes(plat::DrawContext& dc)
 {
+    TakeAskedSpan();
     m_graph.SetAxisTitles();
     m_graph.DrawXAxis(dc);
     m_graph.DrawYAxis(dc);
@@ -266,6 +267,7 @@ void CRunEngine::DrawPaneAxes(plat::DrawContext& dc)
 
 void CRunEngine::DrawPaneBackgroundAndAxes(plat::DrawContext& dc)
 {
+    TakeAskedSpan();
     m_graph.SetAxisTitles();
     m_graph.DrawBackground(dc);
     m_graph.DrawXAxis(dc);
@@ -283,6 +285,35 @@ void CRunEngine::KeepDrawnSpan()
         m_fRowYMin[m_iSelectedRow] = m_graph.m_fYMin;
         m_fRowYMax[m_iSelectedRow] = m_graph.m_fYMax;
     }
+}
+
+void CRunEngine::TakeAskedSpan()
+{
+    float* kept = nullptr;
+    int slot = -1;
+    if (m_iSelectedPane == 1 || m_iSelectedPane == 2) {
+        kept = m_iSelectedPane == 1 ? m_fLeftRange : m_fRightRange;
+        slot = m_iSelectedPane - 1;
+    } else if (m_iSelectedRow >= 0 && m_iSelectedRow < 6) {
+        slot = 2 + m_iSelectedRow;
+    }
+    if (slot < 0)
+        return;
+    float* span[4] = { &m_graph.m_fXMin, &m_graph.m_fXMax, &m_graph.m_fYMin, &m_graph.m_fYMax };
+    // A row keeps its y span alone.
+    const int first = kept ? 0 : 2;
+    const float rowKept[4] = { 0, 0, slot >= 2 ? m_fRowYMin[slot - 2] : 0, slot >= 2 ? m_fRowYMax[slot - 2] : 0 };
+    const float* drawn = kept ? kept : rowKept;
+    bool again = m_bSpanAsked[slot] != 0;
+    for (int i = first; i < 4 && again; ++i)
+        again = *span[i] == drawn[i];
+    for (int i = first; i < 4; ++i) {
+        if (again)
+            *span[i] = m_fAskedSpan[slot][i];
+        else
+            m_fAskedSpan[slot][i] = *span[i];
+    }
+    m_bSpanAsked[slot] = 1;
 }
 
 int CRunEngine::PointsWithin(int parts) const
@@ -363,6 +394,7 @@ void CRunEngine::ReplotRows(plat::DrawContext& dc)
     for (int r = 1; r <= rows; ++r) {
         m_graph.SetAxisTitles();
         SelectRow(dc, 0, r);
+        TakeAskedSpan();
         m_graph.DrawXAxis(dc);
         m_graph.DrawYAxis(dc);
         KeepDrawnSpan();

@@ -218,6 +218,7 @@ void CRunEngine::DrawPaneWithin(plat::DrawContext& dc, const float (&range)[4], 
     m_graph.m_fXMax = range[1];
     m_graph.m_fYMin = range[2];
     m_graph.m_fYMax = range[3];
+    TakeAskedSpan();
     m_graph.SetAxisTitles();
     m_graph.DrawXAxis(dc);
     m_graph.DrawYAxis(dc);

@@ -568,3 +568,40 @@ TEST_F(LivePlot, KeptSpansFollowTheAxesAsDrawn)
         }
     }
 }
+
+TEST_F(LivePlot, RepaintsDrawTheAxesTheSetUpDrew)
+{
+    // 0..333 s is drawn 0..360 s, and 0..360 s would be drawn 0..400 s: a repaint draws each pane
+    // and row from the span asked at the set-up, so its axes and kept spans stay as first drawn
+    // however often the view repaints.
+    for (const bool rows : { false, true }) {
+        SCOPED_TRACE(rows ? "rows" : "panes");
+        CRunEngine e;
+        MapGraphCanvas(m_dc, e.m_graph);
+        e.m_graph.CreateGdiObjects(m_dc);
+        e.m_iClientWidth = 640;
+        e.m_iClientHeight = 480;
+        e.m_iTechnique = e.m_graph.m_iTechnique = rows ? tech::IT : tech::CV;
+        e.m_params[kSlotAuxSignal] = rows ? 0 : 1;
+        e.m_params[kSlotRowPanes] = rows ? 3 : 1;
+        e.m_fSensitivity = e.m_fSensitivity2 = 3.33e-7f;
+        e.m_fYFullScale1 = e.m_fCurrentScale2 = 3.33e-6f;
+        std::fill(e.m_fRowYMin, e.m_fRowYMin + 6, -3.33e-6f);
+        std::fill(e.m_fRowYMax, e.m_fRowYMax + 6, 3.33e-6f);
+        e.m_iPointCount = 0;
+        if (rows)
+            e.DrawTimeBaseAxes(m_dc, 333.0, 1);
+        else
+            e.DrawTwoPanes(m_dc, 0.0f, 333.0f, true);
+        const float left = e.m_fLeftRange[1];
+        const float rowTop = e.m_fRowYMax[0];
+        for (int k = 0; k < 3; ++k)
+            e.Replot(m_dc);
+        if (rows) {
+            EXPECT_FLOAT_EQ(e.m_fRowYMax[0], rowTop);
+        } else {
+            EXPECT_FLOAT_EQ(e.m_fLeftRange[1], left);
+            EXPECT_FLOAT_EQ(e.m_fRightRange[1], left);
+        }
+    }
+}

@@ -144,6 +144,8 @@ constexpr OwnState kEngineOwnState[] = {
     { "m_iRetrieveWriteError", kStorage },
     { "m_iSelectedPane", kPlot },
     { "m_iSelectedRow", kPlot },
+    { "m_fAskedSpan", kPlot },
+    { "m_bSpanAsked", kPlot },
     { "m_iSlewRate", kPositioner },
     { "m_iSlewSettle", kPositioner },
     { "m_iStoredDataSelector", kPositioner },
