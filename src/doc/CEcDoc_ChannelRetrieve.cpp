@@ -85,7 +85,8 @@ void CEcDoc::ReadChannelRecord(int c)
         return;
     }
     // The header words go into the channel set before its technique is checked: a refused
-    // record leaves its header there beside the channel's old data. They are read over the
+    // record leaves its header there beside the channel's old data, but not its technique, so
+    // that the set never holds one this model cannot save and read back. They are read over the
     // values in place, so a record that ends early leaves the rest as they were.
     CChannelStore& ch = m_channelStore[c];
     const std::array<float*, 41> slots = ParamSlots(ch);
@@ -104,7 +105,6 @@ void CEcDoc::ReadChannelRecord(int c)
     m_setup.m_iHeader82 = header.firmware;
     m_setup.m_iHeader83 = header.version;
     std::copy(header.date, header.date + 6, ch.m_iRunDate);
-    ch.m_iTechnique = header.technique;
     ch.m_iRange = header.sensitivity;
     ch.m_iPriority = header.priority;
     for (int k = 0; k < 41; ++k)
@@ -116,6 +116,7 @@ void CEcDoc::ReadChannelRecord(int c)
         return;
     }
 
+    ch.m_iTechnique = header.technique;
     CTechInfo info;
     info.m_iTechnique = header.technique;
     info.LoadNames();
@@ -269,7 +270,9 @@ void CEcDoc::StoreChannelAndAutoSave(int c)
         copy(ch.m_fX, m_pRawX);
         copy(ch.m_fY, m_pRawY);
         CopyChannelStates(ch, count);
+        const CParamBlock before = m_setup;
         LoadChannelParameters(c);
+        HoldChannelSetupToDialogBounds(c + 1, before);
         // The file says what the channel holds: measured points, whatever the data before were.
         SetMeasuredSource(false);
     }

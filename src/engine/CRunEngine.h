@@ -591,7 +591,8 @@ public:
     /// voltage from 10 uV. Their ranges are kept in m_fLeftRange and m_fRightRange; the viewport
     /// is the whole window again afterwards.
     void DrawTwoPanes(plat::DrawContext& dc, float xMin, float xMax, bool secondSignal);
-    /// The present pane's titles and axes over range (x min, x max, y min, y max), kept in kept.
+    /// The present pane's titles and axes over range (x min, x max, y min, y max), kept in kept
+    /// as the axes drew it.
     void DrawPaneWithin(plat::DrawContext& dc, const float (&range)[4], float (&kept)[4]);
 
     // ---- Sweep phases (voltammetry/CRunEngine_Sweep.cpp) ---------------------------------------
@@ -1717,6 +1718,15 @@ public:
     float m_fPositionerRange = 50000;
     float m_fLeftRange[4] = {};  ///< x min, x max, y min, y max of the left (or only) graph
     float m_fRightRange[4] = {}; ///< the same of the right graph
+    /// The pane selected now, whose kept span follows its axes as drawn: 1 the left graph, 2 the
+    /// right one, 0 none (a row, or the whole window).
+    int m_iSelectedPane = 0;
+    int m_iSelectedRow = -1; ///< the row selected now (0..5), -1 for none
+    /// The spans asked for when each pane's (0 left, 1 right) and row's (2..7, y only) axes were
+    /// last drawn, and whether they were: a repaint draws again from the span asked, since drawing
+    /// a drawn span can widen it a step (0..360 to 0..400).
+    float m_fAskedSpan[8][4] = {};
+    int m_bSpanAsked[8] = {};
     float m_fImpExtremes[8] = {};
     float m_fDacStep = 1e-4f; ///< volts per fine DAC step
     float m_fDacLimit = 0;    ///< largest fine-DAC potential: step x 32767
@@ -1913,6 +1923,12 @@ private:
     /// background (the right graph of the two-graph displays).
     void DrawPaneAxes(plat::DrawContext& dc);
     void DrawPaneBackgroundAndAxes(plat::DrawContext& dc);
+    /// The selected pane's kept span (or row's y span) as its axes were just drawn: drawing rounds
+    /// a span outwards to whole ticks, and later points are placed from what is kept.
+    void KeepDrawnSpan();
+    /// Before the selected pane's or row's axes are drawn: a span equal to the one kept from its
+    /// last drawing is drawn from the span asked for then; any other span is the one asked now.
+    void TakeAskedSpan();
     /// Plots (x, v wrapped into the y range).
     void PlotWrapped(plat::DrawContext& dc, float x, float v);
     /// Plots (x, v) in the pane or row selected now as the next point of that pane's curve after

@@ -229,6 +229,7 @@ void CRunEngine::BeginRun(plat::DrawContext& dc)
     m_iImpStateA = 0;
     m_iImpStateB = 0;
     m_iPointCount = 0;
+    std::fill(std::begin(m_bSpanAsked), std::end(m_bSpanAsked), 0);
     m_iAcPoints = 0;
     m_iAcPointsAnswered = 0;
     if (g_iClientWidth > 0 && g_iClientHeight > 0) {

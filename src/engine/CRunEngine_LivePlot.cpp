@@ -76,11 +76,13 @@ void CRunEngine::SelectGraphPane(plat::DrawContext& dc, int originX, const float
 void CRunEngine::SelectLeftPane(plat::DrawContext& dc)
 {
     SelectGraphPane(dc, static_cast<int>(0.05 * m_iClientWidth), m_fLeftRange);
+    m_iSelectedPane = 1;
 }
 
 void CRunEngine::SelectRightPane(plat::DrawContext& dc)
 {
     SelectGraphPane(dc, m_iClientWidth / 2 + static_cast<int>(0.05 * m_iClientWidth), m_fRightRange);
+    m_iSelectedPane = 2;
 }
 
 void CRunEngine::SetRowPaneViewport(plat::DrawContext& dc, int originX, int originY, int extentX, int extentY, int row)
@@ -91,6 +93,8 @@ void CRunEngine::SetRowPaneViewport(plat::DrawContext& dc, int originX, int orig
     m_graph.m_iExtY = extentY;
     m_graph.m_bXReverse = IsXAxisReversed();
     m_graph.m_bYReverse = IsYAxisReversed();
+    m_iSelectedPane = 0;
+    m_iSelectedRow = row >= 0 && row < 6 ? row : -1;
     if (row >= 0 && row < 6) {
         m_graph.m_fYMin = m_fRowYMin[row];
         m_graph.m_fYMax = m_fRowYMax[row];
@@ -115,9 +119,12 @@ void CRunEngine::SelectRow(plat::DrawContext& dc, int column, int row)
     const int band = rows == 2 ? static_cast<int>(0.48 * h) : static_cast<int>(0.32 * h);
     switch (row) {
     case 1:
-        // One row: the viewport stays as it is.
-        if (rows <= 1)
+        // One row: the viewport stays as it is, and no row span is kept.
+        if (rows <= 1) {
+            m_iSelectedPane = 0;
+            m_iSelectedRow = -1;
             return;
+        }
         SetRowPaneViewport(dc, originX, h - static_cast<int>(0.02 * h), extentX, band, rowIndex);
         return;
     case 2:
@@ -251,17 +258,62 @@ void CRunEngine::ContinueCurve(plat::DrawContext& dc, const float* previous, flo
 
 void CRunEngine::DrawPaneAxes(plat::DrawContext& dc)
 {
+    TakeAskedSpan();
     m_graph.SetAxisTitles();
     m_graph.DrawXAxis(dc);
     m_graph.DrawYAxis(dc);
+    KeepDrawnSpan();
 }
 
 void CRunEngine::DrawPaneBackgroundAndAxes(plat::DrawContext& dc)
 {
+    TakeAskedSpan();
     m_graph.SetAxisTitles();
     m_graph.DrawBackground(dc);
     m_graph.DrawXAxis(dc);
     m_graph.DrawYAxis(dc);
+    KeepDrawnSpan();
+}
+
+void CRunEngine::KeepDrawnSpan()
+{
+    if (m_iSelectedPane == 1) {
+        KeepRanges(m_graph, m_fLeftRange);
+    } else if (m_iSelectedPane == 2) {
+        KeepRanges(m_graph, m_fRightRange);
+    } else if (m_iSelectedRow >= 0 && m_iSelectedRow < 6) {
+        m_fRowYMin[m_iSelectedRow] = m_graph.m_fYMin;
+        m_fRowYMax[m_iSelectedRow] = m_graph.m_fYMax;
+    }
+}
+
+void CRunEngine::TakeAskedSpan()
+{
+    float* kept = nullptr;
+    int slot = -1;
+    if (m_iSelectedPane == 1 || m_iSelectedPane == 2) {
+        kept = m_iSelectedPane == 1 ? m_fLeftRange : m_fRightRange;
+        slot = m_iSelectedPane - 1;
+    } else if (m_iSelectedRow >= 0 && m_iSelectedRow < 6) {
+        slot = 2 + m_iSelectedRow;
+    }
+    if (slot < 0)
+        return;
+    float* span[4] = { &m_graph.m_fXMin, &m_graph.m_fXMax, &m_graph.m_fYMin, &m_graph.m_fYMax };
+    // A row keeps its y span alone.
+    const int first = kept ? 0 : 2;
+    const float rowKept[4] = { 0, 0, slot >= 2 ? m_fRowYMin[slot - 2] : 0, slot >= 2 ? m_fRowYMax[slot - 2] : 0 };
+    const float* drawn = kept ? kept : rowKept;
+    bool again = m_bSpanAsked[slot] != 0;
+    for (int i = first; i < 4 && again; ++i)
+        again = *span[i] == drawn[i];
+    for (int i = first; i < 4; ++i) {
+        if (again)
+            *span[i] = m_fAskedSpan[slot][i];
+        else
+            m_fAskedSpan[slot][i] = *span[i];
+    }
+    m_bSpanAsked[slot] = 1;
 }
 
 int CRunEngine::PointsWithin(int parts) const
@@ -289,6 +341,8 @@ void CRunEngine::MapWholeWindow(plat::DrawContext& dc)
     dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
     m_graph.m_iExtX = m_iClientWidth;
     m_graph.m_iExtY = m_iClientHeight;
+    m_iSelectedPane = 0;
+    m_iSelectedRow = -1;
 }
 
 void CRunEngine::ReplotDefault(plat::DrawContext& dc)
@@ -340,8 +394,10 @@ void CRunEngine::ReplotRows(plat::DrawContext& dc)
     for (int r = 1; r <= rows; ++r) {
         m_graph.SetAxisTitles();
         SelectRow(dc, 0, r);
+        TakeAskedSpan();
         m_graph.DrawXAxis(dc);
         m_graph.DrawYAxis(dc);
+        KeepDrawnSpan();
     }
     // Differential pulse amperometry shows the difference of its two samples.
     const bool difference = m_iTechnique == tech::DPA;

@@ -218,10 +218,15 @@ void CRunEngine::DrawPaneWithin(plat::DrawContext& dc, const float (&range)[4], 
     m_graph.m_fXMax = range[1];
     m_graph.m_fYMin = range[2];
     m_graph.m_fYMax = range[3];
+    TakeAskedSpan();
     m_graph.SetAxisTitles();
     m_graph.DrawXAxis(dc);
     m_graph.DrawYAxis(dc);
-    std::copy(range, range + 4, kept);
+    // The points follow the axes as drawn, which round the span outwards.
+    kept[0] = m_graph.m_fXMin;
+    kept[1] = m_graph.m_fXMax;
+    kept[2] = m_graph.m_fYMin;
+    kept[3] = m_graph.m_fYMax;
 }
 
 void CRunEngine::DrawTwoPanes(plat::DrawContext& dc, float xMin, float xMax, bool secondSignal)
@@ -238,6 +243,7 @@ void CRunEngine::DrawTwoPanes(plat::DrawContext& dc, float xMin, float xMax, boo
     drawPane(m_fYFullScale2, secondSignal ? 1 : 0, m_fRightRange);
     dc.SetViewportOrg(0, m_iClientHeight);
     dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
+    m_iSelectedPane = 0;
 }
 
 void CRunEngine::SendEscapePair(int firstWaitMs)

@@ -46,6 +46,14 @@ TEST(StepperTable, LevelsAndShapes)
     EXPECT_EQ(triangle[15], CStepper2::LevelWord(2.0));
 }
 
+TEST(StepperTable, ClosesWithOkAndCancelOnly)
+{
+    const CStepper dialog;
+    EXPECT_NE(dialog.Find(plat::kIdOk), nullptr);
+    EXPECT_NE(dialog.Find(plat::kIdCancel), nullptr);
+    EXPECT_EQ(dialog.Find(plat::kIdHelp), nullptr);
+}
+
 TEST_F(Stepper, SetsDacsAndUploadsTheTableAtItsLineSpeed)
 {
     VirtualInstrument vi({ "--stage", "stepper" });

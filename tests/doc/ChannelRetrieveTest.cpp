@@ -137,9 +137,9 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     doc->RetrieveChannelFiles();
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Invalid technique for this model.");
-    // The refused record's header stays in its set beside the old data.
+    // The refused record's header stays in its set beside the old data, all but its technique.
     EXPECT_EQ(third.m_strTitle, "Before");
-    EXPECT_EQ(third.m_iTechnique, tech::SECM);
+    EXPECT_EQ(third.m_iTechnique, tech::CA);
     EXPECT_EQ(third.m_iRunDate[0], 2024);
     EXPECT_EQ(third.m_iCount1, 2);
 
@@ -161,6 +161,48 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.01f);
     EXPECT_FLOAT_EQ(doc->m_pRawY[4], 5e-6f);
     ExpectMeasuredWithoutFit(*doc);
+}
+
+TEST_F(ChannelRetrieve, SetOfARefusedRecordIsSavedAsAFileThatReadsBack)
+{
+    // A technique outside the model's, or outside every table: the set keeps the one it had, so
+    // that storing it writes a data file this model opens again.
+    for (const int refused : { static_cast<int>(tech::SECM), 99 }) {
+        ChannelRecord(refused, 3).WriteTo(ChannelPath(3));
+        doc->RetrieveChannelFiles();
+        EXPECT_EQ(doc->m_channelStore[2].m_iTechnique, tech::CV) << refused;
+
+        g_iAutoSave = 1;
+        doc->StoreChannelAndAutoSave(2);
+        g_iAutoSave = 0;
+        CExpData saved(doc->GetDataLength());
+        saved.m_strPathName = doc->m_strAutoSavePath;
+        EXPECT_EQ(saved.ReadFile(), 1) << refused;
+        EXPECT_EQ(saved.m_iTechnique, tech::CV) << refused;
+    }
+    g_iChannel = 1;
+}
+
+TEST_F(ChannelRetrieve, StoredChannelSetIsSavedWithItsParametersHeld)
+{
+    // A scan rate beyond the dialog's 10000 V/s in channel 2's record: storing the set holds it in
+    // one box, so that the file saved from it opens without one.
+    ChannelRecord(tech::CV, 3, "SN 1", { { 21, 1e9f } }).WriteTo(ChannelPath(2));
+    doc->RetrieveChannelFiles();
+    ui.Reset();
+
+    g_iAutoSave = 1;
+    doc->StoreChannelAndAutoSave(1);
+    g_iAutoSave = 0;
+
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_NE(ui.Boxes()[0].text.find("Scan Rate"), std::string::npos) << ui.Boxes()[0].text;
+    EXPECT_LE(doc->m_setup.m_fScanRate, 10000.0f);
+    ui.Reset();
+    CEcDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(doc->m_strAutoSavePath));
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
+    g_iChannel = 1;
 }
 
 TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)

@@ -374,12 +374,15 @@ TEST(ImpedancePlot, TracePointsLieOnTheTimeAxisAsDrawn)
     EXPECT_FLOAT_EQ(e.m_fLeftRange[1], doubled);
     EXPECT_FLOAT_EQ(e.m_fRightRange[1], doubled);
 
-    // A repaint draws the phase axis again from the span kept, and the points follow it.
+    // A repaint draws the phase axis as the set-up drew it (drawing the drawn span again would
+    // widen it a step), however often it repaints, and the points follow it.
     e.DrawImpedanceTracePanes(dc, 0.0f, 333.0f);
-    const float repainted = drawnEnd(e.m_fRightRange[1]);
-    ASSERT_NE(repainted, e.m_fRightRange[1]);
+    const float atSetUp = e.m_fRightRange[1];
+    ASSERT_NE(drawnEnd(atSetUp), atSetUp);
     e.Replot(dc);
-    EXPECT_FLOAT_EQ(e.m_fRightRange[1], repainted);
+    e.Replot(dc);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[1], atSetUp);
+    EXPECT_FLOAT_EQ(e.m_fLeftRange[1], atSetUp);
 
     // The A.C. impedance's Bode repaint keeps its phase graph's span as drawn too.
     e.m_iTechnique = kImp;

@@ -1,6 +1,7 @@
 // The live run plot on a recording device context: pane geometry, axis directions, the wrap of
 // values into the y range, the full redraw, and the rescaling operations with their 1-2-5 full
 // scales.
+#include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "graph/GraphDemo.h"
@@ -460,5 +461,147 @@ TEST_F(LivePlot, ReplotLayouts)
         m_dc.ClearLog();
         e.Replot(m_dc);
         EXPECT_EQ(Count("ellipse"), c.markers);
+    }
+}
+
+TEST_F(LivePlot, KeptSpansFollowTheAxesAsDrawn)
+{
+    // Drawing an axis rounds its span out to whole ticks (0..333 s to 0..360 s). Wherever a
+    // pane's or a row's axes are drawn, the span kept for it is the one drawn, since the later
+    // points are placed from what is kept.
+    using Act = std::function<void(CRunEngine&, plat::RecordingDC&)>;
+    const Act replot = [](CRunEngine& e, plat::RecordingDC& dc) { e.Replot(dc); };
+    const Act twoPanes = [](CRunEngine& e, plat::RecordingDC& dc) { e.DrawTwoPanes(dc, 0.0f, 333.0f, true); };
+    const Act timeBase1 = [](CRunEngine& e, plat::RecordingDC& dc) { e.DrawTimeBaseAxes(dc, 333.0, 1); };
+    const Act timeBase2 = [](CRunEngine& e, plat::RecordingDC& dc) { e.DrawTimeBaseAxes(dc, 333.0, 2); };
+    const Act doubled = [](CRunEngine& e, plat::RecordingDC& dc) { e.ShowTimeAxis(dc, 333.0); };
+    const Act zProbe = [](CRunEngine& e, plat::RecordingDC& dc) { e.DrawZProbePanes(dc, 333.0f); };
+    const Act wrapped = [](CRunEngine& e, plat::RecordingDC& dc) { e.ReplotWrapped(dc, 0, 0); };
+    enum Kept { Panes, Rows, ColumnRows };
+    struct Case
+    {
+        const char* what;
+        int technique;
+        int aux;
+        int dual;
+        int rows;
+        int mode; // the plot mode, probe signal or noise mode of the technique
+        Kept kept;
+        const Act& act;
+    };
+    const Case cases[] = {
+        { "auxiliary signal, set-up", tech::CV, 1, 0, 1, 0, Panes, twoPanes },
+        { "two-channel time base, set-up", tech::IT, 0, 1, 1, 0, Panes, timeBase2 },
+        { "time base, rows at set-up", tech::IT, 0, 0, 3, 0, Rows, timeBase1 },
+        { "time base, column rows at set-up", tech::IT, 0, 1, 2, 0, ColumnRows, timeBase2 },
+        { "time axis doubled", tech::IT, 1, 1, 1, 0, Panes, doubled },
+        { "z probe panes grown", tech::ZCCC, 0, 0, 1, 0, Panes, zProbe },
+        { "repaint, auxiliary signal", tech::CV, 1, 0, 1, 0, Panes, replot },
+        { "repaint, two channels", tech::IT, 0, 1, 1, 0, Panes, replot },
+        { "repaint, double differential pulse", tech::DDPA, 0, 0, 1, 0, Panes, replot },
+        { "repaint, chronopotentiometry second channel", tech::CP, 0, 1, 1, 0, Panes, replot },
+        { "repaint, chronopotentiometry with holds", tech::CP, 0, 0, 1, 1, Panes, replot },
+        { "repaint, approach curve, two channels", tech::PAC, 0, 1, 1, 0, Panes, replot },
+        { "repaint, probe scan, impedance", tech::PSC, 0, 0, 1, 3, Panes, replot },
+        { "repaint, probe scan, potential", tech::PSC, 0, 0, 1, 4, Panes, replot },
+        { "repaint, noise, current and potential", tech::ECN, 0, 0, 1, 2, Panes, replot },
+        { "repaint, intermittent titration", tech::PITT, 0, 0, 1, 0, Panes, replot },
+        { "repaint of the wrapped sweep, auxiliary signal", tech::SSF, 1, 0, 1, 0, Panes, wrapped },
+        { "repaint, rows", tech::IT, 0, 0, 3, 0, Rows, replot },
+        { "repaint, column rows", tech::DPA, 0, 1, 2, 0, ColumnRows, replot },
+    };
+    constexpr float kSpan[4] = { 0.0f, 333.0f, -3.33e-6f, 3.33e-6f };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRunEngine e;
+        MapGraphCanvas(m_dc, e.m_graph);
+        e.m_graph.CreateGdiObjects(m_dc);
+        e.m_iClientWidth = 640;
+        e.m_iClientHeight = 480;
+        e.m_iTechnique = e.m_graph.m_iTechnique = c.technique;
+        e.m_params[kSlotAuxSignal] = c.aux;
+        e.m_bDualChannel = c.dual;
+        e.m_params[kSlotRowPanes] = c.rows;
+        e.m_iPlotMode = e.m_iSecmSignal = e.m_iEcnMode = c.mode;
+        e.m_fSensitivity = e.m_fSensitivity2 = 3.33e-7f;
+        e.m_fYFullScale1 = e.m_fCurrentScale2 = kSpan[3];
+        std::copy(kSpan, kSpan + 4, e.m_fLeftRange);
+        std::copy(kSpan, kSpan + 4, e.m_fRightRange);
+        std::fill(e.m_fRowYMin, e.m_fRowYMin + 6, -10.0f * e.m_fSensitivity);
+        std::fill(e.m_fRowYMax, e.m_fRowYMax + 6, 10.0f * e.m_fSensitivity);
+        e.m_graph.m_fXMin = kSpan[0];
+        e.m_graph.m_fXMax = kSpan[1];
+        e.m_iPointCount = e.m_iPointCount2 = 0;
+        c.act(e, m_dc);
+
+        // The span an axis draws from lo..hi, found on the same graph afterwards.
+        const auto drawn = [&](float lo, float hi, bool y) {
+            CGraphDraw& g = e.m_graph;
+            (y ? g.m_fYMin : g.m_fXMin) = lo;
+            (y ? g.m_fYMax : g.m_fXMax) = hi;
+            if (y)
+                g.DrawYAxis(m_dc);
+            else
+                g.DrawXAxis(m_dc);
+            return std::pair{ y ? g.m_fYMin : g.m_fXMin, y ? g.m_fYMax : g.m_fXMax };
+        };
+        if (c.kept == Panes) {
+            const float end = drawn(kSpan[0], kSpan[1], false).second;
+            ASSERT_NE(end, kSpan[1]);
+            for (const float* kept : { e.m_fLeftRange, e.m_fRightRange }) {
+                EXPECT_FLOAT_EQ(kept[1], end);
+                // A y span kept as drawn draws to itself again; one that was not is widened.
+                const auto y = drawn(kept[2], kept[3], true);
+                EXPECT_FLOAT_EQ(kept[2], y.first);
+                EXPECT_FLOAT_EQ(kept[3], y.second);
+            }
+            continue;
+        }
+        ASSERT_NE(drawn(kSpan[2], kSpan[3], true).second, kSpan[3]);
+        for (int r = 0; r < c.rows; ++r) {
+            for (int row : { r, c.kept == ColumnRows ? 3 + r : r }) {
+                SCOPED_TRACE(row);
+                const auto y = drawn(e.m_fRowYMin[row], e.m_fRowYMax[row], true);
+                EXPECT_FLOAT_EQ(e.m_fRowYMin[row], y.first);
+                EXPECT_FLOAT_EQ(e.m_fRowYMax[row], y.second);
+            }
+        }
+    }
+}
+
+TEST_F(LivePlot, RepaintsDrawTheAxesTheSetUpDrew)
+{
+    // 0..333 s is drawn 0..360 s, and 0..360 s would be drawn 0..400 s: a repaint draws each pane
+    // and row from the span asked at the set-up, so its axes and kept spans stay as first drawn
+    // however often the view repaints.
+    for (const bool rows : { false, true }) {
+        SCOPED_TRACE(rows ? "rows" : "panes");
+        CRunEngine e;
+        MapGraphCanvas(m_dc, e.m_graph);
+        e.m_graph.CreateGdiObjects(m_dc);
+        e.m_iClientWidth = 640;
+        e.m_iClientHeight = 480;
+        e.m_iTechnique = e.m_graph.m_iTechnique = rows ? tech::IT : tech::CV;
+        e.m_params[kSlotAuxSignal] = rows ? 0 : 1;
+        e.m_params[kSlotRowPanes] = rows ? 3 : 1;
+        e.m_fSensitivity = e.m_fSensitivity2 = 3.33e-7f;
+        e.m_fYFullScale1 = e.m_fCurrentScale2 = 3.33e-6f;
+        std::fill(e.m_fRowYMin, e.m_fRowYMin + 6, -3.33e-6f);
+        std::fill(e.m_fRowYMax, e.m_fRowYMax + 6, 3.33e-6f);
+        e.m_iPointCount = 0;
+        if (rows)
+            e.DrawTimeBaseAxes(m_dc, 333.0, 1);
+        else
+            e.DrawTwoPanes(m_dc, 0.0f, 333.0f, true);
+        const float left = e.m_fLeftRange[1];
+        const float rowTop = e.m_fRowYMax[0];
+        for (int k = 0; k < 3; ++k)
+            e.Replot(m_dc);
+        if (rows) {
+            EXPECT_FLOAT_EQ(e.m_fRowYMax[0], rowTop);
+        } else {
+            EXPECT_FLOAT_EQ(e.m_fLeftRange[1], left);
+            EXPECT_FLOAT_EQ(e.m_fRightRange[1], left);
+        }
     }
 }

@@ -808,6 +808,8 @@ Rows OtherDialogs()
         Add(r, "CStepper", edit, Rel::SameRow, button);
     for (const auto& [edit, button] : { std::pair{ "1676", "=Read FS" }, { "1670", "=Read Offset" } })
         Add(r, "CTest26C", edit, Rel::SameRow, button);
+    // The Zaber panel's unit pair stands together, on one row.
+    Add(r, "CZaber", "202", Rel::SameRow, "201");
     // Probe status: a row per axis with its absolute and relative positions and its Zero.
     for (const auto& [abs, rel, zero] :
          { std::tuple{ "1004", "1005", "1001" }, { "351", "352", "1002" }, { "353", "354", "1003" } }) {

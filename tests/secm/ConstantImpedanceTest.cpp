@@ -220,6 +220,26 @@ TEST_F(ConstantImpedanceSlow, ScanCurveGivesTheSineAmplitudeBackAfterEachCurrent
     }
 }
 
+TEST_F(ConstantImpedanceSlow, ScanCurveMeasuresBetweenTheBandsToo)
+{
+    // At 20 kHz the sine is played from a table and sampled on a clock found for that table:
+    // the measurement sees the tip's |Z| (the double layer 79.6 kOhm), so 165 kOhm within 3 %
+    // holds the tip about 7.5 um above the flat insulator, half a micrometre below the start. A
+    // measurement that saw no signal would drive the probe on towards the substrate until the Z
+    // stepper, 3 um below its upper end, stops it with run error 34.
+    StartProbe({ "--stage-at", "1000,1000,49997" });
+    auto doc = ServoDoc(tech::PSC, 20000);
+    doc->m_setup.m_fParam64 = 1.65e5f;
+    doc->m_setup.m_fTotalPoints = 3;
+    doc->m_setup.m_fXDist = 2;
+    g_fPiezoPos[2] = 40;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    ASSERT_EQ(doc->m_data.m_iPointCount, 2);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_NEAR(doc->m_pRawY[k], 0.0f, 0.2f) << k;
+}
+
 TEST_F(ConstantImpedanceSlow, AServoStepBeyondThePiezoEndsTheRunOnce)
 {
     // A Z piezo of 41 um standing at 40 um leaves 1 um towards the substrate; the insulator falls

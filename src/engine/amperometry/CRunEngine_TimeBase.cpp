@@ -82,8 +82,10 @@ void CRunEngine::DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int cha
         for (int r = 1; r <= rows; ++r) {
             g.SetAxisTitles();
             SelectRow(dc, 0, r);
+            TakeAskedSpan();
             g.DrawXAxis(dc);
             g.DrawYAxis(dc);
+            KeepDrawnSpan();
         }
         MapWholeWindow(dc);
         return;

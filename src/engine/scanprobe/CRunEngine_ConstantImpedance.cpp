@@ -116,9 +116,11 @@ bool CRunEngine::LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing)
     const float f = m_fFrequency;
     const int rate = static_cast<int>(5e7f / (f * static_cast<float>(n)) + 0.5f);
     const int perPoint = f >= 10000.01f ? 20 : (f >= 2500.0f && f < 5000.0f ? 100 : 50);
+    // The sample clock is searched for the table's read mode: with another mode a 20 kHz table
+    // is sampled so that its line falls at the end of the spectrum and |Z| reads 0.
+    m_params[kSlotReadMode] = 15;
     if (!PlayProbeTable(dc, n, 4096, timing, rate, perPoint))
         return false;
-    m_params[kSlotReadMode] = 15;
     m_params[kSlotHoldDelay] = 0;
     return true;
 }

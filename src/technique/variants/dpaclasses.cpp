@@ -57,6 +57,7 @@ struct DpaRow
 {
     const char* name;
     int templateId;
+    const char* caption;
     const char* openedBy;
     bool doubled;
     ComboList sensitivity;
@@ -72,7 +73,7 @@ VariantClass Dpa(const DpaRow& r)
     }
     VariantClass c{ r.name,
                     r.templateId,
-                    r.doubled ? "Double Differential Pulse Amperometry" : "Differential Pulse Amperometry",
+                    r.caption,
                     "dpa",
                     17,
                     r.openedBy,
@@ -87,15 +88,16 @@ VariantClass Dpa(const DpaRow& r)
 
 const std::vector<VariantClass>& DpaClasses()
 {
-    // Per class: template, records, two DPAs, sensitivity list, the selector's constructor value.
+    // Per class: template, caption, records, two DPAs, sensitivity list, the selector's
+    // constructor value. Only the older double dialog's caption leaves "Parameters" out.
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<DpaRow>(Dpa, {
-        { "CDpa19", 194, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", false,
-          StepsOrListP(), 0 },
-        { "CDpa24", 457, "CParam24", false, kListQ },
-        { "CDdpa19", 191, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", true,
-          StepsOrListP(), 0 },
-        { "CDdpa24", 456, "CParam24", true, kListQ },
+        { "CDpa19", 194, "Differential Pulse Amperometry Parameters",
+          "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", false, StepsOrListP(), 0 },
+        { "CDpa24", 457, "Differential Pulse Amperometry Parameters", "CParam24", false, kListQ },
+        { "CDdpa19", 191, "Double Differential Pulse Amperometry",
+          "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", true, StepsOrListP(), 0 },
+        { "CDdpa24", 456, "Double Differential Pulse Amperometry Parameters", "CParam24", true, kListQ },
     });
     // clang-format on
     static const std::vector<VariantClass> all = [] {

@@ -56,7 +56,9 @@ VariantClass Dpv(const DpvRow& r)
 }
 
 constexpr const char* kDpv = "Differential Pulse Voltammetry Parameters";
-constexpr const char* kDnpv = "Differential Normal Pulse Voltammetry";
+constexpr const char* kDnpv = "Differential Normal Pulse Voltammetry Parameters";
+/// The caption of the 26A series, which leaves "Parameters" out.
+constexpr const char* kDnpvShort = "Differential Normal Pulse Voltammetry";
 
 } // namespace
 
@@ -144,7 +146,7 @@ const std::vector<VariantClass>& DpvClasses()
                    "Scan",
                    first },
                  { "CDnpv2602", 498, dnpv, "CParam26", twoPulses, Group::Row, kDecades3To12, {}, "Scan", first },
-                 { "CDnpv26A", 616, kDnpv, "CParam26A", twoPulses, Group::None, kDecades2To10, {}, "Scan", first },
+                 { "CDnpv26A", 616, kDnpvShort, "CParam26A", twoPulses, Group::None, kDecades2To10, {}, "Scan", first },
                  { "CDnpv1522A", 617, dnpv, "CParam26A", twoPulses, Group::Row, kDecades2To10, {}, "Scan", first },
                  { "CDnpv26C", 913, dnpv, "CParam26C", twoPulses, Group::None, kDecades2To10, {}, "Scan", first },
                  { "CDnpv2602C", 912, dnpv, "CParam26C", twoPulses, Group::Row, kDecades2To10, {}, "Scan", first } })

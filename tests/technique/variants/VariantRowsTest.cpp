@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -142,6 +143,32 @@ TEST(VariantRows, ListsAreWrittenAsTheTablesWriteThem)
     EXPECT_EQ(automatic[1], "1.e-001");
     EXPECT_EQ(automatic[26], "5.e-010");
     EXPECT_EQ(Entries(WithAutomatic(Decades(0, 12, 13)))[1], "1.e-000");
+}
+
+// The captions of the pulse classes, which differ within one family: some end in
+// "Parameters", some begin with it, one leaves it out.
+TEST(VariantRows, PulseCaptionsAsTheirTemplatesHaveThem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "CDnpv19", "Differential Normal Pulse Voltammetry Parameters" },
+        { "CDnpv24", "Differential Normal Pulse Voltammetry Parameters" },
+        { "CDnpv26", "Parameters for Differential Normal Pulse Voltammetry" },
+        { "CDnpv26A", "Differential Normal Pulse Voltammetry" },
+        { "CDpa19", "Differential Pulse Amperometry Parameters" },
+        { "CDpa24", "Differential Pulse Amperometry Parameters" },
+        { "CDpa26", "Parameters for Differential Pulse Amperometry" },
+        { "CDdpa19", "Double Differential Pulse Amperometry" },
+        { "CDdpa24", "Double Differential Pulse Amperometry Parameters" },
+        { "CDdpa22B", "Double Differential Pulse Amperometry" },
+        { "CDpv2200", "Differential Pulse Voltammetry" },
+        { "CDpv28", "Differential Pulse Voltammetry Parametes" },
+    };
+    for (const auto& [name, caption] : cases) {
+        const VariantClass* c = FindClass(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_STREQ(c->caption, caption) << name;
+        EXPECT_EQ(VariantDialog(ModelOf(*c)).Caption(), caption) << name;
+    }
 }
 
 } // namespace

@@ -117,7 +117,7 @@ CStepper::CStepper()
     AddEdit(kIdCycleSpeed, "Speed:");
     AddButton(kIdCycle, "Cycle");
     AddButton(kIdCycleStop, "Stop");
-    AddOkCancel();
+    AddOkCancel(false);
 
     OnClicked(kIdSetDacs, &CStepper::OnSetDacs);
     OnClicked(kIdReadCal, &CStepper::OnReadCalibration);

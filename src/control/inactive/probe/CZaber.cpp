@@ -20,7 +20,9 @@ CZaber::CZaber()
     AddRadios(kIdMotorAll, { "All", "Motor 1", "Motor 2", "Motor 3" });
     EndGroup();
     AddEdit(kIdData, "Data:");
-    AddRadios(kIdUnitUm, { "um", "bits/microstep" });
+    // The unit pair stands on one row under the data it qualifies.
+    AddRadio(kIdUnitUm, "um").StartGroup();
+    AddRadio(kIdUnitUm + 1, "bits/microstep").Beside(kIdUnitUm);
     BeginGroup("Instruction Bytes Sent");
     for (int id : kIdSent)
         AddStatic(id, "");
