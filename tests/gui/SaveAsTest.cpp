@@ -282,6 +282,7 @@ TEST(QtSaveAs, DataReadCutAreNotSavedOverTheirFile)
     {
         auto d = std::make_unique<CExpData>(kPoints);
         d->m_iPointCount = kPoints;
+        d->m_iSegmentFrom = d->m_iSegmentTo = 1; // the segment shown, as a run's file has it
         for (int i = 0; i < kPoints; ++i)
             d->m_pY[i] = 1e-9f * static_cast<float>(i % 1000);
         ASSERT_EQ(d->WriteDataFile(source), 1);
