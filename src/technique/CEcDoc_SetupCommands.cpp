@@ -162,6 +162,14 @@ void CopyPair(CParamBlock& block, CParam19F& record, const Pair& pair, bool toRe
 // fields of the display dialogs that take them, in both blocks, each said in held.
 void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CParam19F::HeldValue>& held)
 {
+    // A word of both blocks set to now, said with the file's value, the field's message and the
+    // value now shown.
+    const auto holdWord =
+        [&](int CParamBlock::*word, const char* field, const std::string& message, int now, const std::string& shown) {
+            held.push_back({ field, std::to_string(doc.m_data.*word), message, shown });
+            doc.m_data.*word = now;
+            doc.m_setup.*word = now;
+        };
     // The axes' division counts, which Axis Options lists as Auto (0) and 1 to 20: a count beyond
     // them is drawn as Auto, in both blocks.
     struct Divisions
@@ -175,11 +183,8 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
                                                 { &CParamBlock::m_iHeader46, "Y Axis Short Ticks" } };
     for (const Divisions& d : kDivisions) {
         const int value = doc.m_data.*d.word;
-        if (value >= 0 && value <= 20)
-            continue;
-        held.push_back({ d.field, std::to_string(value), "Enter an integer between 0 and 20.", "0 (Auto)" });
-        doc.m_data.*d.word = 0;
-        doc.m_setup.*d.word = 0;
+        if (value < 0 || value > 20)
+            holdWord(d.word, d.field, "Enter an integer between 0 and 20.", 0, "0 (Auto)");
     }
     // The switches Graph Options and the axis dialogs show as check boxes: the paint takes any
     // value but 0 as on, so a value other than 0 and 1 is held to 1, as drawn.
@@ -190,24 +195,15 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
     };
     for (const Divisions& d : kSwitches) {
         const int value = doc.m_data.*d.word;
-        if (value == 0 || value == 1)
-            continue;
-        held.push_back({ d.field, std::to_string(value), "Enter 0 (off) or 1 (on).", "1 (on)" });
-        doc.m_data.*d.word = 1;
-        doc.m_setup.*d.word = 1;
+        if (value != 0 && value != 1)
+            holdWord(d.word, d.field, "Enter 0 (off) or 1 (on).", 1, "1 (on)");
     }
     // The channel shown of two-channel A.C. voltammetry, which Graph Options lists as channel 1,
     // channel 2 and both and stores as none when no entry is shown: a value beyond the list is
     // drawn as channel 1. (The other lists of channels and data keep a value they do not show.)
     if (doc.m_setup.m_iTechnique == tech::ACV && doc.m_setup.m_iSecondChannel
-        && (doc.m_data.m_iDataChannel < 0 || doc.m_data.m_iDataChannel > 2)) {
-        held.push_back({ "Data Channel",
-                         std::to_string(doc.m_data.m_iDataChannel),
-                         "Enter an integer between 0 and 2.",
-                         "0 (Channel 1)" });
-        doc.m_data.m_iDataChannel = 0;
-        doc.m_setup.m_iDataChannel = 0;
-    }
+        && (doc.m_data.m_iDataChannel < 0 || doc.m_data.m_iDataChannel > 2))
+        holdWord(&CParamBlock::m_iDataChannel, "Data Channel", "Enter an integer between 0 and 2.", 0, "0 (Channel 1)");
     // The axis titles and units and the reference electrode, which Graph Options and the axis
     // dialogs take up to their lengths: a longer text keeps its first characters.
     struct Text
@@ -362,12 +358,11 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
             if (value >= 1 && value <= last)
                 continue;
             const int now = value < 1 ? 1 : last;
-            held.push_back({ d.field,
-                             std::to_string(value),
-                             "Enter an integer between 1 and " + std::to_string(last) + ".",
-                             std::to_string(now) });
-            doc.m_data.*d.word = now;
-            doc.m_setup.*d.word = now;
+            holdWord(d.word,
+                     d.field,
+                     "Enter an integer between 1 and " + std::to_string(last) + ".",
+                     now,
+                     std::to_string(now));
         }
         if (doc.m_data.m_iSegmentFrom > doc.m_data.m_iSegmentTo) {
             const int from = doc.m_data.m_iSegmentFrom;

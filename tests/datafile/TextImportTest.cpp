@@ -294,18 +294,21 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
         EXPECT_EQ(ui.Boxes()[0].caption, "Error");
     }
 
-    // The older and the foreign format's points.
-    const auto older = Import({ "Date: 05 MAR 95",
-                                "Time: 10:20:30",
-                                "Label: l",
-                                "Cyclic Voltammetry",
-                                "-",
-                                "-",
-                                "Init E (mV) = 100",
-                                "Columns",
-                                "## data",
-                                "100, 1e-6",
-                                "200, 1e39" });
+    // The older and the foreign format's points: an older CV file of two data lines.
+    const auto olderCv = [](const std::string& first, const std::string& second) {
+        return std::vector<std::string>{ "Date: 05 MAR 95",
+                                         "Time: 10:20:30",
+                                         "Label: l",
+                                         "Cyclic Voltammetry",
+                                         "-",
+                                         "-",
+                                         "Init E (mV) = 100",
+                                         "Columns",
+                                         "## data",
+                                         first,
+                                         second };
+    };
+    const auto older = Import(olderCv("100, 1e-6", "200, 1e39"));
     EXPECT_EQ(older->m_iReadOk, 0);
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Not a proper text file.\nLine 11: \"1e39\" is no number the data can hold.");
@@ -341,17 +344,7 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
         EXPECT_FLOAT_EQ(units->m_pX[k], x[k]) << k;
         EXPECT_FLOAT_EQ(units->m_pY[k], y[k]) << k;
     }
-    const auto olderUnits = Import({ "Date: 05 MAR 95",
-                                     "Time: 10:20:30",
-                                     "Label: l",
-                                     "Cyclic Voltammetry",
-                                     "-",
-                                     "-",
-                                     "Init E (mV) = 100",
-                                     "Columns",
-                                     "## data",
-                                     "100mV | 1e-6A",
-                                     "200mV | 2e-6A" });
+    const auto olderUnits = Import(olderCv("100mV | 1e-6A", "200mV | 2e-6A"));
     EXPECT_TRUE(ui.Boxes().empty());
     ASSERT_EQ(olderUnits->m_iReadOk, 1);
     EXPECT_FLOAT_EQ(olderUnits->m_pY[1], 2e-6f);

@@ -50,6 +50,24 @@ protected:
 
     int Count(const std::string& prefix) const { return static_cast<int>(ectest::LogLines(m_dc, prefix).size()); }
 
+    /// An engine of its own on the test's canvas, laid out for the technique's panes and rows, its
+    /// currents at full scale 3.33e-6 A (sensitivity 3.33e-7 A/V) in every pane and row.
+    void ReadyPanes(CRunEngine& e, int technique, int aux, int dual, int rows)
+    {
+        MapGraphCanvas(m_dc, e.m_graph);
+        e.m_graph.CreateGdiObjects(m_dc);
+        e.m_iClientWidth = 640;
+        e.m_iClientHeight = 480;
+        e.m_iTechnique = e.m_graph.m_iTechnique = technique;
+        e.m_params[kSlotAuxSignal] = aux;
+        e.m_bDualChannel = dual;
+        e.m_params[kSlotRowPanes] = rows;
+        e.m_fSensitivity = e.m_fSensitivity2 = 3.33e-7f;
+        e.m_fYFullScale1 = e.m_fCurrentScale2 = 3.33e-6f;
+        std::fill(e.m_fRowYMin, e.m_fRowYMin + 6, -3.33e-6f);
+        std::fill(e.m_fRowYMax, e.m_fRowYMax + 6, 3.33e-6f);
+    }
+
     // Points (x, y) stored as the run's data.
     void Store(const std::vector<std::pair<float, float>>& points)
     {
@@ -514,21 +532,10 @@ TEST_F(LivePlot, KeptSpansFollowTheAxesAsDrawn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CRunEngine e;
-        MapGraphCanvas(m_dc, e.m_graph);
-        e.m_graph.CreateGdiObjects(m_dc);
-        e.m_iClientWidth = 640;
-        e.m_iClientHeight = 480;
-        e.m_iTechnique = e.m_graph.m_iTechnique = c.technique;
-        e.m_params[kSlotAuxSignal] = c.aux;
-        e.m_bDualChannel = c.dual;
-        e.m_params[kSlotRowPanes] = c.rows;
+        ReadyPanes(e, c.technique, c.aux, c.dual, c.rows);
         e.m_iPlotMode = e.m_iSecmSignal = e.m_iEcnMode = c.mode;
-        e.m_fSensitivity = e.m_fSensitivity2 = 3.33e-7f;
-        e.m_fYFullScale1 = e.m_fCurrentScale2 = kSpan[3];
         std::copy(kSpan, kSpan + 4, e.m_fLeftRange);
         std::copy(kSpan, kSpan + 4, e.m_fRightRange);
-        std::fill(e.m_fRowYMin, e.m_fRowYMin + 6, -10.0f * e.m_fSensitivity);
-        std::fill(e.m_fRowYMax, e.m_fRowYMax + 6, 10.0f * e.m_fSensitivity);
         e.m_graph.m_fXMin = kSpan[0];
         e.m_graph.m_fXMax = kSpan[1];
         e.m_iPointCount = e.m_iPointCount2 = 0;
@@ -577,17 +584,7 @@ TEST_F(LivePlot, RepaintsDrawTheAxesTheSetUpDrew)
     for (const bool rows : { false, true }) {
         SCOPED_TRACE(rows ? "rows" : "panes");
         CRunEngine e;
-        MapGraphCanvas(m_dc, e.m_graph);
-        e.m_graph.CreateGdiObjects(m_dc);
-        e.m_iClientWidth = 640;
-        e.m_iClientHeight = 480;
-        e.m_iTechnique = e.m_graph.m_iTechnique = rows ? tech::IT : tech::CV;
-        e.m_params[kSlotAuxSignal] = rows ? 0 : 1;
-        e.m_params[kSlotRowPanes] = rows ? 3 : 1;
-        e.m_fSensitivity = e.m_fSensitivity2 = 3.33e-7f;
-        e.m_fYFullScale1 = e.m_fCurrentScale2 = 3.33e-6f;
-        std::fill(e.m_fRowYMin, e.m_fRowYMin + 6, -3.33e-6f);
-        std::fill(e.m_fRowYMax, e.m_fRowYMax + 6, 3.33e-6f);
+        ReadyPanes(e, rows ? tech::IT : tech::CV, rows ? 0 : 1, 0, rows ? 3 : 1);
         e.m_iPointCount = 0;
         if (rows)
             e.DrawTimeBaseAxes(m_dc, 333.0, 1);

@@ -11,6 +11,7 @@
 #include "platform/pump.h"
 #include "support/Canvas.h"
 #include "support/KeepValues.h"
+#include "support/SimulatedCouple.h"
 #include "support/TempHome.h"
 #include "support/UiTest.h"
 
@@ -42,22 +43,7 @@ protected:
         KeepValues keep;
         CEcDoc doc;
         engine::SetDocumentTechnique(doc, tech::CV, 0, 0);
-        doc.m_strMechanism = "A + e = B\r\n";
-        CSimSettings& sim = doc.m_simSetup;
-        sim.m_speciesCount = 2;
-        sim.m_equationCount = 1;
-        sim.m_speciesLetters[1] = u'A';
-        sim.m_speciesLetters[2] = u'B';
-        const char16_t text[] = u"A+e=B";
-        std::copy(text, text + 5, sim.m_equationText[0]);
-        sim.m_k[1] = 10.0f;
-        sim.m_conc[1] = 0.001f;
-        CParamBlock& s = doc.m_setup;
-        s.m_fInitE = s.m_fHighE = 0.5f;
-        s.m_fLowE = -0.5f;
-        s.m_fSegments = s.m_fSegments2 = 2.0f;
-        s.m_fScanRate = 0.1f;
-        s.m_fSampleInterval = 0.001f;
+        ectest::SetSimulatedCouple(doc);
         give(doc, keep);
         ui.Reset();
         plat::RecordingDC dc(640, 480);
@@ -81,7 +67,8 @@ TEST_F(SimulationSources, SimulationTakesTheGraphAndSimulationSettings)
     EXPECT_TRUE(Drew([](CEcDoc&, KeepValues&) {}, "text ", "Species:"));
     EXPECT_FALSE(Drew([](CEcDoc& d, KeepValues&) { d.m_simSetup.m_showProfile = 0; }, "text ", "Species:"));
     // The plot fills the view's client area as the last paint left it.
-    EXPECT_TRUE(Drew([](CEcDoc&, KeepValues& k) { k(g_iClientWidth) = 777, k(g_iClientHeight) = 555; }, "viewport ext", "777,-555"));
+    EXPECT_TRUE(Drew(
+        [](CEcDoc&, KeepValues& k) { k(g_iClientWidth) = 777, k(g_iClientHeight) = 555; }, "viewport ext", "777,-555"));
 }
 
 } // namespace
