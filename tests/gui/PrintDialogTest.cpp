@@ -22,10 +22,13 @@
 #include "support/UiTest.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -281,16 +284,39 @@ TEST(QtPrintDialog, ALaterPrintAsksForItsFileAndKeepsAnEarlierOne)
         EXPECT_EQ(Bytes(app.firstPdf), kept);
         EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
 
-        // The preview's print proposes the document's own file, not the last one.
-        std::string previewFile;
+        // The preview's print proposes the document's own file, not the last one, and its print
+        // dialog asks before replacing it: No leaves it.
+        const std::string bKept = Bytes(bPdf);
+        std::string previewFile, question;
         ectest::OnNextModal([](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; },
-                            [&previewFile](QWidget* w) {
-                                previewFile =
-                                    qobject_cast<QPrintPreviewDialog*>(w)->printer()->outputFileName().toStdString();
-                                w->close();
+                            [&](QWidget* w) {
+                                auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+                                previewFile = preview->printer()->outputFileName().toStdString();
+                                ectest::OnNextModal(IsPrintDialog, [&](QWidget* d) {
+                                    ectest::OnNextModal(
+                                        [](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                                        [&](QWidget* m) {
+                                            auto* box = qobject_cast<QMessageBox*>(m);
+                                            question = box->text().toStdString();
+                                            box->button(QMessageBox::No)->click();
+                                        });
+                                    auto* buttons = d->findChild<QDialogButtonBox*>();
+                                    ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Ok));
+                                    buttons->button(QDialogButtonBox::Ok)->click();
+                                    qobject_cast<QDialog*>(d)->reject();
+                                });
+                                for (QAction* action : preview->findChildren<QAction*>()) {
+                                    if (action->text() == "Print") {
+                                        action->trigger();
+                                        break;
+                                    }
+                                }
+                                preview->close();
                             });
         frame->RouteCommand(plat::kCmdFilePrintPreview);
         EXPECT_EQ(previewFile, bPdf);
+        EXPECT_EQ(question, bPdf + " already exists.\nDo you want to overwrite it?");
+        EXPECT_EQ(Bytes(bPdf), bKept);
     }
     plat::SetPrinter(nullptr);
     plat::SetUi(nullptr);
