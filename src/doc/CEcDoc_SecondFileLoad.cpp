@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/print.h"
 #include "platform/ui.h"
+#include "view/CEcView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -294,7 +295,11 @@ void CEcDoc::OnPrintMultipleFiles()
             if (!m_iPrintAccepted)
                 break;
         }
-        (void)batch.End(); // a printout that could not be written has been reported by the view
+        // The printout is written whole as it ends: a file that could not be written is said here
+        // (a document that could not be started, the view has said).
+        const int pages = batch.PageCount();
+        if (!batch.End() && pages > 0)
+            CEcView::ShowPrintoutFailure();
     }
     m_iPrintingMultiple = 0;
 

@@ -1,6 +1,7 @@
 // The Qt front end's printer: print documents go to the printer chosen with Print Setup (Qt's
 // print dialog, which always offers a PDF file), else to the system's default printer, or, when
-// a file is named, into that PDF file (which also works without a display). Pages are A4 in the
+// a file is named, into that PDF file (which also works without a display). A printer that is a
+// PDF file asks for the file of each document and before replacing one. Pages are A4 in the
 // orientation set until the dialog chooses otherwise, drawn as QPainterDC draws a printed page;
 // Print Preview shows such a page in Qt's preview window.
 #pragma once
@@ -22,14 +23,20 @@ public:
     explicit QtPrinter(std::string pdfPath = {}, bool landscape = true, int dpi = 300);
     ~QtPrinter() override;
 
+    /// A printer that is a PDF file writes the file Prepare asked for, else asks for one here.
     std::unique_ptr<plat::PrintJob> StartDoc(const std::string& name) override;
     bool Setup() override;
+    /// The printer chosen, else the default printer, prints at once; a printer that is a PDF file
+    /// asks for the file ("Print to File", proposing the document's name in the folder of the
+    /// last file, or the file Print Setup named) and before replacing one; with no printer at all
+    /// the print dialog asks. False when cancelled.
     bool Prepare(const std::string& name) override;
     /// Qt's print preview of the page on the printer chosen (else the default printer, else a
     /// PDF file named after the document); its print button prints the page there.
     bool Preview(const std::string& name, const std::function<bool(plat::DrawContext&)>& draw) override;
 
-    /// Why the last document could not be started: its PDF file's path holds no regular file.
+    /// Why the last document could not be started or written: its PDF file's path holds no regular
+    /// file, or the file could not be written.
     std::string Refusal() const override { return m_refusal; }
 
     void SetPdfPath(const std::string& path) { m_pdfPath = path; }
@@ -42,6 +49,15 @@ protected:
 private:
     /// A printer with this printer's page: the system's default one, or a PDF file.
     std::shared_ptr<QPrinter> MakePrinter(bool pdf) const;
+    /// A new printer as the one chosen (or as MakePrinter gives one when none is chosen).
+    std::shared_ptr<QPrinter> CopyOfChosen() const;
+    /// Whether the printer chosen is a PDF file (and no file was named at construction).
+    bool PrintsToFile() const;
+    /// The file the question of a document named name proposes (PrintsToFile only).
+    std::string ProposedFile(const std::string& name) const;
+    /// Asks for the PDF file of the next document and, when one is there, whether to replace it
+    /// (No asks again); the answer becomes the file of the printer chosen. False when cancelled.
+    bool AskForFile(const std::string& name);
     /// The printer a document named name goes to: the file named at construction, the printer
     /// chosen, else the default printer (null when it is not there), or with fileWithoutPrinter
     /// a PDF file named after the document when the system has none. Null as well, with
@@ -56,7 +72,9 @@ private:
     bool m_landscape;
     int m_dpi;
     std::shared_ptr<QPrinter> m_chosen; ///< the printer of Print Setup, none until chosen
-    mutable std::string m_refusal;      ///< why the last document could not be started
+    mutable std::string m_refusal;      ///< why the last document could not be started or written
+    std::string m_target;               ///< the PDF file asked for the next document, empty when none
+    bool m_proposeChosen = false;       ///< Print Setup named the file the next question proposes
 };
 
 } // namespace gui

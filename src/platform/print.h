@@ -47,7 +47,8 @@ public:
     virtual bool Setup() { return false; }
     /// Readies the printer for a document printed without a Print dialog (name as for
     /// StartDoc): the printer chosen with Setup, else the default printer. With neither, the
-    /// print dialog asks for one, offering a PDF file; false when it was cancelled.
+    /// print dialog asks for one, offering a PDF file. A printer that is a file asks for the
+    /// file of each document, and before replacing one. False when it was cancelled.
     virtual bool Prepare(const std::string& name)
     {
         (void)name;

@@ -119,6 +119,8 @@ public:
     /// File > Print (57607): the document as it stands on one page of a document of the printer
     /// in use; the document's m_iPrintAccepted says whether it was printed.
     void OnFilePrint();
+    /// The box of a printout that could not be made, with the printer's reason when it knows one.
+    static void ShowPrintoutFailure();
     /// File > Print Preview (57609): the page as File > Print would print it, shown by the
     /// printer in use until it is closed (it may be printed from there); then the main frame
     /// shows the toolbars that fit again.

@@ -1,6 +1,7 @@
 // Printing: a graph is always one page, printed on the printer chosen with Print Setup without a
-// Print dialog (the print dialog asks only when there is no printer at all); the paint lays it
-// out for the page and refuses a portrait page. Print Preview shows the same page.
+// Print dialog (the print dialog asks only when there is no printer at all, and a printer that is
+// a file asks for the file each time); the paint lays it out for the page and refuses a portrait
+// page. Print Preview shows the same page.
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
 #include "platform/cmdids.h"
@@ -61,7 +62,8 @@ void CEcView::OnFilePrint()
     if (!doc)
         return;
     // No Print dialog: the printer of Print Setup, or the default one, prints at once; with no
-    // printer at all the print dialog asks for one. Cancelled, nothing is printed.
+    // printer at all the print dialog asks for one, and a printer that is a file asks for the
+    // file. Cancelled, nothing is printed.
     if (!plat::CurrentPrinter().Prepare(doc->m_strTitle)) {
         doc->m_iPrintAccepted = 0;
         return;
@@ -83,11 +85,16 @@ void CEcView::OnFilePrint()
     m_iPrintingMultiple = 0;
     // A printout that could not be made stops Print Multiple Files as a refused one does.
     if (accepted && !printed) {
-        const std::string why = plat::CurrentPrinter().Refusal();
-        plat::ShowAppMessage("The printout could not be made." + (why.empty() ? std::string() : "\n\n" + why + "."),
-                             plat::MsgButtons::Ok,
-                             plat::MsgIcon::Error);
+        ShowPrintoutFailure();
         accepted = 0;
     }
     doc->m_iPrintAccepted = accepted;
+}
+
+void CEcView::ShowPrintoutFailure()
+{
+    const std::string why = plat::CurrentPrinter().Refusal();
+    plat::ShowAppMessage("The printout could not be made." + (why.empty() ? std::string() : "\n\n" + why + "."),
+                         plat::MsgButtons::Ok,
+                         plat::MsgIcon::Error);
 }
