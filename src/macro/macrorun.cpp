@@ -4,6 +4,7 @@
 #include "datafile/CExpData.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/filelists.h"
+#include "datafile/techniquefamilies.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/docerrors.h"
@@ -55,37 +56,12 @@ int Technique(CEcDoc& doc)
     return 1;
 }
 
-// One value that the run command hands to the parameter record and takes back after the record
-// has normalised it; entries of a table are counted from their first.
+// The values the run takes from the open-circuit potential: with those options the block keeps
+// them as set, whatever the normalisation makes of them.
 struct Exchange
 {
     float CParamBlock::*block;
     float CParam19F::*record;
-};
-
-struct TableExchange
-{
-    float (CParamBlock::*block)[6];
-    float (CParam19F::*record)[6];
-};
-
-// The values taken back always. Init E .. Final E and the polarity are taken back only without
-// the open-circuit options, which set them at the start of the run.
-constexpr Exchange kAlwaysBack[] = {
-    { &CParamBlock::m_fSampleInterval, &CParam19F::m_fSampleInterval },
-    { &CParamBlock::m_fPulseWidth, &CParam19F::m_fPulseWidth },
-    { &CParamBlock::m_fPulseWidth2, &CParam19F::m_fPulseWidth2 },
-    { &CParamBlock::m_fSampleWidth, &CParam19F::m_fSampleWidth },
-    { &CParamBlock::m_fIncrE, &CParam19F::m_fIncrE },
-    { &CParamBlock::m_fPulsePeriod, &CParam19F::m_fPeriod },
-    { &CParamBlock::m_fFrequency, &CParam19F::m_fFrequency },
-    { &CParamBlock::m_fLowFreq, &CParam19F::m_fLowFreq },
-    { &CParamBlock::m_fHighFreq, &CParam19F::m_fHighFreq },
-    { &CParamBlock::m_fMeasTime, &CParam19F::m_fImpCarried2 },
-    { &CParamBlock::m_fParam39, &CParam19F::m_fImpCarried1 },
-    { &CParamBlock::m_fRunTime, &CParam19F::m_fRunTime },
-    { &CParamBlock::m_fCathodicCurrent, &CParam19F::m_fCurrent },
-    { &CParamBlock::m_fAnodicCurrent, &CParam19F::m_fCurrent2 },
 };
 constexpr Exchange kPotentials[] = {
     { &CParamBlock::m_fInitE, &CParam19F::m_fInitE },
@@ -94,70 +70,35 @@ constexpr Exchange kPotentials[] = {
     { &CParamBlock::m_fFinalE, &CParam19F::m_fFinalE },
 };
 constexpr Exchange kPolarity = { &CParamBlock::m_fInitPN, &CParam19F::m_fInitPolarity };
-// Into the record only: the probe's distances and time.
-constexpr Exchange kProbeOnly[] = {
-    { &CParamBlock::m_fXDist, &CParam19F::m_fXDist },
-    { &CParamBlock::m_fYDist, &CParam19F::m_fYDist },
-    { &CParamBlock::m_fIncrDist, &CParam19F::m_fIncrDist },
-    { &CParamBlock::m_fIncrTime, &CParam19F::m_fIncrTime },
-};
-constexpr TableExchange kTables[] = {
-    { &CParamBlock::m_fStepTime, &CParam19F::m_afStepTime },
-    { &CParamBlock::m_fSegInitE, &CParam19F::m_afStepE2 },
-    { &CParamBlock::m_fSegFinalE, &CParam19F::m_afStepTime2 },
-    { &CParamBlock::m_fSegScanRate, &CParam19F::m_afSweepRate },
-};
-// The Avrg/Cycles entries of cl1 .. cl5.
-constexpr int kFirstCycles = 6;
-constexpr int kCycleCount = 5;
 
-void ToRecord(const CParamBlock& s, CParam19F& r)
-{
-    for (const auto& e : kAlwaysBack)
-        r.*e.record = s.*e.block;
-    for (const auto& e : kPotentials)
-        r.*e.record = s.*e.block;
-    r.*kPolarity.record = s.*kPolarity.block;
-    for (const auto& e : kProbeOnly)
-        r.*e.record = s.*e.block;
-    for (const auto& t : kTables)
-        std::copy(std::begin(s.*t.block), std::end(s.*t.block), std::begin(r.*t.record));
-    std::copy(s.m_fStepE, s.m_fStepE + 6, r.m_afStepE);
-    for (int i = kFirstCycles; i < kFirstCycles + kCycleCount; ++i)
-        r.m_afImpCycles[i] = s.m_fImpCycles[i];
-}
-
-void FromRecord(const CParam19F& r, CEcDoc& doc)
+// Normalises the setup block as Setup > Parameters does after OK: the record holds every value
+// of the block, so that each rule sees the macro's values (its scan rate, its options), and every
+// value a rule changes goes back to the field the run reads.
+void NormaliseForRun(CEcDoc& doc)
 {
     CParamBlock& s = doc.m_setup;
-    const bool potentialsFromOcp = doc.m_iOcpInitEPlusOffset || doc.m_iOcpFinalEPlusOffset || s.m_iInitEMode;
-    if (!potentialsFromOcp) {
+    CParam19F record;
+    doc.CopyToParamRecord(record);
+    // The runs that start from the entered interval are checked on it; the block's first interval
+    // may still hold what the last run worked at.
+    if (tech::TakesEnteredInterval(s.m_iTechnique))
+        record.m_fSampleInterval = s.m_fSampleInterval2;
+    record.ValidateAndAdjust();
+    if (doc.m_iOcpInitEPlusOffset || doc.m_iOcpFinalEPlusOffset || s.m_iInitEMode) {
         for (const auto& e : kPotentials)
-            s.*e.block = r.*e.record;
-        if (!doc.m_iOcpInitE)
-            s.*kPolarity.block = r.*kPolarity.record;
+            record.*e.record = s.*e.block;
+        record.*kPolarity.record = s.*kPolarity.block;
     }
-    for (const auto& e : kAlwaysBack)
-        s.*e.block = r.*e.record;
-    for (const auto& t : kTables)
-        std::copy(std::begin(r.*t.record), std::end(r.*t.record), std::begin(s.*t.block));
-    std::copy(r.m_afStepE, r.m_afStepE + 6, s.m_fStepE);
-    for (int i = kFirstCycles; i < kFirstCycles + kCycleCount; ++i)
-        s.m_fImpCycles[i] = r.m_afImpCycles[i];
+    if (doc.m_iOcpInitE)
+        record.*kPolarity.record = s.*kPolarity.block;
+    doc.CopyFromParamRecord(record);
 }
 
 int Run(CEcDoc& doc)
 {
     if (doc.m_bMacroTest)
         return 1;
-    CParam19F record;
-    record.m_iModel = doc.m_setup.m_iInstrumentModel;
-    record.m_iTechnique = doc.m_setup.m_iTechnique;
-    record.m_iImpMode = doc.m_setup.m_iImpMode;
-    record.m_iProbeMode = doc.m_setup.m_iSecmMode;
-    ToRecord(doc.m_setup, record);
-    record.ValidateAndAdjust();
-    FromRecord(record, doc);
+    NormaliseForRun(doc);
     if (doc.m_iRunFailed || doc.m_bMacroStop)
         return 0;
     // A run that Run Experiment refuses (the override warning cancelled, chronopotentiometry on

@@ -235,6 +235,120 @@ TEST_F(MacroCommands, PromptsAndZeroWaits)
     EXPECT_EQ(doc.m_iMacroEnd, 0);
 }
 
+// A run command whose run the override question refuses: the command has normalised the setup
+// block and starts nothing.
+class RefusedRuns : public MacroCommands
+{
+protected:
+    class RefusingUi : public plat::ScriptedUi
+    {
+    public:
+        plat::Answer MessageBox(const plat::MessageBoxRequest& request) override
+        {
+            if (request.text == kOverride)
+                QueueAnswer(plat::Answer::Cancel);
+            return ScriptedUi::MessageBox(request);
+        }
+    };
+    static constexpr const char* kOverride = "Present data will be overridden!";
+
+    void SetUp() override
+    {
+        MacroCommands::SetUp();
+        plat::SetUi(&refusing);
+        g_iOverrideWarning = 1;
+        // The data-length rule of the multi-step row counts against the default length.
+        g_nSystemDataLength = 256000;
+    }
+    void TearDown() override
+    {
+        g_nSystemDataLength = m_dataLength;
+        MacroCommands::TearDown();
+    }
+
+    // The boxes of the run command before its override question.
+    std::vector<std::string> Corrections() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : refusing.Boxes())
+            if (box.text != kOverride)
+                texts.push_back(box.text);
+        return texts;
+    }
+
+    double Setup(const char* name)
+    {
+        const ParamField* f = FindParamField(name);
+        return f->kind == ParamKind::Int ? f->Ints(doc.m_setup)[0] : f->Floats(doc.m_setup)[0];
+    }
+
+    RefusingUi refusing;
+    const int m_dataLength = g_nSystemDataLength;
+};
+
+struct CorrectionCase
+{
+    const char* what;
+    const char* lines;
+    const char* box; ///< the correction said, "" for none
+    const char* field;
+    double taken; ///< the field the run reads, after the run command
+};
+
+const CorrectionCase kCorrections[] = {
+    { "the macro's slow scan rate: no box, the next step of the ladder",
+      "tech:cv\nei:0\neh:0.1\nel:-0.1\nv:0.0005\nsi:0.0003\n",
+      "",
+      "m_fSampleInterval2",
+      0.0005 },
+    { "a window wider than 6.5535 V",
+      "tech:cv\neh:4\nel:-3\nv:0.001\nsi:0.0005\n",
+      "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to 0.001V",
+      "m_fSampleInterval2",
+      0.001 },
+    { "automatic sensitivity",
+      "tech:cv\nv:0.001\nautosens\nsi:0.0005\n",
+      "Minimum sample interval 0.001V, if automatic sensitivity or two electrodes swapped.",
+      "m_fSampleInterval2",
+      0.001 },
+    { "an electrode swap above 6.25 V/s",
+      "tech:cv\nv:10\nswapon\n",
+      "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements.",
+      "m_iSwap",
+      0 },
+    { "too many points over the macro's cycles",
+      "tech:step\nsi:0.001\nst1:50\ncl:6\n",
+      "Too many data points. Automatically increase the sample interval.",
+      "m_fSampleInterval2",
+      0.002 },
+    { "limits taken from the open-circuit potential stay as set",
+      "tech:cv\neiocenter\neh:-0.1\nel:0.1\n",
+      "",
+      "m_fHighE",
+      -0.1 },
+};
+
+// The run command's check sees the values the macro set and its corrections reach the fields the
+// run reads.
+TEST_F(RefusedRuns, TheCheckSeesTheMacrosValuesAndTheRunTakesItsCorrections)
+{
+    for (const CorrectionCase& c : kCorrections) {
+        SCOPED_TRACE(c.what);
+        refusing.Reset();
+        doc.m_iDataSaved = 0;
+        Run(std::string(c.lines) + "run\n");
+        EXPECT_EQ(Corrections(), *c.box ? std::vector<std::string>{ c.box } : std::vector<std::string>{});
+        EXPECT_EQ(refusing.Boxes().empty() ? "" : refusing.Boxes().back().text, kOverride);
+        EXPECT_NEAR(Setup(c.field), c.taken, 1e-6);
+    }
+
+    // A second run starts from the interval entered, not from the one the first run worked at.
+    Run("tech:cv\nv:0.1\nsi:0.001\n");
+    doc.m_setup.m_fSampleInterval = 0.004f;
+    Run("run\n");
+    EXPECT_FLOAT_EQ(doc.m_setup.m_fSampleInterval2, 0.001f);
+}
+
 // Runs of a short CV against the virtual instrument.
 class MacroRuns : public runtest::DocumentRunTest
 {
@@ -368,6 +482,32 @@ TEST_F(MacroRuns, ALostLinkSavesThePointsBeforeItsBox)
     EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
     EXPECT_TRUE(savedWhenSaid);
     EXPECT_GT(shownWhenSaid, 0);
+}
+
+// A run command whose check corrects the interval: the instrument, the data file and the listing
+// take the corrected interval, and the run ends as it should.
+TEST_F(MacroRuns, TheCorrectedIntervalIsTheOneTheInstrumentTheFileAndTheListingTake)
+{
+    ectest::VirtualInstrument vi({ "--cell", "redox" });
+    ectest::Connect(vi);
+    Run("tech:cv\nei:0\neh:0.1\nel:-0.1\nv:1\nsi:0.0003\nqt:0\ncl:1\nrun\nfolder:" + dir + "\nsave:cv\ntsave:cv\n");
+    EXPECT_EQ(doc.m_iMacroEnd, 0);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.");
+    const auto starts = ectest::FrameWords(vi, 13);
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_GT(starts[0].size(), 15u);
+    EXPECT_EQ(starts[0][15], 100);
+
+    CExpData data;
+    data.m_strPathName = dir + "/cv.bin";
+    ASSERT_EQ(data.ReadFile(), 1);
+    EXPECT_FLOAT_EQ(data.m_fSampleInterval, 0.001f);
+    EXPECT_FLOAT_EQ(data.m_fSampleInterval2, 0.001f);
+    EXPECT_GT(data.m_iPointCount, 0);
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(plat::ReadFileBytes(dir + "/cv.txt", text));
+    EXPECT_NE(std::string(text.begin(), text.end()).find("Sample Interval (V) = 0.001\r\n"), std::string::npos);
 }
 
 } // namespace
