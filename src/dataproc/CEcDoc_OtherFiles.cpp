@@ -175,7 +175,7 @@ void CEcDoc::OnBackgroundSubtraction()
     std::fill(std::begin(m_iShownProc), std::end(m_iShownProc), 0);
     if (keep) {
         TakeDataProcResult("BkgndSub Unsaved");
-        m_setup.m_iProcBkgndSub = 1;
+        m_setup.m_iProcBkgndSub = m_data.m_iProcBkgndSub = 1;
         PrepareDisplayData();
     }
     FinishDataProc();

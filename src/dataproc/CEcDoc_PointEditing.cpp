@@ -78,7 +78,7 @@ void CEcDoc::OnDataPointRemoving()
         // The setup block's window end follows the ending points' cut; beginning points alone
         // leave it at one set.
         m_setup.m_iWindowLast = static_cast<int>(e > 0 ? WindowEnd(m_setup, m) : m);
-        m_setup.m_iProcRemoving = 1;
+        m_setup.m_iProcRemoving = m_data.m_iProcRemoving = 1;
         TakeDataProcResult("Data Removing Unsaved");
         ResetPlotMode();
         PrepareDisplayData();

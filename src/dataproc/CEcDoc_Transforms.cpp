@@ -224,6 +224,9 @@ void CEcDoc::OnSmooth()
     ResetPlotMode();
     ShowTransformOnly(*this, -1);
     if (m_iProcKeep[kKeepSmooth]) {
+        // The smoothing marked the setup block; the data shown are smoothed too, and the listing
+        // and the printed page read the data block.
+        m_data.m_iProcSmooth = 1;
         TakeDataProcResult("Smooth Unsaved");
         PrepareDisplayData();
     }

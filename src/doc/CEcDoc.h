@@ -1134,7 +1134,10 @@ public:
     float m_fAbortCurrentAbove = 2.0f;
     float m_fAbortCharge = 100000.0f;
     float m_fAbortChangeWindow = 10.0f;
-    int m_iIrCompOff = 1;
+    /// The automatic word of iR compensation (m_iIrCompWords[3]) under the name of its copy in the
+    /// data block: "ircompoff" and the dialog's Auto set it, "ircompon", Manu and CI clear it, a
+    /// data file carries it and opening one brings it back.
+    int& m_iIrCompOff = m_iIrCompWords[3];
     float m_fIrComp[3] = { 0.05f, 100.0f, 2.0f };
     int m_nRepetitiveRuns = 1;      ///< Control > Repetitive Runs "&Number of Runs"
     int m_iMuxImmediateChannel = 1; ///< Control > Multiplexer's immediate channel (1..64)

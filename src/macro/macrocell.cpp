@@ -43,7 +43,8 @@ void Stabilizing(CEcDoc& doc, int automatic, int on)
     doc.m_iStabilizingCapacitor = on;
 }
 
-// The iR-compensation words "iR Comp for Next Run", manual and test-based.
+// The iR-compensation words "iR Comp for Next Run", "Always" and automatic (m_iIrCompOff, which a
+// data file carries).
 void IrCompensation(CEcDoc& doc, int next, int manual, int testBased)
 {
     doc.m_iIrCompWords[1] = next;

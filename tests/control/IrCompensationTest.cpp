@@ -215,6 +215,9 @@ TEST_F(IrCompensation, CurrentInterruptionOnlyWhereItWorks)
         EXPECT_TRUE(opened);
         EXPECT_EQ(m_doc.m_iIrCompMode[0], c.message ? 0 : 2);
         EXPECT_EQ(m_doc.m_iIrCompWords[3], c.message ? 1 : 0);
+        // The automatic word is the one the data block and a data file carry.
+        m_doc.CopySetupToData();
+        EXPECT_EQ(m_doc.m_data.m_iIrCompOff, c.message ? 1 : 0);
         if (c.message)
             EXPECT_TRUE(Shown(c.message));
         else

@@ -10,15 +10,18 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "platform/DialogDriver.h"
+#include "platform/files.h"
 #include "platform/pump.h"
 #include "support/DataFiles.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"
+#include "view/CEcView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +29,7 @@
 
 namespace {
 
+constexpr int kSmooth = 245;
 constexpr int kDeriv = 147;
 constexpr int kInterp = 159;
 constexpr int kSpectrum = 154;
@@ -619,6 +623,73 @@ TEST_F(DataProcCommands, ModifyingShowsTheChosenPart)
     EXPECT_FLOAT_EQ(doc->m_pDispY[55], 1.0f);
     EXPECT_FLOAT_EQ(doc->m_pDispY[60], -3.0f);
     EXPECT_FLOAT_EQ(doc->m_pDispX[50], 3.0f);
+}
+
+// ---- Processing history ----------------------------------------------------------------------
+
+// A step made with Override is what the data shown are: the data block, which the listing and the
+// printed page read, records it beside the setup block, which the saved file takes.
+TEST_F(DataProcCommands, OverrideRecordsTheStepWhereTheListingReadsIt)
+{
+    const auto x = [](int i) { return 0.01f * static_cast<float>(i); };
+    const auto y = [](int i) { return 1e-6f * static_cast<float>(i % 7); };
+    const std::string background = FileOf("background.bin", [](CExpData& d) {
+        d.m_iTechnique = tech::IT;
+        d.m_iPointCount = d.m_iWindowLast = 300;
+        d.m_iProcXMath = 1; // the x values are stored with the points
+        for (int i = 0; i < 300; ++i)
+            d.m_pX[i] = 0.01f * static_cast<float>(i);
+    });
+    struct Case
+    {
+        const char* what;
+        int CParamBlock::*flag;
+        const char* listed;
+        const char* printed;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        { "Smooth",
+          &CParamBlock::m_iProcSmooth,
+          "Smoothing",
+          "Smoothing; ",
+          [&] {
+              scripts[kSmooth] = "check Override Present Data; ok";
+              doc->OnSmooth();
+          } },
+        { "Data Point Removing",
+          &CParamBlock::m_iProcRemoving,
+          "Data Point Removing",
+          "Removing; ",
+          [&] {
+              scripts[kRemove] = "set Remove Beginning Points=10; check Override Present Data; ok";
+              doc->OnDataPointRemoving();
+          } },
+        { "Background Subtraction",
+          &CParamBlock::m_iProcBkgndSub,
+          "Background Subtraction",
+          "Bkgnd Sub; ",
+          [&] {
+              ChooseFiles({ background }, true);
+              doc->OnBackgroundSubtraction();
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = std::make_unique<CEcDoc>();
+        Present(tech::IT, 300, 1, x, y);
+        c.command();
+        ASSERT_TRUE(Texts().empty()) << Texts()[0];
+        EXPECT_EQ(doc->m_setup.*c.flag, 1);
+        EXPECT_EQ(doc->m_data.*c.flag, 1);
+        EXPECT_EQ(CEcView::ProcessingHistoryText(*doc), c.printed);
+        doc->m_strTextFilePath = home.Path() + "/listing.txt";
+        ASSERT_EQ(doc->ListData(1), 1);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(plat::ReadFileBytes(doc->m_strTextFilePath, bytes));
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find(std::string("Data Proc:  ") + c.listed + "\r\n"), std::string::npos) << text;
+    }
 }
 
 } // namespace
