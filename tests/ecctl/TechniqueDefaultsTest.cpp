@@ -111,6 +111,11 @@ const DefaultsCase kDefaultsCases[] = {
     { "sstep", 31, { { nullptr, nullptr, "m_fSegments", "m_fSegments", 100 } } },
     { "istep", 32, { { "Step 1::Step Time (s)", "10", "m_afStepTime[0]", "m_fStepTime[0]", 10 } } },
     { "ipad", 33, { { "Step 1: Start::Hold Time (s)", "0.2", "m_afStepTime[0]", "m_fStepTime[0]", 0.2f } } },
+    // Surface patterned conditioning has no keyword: --tech takes its identifier.
+    { "34",
+      34,
+      { { "Probe Travel::X Distance (um)", "100", "m_fXDist", "m_fXDist", 100 },
+        { "Probe Electrode::Hold Time 2 (s)", "0.1", "m_afStepTime[1]", "m_fStepTime[1]", 0.1f } } },
     // Square wave generation changes none of the common values.
     { "swg", 35, { { nullptr, nullptr, "m_fSens", "m_fSensitivity", 1e-6f } } },
     { "sonic", 36, { { nullptr, nullptr, "m_fAmplitude", "m_fAmplitude", 30 } } },
