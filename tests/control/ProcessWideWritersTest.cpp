@@ -85,6 +85,9 @@ public:
             plat::DialogDriver driver(d);
             driver.Open();
             EXPECT_TRUE(driver.Set(CIRComp2::kIdStepAmplitude, plat::Format("%g", amplitude)));
+            // The multi-sine measurement writes the factor; a compensation level of 5 % ends the
+            // level search after it at its first step.
+            EXPECT_TRUE(driver.Set(CIRComp2::kIdCompLevel, "5"));
             driver.Click(CIRComp2::kIdTest);
             method = ir->m_iMethodUsed;
             return driver.Cancel();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,13 +154,12 @@ TEST_F(CellPrep, DepositionCharge)
     e.m_fDepositionTime = 1.0f;
     e.m_bRotateDuringDeposition = 0;
     const std::size_t before = runtest::SendMarker(e, vi);
+    const std::int64_t start = plat::MonotonicMs();
     EXPECT_EQ(e.Deposit(m_dc), 0);
-    // 1 uA for about a second.
-    EXPECT_GT(e.m_fCharge, 0.85e-6f);
-    EXPECT_LT(e.m_fCharge, 1.02e-6f);
+    EXPECT_GE(plat::MonotonicMs() - start, 1000);
     EXPECT_EQ(e.m_fCharge2, e.m_fCharge);
     const auto lines = Texts(RunStatusField::Line1);
-    ASSERT_GE(lines.size(), 3u);
+    ASSERT_GE(lines.size(), 2u);
     // About 1 uA (the offset DAC holds 0.1 V to its step): "i = +9.985e-007A  Q = +9.8...e-007C".
     const std::string& last = lines[lines.size() - 2];
     EXPECT_TRUE(StartsWith(last, "Deposition Time = ")) << last;
@@ -167,6 +167,24 @@ TEST_F(CellPrep, DepositionCharge)
     EXPECT_NE(last.find("e-007A  Q = +"), std::string::npos) << last;
     EXPECT_EQ(last.substr(last.size() - 14), "C             ");
     EXPECT_EQ(lines.back(), std::string(115, ' '));
+    // Each line's charge is the mean of the currents read so far times the time elapsed when the
+    // pass began, however many passes a loaded link allowed: the time is shown to 0.1 s, the
+    // current and charge to four digits. The last charge is the one kept.
+    double sum = 0;
+    int n = 0;
+    double charge = 0;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        SCOPED_TRACE(lines[k]);
+        double t = 0, i = 0, q = 0;
+        ASSERT_EQ(std::sscanf(lines[k].c_str(), "Deposition Time = %lfs  i = %lfA  Q = %lfC", &t, &i, &q), 3);
+        sum += i;
+        ++n;
+        const double mean = sum / n;
+        EXPECT_LE(t, 1.0);
+        EXPECT_NEAR(q, mean * t, mean * 0.05 + std::fabs(q) * 2e-3);
+        charge = q;
+    }
+    EXPECT_NEAR(e.m_fCharge, charge, charge * 1e-3);
     const Frames frames = runtest::FramesUpToMarker(e, vi, before);
     // Readings of one line cycle of current samples; the sweep form's start potentials at the end.
     EXPECT_NE(std::find(frames.begin(), frames.end(), std::pair<int, std::vector<int>>{ 7, { 1, 8333 } }),

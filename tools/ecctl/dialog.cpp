@@ -1,7 +1,7 @@
-// ecctl dialog: opens a technique's parameter dialog as Setup > Parameters does (the record's
-// factory defaults and the --set values copied in), drives it with a script through the
-// headless driver and prints the outcome: the controls' values and the record after OK, or the
-// message and the field that kept the dialog open. "ecrender dialog ... --png" draws the opened
+// ecctl dialog: opens a technique's parameter dialog as Setup > Parameters does (the record of a
+// new document with the technique's defaults, and the --set values copied in), drives it with a
+// script through the headless driver and prints the outcome: the controls' values and the record
+// after OK, or the message and the field that kept the dialog open. "ecrender dialog ... --png" draws the opened
 // dialog as well, through the Qt front end.
 #include "dialog.h"
 
@@ -217,7 +217,7 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
     CParam19F record;
     std::vector<std::string> rest;
     std::string error;
-    if (!ecctl::RecordFromArgs(args, record, rest, error))
+    if (!ecctl::DocumentRecordFromArgs(args, record, rest, error))
         return ecctl::Fail(error);
     std::string script;
     std::string png;

@@ -1,5 +1,6 @@
-// ecctl params: normalises a parameter-exchange record for a technique as the macro run
-// command and Setup > Parameters do, and prints the record and the boxes shown.
+// ecctl params: normalises a parameter-exchange record for a technique, starting from a new
+// document's defaults of the technique, as the macro run command and Setup > Parameters do, and
+// prints the record and the boxes shown.
 #include "params.h"
 
 #include "commands.h"
@@ -8,6 +9,7 @@
 #include "ecctl.h"
 #include "platform/DialogDriver.h"
 #include "platform/numtext.h"
+#include "rundoc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +143,21 @@ bool RecordFromArgs(const std::vector<std::string>& args,
             return false;
     }
     return CoupleSensitivities(record, named, error);
+}
+
+bool DocumentRecordFromArgs(const std::vector<std::string>& args,
+                            CParam19F& record,
+                            std::vector<std::string>& rest,
+                            std::string& error)
+{
+    // A technique that is not known is RecordFromArgs's to refuse.
+    CTechInfo info;
+    if (FindTechnique(args, info)) {
+        const std::unique_ptr<CEcDoc> doc = NewTechniqueDocument(info);
+        doc->ClampScanRate();
+        doc->CopyToParamRecord(record);
+    }
+    return RecordFromArgs(args, record, rest, error);
 }
 
 bool ForEachSetting(const std::string& list,
@@ -346,7 +363,7 @@ int ecctl::RunParams(const std::vector<std::string>& args)
     CParam19F record;
     std::vector<std::string> rest;
     std::string error;
-    if (!ecctl::RecordFromArgs(args, record, rest, error))
+    if (!ecctl::DocumentRecordFromArgs(args, record, rest, error))
         return ecctl::Fail(error);
     if (!rest.empty())
         return ecctl::Fail("unexpected argument '" + rest.front() + "'");

@@ -28,6 +28,13 @@ bool RecordFromArgs(const std::vector<std::string>& args,
                     std::vector<std::string>& rest,
                     std::string& error);
 
+/// RecordFromArgs on the record that Setup > Parameters opens on a new document of the --tech
+/// technique: the document's defaults of the technique, as a run and a macro start from them.
+bool DocumentRecordFromArgs(const std::vector<std::string>& args,
+                            CParam19F& record,
+                            std::vector<std::string>& rest,
+                            std::string& error);
+
 /// Calls assign for every "Name=Value" of a comma-separated list; false (error set, by assign
 /// where it refused) at the first item that is not Name=Value or that assign refuses.
 bool ForEachSetting(const std::string& list,

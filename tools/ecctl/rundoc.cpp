@@ -68,6 +68,19 @@ bool FindTechnique(const Args& args, CTechInfo& info)
     return false;
 }
 
+std::unique_ptr<CEcDoc> NewTechniqueDocument(const CTechInfo& info)
+{
+    // No start-up scan of the ports, and the document's opener does not open the settings
+    // file's port on the way (it leaves a link that counts as up alone): only the commands that
+    // talk to the instrument open the port they are given.
+    CEcApp::DisableAutoscanForProcess();
+    g_iLinkOk = 1;
+    auto doc = std::make_unique<CEcDoc>();
+    g_iLinkOk = 0;
+    engine::SetDocumentTechnique(*doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
+    return doc;
+}
+
 bool ReadPort(const std::string& value, int& port)
 {
     long n = 0;
@@ -214,17 +227,9 @@ RunDocument::~RunDocument()
 
 std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port, int model)
 {
-    // The port of --port is the one the run uses: no start-up scan of the ports, and the
-    // document's opener does not open the settings file's port on the way (it leaves a link
-    // that counts as up alone).
-    CEcApp::DisableAutoscanForProcess();
-    g_iLinkOk = 1;
-    m_doc = std::make_unique<CEcDoc>();
-    g_iLinkOk = 0;
+    m_doc = NewTechniqueDocument(info);
     m_boxesBefore = m_ui.Boxes().size();
     g_iComPort = port;
-
-    engine::SetDocumentTechnique(*m_doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
     if (model)
         m_doc->m_setup.m_iInstrumentModel = model;
     CParam19F edited;

@@ -23,6 +23,10 @@ namespace ecctl {
 /// The technique named after --tech, with its polarographic or stripping form.
 bool FindTechnique(const Args& args, CTechInfo& info);
 
+/// A new document as the application makes one (the settings file read), set to the technique
+/// of info with its defaults: the document that Setup > Parameters, a run and a macro start from.
+std::unique_ptr<CEcDoc> NewTechniqueDocument(const CTechInfo& info);
+
 /// "--port N" as a port number 1..99 into port; false when the value is not one.
 bool ReadPort(const std::string& value, int& port);
 
