@@ -714,6 +714,14 @@ TEST_F(TextImport, ForeignFormat)
     EXPECT_EQ(second->m_iSecondChannel, 1);
     EXPECT_EQ(second->m_pY[1], 3.0f); // segment 1 from the third value
 
+    // A parameter line laid out as "label = value" holds its value whole.
+    const auto slip =
+        Import(Foreign("Cyclic Voltammetry", { "Scan Rate (V/s) = 0.05x", "Potential/V, Current/A", "0.1, 1" }));
+    EXPECT_EQ(slip->m_iReadOk, 0);
+    EXPECT_EQ(
+        Texts(),
+        std::vector<std::string>{ "Not a proper text file.\nLine 15: \"0.05x\" is no number the data can hold." });
+
     Import(Foreign("Differential Pulse", { "x" }));
     EXPECT_EQ(
         Texts(),
