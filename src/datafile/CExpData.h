@@ -23,6 +23,10 @@ constexpr int kDataFileVersion = 29;
 
 class CExpData;
 
+namespace textformat {
+enum class Units;
+} // namespace textformat
+
 /// One parameter field of the container by its member name (arrays as one entry).
 struct ExpDataField
 {
@@ -131,6 +135,12 @@ public:
     /// Refuses the text file being read for a value on the line last read that is no number the
     /// data can hold (empty: a value is missing): the box names the line and the value.
     void RefuseValue(const std::string& value);
+    /// Refuses the text file being read for what stands on line (counted from 1): a box "Not a
+    /// proper text file." with "Line N: " and reason, and the file on a last line when
+    /// ReadTextFile reads it.
+    void RefuseLine(int line, const std::string& reason);
+    /// RefuseLine on the last line of a file that ends before its data section.
+    void RefuseEndOfText();
 
     /// Reads m_file as the X-Y pair form, an "*.xy" file of the X-Y plot: its points into m_pX
     /// and m_pY with m_iPointCount, its texts into m_strText5 .. m_strText8, m_strHeader and
@@ -672,10 +682,10 @@ private:
     /// Tells the cut-read tap of m_cut when the read was cut.
     void ReportCut() const;
     /// The data lines of the older and the foreign text formats: up to the end of the text (or a
-    /// line holding endMarker), columns values a line into x, y and y at a third; at most a
+    /// line holding endMarker), columns values a line (with units) into x, y and y at a third; at most a
     /// share-th of the arrays, with the data-length warning for the lines left over. Returns the
-    /// points stored, -1 when a value refused the file.
-    int ReadPlainTextData(int columns, int share, const char* endMarker);
+    /// points stored, -1 when a value, or a line of fewer than columns values, refused the file.
+    int ReadPlainTextData(int columns, int share, const char* endMarker, textformat::Units units);
     void ShowShortFileWarning();
     int CapacityColumns() const;
     /// The x columns the technique regenerates, whether they fit the arrays or not.

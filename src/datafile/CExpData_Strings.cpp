@@ -164,24 +164,34 @@ int CExpData::RwCodePageString(std::string& text, int limit, bool keepOnEmpty)
 
 int CExpData::ReadLine()
 {
-    // The line is looked for in the bytes ahead, at most the longest line: a file read as it is
-    // used brings in only those, so that a file that holds no text is refused from its first
-    // bytes. A line as long as that, or the end of the file, ends the text.
+    // The line is looked for in the bytes ahead, at most the longest line and its line end: a
+    // file read as it is used brings in only those, so that a file that holds no text is refused
+    // from its first bytes. A line longer than that, or the end of the file, ends the text. A
+    // carriage return that no line feed follows ends a line as well (a text saved with CR line
+    // ends); the line then keeps it at its end, as a CR LF line does.
     m_strLine.clear();
     ++m_iLineNumber;
-    const std::size_t ahead = std::min(m_file.Remaining(), kMaxLineBytes);
-    const auto* bytes = ahead ? reinterpret_cast<const char*>(m_file.At(m_file.Tell(), ahead)) : nullptr;
-    const auto* end = bytes ? static_cast<const char*>(std::memchr(bytes, '\n', ahead)) : nullptr;
-    if (!end) {
-        if (bytes)
-            m_strLine.assign(bytes, ahead);
-        (void)m_file.Skip(ahead);
-        m_iEndOfText = 1;
-        return 0;
+    const std::size_t remaining = m_file.Remaining();
+    const std::size_t ahead = std::min(remaining, kMaxLineBytes);
+    const std::size_t seen = std::min(remaining, kMaxLineBytes + 1);
+    const auto* bytes = seen ? reinterpret_cast<const char*>(m_file.At(m_file.Tell(), seen)) : nullptr;
+    for (std::size_t end = 0; end < seen; ++end) {
+        std::size_t length = 0;
+        if (bytes[end] == '\n')
+            length = end;
+        else if (bytes[end] == '\r' && end < ahead && (end + 1 == seen ? seen == remaining : bytes[end + 1] != '\n'))
+            length = end + 1;
+        else
+            continue;
+        m_strLine.assign(bytes, length);
+        (void)m_file.Skip(end + 1);
+        return m_iEndOfText ? 0 : 1;
     }
-    m_strLine.assign(bytes, static_cast<std::size_t>(end - bytes));
-    (void)m_file.Skip(m_strLine.size() + 1);
-    return m_iEndOfText ? 0 : 1;
+    if (bytes)
+        m_strLine.assign(bytes, ahead);
+    (void)m_file.Skip(ahead);
+    m_iEndOfText = 1;
+    return 0;
 }
 
 int CExpData::ReadXYForm()

@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,21 +40,32 @@ float SensitivityAt(std::string_view line, std::size_t column)
     return static_cast<float>(plat::ParseDouble(text));
 }
 
-bool ApplyForeignParamLine(CExpData& d, std::string_view line)
+// Applies the first label of the parameter section that occurs in line; false when none does. A
+// value that is no number the block can hold goes into bad, and nothing is applied.
+bool ApplyForeignParamLine(CExpData& d, std::string_view line, std::optional<std::string>& bad)
 {
-    const auto value = [&line](std::size_t column) { return static_cast<float>(ValueAt(line, column)); };
+    // The value of label's line at column: whole on a line laid out as "label ... = value".
+    const auto value = [&line, &bad](std::string_view label, std::size_t column) {
+        double v = 0.0;
+        bad = textformat::ParamValue(line, label, column, v);
+        return static_cast<float>(v);
+    };
+    const auto set = [&bad](float& target, float v) {
+        if (!bad)
+            target = v;
+    };
     if (Contains(line, "Init E"))
-        d.m_fInitE = value(13);
+        set(d.m_fInitE, value("Init E", 13));
     else if (Contains(line, "High E"))
-        d.m_fHighE = value(11);
+        set(d.m_fHighE, value("High E", 11));
     else if (Contains(line, "Low  E"))
-        d.m_fLowE = value(12);
+        set(d.m_fLowE, value("Low  E", 12));
     else if (Contains(line, "End E"))
-        d.m_fFinalE = value(12);
+        set(d.m_fFinalE, value("End E", 12));
     else if (Contains(line, "Scan Rate"))
-        d.m_fScanRate = value(18);
+        set(d.m_fScanRate, value("Scan Rate", 18));
     else if (Contains(line, "Number of Circles"))
-        d.m_fSegments = 2.0f * value(19);
+        set(d.m_fSegments, 2.0f * value("Number of Circles", 19));
     else if (Contains(line, "Sens1"))
         d.m_fSensitivity = SensitivityAt(line, 18);
     else if (Contains(line, "Sens2")) {
@@ -65,17 +77,22 @@ bool ApplyForeignParamLine(CExpData& d, std::string_view line)
             d.m_iE2Scan = 1;
         }
     } else if (Contains(line, "Diff. Scan2")) {
-        d.m_fE2Delta = value(19);
-        if (d.m_fE2Delta != 0.0f) {
-            d.m_iE2DScan = 1;
-            d.m_iSecondChannel = 1;
+        const float delta = value("Diff. Scan2", 19);
+        if (!bad) {
+            d.m_fE2Delta = delta;
+            if (delta != 0.0f) {
+                d.m_iE2DScan = 1;
+                d.m_iSecondChannel = 1;
+            }
         }
     } else if (Contains(line, "Sampling Rate"))
-        d.m_fSampleInterval = value(23);
+        set(d.m_fSampleInterval, value("Sampling Rate", 23));
     else if (Contains(line, "Run Time"))
-        d.m_fRunTime = static_cast<float>(ValueAt(line, 18, 30));
+        set(d.m_fRunTime,
+            textformat::IsParamLayout(line, "Run Time", 18) ? value("Run Time", 18)
+                                                            : static_cast<float>(ValueAt(line, 18, 30)));
     else if (Contains(line, "Offset2"))
-        d.m_fParam1 = value(16);
+        set(d.m_fParam1, value("Offset2", 16));
     else
         return false;
     return true;
@@ -98,7 +115,7 @@ void CExpData::ReadForeignTextHeader()
     // the technique. A file that ends before them is no proper text file.
     for (int line = 2; line <= 14; ++line) {
         if (!ReadLine()) {
-            ShowFileError(kFileErrNotTextFile);
+            RefuseEndOfText();
             return;
         }
         if (line == 3 && Contains(m_strLine, "File name:")) {
@@ -117,7 +134,7 @@ void CExpData::ReadForeignTextHeader()
         }
     }
     if (!found) {
-        ShowFileError(kFileErrNotTextFile);
+        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " names no technique.");
         return;
     }
     m_iTechnique = found->technique;
@@ -125,12 +142,18 @@ void CExpData::ReadForeignTextHeader()
 
     for (;;) {
         if (!ReadLine()) {
-            ShowFileError(kFileErrNotTextFile);
+            RefuseEndOfText();
             return;
         }
-        if (m_strLine.size() < 10)
+        if (m_strLine.size() < 10 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             continue;
-        if (!ApplyForeignParamLine(*this, m_strLine))
+        std::optional<std::string> bad;
+        const bool known = ApplyForeignParamLine(*this, m_strLine, bad);
+        if (bad) {
+            RefuseValue(*bad);
+            return;
+        }
+        if (!known)
             break;
     }
     ReadForeignTextData();
@@ -142,7 +165,7 @@ void CExpData::ReadForeignTextData()
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     const int length = m_nDataLength;
     const int c = m_iSecondChannel == 1 ? 3 : 2;
-    const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data");
+    const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data", textformat::Units::Plain);
     if (n < 0)
         return;
     m_iPointCount = n;

@@ -153,10 +153,10 @@ void SnapSensitivity(CExpData& data)
     data.m_iSensitivity = snap.m_iSensitivity;
 }
 
-void StoreValues(std::string_view line, float* const* targets, int count)
+void StoreValues(std::string_view line, float* const* targets, int count, textformat::Units units)
 {
     double values[5] = {};
-    const int found = textformat::ReadValues(line, values, std::min(count, 5));
+    const int found = textformat::ReadValues(line, values, std::min(count, 5), units);
     for (int k = 0; k < found; ++k)
         *targets[k] = static_cast<float>(values[k]);
 }
@@ -175,12 +175,28 @@ void CopySegment(CExpData& data, int segment, int yFrom, int n)
 
 void CExpData::RefuseValue(const std::string& value)
 {
-    plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage(
-        textformat::BadValueText(m_iLineNumber, value), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    RefuseLine(m_iLineNumber, textformat::BadValueReason(value));
 }
 
-int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker)
+void CExpData::RefuseLine(int line, const std::string& reason)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    // The file last, as every refusal of a file opened by name names it.
+    std::string text = textformat::LineErrorText(line, reason);
+    if (!m_strTextRead.empty())
+        text += "\n" + m_strTextRead;
+    plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
+void CExpData::RefuseEndOfText()
+{
+    // The last line that holds anything: the reader's count has passed it when the file ends
+    // with a line end.
+    const int last = m_strLine.empty() && m_iLineNumber > 1 ? m_iLineNumber - 1 : m_iLineNumber;
+    RefuseLine(last, "the file ends before its data.");
+}
+
+int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker, textformat::Units units)
 {
     const int length = m_nDataLength;
     int i = 0;
@@ -190,7 +206,8 @@ int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker)
             break;
         if (!textformat::IsDataLine(m_strLine))
             continue;
-        if (const auto bad = textformat::BadValue(m_strLine, columns)) {
+        // Each line holds a point's every value: one left out would move the others along.
+        if (const auto bad = textformat::BadValue(m_strLine, columns, columns, units)) {
             RefuseValue(*bad);
             return -1;
         }
@@ -199,7 +216,7 @@ int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker)
             continue;
         }
         float* const targets[3] = { m_pX + i, m_pY + i, m_pY + length / 3 + i };
-        textimport::StoreValues(m_strLine, targets, columns);
+        textimport::StoreValues(m_strLine, targets, columns, units);
         ++i;
     }
     if (lost) {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
 
 using textformat::Contains;
@@ -79,10 +81,26 @@ const char* const kOlderMonths[24] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr double kMilli = 1e3;
 constexpr double kMicro = 1e6;
 
-// The value at column, in the file's unit, as the block's unit.
-float Scaled(std::string_view line, int column, double divisor)
+// The value of label's line at column, in the file's unit, as the block's unit. A line the writer
+// laid out holds its value whole, a count as a whole number; what it cannot take goes into bad,
+// as it stands. Other lines give the number in the 10 characters at column.
+float Scaled(std::string_view line,
+             std::string_view label,
+             int column,
+             double divisor,
+             std::optional<std::string>& bad,
+             bool integer = false)
 {
-    return static_cast<float>(ValueAt(line, column) / divisor);
+    const auto at = static_cast<std::size_t>(column);
+    double value = 0.0;
+    bad = textformat::ParamValue(line, label, at, value);
+    if (bad || !integer)
+        return static_cast<float>(value / divisor);
+    if (!textformat::IsParamLayout(line, label, at))
+        return static_cast<float>(IntAt(line, at, 10));
+    if (value != std::trunc(value))
+        bad = std::string(textformat::WithoutTrailingBlanks(line.substr(at)));
+    return static_cast<float>(value);
 }
 
 // One label of the parameter section: its value's column (-1: no value), the divisor that turns
@@ -145,32 +163,31 @@ const OlderRule kOlderRules[] = {
 
 #undef SET
 
-float RuleValue(const OlderRule& rule, std::string_view line)
-{
-    if (rule.column < 0)
-        return 0.0f;
-    const double value = rule.integer ? IntAt(line, rule.column, 10) : ValueAt(line, rule.column);
-    return static_cast<float>(value / rule.divisor);
-}
-
-bool ApplyRule(CExpData& d, const OlderRule& rule, std::string_view line)
+bool ApplyRule(CExpData& d, const OlderRule& rule, std::string_view line, std::optional<std::string>& bad)
 {
     if (!Contains(line, rule.label))
         return false;
-    rule.apply(d, RuleValue(rule, line));
+    const float value =
+        rule.column >= 0 ? Scaled(line, rule.label, rule.column, rule.divisor, bad, rule.integer) : 0.0f;
+    if (!bad)
+        rule.apply(d, value);
     return true;
 }
 
 // The labels of triple pulse amperometry, tested before the general ones: the step potentials
 // and times follow the "Data Set" line that names their step.
-bool ApplyTriplePulseLine(CExpData& d, int& dataSet, std::string_view line)
+bool ApplyTriplePulseLine(CExpData& d, int& dataSet, std::string_view line, std::optional<std::string>& bad)
 {
     if (Contains(line, "Init E")) {
-        d.m_fInitE = Scaled(line, 14, kMilli);
+        const float v = Scaled(line, "Init E", 14, kMilli, bad);
+        if (!bad)
+            d.m_fInitE = v;
         return true;
     }
     if (Contains(line, "Increment E")) {
-        d.m_fIncrE = Scaled(line, 19, kMilli);
+        const float v = Scaled(line, "Increment E", 19, kMilli, bad);
+        if (!bad)
+            d.m_fIncrE = v;
         return true;
     }
     for (int k = 1; k <= 3; ++k) {
@@ -180,26 +197,30 @@ bool ApplyTriplePulseLine(CExpData& d, int& dataSet, std::string_view line)
         }
     }
     if (Contains(line, "E (mV)")) {
-        if (dataSet > 0)
-            d.m_fStepE[dataSet - 1] = Scaled(line, 9, kMilli);
+        const float v = Scaled(line, "E (mV)", 9, kMilli, bad);
+        if (dataSet > 0 && !bad)
+            d.m_fStepE[dataSet - 1] = v;
         return true;
     }
     if (Contains(line, "Time (msec)")) {
-        if (dataSet > 0)
-            d.m_fStepTime[dataSet - 1] = Scaled(line, 14, kMilli);
+        const float v = Scaled(line, "Time (msec)", 14, kMilli, bad);
+        if (dataSet > 0 && !bad)
+            d.m_fStepTime[dataSet - 1] = v;
         return true;
     }
     return false;
 }
 
-bool ApplyOlderParamLine(CExpData& d, int& dataSet, std::string_view line)
+// Applies the first label of the parameter section that occurs in line; false when none does. A
+// value that is no number the block can hold goes into bad, and nothing is applied.
+bool ApplyOlderParamLine(CExpData& d, int& dataSet, std::string_view line, std::optional<std::string>& bad)
 {
-    if (d.m_iTechnique == tech::HMV && ApplyRule(d, kModulationRule, line))
+    if (d.m_iTechnique == tech::HMV && ApplyRule(d, kModulationRule, line, bad))
         return true;
-    if (d.m_iTechnique == tech::TPA && ApplyTriplePulseLine(d, dataSet, line))
+    if (d.m_iTechnique == tech::TPA && ApplyTriplePulseLine(d, dataSet, line, bad))
         return true;
     for (const OlderRule& rule : kOlderRules)
-        if (ApplyRule(d, rule, line))
+        if (ApplyRule(d, rule, line, bad))
             return true;
     return false;
 }
@@ -215,7 +236,7 @@ void CExpData::ReadOlderTextHeader()
         if (Contains(m_strLine, kOlderMonths[k]))
             month = k % 12 + 1;
     if (!month) {
-        ShowFileError(kFileErrNotTextFile);
+        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " is no date line.");
         return;
     }
     m_iRunMonth = month;
@@ -226,23 +247,32 @@ void CExpData::ReadOlderTextHeader()
     m_iRunDay = IntAt(m_strLine, 6, 2);
 
     // The time, label and technique lines; a file that ends before them is no proper text file.
-    if (!ReadLine() || !Contains(m_strLine, "Time:")) {
-        ShowFileError(kFileErrNotTextFile);
+    if (!ReadLine()) {
+        RefuseEndOfText();
+        return;
+    }
+    if (!Contains(m_strLine, "Time:")) {
+        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " holds no \"Time:\".");
         return;
     }
     m_iRunHour = IntAt(m_strLine, 6, 2);
     m_iRunMinute = IntAt(m_strLine, 9, 2);
     m_iRunSecond = IntAt(m_strLine, 12, 2);
-    if (!ReadLine() || !Contains(m_strLine, "Label:")) {
-        ShowFileError(kFileErrNotTextFile);
+    if (!ReadLine()) {
+        RefuseEndOfText();
+        return;
+    }
+    if (!Contains(m_strLine, "Label:")) {
+        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " holds no \"Label:\".");
         return;
     }
     m_strHeader = textformat::TextAt(m_strLine, 7, 200);
     if (!ReadLine()) {
-        ShowFileError(kFileErrNotTextFile);
+        RefuseEndOfText();
         return;
     }
-    m_strTechName = plat::CodePageToUtf8(textformat::WithoutCr(m_strLine));
+    const std::string_view name = textformat::WithoutTrailingBlanks(m_strLine);
+    m_strTechName = plat::CodePageToUtf8(name);
     const OlderTechnique* found = nullptr;
     for (const OlderTechnique& row : kOlderTechniques) {
         if (plat::EqualsAsciiNoCase(m_strTechName, row.name)) {
@@ -251,7 +281,7 @@ void CExpData::ReadOlderTextHeader()
         }
     }
     if (!found) {
-        ShowFileError(kFileErrNotTextFile);
+        RefuseLine(m_iLineNumber, textformat::Quoted(name) + " names no technique.");
         return;
     }
     if (found->squareWaveO)
@@ -265,12 +295,18 @@ void CExpData::ReadOlderTextHeader()
     int dataSet = 0;
     for (int skipped = 0;; ++skipped) {
         if (!ReadLine()) {
-            ShowFileError(kFileErrNotTextFile);
+            RefuseEndOfText();
             return;
         }
-        if (skipped < 2 || m_strLine.size() < 2)
+        if (skipped < 2 || m_strLine.size() < 2 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             continue;
-        if (!ApplyOlderParamLine(*this, dataSet, m_strLine))
+        std::optional<std::string> bad;
+        const bool known = ApplyOlderParamLine(*this, dataSet, m_strLine, bad);
+        if (bad) {
+            RefuseValue(*bad);
+            return;
+        }
+        if (!known)
             break;
     }
 
@@ -286,7 +322,7 @@ void CExpData::ReadOlderTextHeader()
     // The data follow the line that holds "##" (the line that ended the parameters counts).
     while (!Contains(m_strLine, "##")) {
         if (!ReadLine()) {
-            ShowFileError(kFileErrNotTextFile);
+            RefuseEndOfText();
             return;
         }
     }
@@ -303,7 +339,7 @@ void CExpData::ReadOlderTextData()
     // Impedance keeps a column at a third of y; square-wave and A.C. data get two copies.
     const bool thirds = t == tech::IMP || (t == tech::SWV && !m_iSquareWaveO) || t == tech::ACV || t == tech::SHACV;
 
-    const int n = ReadPlainTextData(c, thirds ? 3 : 1, nullptr);
+    const int n = ReadPlainTextData(c, thirds ? 3 : 1, nullptr, textformat::Units::Older);
     if (n < 0)
         return;
     m_iPointCount = n;

@@ -317,13 +317,13 @@ bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<st
     for (const ParamRule& rule : kParamRules) {
         if (!Contains(line, rule.label))
             continue;
+        double value = 0.0;
         if (rule.column >= 0) {
-            bad = textformat::BadParamValue(line, rule.label, static_cast<std::size_t>(rule.column));
+            bad = textformat::ParamValue(line, rule.label, static_cast<std::size_t>(rule.column), value);
             if (bad)
                 return true;
         }
-        const float value = rule.column >= 0 ? static_cast<float>(ValueAt(line, rule.column)) : 0.0f;
-        rule.apply(d, s, value, line);
+        rule.apply(d, s, static_cast<float>(value), line);
         return true;
     }
     return false;
@@ -442,6 +442,22 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The columns a line of column titles names: its labels of a quantity and its unit ("Potential/V",
+// "Diff(i/A)"); 0 for a line that is no such line (one with " = " or ":", or whose first label
+// names no unit, as "Segment 2:" and "FT Components" do). Labels without a unit ("Step", "Z2") are
+// not counted: some stand above no value.
+int NamedColumns(std::string_view line)
+{
+    if (Contains(line, " = ") || Contains(line, ":"))
+        return 0;
+    const std::vector<std::string> labels = ColumnTitles(line);
+    if (labels.empty() || !Contains(labels.front(), "/"))
+        return 0;
+    const auto count =
+        std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return Contains(l, "/"); });
+    return count >= 2 ? static_cast<int>(count) : 0;
+}
+
 } // namespace
 
 void CExpData::ReadOwnTextHeader()
@@ -454,7 +470,7 @@ void CExpData::ReadOwnTextHeader()
         if (Contains(date, textformat::kMonthNames[k]))
             month = k + 1;
     if (!month) {
-        ShowFileError(kFileErrNotTextFile);
+        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(date)) + " is no date line.");
         return;
     }
     m_iRunMonth = month;
@@ -471,42 +487,44 @@ void CExpData::ReadOwnTextHeader()
     m_iRunMinute = IntAt(date, p + 13, 2);
     m_iRunSecond = IntAt(date, p + 16, 2);
     // The line the writer gives a run without a date reads back as none.
-    if (textformat::WithoutCr(date) == textformat::kNoDateLine)
+    if (textformat::WithoutTrailingBlanks(date) == textformat::kNoDateLine)
         m_iRunMonth = 0;
 
-    // The technique line.
+    // The technique line; blanks an editor left after the name are no part of it.
     if (!ReadLine()) {
-        ShowFileError(kFileErrNotTextFile);
+        RefuseEndOfText();
         return;
     }
-    m_strTechName = plat::CodePageToUtf8(textformat::WithoutCr(m_strLine));
+    const std::string_view name = textformat::WithoutTrailingBlanks(m_strLine);
+    m_strTechName = plat::CodePageToUtf8(name);
     const textformat::TechniqueName* found = textformat::FindImportedTechnique(m_strTechName);
     if (!found) {
-        ShowFileError(kFileErrNotTextFile);
+        RefuseLine(m_iLineNumber, textformat::Quoted(name) + " names no technique.");
         return;
     }
     if (!textimport::TakeTechnique(*this, found->technique, found->polarographic, found->stripping))
         return;
 
-    // The header section ends at an empty line, the parameter section at the first other line
-    // without a label (the column titles). A file that ends inside them is no proper text file.
+    // The header section ends at an empty line (or one of blanks), the parameter section at the
+    // first other line without a label (the column titles). A file that ends inside them is no
+    // proper text file.
     for (;;) {
         if (!ReadLine()) {
-            ShowFileError(kFileErrNotTextFile);
+            RefuseEndOfText();
             return;
         }
-        if (m_strLine.size() < 2)
+        if (m_strLine.size() < 2 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             break;
         ApplyHeaderLine(*this, m_strLine);
     }
     int segment = 0;
     for (;;) {
         if (!ReadLine()) {
-            ShowFileError(kFileErrNotTextFile);
+            RefuseEndOfText();
             return;
         }
         // Blank lines, also the single blank before surface interrogation's probe phase.
-        if (m_strLine.size() < 2 || m_strLine.find_first_not_of(" \r") == std::string::npos)
+        if (m_strLine.size() < 2 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             continue;
         // A parameter line of the data listing that this reader has no label for ("Total Data
         // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
@@ -559,6 +577,11 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     };
     takeColumns();
     std::string titles = lastText;
+    // The values each data line must hold: every column its titles name, at least those the reader
+    // takes. A line with fewer has lost one, and the others would move into its place.
+    const bool impedance = t == tech::IMP || t == tech::IMPT || t == tech::IMPE;
+    int named = NamedColumns(lastText);
+    int need = 2;
 
     int i = 0;
     int mainCount = -1;
@@ -604,6 +627,12 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             }
             if (line.size() >= 2)
                 titles = line;
+            // Titles among the points begin a table of their own (a hold section, a probe phase).
+            if (const int columns = NamedColumns(line)) {
+                named = columns;
+                if (i > 0)
+                    need = columns;
+            }
             continue;
         }
         // The column titles stand on the last text line before the first data line. Triple
@@ -621,8 +650,17 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             if (t == tech::TPA && textformat::ReadValues(line, values, 3) == 3)
                 m_iSecondChannel = 1;
             takeColumns();
+            // An impedance line holds three values, or five and more under titles; sweep-step
+            // functions title two tables in one line, and the paired step table stands above
+            // lines of two values.
+            if (impedance)
+                need = named ? std::max(named, 5) : 3;
+            else if (t == tech::SSF || t == tech::STEP)
+                need = 2;
+            else
+                need = std::max(c, named);
         }
-        if (const auto bad = textformat::BadValue(line, c)) {
+        if (const auto bad = textformat::BadValue(line, c, need)) {
             RefuseValue(*bad);
             return;
         }

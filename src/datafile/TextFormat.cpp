@@ -177,6 +177,13 @@ std::string_view WithoutCr(std::string_view line)
     return line;
 }
 
+std::string_view WithoutTrailingBlanks(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
+}
+
 namespace {
 
 std::string Field(std::string_view line, std::size_t column, std::size_t width)
@@ -191,13 +198,12 @@ bool IsValueChar(char c)
     return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
 }
 
-// The characters that stand between the values of a data line: blanks, tabs, the line's carriage
-// return, commas and semicolons.
-bool IsSeparator(char c)
+bool IsDigit(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';';
+    return c >= '0' && c <= '9';
 }
 
+// Blanks, tabs and the line's carriage return around a text.
 std::string_view Trimmed(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -213,21 +219,30 @@ bool IsLetter(char c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
 }
 
-// The characters of a word of a data line: a value with the unit written against it
-// ("-0.200V"), or a text ("nan", "abc"). Every other character separates words.
-bool IsWordChar(char c)
-{
-    return IsValueChar(c) || IsLetter(c);
-}
-
 bool HasDigit(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::any_of(text.begin(), text.end(), IsDigit);
 }
 
-bool WithinFloat(double value)
+// A comma between two digits of text at i.
+bool IsCommaBetweenDigits(std::string_view text, std::size_t i)
 {
-    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+    return text[i] == ',' && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
+}
+
+// The units a value may carry written against it: those the writers print after numbers and the
+// texts of the parameters and results name ("V", "A", "s", "Hz", "C", "ohm" ...), each the unit
+// its column holds, so that the number is the value as it stands; the older format's potentials
+// and times are millivolts and milliseconds. A unit with another prefix would make the value
+// another.
+bool IsUnit(std::string_view letters, Units units)
+{
+    static constexpr std::string_view kPlain[] = {
+        "V", "A", "s", "sec", "Hz", "C", "ohm", "Ohm", "F", "deg", "um", "g", "K", "W", "Wh", "Ah", "S",
+    };
+    if (std::find(std::begin(kPlain), std::end(kPlain), letters) != std::end(kPlain))
+        return true;
+    return units == Units::Older && (letters == "mV" || letters == "ms" || letters == "msec");
 }
 
 // Whether text is one number, wholly, that a float holds; its value in value.
@@ -238,10 +253,7 @@ bool IsFloatNumber(std::string_view text, double& value)
     for (const char c : text)
         if (!IsValueChar(c))
             return false;
-    const std::string copy(text);
-    const char* end = nullptr;
-    value = plat::ParseDouble(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size() && WithinFloat(value);
+    return plat::ParseWhole(std::string(text), value) && plat::FitsFloat(value);
 }
 
 bool IsFloatNumber(std::string_view text)
@@ -250,22 +262,68 @@ bool IsFloatNumber(std::string_view text)
     return IsFloatNumber(text, value);
 }
 
-// Reads the first max values of a data line into values (when not null) and returns how many it
-// read. A value is a run of number characters; letters written against it are its unit and
-// other characters separate values. Stops at the first value the data cannot hold, which goes
-// into bad (an empty text for a missing value): a word of letters without a digit ("nan",
-// "-inf"), a lone run of number characters ("-", "e"), a run that is no whole number
-// ("2.0.1e-006"), a number beyond a float, an empty field between two commas, or a comma after
-// the last value of a line that holds fewer than max values.
-int ScanValues(std::string_view line, double* values, int max, std::optional<std::string>& bad)
+// A word that holds a digit as one number with, written against it, the letters of its unit
+// ("-0.200V", "1e-6A"); a comma between two digits of the number is its decimal
+// comma ("0,5"). A word with anything else in it ("-1.627r-6", "-2.abc754e-10", "1D600") is
+// refused whole, a number no float holds as the number; false then, with the text in bad.
+bool ReadWord(std::string_view word, Units units, double& value, std::optional<std::string>& bad)
 {
+    if (!HasDigit(word)) {
+        bad = std::string(word);
+        return false;
+    }
+    std::size_t k = 0;
+    while (k < word.size() && (IsValueChar(word[k]) || IsCommaBetweenDigits(word, k)))
+        ++k;
+    std::string_view number = word.substr(0, k);
+    std::string_view unit = word.substr(k);
+    if (!unit.empty() && !IsUnit(unit, units)) {
+        bad = std::string(word);
+        return false;
+    }
+    std::string text(number);
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (!IsFloatNumber(text, value)) {
+        bad = std::string(number.empty() ? word : number);
+        return false;
+    }
+    return true;
+}
+
+// Whether the commas between two digits of a data line are decimal commas: in a line whose values
+// stand apart by semicolons, tabs or blanks ("0,001;-7,600e-10", "0,001, -7,600e-10"). In a line
+// of commas alone ("0.001,-7.6e-10") every comma separates.
+bool HasDecimalCommas(std::string_view line)
+{
+    line = Trimmed(line);
+    bool between = false;
+    bool apart = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ';' || line[i] == '\t' || line[i] == ' ')
+            apart = true;
+        else if (IsCommaBetweenDigits(line, i))
+            between = true;
+    }
+    return between && apart;
+}
+
+// Reads the first max values of a data line into values (when not null) and returns how many it
+// read. A value is a word of number characters with its unit (ReadWord); blanks, tabs, commas,
+// semicolons and other marks ("|", ":") separate values. Stops at the first value the data cannot
+// hold, which goes into bad: a word of letters ("nan", "-inf"), a word ReadWord refuses, a number
+// beyond a float, or an empty text for an empty field between two commas or semicolons.
+int ScanValues(std::string_view line, Units units, double* values, int max, std::optional<std::string>& bad)
+{
+    const bool decimalCommas = HasDecimalCommas(line);
+    const auto inWord = [&](std::size_t i) {
+        return IsValueChar(line[i]) || IsLetter(line[i]) || (decimalCommas && IsCommaBetweenDigits(line, i));
+    };
     int count = 0;
-    int commas = 0;
+    int fieldEnds = 0; // commas and semicolons since the last value
     std::size_t pos = 0;
     while (pos < line.size() && count < max) {
-        if (!IsWordChar(line[pos])) {
-            // Two commas with nothing between them: a value is missing.
-            if (line[pos] == ',' && ++commas >= 2) {
+        if (!inWord(pos)) {
+            if ((line[pos] == ',' || line[pos] == ';') && ++fieldEnds >= 2) {
                 bad = std::string();
                 return count;
             }
@@ -273,54 +331,28 @@ int ScanValues(std::string_view line, double* values, int max, std::optional<std
             continue;
         }
         std::size_t end = pos;
-        while (end < line.size() && IsWordChar(line[end]))
+        while (end < line.size() && inWord(end))
             ++end;
-        const std::string_view word = line.substr(pos, end - pos);
-        pos = end;
-        if (!HasDigit(word)) {
-            bad = std::string(word);
+        double value = 0.0;
+        if (!ReadWord(line.substr(pos, end - pos), units, value, bad))
             return count;
-        }
-        commas = 0;
-        std::size_t k = 0;
-        while (k < word.size() && count < max) {
-            if (!IsValueChar(word[k])) {
-                ++k;
-                continue;
-            }
-            std::size_t stop = k;
-            while (stop < word.size() && IsValueChar(word[stop]))
-                ++stop;
-            std::string_view run = word.substr(k, stop - k);
-            k = stop;
-            // The "e" of a unit's letters ("Temp").
-            if (!HasDigit(run))
-                continue;
-            // An "e" or "E" against a letter begins the unit ("0.5eV").
-            if (stop < word.size() && (run.back() == 'e' || run.back() == 'E'))
-                run.remove_suffix(1);
-            double value = 0.0;
-            if (!IsFloatNumber(run, value)) {
-                bad = std::string(run);
-                return count;
-            }
-            if (values)
-                values[count] = value;
-            ++count;
-        }
+        pos = end;
+        fieldEnds = 0;
+        if (values)
+            values[count] = value;
+        ++count;
     }
-    // A comma after the last value of a short line: the value after it is missing.
-    if (count > 0 && count < max && commas > 0)
-        bad = std::string();
     return count;
 }
 
 } // namespace
 
-std::optional<std::string> BadValue(std::string_view line, int max)
+std::optional<std::string> BadValue(std::string_view line, int max, int need, Units units)
 {
     std::optional<std::string> bad;
-    ScanValues(line, nullptr, max, bad);
+    const int count = ScanValues(line, units, nullptr, std::max(max, need), bad);
+    if (!bad && count < need)
+        bad = std::string();
     return bad;
 }
 
@@ -341,39 +373,48 @@ std::optional<std::string> BadFirstValue(std::string_view line)
     return std::nullopt;
 }
 
-std::optional<std::string> BadParamValue(std::string_view line, std::string_view label, std::size_t column)
+bool IsParamLayout(std::string_view line, std::string_view label, std::size_t column)
 {
-    if (line.substr(0, label.size()) != label || column < 3 || line.size() < column
-        || line.substr(column - 3, 3) != " = ")
+    return line.substr(0, label.size()) == label && column >= 3 && line.size() >= column
+        && line.substr(column - 3, 3) == " = ";
+}
+
+std::optional<std::string> ParamValue(std::string_view line, std::string_view label, std::size_t column, double& value)
+{
+    if (!IsParamLayout(line, label, column)) {
+        value = ValueAt(line, column);
         return std::nullopt;
-    std::string_view field = line.substr(column, 10);
-    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
-        field.remove_prefix(1);
-    // The value is the number at the start of the field; what follows it is not read.
-    const std::string text(field);
-    const char* end = nullptr;
-    const double value = plat::ParseDouble(text.c_str(), &end);
-    const auto length = static_cast<std::size_t>(end - text.c_str());
-    if (length == 0) {
-        // No number: the text up to the next blank, as it stands.
-        std::size_t stop = 0;
-        while (stop < field.size() && !IsSeparator(field[stop]))
-            ++stop;
-        return std::string(field.substr(0, stop));
     }
-    if (!WithinFloat(value))
-        return text.substr(0, length);
+    // The value is all that follows " = ", a number with its unit as a data line's.
+    const std::string_view field = Trimmed(line.substr(column));
+    if (field.empty())
+        return std::string();
+    std::optional<std::string> bad;
+    const bool oneWord =
+        std::all_of(field.begin(), field.end(), [](char c) { return IsValueChar(c) || IsLetter(c) || c == ','; });
+    if (!oneWord)
+        return std::string(field);
+    if (!ReadWord(field, Units::Plain, value, bad))
+        return bad;
     return std::nullopt;
 }
 
-std::string BadValueText(int line, const std::string& value)
+std::string LineErrorText(int line, const std::string& reason)
 {
-    if (value.empty())
-        return plat::Format("Not a proper text file.\nLine %d: a value is missing.", line);
-    // A long field is named by its start.
-    const std::string shown = plat::CodePageToUtf8(value.size() > 40 ? value.substr(0, 40) + "..." : value);
-    return plat::Format(
-        "Not a proper text file.\nLine %d: \"%s\" is no number the data can hold.", line, shown.c_str());
+    return plat::Format("Not a proper text file.\nLine %d: %s", line, reason.c_str());
+}
+
+std::string Quoted(std::string_view text)
+{
+    // A long text is named by its start.
+    const std::string shown =
+        plat::CodePageToUtf8(text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text));
+    return "\"" + shown + "\"";
+}
+
+std::string BadValueReason(const std::string& value)
+{
+    return value.empty() ? std::string("a value is missing.") : Quoted(value) + " is no number the data can hold.";
 }
 
 double ValueAt(std::string_view line, std::size_t column, std::size_t width)
@@ -404,10 +445,10 @@ bool IsDataLine(std::string_view line)
     return !line.empty() && ((line[0] >= '0' && line[0] <= '9') || line[0] == '-' || line[0] == '+');
 }
 
-int ReadValues(std::string_view line, double* values, int max)
+int ReadValues(std::string_view line, double* values, int max, Units units)
 {
     std::optional<std::string> bad;
-    return ScanValues(line, values, max, bad);
+    return ScanValues(line, units, values, max, bad);
 }
 
 std::string MonthText(int month)

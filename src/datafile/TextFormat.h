@@ -80,6 +80,9 @@ inline bool Contains(std::string_view line, std::string_view label)
 /// line without the carriage return at its end.
 std::string_view WithoutCr(std::string_view line);
 
+/// line without the carriage return, blanks and tabs at its end.
+std::string_view WithoutTrailingBlanks(std::string_view line);
+
 // The importers read a line as the file's code-page bytes, one byte a character: columns,
 // widths and line lengths count bytes, and a text kept is converted to UTF-8 on its own.
 
@@ -101,33 +104,58 @@ std::string TextAt(std::string_view line, std::size_t column, std::size_t maxCha
 /// Whether a data line starts with a digit, '-' or '+'.
 bool IsDataLine(std::string_view line);
 
-/// The values of a data line: each a run of the characters 0-9 . e E + -; letters written
-/// against a value are its unit ("-0.200V") and other characters separate values ("|", ":").
-/// Stores at most max values; returns how many it stored, ending before a value BadValue refuses.
-int ReadValues(std::string_view line, double* values, int max);
+/// The units a value of a data line may carry written against it: the plain units the system's
+/// texts print ("V", "A", "s", "Hz", "C", "ohm" ...), and for the older format its millivolts and
+/// milliseconds as well.
+enum class Units {
+    Plain,
+    Older,
+};
+
+/// The values of a data line: each a word of the characters 0-9 . e E + - with, written against
+/// it, the letters of its unit ("-0.200V", "1e-6A"); blanks, tabs, commas, semicolons and
+/// other marks ("|", ":") separate values. In a line whose values stand apart by semicolons, tabs
+/// or blanks, a comma between two digits is a decimal comma ("0,001;-7,600e-10"); in a line of
+/// commas alone every comma separates. Stores at most max values; returns how many it stored,
+/// ending before a value BadValue refuses.
+int ReadValues(std::string_view line, double* values, int max, Units units = Units::Plain);
 
 /// The first of the first max values of a data line that is no number the data can hold, as it
-/// stands in the line: a word of letters without a digit ("nan", "-inf", "abc"), a run of number
-/// characters that is no number ("2.0.1e-006", "-") or a number beyond a float ("1e39"); an empty
-/// text for an empty field between two commas, or after the last comma of a line that holds
-/// fewer than max values. Nothing when every value is a number.
-std::optional<std::string> BadValue(std::string_view line, int max);
+/// stands in the line: a word of letters without a digit ("nan", "-inf", "abc"), a word with
+/// other than a unit against its number ("-1.627r-6", "1D600"), a run of number characters that
+/// is no number ("2.0.1e-006", "-") or a number beyond a float ("1e39"); an empty text for an
+/// empty field between two commas or semicolons, or for a line that holds fewer than need values.
+/// Nothing when the line holds need values and every value read is a number.
+std::optional<std::string> BadValue(std::string_view line, int max, int need, Units units = Units::Plain);
 
 /// The first field of a line that is no data line but holds values after its first field, as
 /// one whose first value is no number does ("nan, 1.2e-6", ", 1.2e-6"); fields are separated by
 /// commas or tabs. Nothing for other lines (titles, headings, markers).
 std::optional<std::string> BadFirstValue(std::string_view line);
 
-/// The value of a parameter line that the writer writes (the label at the start of the line and
-/// " = " ending at column) when the number at the start of its 10 characters is none the data can
-/// hold, as it stands in the line: no number ("abc", "nan", nothing) or a number beyond a float.
-/// Nothing when the value starts with a number a float holds ("1.2345678e" reads 1.2345678), and
-/// for other lines.
-std::optional<std::string> BadParamValue(std::string_view line, std::string_view label, std::size_t column);
+/// The value of a parameter line for a label whose value starts at column. A line the writer
+/// wrote (the label at its start, " = " ending at column) holds its value in all that follows,
+/// blanks around it aside: one number, with a unit or a decimal comma as a data line's value may
+/// have; that text is refused, as it stands, when it is anything else or a number beyond a float
+/// (an empty text when nothing follows). Other lines give the number in the 10 characters at
+/// column (ValueAt). Nothing, with the number in value, when the value is taken.
+std::optional<std::string> ParamValue(std::string_view line, std::string_view label, std::size_t column, double& value);
 
-/// The text of the box that refuses a text file for a value it cannot take on a line (counted
-/// from 1): "Not a proper text file." with the line and the value.
-std::string BadValueText(int line, const std::string& value);
+/// Whether line is a parameter line as the writer lays it out for label: the label at its start
+/// and " = " ending at column.
+bool IsParamLayout(std::string_view line, std::string_view label, std::size_t column);
+
+/// The text of the box that refuses a text file for what stands on a line (counted from 1):
+/// "Not a proper text file." and "Line N: " with the reason.
+std::string LineErrorText(int line, const std::string& reason);
+
+/// A text of a line as a refusal quotes it: in double quotes, converted to UTF-8, a long one cut
+/// to its first 40 characters and "...".
+std::string Quoted(std::string_view text);
+
+/// Why a text file is refused for a value it cannot take on a line: the value quoted and "is no
+/// number the data can hold.", or "a value is missing." for an empty one.
+std::string BadValueReason(const std::string& value);
 
 /// The month name as the writer writes it on the date line ("Sept. " ...), empty outside 1..12.
 std::string MonthText(int month);

@@ -2,6 +2,8 @@
 // CExpData_Text*.cpp files only).
 #pragma once
 
+#include "datafile/TextFormat.h"
+
 #include <string_view>
 
 class CExpData;
@@ -33,7 +35,10 @@ void SnapSensitivity(CExpData& data);
 
 /// Takes up to count values (at most 5) of a data line into the targets, in order; a short line
 /// fills fewer.
-void StoreValues(std::string_view line, float* const* targets, int count);
+void StoreValues(std::string_view line,
+                 float* const* targets,
+                 int count,
+                 textformat::Units units = textformat::Units::Plain);
 
 /// The display segment m of n points: x[m n + i] := x[i] and y[m n + i] := y[yFrom + i] for
 /// i < n (the ranges may overlap). Nothing is written past the arrays.

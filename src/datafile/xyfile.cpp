@@ -132,26 +132,18 @@ bool ParseLine(std::string_view line, float& x, float& y, bool& point)
     }
     if (sep == std::string_view::npos)
         return false;
-    // Only the characters of a number stay: blanks and a carriage return vanish.
-    const auto numberPart = [](std::string_view part) {
-        std::string kept;
-        for (const char c : part)
-            if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')
-                kept.push_back(c);
-        return kept;
+    // Each part is one number as it stands, blanks, tabs and a carriage return around it aside:
+    // a part with anything else in it ("1.627r-6", "0,5", "a1") is no number, not the digits
+    // left of it. A number that no float holds makes the line a bad one rather than an infinity.
+    const auto number = [](std::string_view part, float& value) {
+        while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r'))
+            part.remove_suffix(1);
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1);
+        return !part.empty() && plat::ParseWhole(std::string(part), value);
     };
-    const std::string xs = numberPart(line.substr(0, sep));
-    const std::string ys = numberPart(line.substr(sep + 1));
-    if (xs.empty() || ys.empty())
+    if (!number(line.substr(0, sep), x) || !number(line.substr(sep + 1), y))
         return false;
-    // The longest valid prefix counts; no number at all reads as 0. A number that no float holds
-    // makes the line a bad one rather than an infinity.
-    const double vx = plat::ParseDouble(xs);
-    const double vy = plat::ParseDouble(ys);
-    if (!plat::FitsFloat(vx) || !plat::FitsFloat(vy))
-        return false;
-    x = static_cast<float>(vx);
-    y = static_cast<float>(vy);
     point = true;
     return true;
 }

@@ -57,8 +57,8 @@ std::vector<std::uint8_t> Write(const XYFile& file, int fileId = kFileId);
 std::vector<std::uint8_t> WriteVersion(const XYFile& file, int version, int fileId = kFileId);
 
 /// One line of the table: true with x and y set and point true, true with point false for an
-/// empty line, false when the line has no separator after its first character or a part holds
-/// no number character.
+/// empty line, false when the line has no separator after its first character or a part, blanks
+/// around it aside, is not one number that a float holds.
 bool ParseLine(std::string_view line, float& x, float& y, bool& point);
 
 /// The whole table, line by line (the text after the last '\n' is the last line): the points in

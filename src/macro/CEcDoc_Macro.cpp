@@ -7,6 +7,7 @@
 #include "macro/CMacro.h"
 #include "macro/macrocommands.h"
 #include "macro/macroparams.h"
+#include "macro/macrorules.h"
 #include "macro/macrosyntax.h"
 #include "platform/log.h"
 #include "platform/numtext.h"
@@ -210,6 +211,12 @@ int CEcDoc::ExecuteMacroLine()
     // would set 5. The name of a file line is no number, as the checker tests it.
     if (c && macro::HasDecimalComma(m_strMacroParam) && !macro::SameWord(m_strMacroCommand, "file")) {
         ShowMacroLineError(macro::kDecimalCommaText);
+        return 0;
+    }
+    // A command's number is taken only as it is written: filtered, "1.627r-6" would set 1.627.
+    if (const macro::CheckRule* rule = macro::FindCheckRule(m_strMacroCommand);
+        c && rule && rule->numeric && macro::HasDigit(m_strMacroParam) && !macro::IsPlainNumber(m_strMacroParam)) {
+        ShowMacroLineError(macro::kNotNumberText);
         return 0;
     }
     m_strMacroParam = macro::FilterParameter(m_strMacroParam, true);

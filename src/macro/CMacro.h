@@ -27,6 +27,7 @@ enum MacroError : int {
     kMacroErrMissingParameter = 13,  ///< the separator or the number is missing
     kMacroErrUnwantedParameter = 14, ///< a command without parameter has a digit
     kMacroErrDecimalComma = 15,      ///< a number written with a decimal comma
+    kMacroErrNotNumber = 16,         ///< a number with other characters in or after it
 };
 
 class CMacro : public plat::Dialog

@@ -118,6 +118,9 @@ void CMacro::ShowError(MacroError code, float low, float high)
     case kMacroErrDecimalComma:
         text = prefix + macro::kDecimalCommaText;
         break;
+    case kMacroErrNotNumber:
+        text = prefix + macro::kNotNumberText;
+        break;
     default:
         return;
     }
@@ -320,6 +323,10 @@ int CMacro::CheckLine()
     const macro::CheckRule* rule = macro::FindCheckRule(m_strCommand);
     if (rule && macro::HasDecimalComma(m_strParam)) {
         ShowError(kMacroErrDecimalComma);
+        return 0;
+    }
+    if (rule && rule->numeric && macro::HasDigit(m_strParam) && !macro::IsPlainNumber(m_strParam)) {
+        ShowError(kMacroErrNotNumber);
         return 0;
     }
     m_strParam = macro::FilterParameter(m_strParam, false);

@@ -104,6 +104,25 @@ bool HasDecimalComma(std::string_view text)
     return false;
 }
 
+bool IsPlainNumber(std::string_view text)
+{
+    const auto trimmed = [](std::string_view t) {
+        const std::size_t first = t.find_first_not_of(" \t");
+        return first == std::string_view::npos ? std::string_view()
+                                               : t.substr(first, t.find_last_not_of(" \t") - first + 1);
+    };
+    const std::string whole(trimmed(text));
+    const char* end = nullptr;
+    plat::ParseDouble(whole.c_str(), &end);
+    if (end == whole.c_str())
+        return false;
+    // The units a parameter names without a prefix, so that the number is the value.
+    static constexpr std::string_view kUnits[] = { "V",   "A",   "s", "sec", "Hz", "C",
+                                                   "ohm", "Ohm", "F", "deg", "um", "rpm" };
+    const std::string_view rest = trimmed(std::string_view(end));
+    return rest.empty() || std::find(std::begin(kUnits), std::end(kUnits), rest) != std::end(kUnits);
+}
+
 std::string FilterParameter(std::string_view text, bool keepUnderscore)
 {
     std::string out;

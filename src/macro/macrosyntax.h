@@ -38,6 +38,16 @@ bool HasDecimalComma(std::string_view text);
 /// What the checker and the runner say about such a number, after the line prefix.
 inline constexpr const char* kDecimalCommaText = "Parameter should have a decimal point, not a comma.";
 
+/// True when the text is a number as the filter below reads it: a decimal number (sign, digits,
+/// point, exponent) with blanks around it and, after it, at most a plain unit ("0.5", "-1e-6",
+/// "0.5 V", "2s"). False for a number the filter would read as another: "1.627r-6" (1.627),
+/// "1 5" (15), "1D600" (1), "500ms" (500 seconds).
+bool IsPlainNumber(std::string_view text);
+
+/// What the checker and the runner say about a command's number that is not one, after the line
+/// prefix.
+inline constexpr const char* kNotNumberText = "Parameter should be a number.";
+
 /// The parameter of a command that takes a number or a word: every character other than a
 /// digit, ".", "-" or a letter A-Z, a-z removed; "_" is kept when keepUnderscore is set (the
 /// executor keeps it, the checker does not).

@@ -134,6 +134,22 @@ TEST_F(ExpDataStrings, ReadLineEndsAtLineFeedsAndTheEndOfText)
     EXPECT_EQ(d.m_strLine, "last");
     EXPECT_EQ(d.m_iEndOfText, 1);
 
+    // A carriage return without a line feed ends a line too, kept at its end as in a CR LF line;
+    // two in a row end an empty line. The longest line, its return the 65536th byte, ends at
+    // the feed after it.
+    const std::string returns = "a\rb\r\rc\r\n" + std::string(65535, 'y') + "\r\nz\r";
+    CExpData r(1024);
+    r.m_file = plat::BinaryReader(std::vector<std::uint8_t>(returns.begin(), returns.end()));
+    for (const std::string expected : { "a\r", "b\r", "\r", "c\r" }) {
+        EXPECT_EQ(r.ReadLine(), 1);
+        EXPECT_EQ(r.m_strLine, expected);
+    }
+    EXPECT_EQ(r.ReadLine(), 1);
+    EXPECT_EQ(r.m_strLine, std::string(65535, 'y') + "\r");
+    EXPECT_EQ(r.ReadLine(), 1);
+    EXPECT_EQ(r.m_strLine, "z\r");
+    EXPECT_EQ(r.ReadLine(), 0);
+
     const std::string longLine(70000, 'x');
     CExpData l(1024);
     l.m_file = plat::BinaryReader(std::vector<std::uint8_t>(longLine.begin(), longLine.end()));

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,12 +206,15 @@ TEST_F(TextImport, OwnFormatTechniqueLine)
         // The names the data listing writes where the importer's table has none read back.
         { "Fourier Transform AC Voltammetry", 41, 0, 0, "" },
         { "LVDT", 40, 0, 0, "" },
-        { "Fourier Analysis", 0, 0, 0, "Not a proper text file." },
+        { "Fourier Analysis", 0, 0, 0, "Not a proper text file.\nLine 2: \"Fourier Analysis\" names no technique." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> lines = OwnCv();
         lines[1] = c.name;
+        // Points of four values, as many as any of these techniques writes.
+        for (std::size_t k = 28; k < lines.size(); ++k)
+            lines[k] = "0.200, 1e-6, 2e-6, 3e-6";
         const auto d = Import(lines);
         EXPECT_EQ(d->m_iReadOk, *c.box ? 0 : 1);
         EXPECT_EQ(d->m_iTechnique, c.technique);
@@ -221,7 +227,9 @@ TEST_F(TextImport, OwnFormatTechniqueLine)
     }
 }
 
-TEST_F(TextImport, ValuesAreTheTenCharactersAtTheLabelsColumn)
+// A value starts at its label's column; on a line laid out as the writer writes it, all that
+// follows " = " is the value, so that a long one is not cut.
+TEST_F(TextImport, ValuesStartAtTheLabelsColumnAndAreReadWhole)
 {
     struct Case
     {
@@ -230,12 +238,12 @@ TEST_F(TextImport, ValuesAreTheTenCharactersAtTheLabelsColumn)
         float expected;
     };
     const Case cases[] = {
-        { "Init E (V) = -1.000e-005", &CExpData::m_fInitE, -1.0f }, // 11 characters lose a digit
-        { "Init E (V) = 1.000e-005", &CExpData::m_fInitE, 1e-5f },  // 10 characters fit
-        { "Init E (V) =  0.25", &CExpData::m_fInitE, 0.25f },       // leading blanks
-        { "Init E = 0.25", &CExpData::m_fInitE, 0.0f },             // the column, not the "="
-        { "Final E (V) = 12345678901", &CExpData::m_fFinalE, 1234567890.0f },
-        { "Run Time (sec) = 2x5", &CExpData::m_fRunTime, 2.0f },
+        { "Init E (V) = -1.000e-005", &CExpData::m_fInitE, -1e-5f }, // 11 characters keep every digit
+        { "Init E (V) = 1.000e-005", &CExpData::m_fInitE, 1e-5f },
+        { "Init E (V) =  0.25  ", &CExpData::m_fInitE, 0.25f }, // blanks around it
+        { "Init E (V) = 0,25", &CExpData::m_fInitE, 0.25f },    // a decimal comma
+        { "Init E = 0.25", &CExpData::m_fInitE, 0.0f },         // the column, not the "="
+        { "Final E (V) = 12345678901", &CExpData::m_fFinalE, 12345678901.0f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -282,6 +290,9 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
         { 13, "Init E (V) = -inf", "\"-inf\" is no number the data can hold." },
         { 13, "Init E (V) = ", "a value is missing." },
         { 18, "Scan Rate (V/s) = -1e300", "\"-1e300\" is no number the data can hold." },
+        { 17, "Quiet Time (sec) = 2x5", "\"2x5\" is no number the data can hold." },
+        { 17, "Quiet Time (sec) = 2 s", "\"2 s\" is no number the data can hold." },
+        { 13, "Init E (V) = 0.2,5", "\"0.2,5\" is no number the data can hold." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -325,18 +336,18 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
     ASSERT_EQ(d->m_iReadOk, 1);
     EXPECT_FLOAT_EQ(d->m_pY[1], 3.4e38f);
 
-    // A parameter reads the number its 10 characters start with; values of a data line are read
-    // past their units and past other characters between them; words after the values a line
-    // owes are no value (a plain CV file owes two, with no fitted current).
+    // A parameter is read whole, with its unit; values of a data line are read past their units
+    // and past other characters between them; words after the values a line owes are no value (a
+    // plain CV file owes two, with no fitted current).
     lines = OwnCv();
-    lines[12] = "Init E (V) = 1.2345678e-5";
+    lines[12] = "Init E (V) = 1.2345678e-5V";
     lines[28] = "-0.200V  0.000e+0A";
     lines[29] = "0.201 | 2.000e-006";
     lines[30] = "-0.202 : -3.000e-006 A, note";
     const auto units = Import(lines);
     EXPECT_TRUE(ui.Boxes().empty());
     ASSERT_EQ(units->m_iReadOk, 1);
-    EXPECT_FLOAT_EQ(units->m_fInitE, 1.2345678f);
+    EXPECT_FLOAT_EQ(units->m_fInitE, 1.2345678e-5f);
     ASSERT_EQ(units->m_iPointCount, 3);
     const float x[3] = { -0.2f, 0.201f, -0.202f };
     const float y[3] = { 0.0f, 2e-6f, -3e-6f };
@@ -385,6 +396,7 @@ TEST_F(TextImport, EndOfFileInsideTheHeaderIsNoProperTextFile)
     {
         const char* what;
         std::string text;
+        int lastLine;
     };
     std::string header;
     for (int k = 0; k < 5; ++k)
@@ -393,22 +405,26 @@ TEST_F(TextImport, EndOfFileInsideTheHeaderIsNoProperTextFile)
     for (int k = 0; k < 16; ++k)
         params += cv[k] + "\r\n";
     const Case cases[] = {
-        { "after the date line", cv[0] + "\r\n" },
-        { "inside the header", header },
-        { "inside the parameters", params },
-        { "inside the parameters, no line end", params + "Quiet Time (sec) = 2" },
+        { "after the date line", cv[0] + "\r\n", 1 },
+        { "inside the header", header, 5 },
+        { "inside the parameters", params, 16 },
+        { "inside the parameters, no line end", params + "Quiet Time (sec) = 2", 17 },
         { "older format before its data",
           "Date: 05 MAR 95\r\nTime: 10:20:30\r\nLabel: x\r\nCyclic Voltammetry\r\n"
-          "\r\n\r\nInit E (mV) = 100\r\nColumns\r\n" },
+          "\r\n\r\nInit E (mV) = 100\r\nColumns\r\n",
+          8 },
         { "foreign format inside its parameters",
           "Exp. start\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-          "Cyclic Voltammetry\r\nInit E (V) = 0.1\r\n" },
+          "Cyclic Voltammetry\r\nInit E (V) = 0.1\r\n",
+          15 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto d = ImportBytes(c.text);
         EXPECT_EQ(d->m_iReadOk, 0);
-        EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+        EXPECT_EQ(Texts(),
+                  std::vector<std::string>{ "Not a proper text file.\nLine " + std::to_string(c.lastLine)
+                                            + ": the file ends before its data." });
     }
 }
 
@@ -435,13 +451,13 @@ TEST_F(TextImport, ImpedanceFitFollowsTheMeasuredData)
 {
     const int length = 600;
     std::vector<std::string> lines = {
-        "Sept. 15, 2021   10:20:30", "A.C. Impedance", "", "Freq/Hz, Z'/ohm, Z\"/ohm, Z/ohm"
+        "Sept. 15, 2021   10:20:30", "A.C. Impedance", "", "Freq/Hz, Z'/ohm, Z\"/ohm, Z/ohm, Phase/deg"
     };
     for (int k = 0; k < 5; ++k)
-        lines.push_back(std::to_string(1000 - k) + ", 10, -" + std::to_string(k) + ", 11");
+        lines.push_back(std::to_string(1000 - k) + ", 10, -" + std::to_string(k) + ", 11, -5.0");
     lines.push_back("Fitting data: ");
     for (int k = 0; k < 3; ++k)
-        lines.push_back(std::to_string(1000 - k) + ", 9, -" + std::to_string(k + 1) + ", 12");
+        lines.push_back(std::to_string(1000 - k) + ", 9, -" + std::to_string(k + 1) + ", 12, 6.0");
     const auto d = Import(lines, length);
     ASSERT_EQ(d->m_iReadOk, 1);
     EXPECT_EQ(d->m_iSourceFit, 1);
@@ -529,7 +545,7 @@ TEST_F(TextImport, OlderFormat)
         "High E (mV) = 4990",
         "Low E (mV) = -200",
         "V (mV/sec) = 50",
-        "Number of Segments = 2.9",
+        "Number of Segments = 2",
         "Columns",
         "something",
         "## data",
@@ -584,7 +600,19 @@ TEST_F(TextImport, OlderFormat)
     std::vector<std::string> noData = cv;
     noData.resize(12);
     Import(noData);
-    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file.\nLine 12: the file ends before its data." });
+
+    // A count is a whole number; a value of the parameters is read whole, in the file's unit.
+    std::vector<std::string> fraction = cv;
+    fraction[10] = "Number of Segments = 2.9";
+    EXPECT_EQ(Import(fraction)->m_iReadOk, 0);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "Not a proper text file.\nLine 11: \"2.9\" is no number the data can hold." });
+    std::vector<std::string> slip = cv;
+    slip[7] = "High E (mV) = 4990r";
+    EXPECT_EQ(Import(slip)->m_iReadOk, 0);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "Not a proper text file.\nLine 8: \"4990r\" is no number the data can hold." });
 }
 
 TEST_F(TextImport, OlderTriplePulseAndSquareWaveBlocks)
@@ -686,8 +714,18 @@ TEST_F(TextImport, ForeignFormat)
     EXPECT_EQ(second->m_iSecondChannel, 1);
     EXPECT_EQ(second->m_pY[1], 3.0f); // segment 1 from the third value
 
+    // A parameter line laid out as "label = value" holds its value whole.
+    const auto slip =
+        Import(Foreign("Cyclic Voltammetry", { "Scan Rate (V/s) = 0.05x", "Potential/V, Current/A", "0.1, 1" }));
+    EXPECT_EQ(slip->m_iReadOk, 0);
+    EXPECT_EQ(
+        Texts(),
+        std::vector<std::string>{ "Not a proper text file.\nLine 15: \"0.05x\" is no number the data can hold." });
+
     Import(Foreign("Differential Pulse", { "x" }));
-    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+    EXPECT_EQ(
+        Texts(),
+        std::vector<std::string>{ "Not a proper text file.\nLine 14: \"Differential Pulse\" names no technique." });
 }
 
 TEST_F(TextImport, ColumnsAndLineLengthsCountCodePageBytes)
@@ -768,7 +806,8 @@ TEST_F(TextImport, FirstLineChoosesTheFormat)
     EXPECT_EQ(Import(foreign)->m_iTechnique, 1);
     const auto older = Import({ "Date: 05 MAR 95", "no time line" });
     EXPECT_EQ(older->m_iReadOk, 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "Not a proper text file.\nLine 2: \"no time line\" holds no \"Time:\"." });
 }
 
 TEST_F(TextImport, OpeningByNameAndTheImportDialog)
@@ -804,4 +843,248 @@ TEST_F(TextImport, OpeningByNameAndTheImportDialog)
         EXPECT_EQ(ui.FileRequests().front().title, "Import Text File");
         EXPECT_EQ(Texts(), *c.box ? std::vector<std::string>{ c.box } : std::vector<std::string>{});
     }
+}
+
+namespace {
+
+// The head of a cyclic voltammogram's text as the system writes it, up to its first data line
+// (line 29), and four of its points.
+const char* const kWrittenCv[] = {
+    "Dec. 17, 2026   22:37:39",
+    "Cyclic Voltammetry",
+    "File: cv.txt",
+    "Data Source:  Experiment",
+    "Instrument Model:  QEL1960F",
+    "Header: ",
+    "Note: ",
+    "",
+    "Init E (V) = 0",
+    "High E (V) = 0.5",
+    "Low E (V) = 0",
+    "Init P/N = P",
+    "Scan Rate (V/s) = 0.1",
+    "Segment = 1",
+    "Sample Interval (V) = 0.001",
+    "Quiet Time (sec) = 2",
+    "Sensitivity (A/V) = 1e-6",
+    "",
+    "Results:",
+    "",
+    "Channel 1:",
+    "Segment 1:",
+    "Ep = 0.228V",
+    "ip = -1.879e-6A",
+    "Ah = -1.151e-6C",
+    "",
+    "Potential/V, Current/A",
+    "",
+    "0.000, -1.121e-10",
+    "0.001, -5.156e-10",
+    "0.002, -6.980e-10",
+    "0.003, -8.494e-10",
+};
+constexpr std::size_t kCvFirstPoint = 28;
+
+// An impedance spectrum's text as the system writes it (its first data line is line 16).
+const char* const kWrittenImpedance[] = {
+    "Dec. 17, 2026   22:37:27",
+    "A.C. Impedance",
+    "File: imp.txt",
+    "Data Source:  Experiment",
+    "Instrument Model:  QEL1960F",
+    "Header: ",
+    "Note: ",
+    "",
+    "Init E (V) = 0",
+    "High Frequency (Hz) = 1e+5",
+    "Low Frequency (Hz) = 1",
+    "Imp SF",
+    "Amplitude (V) = 0.01",
+    "Quiet Time (sec) = 2",
+    "",
+    "Freq/Hz, Z'/ohm, Z\"/ohm, Z/ohm, Phase/deg",
+    "",
+    "8.252e+4, 1.000e+2, -7.794e+0, 1.003e+2, -4.5",
+    "6.812e+4, 1.000e+2, -9.442e+0, 1.004e+2, -5.4",
+    "5.623e+4, 1.000e+2, -1.144e+1, 1.007e+2, -6.5",
+};
+constexpr std::size_t kImpedanceFirstPoint = 17;
+
+// Each field of a data line, split at ", ".
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(", ", start)) != std::string::npos; start = comma + 2)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+std::string Joined(const std::vector<std::string>& fields, const std::string& separator)
+{
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        line += (k ? separator : "") + fields[k];
+    return line;
+}
+
+} // namespace
+
+// A written text edited as a user edits one, in a spreadsheet or an editor: read as the numbers
+// it holds, or refused with the line that cannot be read and why; never a curve the file does
+// not hold.
+TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
+{
+    using Lines = std::vector<std::string>;
+    struct Case
+    {
+        const char* what;
+        bool impedance;
+        std::function<void(Lines&, std::size_t first)> edit;
+        const char* lineEnd;
+        const char* refusal; // empty: the points of the text as written
+    };
+    const auto eachPoint = [](auto change) {
+        return [change](Lines& lines, std::size_t first) {
+            for (std::size_t k = first; k < lines.size(); ++k)
+                change(lines[k], k - first);
+        };
+    };
+    const auto dropField = [&](std::size_t field, std::size_t every) {
+        return eachPoint([=](std::string& line, std::size_t point) {
+            if (point % every != every - 1)
+                return;
+            Lines fields = Fields(line);
+            fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(field));
+            line = Joined(fields, ", ");
+        });
+    };
+    const auto decimalComma = [&](const char* separator) {
+        return eachPoint([=](std::string& line, std::size_t) {
+            Lines fields = Fields(line);
+            for (std::string& f : fields)
+                std::replace(f.begin(), f.end(), '.', ',');
+            line = Joined(fields, separator);
+        });
+    };
+    const auto second = [](const char* text) {
+        return [=](Lines& lines, std::size_t first) { lines[first + 1] = text; };
+    };
+    const auto nothing = [](Lines&, std::size_t) {};
+    const Case cases[] = {
+        { "current column removed", false, dropField(1, 1), "\r\n", "Line 29: a value is missing." },
+        { "every second line short", false, dropField(1, 2), "\r\n", "Line 30: a value is missing." },
+        { "potential column removed", false, dropField(0, 1), "\r\n", "Line 29: a value is missing." },
+        { "impedance without Z'", true, dropField(1, 1), "\r\n", "Line 18: a value is missing." },
+        { "impedance without Z' and its title",
+          true,
+          [&](Lines& lines, std::size_t first) {
+              lines[first - 2] = "Freq/Hz, Z\"/ohm, Z/ohm, Phase/deg";
+              dropField(1, 1)(lines, first);
+          },
+          "\r\n",
+          "Line 18: a value is missing." },
+        { "decimal commas after \", \"", false, decimalComma(", "), "\r\n", "" },
+        { "decimal commas after \";\"", false, decimalComma(";"), "\r\n", "" },
+        { "decimal commas after a tab", false, decimalComma("\t"), "\r\n", "" },
+        { "a letter for the exponent",
+          false,
+          second("0.001, -5.156r-10"),
+          "\r\n",
+          "Line 30: \"-5.156r-10\" is no number the data can hold." },
+        { "a letter in the exponent",
+          false,
+          second("0.001, -5.156v-10"),
+          "\r\n",
+          "Line 30: \"-5.156v-10\" is no number the data can hold." },
+        { "letters in the digits",
+          false,
+          second("0.001, -5.abc156e-10"),
+          "\r\n",
+          "Line 30: \"-5.abc156e-10\" is no number the data can hold." },
+        { "a unit of another scale",
+          false,
+          second("0.001, -5.156e-7mA"),
+          "\r\n",
+          "Line 30: \"-5.156e-7mA\" is no number the data can hold." },
+        { "a Fortran exponent",
+          false,
+          second("1D600, -5.156e-10"),
+          "\r\n",
+          "Line 30: \"1D600\" is no number the data can hold." },
+        { "a decimal comma with a point",
+          false,
+          second("0.001, -5,156.0e-10"),
+          "\r\n",
+          "Line 30: \"-5,156.0e-10\" is no number the data can hold." },
+        { "an empty field of a spreadsheet",
+          false,
+          second("0,001;;-5,156e-10"),
+          "\r\n",
+          "Line 30: a value is missing." },
+        { "trailing blanks",
+          false,
+          [](Lines& lines, std::size_t) {
+              for (std::string& l : lines)
+                  l += "   ";
+          },
+          "\r\n",
+          "" },
+        { "line ends of returns alone", false, nothing, "\r", "" },
+        { "line ends of feeds alone", false, nothing, "\n", "" },
+        { "a title above the date",
+          false,
+          [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "My run"); },
+          "\r\n",
+          "Line 1: \"My run\" is no date line." },
+        { "a spreadsheet's separator line",
+          false,
+          [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "sep=,"); },
+          "\r\n",
+          "Line 1: \"sep=,\" is no date line." },
+    };
+    const auto text = [](const Lines& lines, const char* end) {
+        std::string joined;
+        for (const std::string& l : lines)
+            joined += l + end;
+        return joined;
+    };
+    const Lines cv(std::begin(kWrittenCv), std::end(kWrittenCv));
+    const Lines impedance(std::begin(kWrittenImpedance), std::end(kWrittenImpedance));
+    const auto written = Import(cv);
+    ASSERT_EQ(written->m_iReadOk, 1);
+    ASSERT_EQ(written->m_iPointCount, 4);
+    ASSERT_EQ(Import(impedance)->m_iReadOk, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines lines = c.impedance ? impedance : cv;
+        c.edit(lines, c.impedance ? kImpedanceFirstPoint : kCvFirstPoint);
+        const auto d = ImportBytes(text(lines, c.lineEnd));
+        if (*c.refusal) {
+            EXPECT_EQ(d->m_iReadOk, 0);
+            EXPECT_EQ(Texts(), Lines{ std::string("Not a proper text file.\n") + c.refusal });
+            continue;
+        }
+        EXPECT_TRUE(ui.Boxes().empty());
+        ASSERT_EQ(d->m_iReadOk, 1);
+        ASSERT_EQ(d->m_iPointCount, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(d->m_pX[i], written->m_pX[i]) << i;
+            EXPECT_EQ(d->m_pY[i], written->m_pY[i]) << i;
+        }
+        EXPECT_EQ(d->m_fHighE, 0.5f);
+        EXPECT_EQ(d->m_fSensitivity, 1e-6f);
+    }
+
+    // Units written against a value are read as such; the largest float as printed is taken.
+    Lines units = cv;
+    units[kCvFirstPoint] = "-0.200V, 3.4028235e38A";
+    units[kCvFirstPoint + 1] = "0.001V | -5.156e-10A";
+    const auto read = Import(units);
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ(read->m_iReadOk, 1);
+    EXPECT_EQ(read->m_pX[0], -0.2f);
+    EXPECT_EQ(read->m_pY[0], std::numeric_limits<float>::max());
+    EXPECT_EQ(read->m_pY[1], -5.156e-10f);
 }

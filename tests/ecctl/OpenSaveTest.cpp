@@ -108,7 +108,9 @@ TEST(EcctlOpenSave, CutTextFileAndMissingFile)
     // A file that could not be read makes no document: one line with the reader's box.
     const auto cut = ectest::RunEcctl("open '" + dir + "/cut.txt'");
     EXPECT_EQ(cut.status, 2);
-    EXPECT_EQ(cut.out, "ecctl: '" + dir + "/cut.txt' was not opened: Not a proper text file.\n");
+    EXPECT_EQ(cut.out,
+              "ecctl: '" + dir
+                  + "/cut.txt' was not opened: Not a proper text file. Line 6: the file ends before its data.\n");
 
     const auto missing = ectest::RunEcctl("open '" + dir + "/none.bin'");
     EXPECT_EQ(missing.status, 2);

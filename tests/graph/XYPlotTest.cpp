@@ -119,7 +119,14 @@ TEST(XYTable, ParsesLinesAsTheEditorHoldsThem)
         { "three lines", "1,2\r\n2,4\r\n3,6", { 1, 2, 3 }, { 2, 4, 6 }, 0 },
         { "tab and blank separators", "1\t2\r\n3 4", { 1, 3 }, { 2, 4 }, 0 },
         { "exponents and signs", "1.5e-3, -2e+1", { 0.0015f }, { -20 }, 0 },
-        { "letters are dropped", "a1,b2", { 1 }, { 2 }, 0 },
+        { "blanks around the numbers", " 1 ,\t2 \r", { 1 }, { 2 }, 0 },
+        { "letters in a part", "a1,b2", {}, {}, 1 },
+        { "a slip inside a number", "1,2\r\n2, -1.627r-6", {}, {}, 2 },
+        { "a Fortran exponent", "1D600,2", {}, {}, 1 },
+        { "decimal commas", "0,5;1,2", {}, {}, 1 },
+        { "a third column", "1,2,3", {}, {}, 1 },
+        { "the largest float as printed", "3.4028235e38,-3.4028235e38", { 3.4028235e38f }, { -3.4028235e38f }, 0 },
+        { "beyond a float", "1,3.5e38", {}, {}, 1 },
         { "a final line break", "1,2\r\n", { 1 }, { 2 }, 0 },
         { "an empty line inside", "1,2\r\n\r\n3,4", {}, {}, 2 },
         { "a leading blank and nothing else", " 1 2", {}, {}, 1 },
@@ -142,13 +149,13 @@ TEST(XYTable, ParsesLinesAsTheEditorHoldsThem)
             EXPECT_EQ(line, c.failedLine);
         }
     }
-    // ",1\t2": the comma stands first, so the tab separates ",1" from "2".
+    // ",1\t2": the comma stands first, so the tab separates ",1", no number, from "2".
     std::vector<float> x;
     std::vector<float> y;
     int line = 0;
     std::string text;
-    ASSERT_TRUE(xyfile::ParseTable(",1\t2", x, y, line, text));
-    EXPECT_EQ(x, std::vector<float>{ 1.0f });
+    EXPECT_FALSE(xyfile::ParseTable(",1\t2", x, y, line, text));
+    EXPECT_EQ(text, ",1\t2");
     // The dialog's arrays hold 1024 points.
     std::string many;
     for (int i = 0; i < 1025; ++i)

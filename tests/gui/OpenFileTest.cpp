@@ -175,13 +175,15 @@ TEST(QtOpenFile, ARefusedFileLeavesNoWindowNorRecentEntry)
         const auto recent = [&] { return app->GetRecentFileList()->Entries(); };
         const std::vector<std::string> recentBefore = recent();
 
-        for (const std::string& path : { tabs, commas }) {
+        for (const auto& [path, separator] : { std::pair{ tabs, "\t" }, std::pair{ commas, "," } }) {
             SCOPED_TRACE(path);
             ui.Reset();
             ectest::AnswerFiles(ui, { path });
             app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
             ASSERT_EQ(ui.Boxes().size(), 2u);
-            EXPECT_EQ(ui.Boxes()[0].text, "Not a proper text file.\n" + path);
+            EXPECT_EQ(ui.Boxes()[0].text,
+                      std::string("Not a proper text file.\nLine 1: \"Potential/V") + separator
+                          + "Current/A\" is no date line.\n" + path);
             EXPECT_EQ(ui.Boxes()[1].text, "Open Document: error reading " + path);
             EXPECT_EQ(app->GetDocuments().size(), 1u);
             EXPECT_EQ(window->TabBar()->count(), 1);

@@ -120,6 +120,7 @@ TEST_F(Runner, UncheckedTextsEnd)
           "Error in line 3: eh: 0,5\nParameter should have a decimal point, not a comma." },
         { "v:,5\r\n", "Error in line 1: v:,5\nParameter should have a decimal point, not a comma." },
         { "el: - ,5\r\n", "Error in line 1: el: - ,5\nParameter should have a decimal point, not a comma." },
+        { "disp:a\r\neh:1D600\r\n", "Error in line 2: eh:1D600\nParameter should be a number." },
         { "call:x\r\nsub:x\r\ncall:x\r\nret\r\n",
           "Error in line 3: call:x\nSubroutine calls may not be nested more than 32 deep." },
     };
