@@ -754,18 +754,22 @@ public:
     /// Holds the setup block's parameters that a file brought (fileName) to the bounds of the
     /// technique dialog's fields, as the dialog would check them when typed: a refused value
     /// becomes the one the setup block held before the file (before), where the field takes it,
-    /// else the nearest bound. Says the values held in one box naming each field, the file, the
-    /// value and the value now used. The display values the file brought meet the display
-    /// dialogs' fields in the same box, in both blocks:
+    /// else the nearest bound, and goes where the dialog's OK puts it. Says the values held in one
+    /// box naming each field, the file, the value and the value now used. The display values the
+    /// file brought into the setup block meet the display dialogs' fields in the same box, after
+    /// the parameters, so that their bounds are the held ones:
     /// - the axes' division counts beyond Axis Options' lists: Auto;
     /// - graph switches beyond 0 and 1: on; titles, units, reference electrode and inserted texts
     ///   longer than their fields: their first characters; an inserted text's angle beyond 0..360: 0;
     /// - an electrode area or freeze end that is no number: 1 cm2, 0; a reversed freeze range: turned;
     /// - the segments shown before the first: 1, and in a sweep beyond the data's: the last,
-    ///   reversed: turned; a sweep or pulse technique's channel beyond its list: channel 1;
+    ///   reversed: turned; shown to a segment count that was held: to the held count; a sweep or
+    ///   pulse technique's channel beyond its list: channel 1;
     /// - a plot type beyond a fixed list of Graph Options: the first;
     /// - a peak shape, search range or half peak width beyond Peak Definition's fields: the value
     ///   before, else the nearest bound.
+    /// A value no dialog shows that is no number takes the value before, else 0, unsaid. The data
+    /// block is the caller's: it copies the setup block there where both hold the file.
     /// 1 when every value was taken.
     int HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before);
     /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the

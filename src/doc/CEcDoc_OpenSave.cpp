@@ -186,9 +186,13 @@ int CEcDoc::PresentNewData()
     DropCvFitResult();
     ResetPlotMode();
     CopyDataToSetup();
-    // The parameters that runs and saves take from the file meet their dialog's bounds.
-    if (m_pSetupBeforeFile)
+    // The parameters that runs and saves take from the file meet their dialog's bounds; the data
+    // block, which the listing and the paint read, holds the same values.
+    if (m_pSetupBeforeFile) {
         (void)HoldSetupToDialogBounds(filelists::FileNameOf(g_strCurrentFile), *m_pSetupBeforeFile);
+        CopyParamBlock(m_data, m_setup);
+        m_data.m_strText10 = g_strText10;
+    }
     PrepareDisplayData();
     // An image is data without points.
     const bool image = m_data.m_iImageRows >= 1 || m_data.m_iImageCols >= 1;

@@ -158,17 +158,20 @@ void CopyPair(CParamBlock& block, CParam19F& record, const Pair& pair, bool toRe
     }
 }
 
-// The display values a data file brought (graph and view options kept in the file) held to the
-// fields of the display dialogs that take them, in both blocks, each said in held.
-void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CParam19F::HeldValue>& held)
+// The display values a file or record brought into the setup block (graph and view options kept
+// in the file) held there to the fields of the display dialogs that take them, each said in held.
+// broughtSegments is the segment count as the file gave it, before its dialog's bounds held it.
+void HoldDisplayValues(CEcDoc& doc,
+                       const CParamBlock& before,
+                       float broughtSegments,
+                       std::vector<CParam19F::HeldValue>& held)
 {
-    // A word of both blocks set to now, said with the file's value, the field's message and the
-    // value now shown.
+    CParamBlock& s = doc.m_setup;
+    // A word set to now, said with the file's value, the field's message and the value now shown.
     const auto holdWord =
         [&](int CParamBlock::*word, const char* field, const std::string& message, int now, const std::string& shown) {
-            held.push_back({ field, std::to_string(doc.m_data.*word), message, shown });
-            doc.m_data.*word = now;
-            doc.m_setup.*word = now;
+            held.push_back({ field, std::to_string(s.*word), message, shown });
+            s.*word = now;
         };
     // The axes' division counts, which Axis Options lists as Auto (0) and 1 to 20: a count beyond
     // them is drawn as Auto, in both blocks.
@@ -182,7 +185,7 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
                                                 { &CParamBlock::m_iHeader45, "Y Axis Long Divisions" },
                                                 { &CParamBlock::m_iHeader46, "Y Axis Short Ticks" } };
     for (const Divisions& d : kDivisions) {
-        const int value = doc.m_data.*d.word;
+        const int value = s.*d.word;
         if (value < 0 || value > 20)
             holdWord(d.word, d.field, "Enter an integer between 0 and 20.", 0, "0 (Auto)");
     }
@@ -194,31 +197,30 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
         { &CParamBlock::m_iOption66, "Z Freeze" }, { &CParamBlock::m_iCurrentDensity, "Current Density" }
     };
     for (const Divisions& d : kSwitches) {
-        const int value = doc.m_data.*d.word;
+        const int value = s.*d.word;
         if (value != 0 && value != 1)
             holdWord(d.word, d.field, "Enter 0 (off) or 1 (on).", 1, "1 (on)");
     }
     // The channel shown of two-channel A.C. voltammetry, which Graph Options lists as channel 1,
     // channel 2 and both and stores as none when no entry is shown: a value beyond the list is
     // drawn as channel 1. (The other lists of channels and data keep a value they do not show.)
-    if (doc.m_setup.m_iTechnique == tech::ACV && doc.m_setup.m_iSecondChannel
-        && (doc.m_data.m_iDataChannel < 0 || doc.m_data.m_iDataChannel > 2))
+    if (s.m_iTechnique == tech::ACV && s.m_iSecondChannel && (s.m_iDataChannel < 0 || s.m_iDataChannel > 2))
         holdWord(&CParamBlock::m_iDataChannel, "Data Channel", "Enter an integer between 0 and 2.", 0, "0 (Channel 1)");
     // The axis titles and units and the reference electrode, which Graph Options and the axis
     // dialogs take up to their lengths: a longer text keeps its first characters.
+    // (The reference electrode's setup side is g_strText10.)
     struct Text
     {
-        std::string* data;
-        std::string* setup; ///< null: the text has no setup twin
+        std::string* text;
         const char* field;
         int most;
     };
-    const Text kTexts[] = { { &doc.m_data.m_strText5, &doc.m_setup.m_strText5, "X Title", 60 },
-                            { &doc.m_data.m_strText6, &doc.m_setup.m_strText6, "X Unit", 10 },
-                            { &doc.m_data.m_strText7, &doc.m_setup.m_strText7, "Y Title", 60 },
-                            { &doc.m_data.m_strText8, &doc.m_setup.m_strText8, "Y Unit", 10 },
-                            { &doc.m_data.m_strText10, &g_strText10, "Ref. Electrode", 32 } };
-    const auto holdText = [&held](const char* field, std::string& text, std::string* twin, int most) {
+    const Text kTexts[] = { { &s.m_strText5, "X Title", 60 },
+                            { &s.m_strText6, "X Unit", 10 },
+                            { &s.m_strText7, "Y Title", 60 },
+                            { &s.m_strText8, "Y Unit", 10 },
+                            { &g_strText10, "Ref. Electrode", 32 } };
+    const auto holdText = [&held](const char* field, std::string& text, int most) {
         std::size_t cut = 0;
         int chars = 0;
         for (; cut < text.size(); ++cut)
@@ -230,15 +232,13 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
         held.push_back(
             { field, text, "Enter no more than " + std::to_string(most) + " characters.", "\"" + kept + "\"" });
         text = kept;
-        if (twin)
-            *twin = kept;
     };
     for (const Text& t : kTexts)
-        holdText(t.field, *t.data, t.setup, t.most);
+        holdText(t.field, *t.text, t.most);
     // The texts inserted in the plot, which Insert Text takes up to 100 characters turned by 0 to
     // 360 degrees: the paint turns them by ten times the angle, so a larger one is 0.
     for (int k = 0; k < std::clamp(doc.m_iInsTextCount, 0, CEcDoc::kMaxInsText); ++k) {
-        holdText("Text", doc.m_strInsText[k], nullptr, 100);
+        holdText("Text", doc.m_strInsText[k], 100);
         if (doc.m_iInsTextAttr[k] >= 0 && doc.m_iInsTextAttr[k] <= 360)
             continue;
         held.push_back(
@@ -262,37 +262,32 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
                                            { &CParamBlock::m_fY2Min, "Z Freeze From", 0.0f },
                                            { &CParamBlock::m_fY2Max, "Z Freeze To", 0.0f } };
     for (const Number& n : kNumbers) {
-        const float value = doc.m_data.*n.value;
+        const float value = s.*n.value;
         if (std::isfinite(value))
             continue;
         held.push_back({ n.field, plat::ShortestText(value), "Enter a number.", plat::ShortestText(n.now) });
-        doc.m_data.*n.value = n.now;
-        doc.m_setup.*n.value = n.now;
+        s.*n.value = n.now;
     }
     static constexpr const char* kRanges[] = { "X Freeze", "Y Freeze" };
     for (int axis = 0; axis < 2; ++axis) {
         float CParamBlock::*from = axis == 0 ? &CParamBlock::m_fXMin : &CParamBlock::m_fYMin;
         float CParamBlock::*to = axis == 0 ? &CParamBlock::m_fXMax : &CParamBlock::m_fYMax;
-        if (!(doc.m_data.*from > doc.m_data.*to))
+        if (!(s.*from > s.*to))
             continue;
         held.push_back({ kRanges[axis],
-                         plat::ShortestText(doc.m_data.*from) + " to " + plat::ShortestText(doc.m_data.*to),
+                         plat::ShortestText(s.*from) + " to " + plat::ShortestText(s.*to),
                          "Enter the lower end first.",
-                         plat::ShortestText(doc.m_data.*to) + " to " + plat::ShortestText(doc.m_data.*from) });
-        std::swap(doc.m_data.*from, doc.m_data.*to);
-        doc.m_setup.*from = doc.m_data.*from;
-        doc.m_setup.*to = doc.m_data.*to;
+                         plat::ShortestText(s.*to) + " to " + plat::ShortestText(s.*from) });
+        std::swap(s.*from, s.*to);
     }
     // The plot type, where Graph Options lists the technique's plot types: one beyond the list
     // draws none of them and shows no entry, so it becomes the first.
-    if (const int listed = doc.ListedPlotTypes();
-        listed > 0 && (doc.m_data.m_iPlotData < 0 || doc.m_data.m_iPlotData >= listed)) {
+    if (const int listed = doc.ListedPlotTypes(); listed > 0 && (s.m_iPlotData < 0 || s.m_iPlotData >= listed)) {
         held.push_back({ "Plot Type",
-                         std::to_string(doc.m_data.m_iPlotData),
+                         std::to_string(s.m_iPlotData),
                          "Enter an integer between 0 and " + std::to_string(listed - 1) + ".",
                          "0" });
-        doc.m_data.m_iPlotData = 0;
-        doc.m_setup.m_iPlotData = 0;
+        s.m_iPlotData = 0;
         doc.m_iPlotType = 0;
         doc.m_iPlotType2 = 0;
         doc.m_iPeakPlotType = 0;
@@ -301,18 +296,17 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
     // half peak widths within their fields (the time-based dialog's in seconds). A value beyond
     // them finds no peak or cannot be kept by OK; it becomes the one in force before, where the
     // field takes it, else the nearest bound.
-    if (doc.m_data.m_iPeakShape < 0 || doc.m_data.m_iPeakShape > 2) {
+    if (s.m_iPeakShape < 0 || s.m_iPeakShape > 2) {
         const int now = before.m_iPeakShape >= 0 && before.m_iPeakShape <= 2 ? before.m_iPeakShape : 0;
         static constexpr const char* kShapes[] = { "Gaussian", "Diffusive", "Sigmoidal" };
         held.push_back({ "Peak Shape",
-                         std::to_string(doc.m_data.m_iPeakShape),
+                         std::to_string(s.m_iPeakShape),
                          "Choose Gaussian, Diffusive or Sigmoidal.",
                          std::to_string(now) + " (" + kShapes[now] + ")" });
-        doc.m_data.m_iPeakShape = now;
-        doc.m_setup.m_iPeakShape = now;
+        s.m_iPeakShape = now;
     }
-    const bool timePeaks = tech::IsTimeBasedDetection(doc.m_setup.m_iTechnique)
-        && !(doc.m_setup.m_iTechnique == tech::TPA && doc.m_setup.m_fIncrE != 0.0f);
+    const bool timePeaks =
+        tech::IsTimeBasedDetection(s.m_iTechnique) && !(s.m_iTechnique == tech::TPA && s.m_fIncrE != 0.0f);
     struct Width
     {
         float CParamBlock::*value;
@@ -328,7 +322,7 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
     for (const Width& w : kWidths) {
         if (!w.value)
             continue;
-        const float value = doc.m_data.*w.value;
+        const float value = s.*w.value;
         if (value >= w.lo && value <= w.hi)
             continue;
         const float earlier = before.*w.value;
@@ -338,23 +332,27 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
               plat::ShortestText(value),
               "Enter a number between " + plat::ShortestText(w.lo) + " and " + plat::ShortestText(w.hi) + ".",
               plat::ShortestText(now) });
-        doc.m_data.*w.value = now;
-        doc.m_setup.*w.value = now;
+        s.*w.value = now;
     }
     // The segments shown, which the sweep techniques' dialogs take from 1 and keep within the
     // data's and in order (a linear sweep of one channel shows its only one): a segment beyond
     // them is the first or the last, and segments given reversed are turned, here where it is
-    // said rather than refused or changed by the dialog's OK.
-    const int technique = doc.m_setup.m_iTechnique;
+    // said rather than refused or changed by the dialog's OK. The data's segments are the count
+    // as held; segments shown to the count the file gave (a record or text file derives them
+    // from it) follow the held count.
+    const int technique = s.m_iTechnique;
     if (technique == tech::CV || technique == tech::SCV || technique == tech::LSV || technique == tech::TAFEL) {
         static constexpr Divisions kSegments[] = { { &CParamBlock::m_iSegmentFrom, "Segments" },
                                                    { &CParamBlock::m_iSegmentTo, "Segments To" } };
-        const bool extra = doc.m_setup.m_iSecondChannel || doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq;
+        const bool extra = s.m_iSecondChannel || s.m_iAux || s.m_iQcmFreq;
         const int last = technique == tech::LSV && !extra
             ? 1
-            : std::max(1, plat::ToIntChecked(doc.m_setup.m_fSegments, std::numeric_limits<int>::max()));
+            : std::max(1, plat::ToIntChecked(s.m_fSegments, std::numeric_limits<int>::max()));
+        if (std::memcmp(&broughtSegments, &s.m_fSegments, sizeof(float)) != 0
+            && s.m_iSegmentTo == plat::ToIntChecked(broughtSegments))
+            s.m_iSegmentTo = last;
         for (const Divisions& d : kSegments) {
-            const int value = doc.m_data.*d.word;
+            const int value = s.*d.word;
             if (value >= 1 && value <= last)
                 continue;
             const int now = value < 1 ? 1 : last;
@@ -364,15 +362,15 @@ void HoldDisplayValues(CEcDoc& doc, const CParamBlock& before, std::vector<CPara
                      now,
                      std::to_string(now));
         }
-        if (doc.m_data.m_iSegmentFrom > doc.m_data.m_iSegmentTo) {
-            const int from = doc.m_data.m_iSegmentFrom;
-            const int to = doc.m_data.m_iSegmentTo;
+        if (s.m_iSegmentFrom > s.m_iSegmentTo) {
+            const int from = s.m_iSegmentFrom;
+            const int to = s.m_iSegmentTo;
             held.push_back({ "Segments",
                              std::to_string(from) + " to " + std::to_string(to),
                              "Enter the first segment first.",
                              std::to_string(to) + " to " + std::to_string(from) });
-            doc.m_data.m_iSegmentFrom = doc.m_setup.m_iSegmentFrom = to;
-            doc.m_data.m_iSegmentTo = doc.m_setup.m_iSegmentTo = from;
+            s.m_iSegmentFrom = to;
+            s.m_iSegmentTo = from;
         }
     }
 }
@@ -460,26 +458,55 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
     CParam19F earlier = record;
     for (const Pair& pair : kExchanged)
         CopyPair(const_cast<CParamBlock&>(before), earlier, pair, true);
+    if (record.m_iTechnique == tech::SISECM) {
+        earlier.m_fCycles = before.m_fSegments;
+        earlier.m_fSampleInterval = before.m_fSampleInterval2;
+    }
     std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier);
-    HoldDisplayValues(*this, before, held);
-    if (held.empty())
-        return 1;
-    // The pairs whose record member the bounds changed go back into the setup block; the others
-    // stay as the file gave them.
+
+    // The members the bounds changed go back into the setup block where Setup > Parameters' OK
+    // puts them, before the display values are held, so that the segments shown are bounded by
+    // the held segment count; the others stay as the file gave them.
+    const auto changed = [&record, &file](const RecordField& r) {
+        for (int i = 0; i < r.count; ++i) {
+            const bool same = r.kind == RecordFieldKind::Int
+                ? r.Ints(record)[i] == r.Ints(file)[i]
+                : std::memcmp(&r.Floats(record)[i], &r.Floats(file)[i], 4) == 0;
+            if (!same)
+                return true;
+        }
+        return false;
+    };
+    const float broughtSegments = m_setup.m_fSegments;
     for (const Pair& pair : kExchanged) {
         std::string name = pair.record;
         if (const auto open = name.find('['); open != std::string::npos)
             name.erase(open);
-        const RecordField* r = FindRecordField(name);
-        if (!r)
-            continue;
-        bool changed = false;
-        for (int i = 0; i < r->count && !changed; ++i)
-            changed = r->kind == RecordFieldKind::Int ? r->Ints(record)[i] != r->Ints(file)[i]
-                                                      : std::memcmp(&r->Floats(record)[i], &r->Floats(file)[i], 4) != 0;
-        if (changed)
+        if (const RecordField* r = FindRecordField(name); r && changed(*r))
             CopyPair(m_setup, record, pair, false);
     }
+    if (m_setup.m_iTechnique == tech::SISECM) {
+        if (const RecordField* r = FindRecordField("m_fCycles"); r && changed(*r))
+            m_setup.m_fSegments = record.m_fCycles;
+        if (const RecordField* r = FindRecordField("m_fSampleInterval"); r && changed(*r))
+            m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
+    }
+    HoldDisplayValues(*this, before, broughtSegments, held);
+
+    // A value that no field of the technique's dialogs shows is no number only in a damaged file
+    // or record: it takes the value in force before, else 0, as a held field would, unsaid, since
+    // nothing shows it.
+    for (const ParamField& f : ParamBlockFields()) {
+        if (f.kind != ParamKind::Float || f.presence == ParamPresence::DataOnly)
+            continue;
+        for (int i = 0; i < f.count; ++i) {
+            float& value = f.Floats(m_setup)[i];
+            if (std::isnan(value))
+                value = std::isnan(f.Floats(before)[i]) ? 0.0f : f.Floats(before)[i];
+        }
+    }
+    if (held.empty())
+        return 1;
     std::string text;
     for (const CParam19F::HeldValue& h : held) {
         text += text.empty() ? "" : "\n\n";

@@ -47,6 +47,23 @@ double Nearest(double v, const plat::FieldBounds& b)
     return std::clamp(b.kind == plat::FieldBounds::Kind::Integer ? std::trunc(v) : v, lo, hi);
 }
 
+// The name a field goes by: its label, or, for an edit beside the button that names it, the
+// button's.
+std::string FieldName(const plat::Dialog& dialog, int id)
+{
+    const auto& controls = dialog.Controls();
+    const int at = dialog.IndexOf(id);
+    if (at < 0)
+        return std::to_string(id);
+    const plat::Control& c = controls[static_cast<std::size_t>(at)];
+    std::string name = plat::DialogDriver::NormalizeLabel(c.label);
+    if (name.empty() && c.besideOf != plat::kIdStatic) {
+        if (const int beside = dialog.IndexOf(c.besideOf); beside >= 0)
+            name = plat::DialogDriver::NormalizeLabel(controls[static_cast<std::size_t>(beside)].label);
+    }
+    return name.empty() ? std::to_string(id) : name;
+}
+
 class Holder : public techedit::BoundsCheck
 {
 public:
@@ -91,10 +108,7 @@ public:
                 }
             }
             CParam19F::HeldValue h;
-            const int at = dialog.IndexOf(m.id);
-            h.field = at >= 0
-                ? plat::DialogDriver::NormalizeLabel(dialog.Controls()[static_cast<std::size_t>(at)].label)
-                : std::to_string(m.id);
+            h.field = FieldName(dialog, m.id);
             h.message = m.bounds.Message();
             for (const RecordField& f : RecordFields()) {
                 for (int i = 0; i < f.count; ++i) {

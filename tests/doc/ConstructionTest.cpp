@@ -223,6 +223,7 @@ TEST_F(Construction, RetrievesTheLastRunWithSaveRetrieveOn)
     header.m_fScanRate = 0.1f;
     header.m_fSampleInterval = 0.001f;
     header.m_fSensitivity = 1e-6f;
+    header.m_fSegments = 1.0f; // the segment a linear sweep's record carries, which it shows
     plat::BinaryWriter out;
     retrieve::WriteHeader(header, out);
     for (const float v : { 0.1f, 1e-6f, 0.2f, 2e-6f })
@@ -236,5 +237,5 @@ TEST_F(Construction, RetrievesTheLastRunWithSaveRetrieveOn)
     EXPECT_EQ(doc.m_data.m_iPointCount, 2);
     EXPECT_EQ(doc.m_data.m_iRunYear, 2024);
     EXPECT_EQ(doc.m_iDataSaved, 0);
-    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
 }

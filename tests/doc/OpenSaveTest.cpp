@@ -255,6 +255,29 @@ TEST_F(OpenSave, SavedFileLoadsBackIntoBothBlocks)
     EXPECT_FLOAT_EQ(other.m_pRawY[49], 5e-5f);
 }
 
+// A surface interrogation file's substrate segment count, which its dialog shows from the field
+// its run reads: a count the dialog refuses is held there, in both blocks.
+TEST_F(OpenSave, HeldSurfaceInterrogationSegmentsAreThoseItsRunReads)
+{
+    CEcDoc probe;
+    probe.m_setup.m_iInstrumentModel = 2220;
+    Run(probe, tech::SISECM, 40);
+    probe.m_setup.m_fSegments = 500.0f;
+    const std::string path = dir + "/si.bin";
+    ASSERT_EQ(SaveTo(probe, path), 1);
+
+    CEcDoc other;
+    other.m_setup.m_iInstrumentModel = 2220;
+    other.m_setup.m_fSegments = 3.0f;
+    ui.Reset();
+    ASSERT_TRUE(other.OnOpenDocument(path));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "Segments in si.bin is 500.\nEnter an integer between 1 and 100.\nSegments is set to 3.");
+    EXPECT_EQ(other.m_setup.m_fSegments, 3.0f);
+    EXPECT_EQ(other.m_data.m_fSegments, 3.0f);
+}
+
 // The box is the same whether the file did not open or its writes failed; the log says why.
 TEST_F(OpenSave, SaveWithoutDialogThatCannotWriteKeepsTheDataUnsaved)
 {

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 using ectest::DocFileFixture;
@@ -243,5 +248,70 @@ TEST_F(Retrieve, RecordOfAnSecmImageBecomesItsImage)
         EXPECT_EQ(back.m_data.m_iImageRows, 2);
         EXPECT_EQ(back.m_secmImage, d.m_secmImage);
         EXPECT_EQ(back.m_secmImage2, d.m_secmImage2);
+    }
+}
+
+// A record's values beyond their dialog's fields are held in both blocks: each is said under the
+// name its dialog shows it by (an edit beside the button that names it takes the button's), the
+// segments shown, which the record derives from its segment count, follow the held count, and a
+// value no dialog shows is a number after.
+TEST_F(Retrieve, HeldValuesAreNamedAndBoundTheValuesAfterThem)
+{
+    struct Case
+    {
+        const char* what;
+        int model;
+        int technique;
+        void (*set)(CParamBlock& b);
+        std::vector<std::pair<const char*, const char*>> said; ///< field, and what follows " in FILE"
+        void (*check)(const CParamBlock& data);
+    };
+    const Case cases[] = {
+        { "an approach curve's stop levels, whose edits stand beside their buttons",
+          2220,
+          24,
+          [](CParamBlock& b) {
+              b.m_fMaxIncr = 1.0f;
+              b.m_fIncrTime = 0.01f;
+              b.m_fQuietTime = 2.0f;
+              b.m_fEndCurrentRatio = -1.0339758e-25f;
+              b.m_fEndCurrentLevel = 0.5f;
+              b.m_fScanRate = std::numeric_limits<float>::quiet_NaN();
+          },
+          { { "Ratio (%)", " is -1.0339758e-25.\nEnter a number between 1 and 1000.\nRatio (%) is set to 1." },
+            { "Absolute (A)", " is 0.5.\nEnter a number between 0 and 0.01.\nAbsolute (A) is set to 0." } },
+          [](const CParamBlock& d) {
+              EXPECT_GE(d.m_fEndCurrentRatio, 1.0f);
+              EXPECT_LE(d.m_fEndCurrentLevel, 0.01f);
+              EXPECT_FALSE(std::isnan(d.m_fScanRate));
+          } },
+        { "a segment count below 1, which the segments shown were derived from",
+          1960,
+          0,
+          [](CParamBlock& b) { b.m_fSegments = -5.0f; },
+          { { "Sweep Segments", " is -5.\nEnter an integer between 1 and 65535.\nSweep Segments is set to 2." } },
+          [](const CParamBlock& d) {
+              EXPECT_EQ(d.m_fSegments, 2.0f);
+              EXPECT_EQ(d.m_iSegmentFrom, 1);
+              EXPECT_EQ(d.m_iSegmentTo, 2);
+              EXPECT_EQ(d.m_iWindowLast, 4);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        CParamBlock header = RunHeader();
+        c.set(header);
+        WriteRecord(header, c.technique, { 0.1f, 1.0f, 0.2f, 2.0f, 0.3f, 3.0f, 0.4f, 4.0f });
+        CEcDoc d;
+        d.m_setup.m_iInstrumentModel = c.model;
+        d.OnRetrieve();
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        const std::string file = " in " + std::filesystem::path(plat::BasePath() + ".tmp").filename().string();
+        std::string expected;
+        for (const auto& [field, rest] : c.said)
+            expected += (expected.empty() ? "" : "\n\n") + std::string(field) + file + rest;
+        EXPECT_EQ(ui.Boxes()[0].text, expected);
+        c.check(d.m_data);
     }
 }

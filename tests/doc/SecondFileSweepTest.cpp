@@ -3,9 +3,11 @@
 // present data's parameters never reach its presentation.
 #include "app/CEcApp.h"
 #include "datafile/CExpData.h"
+#include "datafile/ContainerBlockCopy.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/headlessrun.h"
 #include "platform/HeadlessShell.h"
 #include "platform/cmdids.h"
 #include "platform/print.h"
@@ -51,6 +53,13 @@ void TwoSegments(CExpData& d)
     d.m_fSegments = 2.0f;
     d.m_iSegmentFrom = 2;
     d.m_iSegmentTo = 2;
+}
+
+// The same, at a rate a Tafel plot sweeps.
+void SlowTwoSegments(CExpData& d)
+{
+    TwoSegments(d);
+    d.m_fScanRate = 0.001f;
 }
 
 void OneSweep(CExpData& d)
@@ -108,6 +117,7 @@ void ChargedBothWays(CExpData& d)
 
 void TimeAtFrequencyPerArea(CExpData& d)
 {
+    d.m_fSampleInterval = 1.0f;
     d.m_fFrequency = 1000.0f;
     d.m_iCurrentDensity = 1;
     d.m_fElectrodeArea = 0.3f;
@@ -157,9 +167,9 @@ const SweepFile kFiles[] = {
     { "linear sweep", tech::LSV, 0, 1, OneSweep },
     { "cyclic voltammetry per area", tech::CV, 0, 1, [](CExpData& d) { TwoSegments(d); PerArea(d); } },
     { "linear sweep per area", tech::LSV, 0, 1, [](CExpData& d) { OneSweep(d); PerArea(d); } },
-    { "Tafel plot per area, log i", tech::TAFEL, 0, 1, [](CExpData& d) { TwoSegments(d); PerArea(d); } },
+    { "Tafel plot per area, log i", tech::TAFEL, 0, 1, [](CExpData& d) { SlowTwoSegments(d); PerArea(d); } },
     { "staircase, second segment", tech::SCV, 0, 1, TwoSegments },
-    { "Tafel plot, log i", tech::TAFEL, 0, 1, TwoSegments },
+    { "Tafel plot, log i", tech::TAFEL, 0, 1, SlowTwoSegments },
     { "chronoamperometry, Cottrell plot with the reverse step", tech::CA, 1, 1, DoubleStep },
     { "chronocoulometry, Anson plot with the reverse step", tech::CC, 1, 1, DoubleStep },
     { "differential pulse per area", tech::DPV, 0, 1, PerArea },
@@ -191,16 +201,21 @@ const SweepFile kFiles[] = {
     { "displacement transducer, voltage", tech::LVDT, 1, 2, NoParams },
     { "Fourier-transform A.C., per period", tech::FTACV, 1, 1, EightPerPeriod },
     { "Fourier-transform A.C., first harmonic per period", tech::FTACV, 4, 1, EightPerPeriod },
-    { "constant-current probe control, distance", tech::ZCCC, 1, 2, NoParams },
+    { "constant-current probe control, distance", tech::ZCCC, 1, 2, [](CExpData& d) { d.m_fSampleInterval2 = 0.02f; } },
     { "charge-discharge, dE/dt", tech::GCD, 1, 1, [](CExpData& d) { d.m_fSampleInterval = 0.04f; } },
-    { "potentiostatic titration, channel 2", tech::PITT, 1, 2, NoParams, 1 },
+    { "potentiostatic titration, channel 2", tech::PITT, 1, 2, [](CExpData& d) { d.m_fSampleInterval = 0.1f; }, 1 },
 };
 // clang-format on
 
-// The file of a row: kPoints points of x rising and y columns of their own shapes.
+// The file of a row: its technique's default parameters, which its dialogs take, as a run's file
+// carries them (so that the open holds none of them), and kPoints points of x rising and y
+// columns of their own shapes.
 std::string WriteSweepFile(const std::string& dir, const SweepFile& f, int index)
 {
+    CEcDoc defaults;
+    engine::SetDocumentTechnique(defaults, f.technique, 0, 0);
     return ectest::WriteDataFile(dir, "file" + std::to_string(index) + ".bin", [&](CExpData& d) {
+        CopyBlockToContainer(defaults.m_setup, d);
         d.m_iTechnique = f.technique;
         d.m_iPointCount = kPoints;
         d.m_iWindowLast = kPoints;
@@ -364,7 +379,10 @@ TEST_F(SecondFileSweep, PrintedPagesAreThoseOfTheFilesPrintedAlone)
     for (std::size_t r = 0; r < std::size(kFiles); ++r) {
         SCOPED_TRACE(kFiles[r].what);
         paths.push_back(WriteSweepFile(home.Path(), kFiles[r], static_cast<int>(r)));
+        ui.Reset();
         ASSERT_TRUE(alone->OnOpenDocument(paths.back()));
+        // The page alone shows the file's values: the open holds none.
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
         printer.Reset();
         ASSERT_TRUE(shell.Command(plat::kCmdFilePrint));
         ASSERT_EQ(printer.PageCount(), 1);

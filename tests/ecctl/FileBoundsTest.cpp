@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,8 @@ struct FileCase
     float lo; ///< the saved value lies within lo..hi
     float hi;
     std::function<void(const CExpData&)> check = nullptr; ///< with saved null: checks the saved file
+    const char* listed = nullptr;                         ///< a line of the file's listing, as ecctl list gives it
+    const char* painted = nullptr;                        ///< a text the view draws in its column of parameters
 };
 
 TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
@@ -52,7 +55,10 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           " is 3e+38.\nEnter a number between 0 and 100000.\nQuiet Time (sec) is set to 2.",
           &CExpData::m_fQuietTime,
           2.0f,
-          2.0f },
+          2.0f,
+          nullptr,
+          "Quiet Time (sec) = 2",
+          "Quiet Time (s) = 2" },
         { "a negative quiet time",
           [](CExpData& d) { d.m_fQuietTime = -5.0f; },
           " is -5.\nEnter a number between 0 and 100000.\nQuiet Time (sec) is set to 2.",
@@ -117,6 +123,23 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           0.0f,
           0.0f,
           [](const CExpData& s) { EXPECT_EQ(s.m_iSegmentFrom, 1); } },
+        { "a segment count below 1, held, which bounds the segments shown: both measured segments stay shown",
+          [](CExpData& d) {
+              d.m_fHighE = -0.475f;
+              d.m_fSegments = -5.0f;
+              d.m_iSegmentTo = 2;
+          },
+          " is -5.\nEnter an integer between 1 and 65535.\nSweep Segments is set to 2.",
+          nullptr,
+          0.0f,
+          0.0f,
+          [](const CExpData& s) {
+              EXPECT_EQ(s.m_fSegments, 2.0f);
+              EXPECT_EQ(s.m_iSegmentFrom, 1);
+              EXPECT_EQ(s.m_iSegmentTo, 2);
+          },
+          "Segment = 2",
+          "Segment = 2" },
         { "a last segment beyond the data's, which Graph Options' OK would cut",
           [](CExpData& d) {
               d.m_fSegments = 2.0f;
@@ -237,15 +260,31 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
         const std::string text = out["boxes"][0]["text"];
         EXPECT_EQ(text.find(name + c.said), text.find(" in ") + 4) << text;
 
+        // Each row brings one value beyond its field: no other value is held after it.
+        EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
+
         CExpData saved;
         saved.m_strPathName = dir + "/out.bin";
         ASSERT_EQ(saved.ReadFile(), 1);
         if (!c.saved) {
             c.check(saved);
-            continue;
+        } else {
+            const float v = saved.*c.saved;
+            EXPECT_TRUE(v >= c.lo && v <= c.hi) << v;
         }
-        const float v = saved.*c.saved;
-        EXPECT_TRUE(v >= c.lo && v <= c.hi) << v;
+
+        // The listing and the view, which read the data block, show the held value.
+        if (c.listed) {
+            const ectest::CommandResult list = ectest::RunEcctl("list " + data);
+            EXPECT_NE(list.out.find(std::string("\n") + c.listed + "\r\n"), std::string::npos) << list.out;
+        }
+        if (c.painted) {
+            const ectest::CommandResult paint =
+                ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecrender render '" + data + "' --texts 2>/dev/null");
+            ASSERT_EQ(paint.status, 0) << paint.out;
+            const nlohmann::json drawn = nlohmann::json::parse(paint.out, nullptr, false)["drawn"];
+            EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), c.painted) != drawn.end()) << paint.out;
+        }
     }
 }
 
