@@ -973,8 +973,9 @@ public:
     /// Reads secm.cfg (the fixed path, else the program folder's) into the positioner state.
     void ReadProbeSettings();
     /// Writes the positioner state: create nonzero to the fixed path (else the folder's), 0 over
-    /// the file last read.
-    void WriteProbeSettings(int create);
+    /// the file last read. 1 when the file was written whole; 0 when it was not (no file read
+    /// to write over, or a write that failed), plat::LastFileError() saying why.
+    int WriteProbeSettings(int create);
     /// Reads X, Y, Z with 134, stores their words and positions and sends 137 when one moved by
     /// more than 0.1 um from its stored words.
     void CheckStepperPositions();
