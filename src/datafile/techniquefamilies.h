@@ -98,6 +98,13 @@ constexpr bool IsTimeBasedDetection(int t)
     return t == IT || t == DPA || t == TPA || t == DDPA || t == IPAD;
 }
 
+/// The square-wave generator and surface patterned conditioning: their runs drive the electrodes
+/// and store no data point.
+constexpr bool StoresNoData(int t)
+{
+    return t == SWG || t == SPC;
+}
+
 /// The probe curves of the scanning electrochemical microscope: approach and scan curves.
 constexpr bool IsProbeCurve(int t)
 {

@@ -95,6 +95,11 @@ public:
     /// Nonzero when the data arrays exist (they are missing only after a failed allocation).
     int HasDataArrays() const { return m_pRawX != nullptr; }
 
+    /// True when the present data hold what File > Open reads back from a data file: a point, or
+    /// a probe image. A run that stored neither (the square-wave generator, a run stopped before
+    /// its first point) gives no data file.
+    bool HoldsDataPoints() const;
+
     /// The point count of this document's data arrays, fixed at construction.
     int GetDataLength() const { return m_iDataLength; }
 
@@ -700,7 +705,8 @@ private:
     plat::Placement SequencePlacement(const std::string& path) const;
     /// Saves the present run as B + number + ".bin" (and ".txt" with "Save Text File As Well");
     /// a file that cannot be written there goes to the runs folder, else to the temporary folder,
-    /// its text beside it. Returns where the data file went.
+    /// its text beside it. Returns where the data file went; a run that stored no point
+    /// (HoldsDataPoints) writes nothing and gives no file, which the log says.
     SavedFile SaveSequenceRun(const std::string& base, int number);
     /// After a run of a sequence that did not complete: when it failed after the driver had
     /// taken its points (m_iRunsTaken moved on from takenBefore) and the sequence saves, saves it
@@ -735,6 +741,7 @@ public:
     /// holds; never over a file. A folder that cannot take it gives way to the runs folder, then
     /// to the temporary folder (engine::WriteWhereItCan), and one "Warning" box names the file,
     /// why it could not be written and where the data went (an "Error" box when nowhere).
+    /// Present data that hold no point (HoldsDataPoints) write no file, which the log says.
     /// 1 when a file was written.
     int AutoSaveData();
 
@@ -970,8 +977,9 @@ public:
     /// Reads secm.cfg (the fixed path, else the program folder's) into the positioner state.
     void ReadProbeSettings();
     /// Writes the positioner state: create nonzero to the fixed path (else the folder's), 0 over
-    /// the file last read.
-    void WriteProbeSettings(int create);
+    /// the file last read. 1 when the file was written whole; 0 when it was not (no file read
+    /// to write over, or a write that failed), plat::LastFileError() saying why.
+    int WriteProbeSettings(int create);
     /// Reads X, Y, Z with 134, stores their words and positions and sends 137 when one moved by
     /// more than 0.1 um from its stored words.
     void CheckStepperPositions();

@@ -429,6 +429,12 @@ std::unique_ptr<CExpData> CEcDoc::MakeSaveContainer()
     return file;
 }
 
+bool CEcDoc::HoldsDataPoints() const
+{
+    const CParamBlock& s = m_setup;
+    return s.m_iPointCount > 0 || (s.m_iTechnique == tech::SECM && s.m_iImageRows > 0 && s.m_iImageCols > 0);
+}
+
 int CEcDoc::SaveDataFile(plat::Placement placement)
 {
     const std::unique_ptr<CExpData> file = MakeSaveContainer();
@@ -503,6 +509,14 @@ void CEcDoc::OnFileSave()
 {
     if (m_iRunning || g_iEditorMode)
         return;
+    // Present data without a point give no data file that File > Open would read: Save As is
+    // disabled then, and its shortcut says why.
+    if (!HoldsDataPoints()) {
+        plat::ShowAppMessage("The present data hold no data point: there is nothing to save.",
+                             plat::MsgButtons::Ok,
+                             plat::MsgIcon::Warning);
+        return;
+    }
     m_iSaveMode = 0;
     const std::string before = m_strTitle;
     const int saved = SaveDataFile();

@@ -568,6 +568,11 @@ int CEcDoc::AutoSaveData()
 {
     m_iSaveMode = 1;
     const std::string asked = m_strAutoSavePath;
+    // A file without a point would not open again: none is written.
+    if (!HoldsDataPoints()) {
+        plat::Log(plat::LogLevel::Warning, "%s was not written: the run stored no data point", asked.c_str());
+        return 0;
+    }
     const int showErrors = m_iShowErrors;
     m_iShowErrors = 0;
     const SavedFile saved =

@@ -127,6 +127,13 @@ plat::Placement CEcDoc::SequencePlacement(const std::string& path) const
 SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
 {
     const std::string path = RunFilePath(base, number, ".bin");
+    // A run that stored no point gives no file, which would not open again.
+    if (!HoldsDataPoints()) {
+        plat::Log(plat::LogLevel::Warning, "%s was not written: the run stored no data point", path.c_str());
+        SavedFile none;
+        none.asked = path;
+        return none;
+    }
     m_iSaveMode = 1;
     const SavedFile saved =
         engine::SaveDataWhereItCan(*this, path, filelists::FileNameOf(path), SequencePlacement(path));

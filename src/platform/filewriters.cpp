@@ -223,7 +223,9 @@ bool OutputFile::Failed(const char* what, const std::string& path, int err)
     if (!m_failed) {
         m_failed = true;
         m_errorText = std::strerror(err);
-        Fail(what, path, err);
+        // A name too long is said as a write of the target, whichever step met it: the temporary
+        // and its rename are the writer's own affair.
+        Fail(err == ENAMETOOLONG ? "write" : what, path, err);
     }
     return false;
 }
@@ -255,7 +257,12 @@ bool OutputFile::Open(const std::string& path, Placement placement)
     // earlier writer of the target left there when it was killed goes first.
     const std::size_t slash = m_target.rfind('/');
     m_folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : m_target.substr(0, slash));
-    const std::string prefix = TemporaryPrefix(slash == std::string::npos ? m_target : m_target.substr(slash + 1));
+    const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    // A name longer than the folder takes is refused before a byte is written.
+    const long nameMax = ::pathconf(m_folder.c_str(), _PC_NAME_MAX);
+    if (nameMax > 0 && name.size() > static_cast<std::size_t>(nameMax))
+        return Failed("write", m_target, ENAMETOOLONG);
+    const std::string prefix = TemporaryPrefix(name);
     RemoveStaleTemporaries(m_folder, prefix);
     // A failure names the target, the file the caller asked for.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {

@@ -508,9 +508,12 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         { "retrieve record",
           Place::Run,
           [](KeepValues& k, CEcDoc&) { k(g_iSaveRetrieve) = Another(g_iSaveRetrieve, 1, 0); } },
-        { "auto data save", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iAutoSave) = Another(g_iAutoSave, 1, 0); } },
+        // A run that measures: one without a point writes no data file.
+        { "auto data save",
+          Place::Measure,
+          [](KeepValues& k, CEcDoc&) { k(g_iAutoSave) = Another(g_iAutoSave, 1, 0); } },
         { "text file as well",
-          Place::Run,
+          Place::Measure,
           [](KeepValues& k, CEcDoc&) { k(g_iSaveTextToo) = Another(g_iSaveTextToo, 1, 0); } },
         // The settings the dialogs and boxes open with.
         { "data folder",

@@ -165,8 +165,12 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
 
 TEST_F(ChannelRetrieve, SetOfARefusedRecordIsSavedAsAFileThatReadsBack)
 {
-    // A technique outside the model's, or outside every table: the set keeps the one it had, so
-    // that storing it writes a data file this model opens again.
+    // A technique outside the model's, or outside every table: the set keeps the one it had, and
+    // its points, so that storing it writes a data file this model opens again.
+    CChannelStore& kept = doc->m_channelStore[2];
+    kept.m_iCount1 = 2;
+    kept.m_fX = { 0.1f, 0.2f };
+    kept.m_fY = { 1e-6f, 2e-6f };
     for (const int refused : { static_cast<int>(tech::SECM), 99 }) {
         ChannelRecord(refused, 3).WriteTo(ChannelPath(3));
         doc->RetrieveChannelFiles();
@@ -369,6 +373,9 @@ TEST_F(ChannelRetrieve, StoredChannelIsSavedUnderItsChannelNameWhenAutoSaveIsOn)
     ch.m_iRunDate[3] = 4;
     ch.m_iRunDate[4] = 5;
     ch.m_iRunDate[5] = 6;
+    ch.m_iCount1 = 2;
+    ch.m_fX = { 0.1f, 0.2f };
+    ch.m_fY = { 1e-6f, 2e-6f };
     GiveSimulationFit(*doc);
 
     g_iAutoSave = 0;

@@ -430,6 +430,22 @@ TEST_F(OpenSave, CancelledSaveAsLeavesTheDataUnsavedAndWritesNoTextFile)
     EXPECT_EQ(g_strDataFolder, dir);
 }
 
+// Present data without a point (a new document, a run that stored none) would give a file that
+// File > Open refuses: File > Save and Save As write none and say why.
+TEST_F(OpenSave, DataWithoutAPointAreNotSaved)
+{
+    Run(*doc, 35, 0);
+    for (const int command : { 57603, 57604 }) {
+        SCOPED_TRACE(command);
+        ui.Reset();
+        Choose(dir + "/empty.bin");
+        doc->OnCmdMsg(command);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, "The present data hold no data point: there is nothing to save.");
+        EXPECT_TRUE(std::filesystem::is_empty(dir));
+    }
+}
+
 TEST_F(OpenSave, SaveAsOfADataFileWritesTheFileChosen)
 {
     Run(*doc, 0, 10);

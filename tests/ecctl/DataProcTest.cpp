@@ -74,11 +74,18 @@ TEST(EcctlDataProc, AppliesACommandAsTheDocumentDoes)
     EXPECT_EQ(avg["boxes"][0]["text"], lsv + ": different type of experiment.");
     EXPECT_EQ(avg["history"]["setup"]["m_iProcSignalAvrg"], 1);
 
-    // A refused entry cancels the dialog with the framework's message; a bad name is bad input.
-    const auto refused = DataProc(present + " smooth --set 'FT Cutoff (1/s or 1/V)=0'");
+    // A refused entry cancels the dialog with the framework's message: bad input, which processes
+    // nothing and saves nothing as if it had; so is a bad name.
+    std::string err;
+    const auto cancelled = ectest::RunEcctlApart(
+        "", "dataproc " + present + " smooth --set 'FT Cutoff (1/s or 1/V)=0' " + dir + "/refused.bin", err);
+    EXPECT_EQ(cancelled.status, 2) << cancelled.out;
+    EXPECT_EQ(err, "ecctl: dataproc: the dialog refused a value: Enter a number between 1e-005 and 10000.\n");
+    const auto refused = nlohmann::json::parse(cancelled.out, nullptr, false);
     EXPECT_EQ(refused["dialog"], "cancel");
     ASSERT_FALSE(refused["boxes"].empty());
     EXPECT_EQ(refused["boxes"][0]["text"], "Enter a number between 1e-005 and 10000.");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/refused.bin"));
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " smooth --set 'No Such Box=1'").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " average").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " twist").status, 2);

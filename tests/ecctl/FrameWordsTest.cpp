@@ -48,6 +48,8 @@ struct FrameWordsCase
     std::vector<StartWord> start = {};
     /// The codes looked at.
     std::set<int> codes = { 0, 6, 8, 9, 121, 122, 123, 126 };
+    /// The exit status: 1 for a run that ended before its first point.
+    int status = 0;
 };
 
 const std::string kResistor = "--cell resistor --r 100000 --speed 10";
@@ -371,7 +373,12 @@ const std::vector<FrameWordsCase>& FrameWordsCases()
           "secm scan --port 1 --set m_iProbeMode=2,m_fXDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=0,"
           "m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8",
           { 1, 1, 6 },
-          Joined(Joined(SetUpFrames("0,6", 9), { "0:R", "8:T", "121:0", "122:0,0,0", "6:F" }), EndOfRunFrames()) },
+          Joined(Joined(SetUpFrames("0,6", 9), { "0:R", "8:T", "121:0", "122:0,0,0", "6:F" }), EndOfRunFrames()),
+          {},
+          { 0, 6, 8, 9, 121, 122, 123, 126 },
+          // The probe finds a conductor where the settings assume an insulator and the scan ends
+          // with no point.
+          1 },
         { "ZProbeControl",
           InstrumentOptions(kProbe),
           "secm zccc --port 1 --set m_fCurrent=1e-9,m_fMaxIncr=0.1,m_fSampleInterval2=0.1,m_fRunTime=5,m_fQuietTime=0,"
@@ -447,7 +454,7 @@ TEST_P(EcctlFrameWordsSlow, WordsComeFromTheRunsSettings)
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     std::string err;
     const auto run = ectest::RunEcctlApart("", WithFolder(c.args, home.Path()), err);
-    EXPECT_EQ(run.status, 0) << run.out << err;
+    EXPECT_EQ(run.status, c.status) << run.out << err;
     ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
 
     std::vector<std::string> sent;
@@ -585,8 +592,8 @@ TEST(EcctlCountWordsSlow, CountsBeyondTheirWordAreRefused)
           "run --port 1 --tech imp --set 'HighFreq=1000,LowFreq=100,Amplitude=0.01,QuietTime=0,ImpMode=1,"
           "ImpCycles[4]=256' --stop-after 1500",
           "",
-          0,
-          "",
+          1,
+          "ecctl: the IMP run was stopped before its first point: no data file was written",
           53,
           -1,
           2,

@@ -36,6 +36,7 @@ struct OpeningCase
     const char* command;      ///< the arguments of ecctl, or of ecrender when they start with "ecrender "
     const char* boxes;        ///< the JSON pointer of the box list; "" when they go to stderr
     const std::string& first; ///< how the opening's box begins
+    int status = 0;           ///< the exit status
 };
 
 const OpeningCase kOpeningCases[] = {
@@ -49,8 +50,8 @@ const OpeningCase kOpeningCases[] = {
     { "overlay {long} {long}", "/boxes", kTruncated },
     { "dialog --graphics options --file {long} --script ok", "/boxes", kTruncated },
     { "macro {dir}/m.txt --doc {long}", "/boxes", kTruncated },
-    // The long voltammogram's High E lies beyond the dialogs' bounds, which CV Simulate refuses.
-    { "sim doc {cut}", "/boxes", kCut },
+    // The cut voltammogram's mechanism is one that CV Simulate refuses: the simulation did not run.
+    { "sim doc {cut}", "/boxes", kCut, 1 },
     { "fit cv-prepare {cut} --mech {dir}/mech.json", "/boxes", kCut },
     { "fit cv-doc {long} --script cancel", "/boxes", kTruncated },
     { "present {long}", "", kTruncated },
@@ -84,7 +85,7 @@ TEST(EcctlOpening, EveryCommandReportsTheBoxesOfTheOpening)
         const ectest::CommandResult run = line.rfind("ecrender ", 0) == 0
             ? ectest::RunCommand(std::string(EC_BIN_DIR) + "/" + line + " 2>&1")
             : ectest::RunEcctlApart("", line, err);
-        EXPECT_EQ(run.status, 0) << run.out << err;
+        EXPECT_EQ(run.status, c.status) << run.out << err;
         // A file read only in part is said on stderr once, whatever else reads it.
         if (&c.first == &kTruncated) {
             const std::string said = ": '" + dir

@@ -204,19 +204,22 @@ TEST(EcctlRun, SilentInstrumentIsAFailedRun)
     EXPECT_TRUE(out["file"].is_null());
 }
 
-// QCM: a technique without an acquisition method.
+// QCM: a technique without an acquisition method. Its run ends with no point: no data file, and
+// a run that did not measure.
 TEST(EcctlRun, EndOfRunAfterAnEmptyMethod)
 {
     ectest::TempHome home;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string file = home.Path() + "/qcm.bin";
-    const auto run = ectest::RunEcctl("run --port 1 --tech QCM --set m_fFinalE=0.5 --out '" + file + "'");
-    ASSERT_EQ(run.status, 0) << run.out;
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "run --port 1 --tech QCM --set m_fFinalE=0.5 --out '" + file + "'", err);
+    ASSERT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(err, "ecctl: the QCM run measured no point: no data file was written\n");
     const auto out = Parse(run);
     EXPECT_EQ(out["m_strTitle"], "Run Unsaved");
-    EXPECT_EQ(out["file"], file);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(out["file"].is_null());
+    EXPECT_FALSE(std::filesystem::exists(file));
     const std::vector<int> endOfRun = { 1, 0, 3, 4, 11, 39, 11, 46, 8, 123, 47, 145 };
     ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     const auto codes = FrameCodes(vi);
@@ -257,8 +260,9 @@ TEST(EcctlRun, StopReachesTheRunningDocument)
     ectest::TempHome home;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const auto run = ectest::RunEcctl("run --port 1 --tech QCM --set m_fFinalE=0.5 --stop-after 0");
-    ASSERT_EQ(run.status, 0) << run.out;
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "run --port 1 --tech QCM --set m_fFinalE=0.5 --stop-after 0", err);
+    ASSERT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(Parse(run)["m_iRunStopped"], 1);
 }
 

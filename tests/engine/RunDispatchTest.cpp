@@ -30,7 +30,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -206,17 +205,15 @@ TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
     const auto codes = FrameCodes(vi);
     ASSERT_GE(codes.size(), kEndOfRun.size());
     EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(kEndOfRun.size()), codes.end()), kEndOfRun);
-    // The results are the present data, saved at once under the run's date, time and technique.
+    // The results are the present data. Without a point they give no data file under the automatic
+    // name, which File > Open would refuse: the automatic save writes nothing.
     EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
     EXPECT_EQ(doc->m_setup.m_iPointCount, 0);
     EXPECT_EQ(doc->m_setup.m_iSourceExperiment, 1);
     EXPECT_EQ(doc->m_data.m_fFinalE, 0.5f);
     EXPECT_EQ(doc->m_data.m_fHighE, 0.5f);
-    EXPECT_EQ(doc->m_iDataSaved, 1);
-    const auto files = runtest::SavedDataFiles();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{8}_\d{6}_QCM\.bin)"))) << files[0];
-    EXPECT_EQ(std::filesystem::path(doc->m_strAutoSavePath).filename().string(), files[0]);
+    EXPECT_EQ(doc->m_iDataSaved, 0);
+    EXPECT_TRUE(runtest::SavedDataFiles().empty());
     EXPECT_EQ(doc->m_strAutoSavePath, doc->AutoSavePath());
     RemoveSavedFiles();
 }
@@ -782,7 +779,8 @@ TEST_F(RunDispatch, AnAutomaticSaveThatItsFolderRefusesGoesWhereItCan)
             doc.m_pRawX[i] = 0.1f * i;
             doc.m_pRawY[i] = 1e-6f * i;
         }
-        // As a run leaves them: unsaved, the automatic name asked for.
+        // As a run leaves them: three points, unsaved, the automatic name asked for.
+        doc.m_setup.m_iPointCount = 3;
         doc.m_iDataSaved = 0;
         const std::string asked = plain + "/20260103_140509_CV.bin";
         doc.m_strAutoSavePath = asked;

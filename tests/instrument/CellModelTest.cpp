@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using ecinst::CellParams;
 using ecinst::MakeCell;
@@ -50,16 +51,38 @@ TEST(CellModel, RcStepResponse)
     EXPECT_EQ(cell.Current(e, false), 0.0);
 }
 
-TEST(CellModel, RefusesUnknownNamesAndBadParameters)
+// A cell that cannot be made names its parameter out of range by its option; a concentration of
+// 0 is no such parameter (a form absent from the bulk; both absent, a blank).
+TEST(CellModel, RefusalNamesTheParameterOutOfRange)
 {
-    CellParams p;
-    EXPECT_FALSE(MakeCell("randles", p));
-    p.r = 0;
-    EXPECT_FALSE(MakeCell("resistor", p));
-    p.r = 100;
-    p.c = -1;
-    EXPECT_FALSE(MakeCell("rc", p));
-    p.c = 1e-6;
-    p.ocp = NAN;
-    EXPECT_FALSE(MakeCell("ocp", p));
+    struct Case
+    {
+        const char* what;
+        const char* cell;
+        std::function<void(CellParams&)> set;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "an unknown name", "randles", [](CellParams&) {}, "unknown cell \"randles\" (resistor, rc, ocp or redox)" },
+        { "a resistor of 0 ohms", "resistor", [](CellParams& p) { p.r = 0; }, "--r 0 is out of range (ohms above 0)" },
+        { "a negative capacitance", "rc", [](CellParams& p) { p.c = -1; }, "--c -1 is out of range (farads above 0)" },
+        { "an open circuit of no number",
+          "ocp",
+          [](CellParams& p) { p.ocp = NAN; },
+          "--ocp nan is out of range (volts)" },
+        { "five electrons", "redox", [](CellParams& p) { p.n = 5; }, "--n 5 is out of range (1 to 4 electrons)" },
+        { "a negative concentration",
+          "redox",
+          [](CellParams& p) { p.concR = -1; },
+          "--conc-r -1 is out of range (mM from 0 up)" },
+        { "the oxidised form alone", "redox", [](CellParams& p) { p.concR = 0, p.concO = 1; }, "" },
+        { "a blank", "redox", [](CellParams& p) { p.concR = 0, p.concO = 0; }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CellParams p;
+        c.set(p);
+        EXPECT_EQ(ecinst::CellRefusal(c.cell, p), c.refusal);
+        EXPECT_EQ(MakeCell(c.cell, p) != nullptr, *c.refusal == 0);
+    }
 }

@@ -299,4 +299,11 @@ TEST(EcInstrument, LinkFileAndRefusals)
     EXPECT_EQ(ectest::RunInstrumentToEnd({ "--cell", "randles" }), 2);
     EXPECT_EQ(ectest::RunInstrumentToEnd({ "--r", "-5" }), 2);
     EXPECT_EQ(ectest::RunInstrumentToEnd({ "--accept", "7,300" }), 2);
+
+    // A concentration out of range is named; 0 of both forms is a blank, and the instrument starts.
+    const VirtualInstrument refused({ "--cell", "redox", "--conc-r", "-1" }, 0);
+    EXPECT_FALSE(refused.Started());
+    EXPECT_EQ(refused.Stderr(), "ecinstrument: --conc-r -1 is out of range (mM from 0 up)\n");
+    const VirtualInstrument blank({ "--cell", "redox", "--conc-r", "0", "--conc-o", "0" }, 0);
+    EXPECT_TRUE(blank.Started()) << blank.Stderr();
 }

@@ -178,3 +178,28 @@ TEST(RedoxCell, ImpedanceIsTheRandlesCircuitAtItsPotential)
     EXPECT_TRUE(std::isfinite(std::abs(cell.Impedance(0.0))));
     EXPECT_GT(std::abs(cell.Impedance(0.0)), 1e9);
 }
+
+// A blank (neither form in the bulk, as a detection-limit study measures it): a sweep carries no
+// faradaic current, under current control the current charges the double layer, and the
+// impedance is Rs before the double layer alone.
+TEST(RedoxCell, BlankCarriesNoFaradaicCurrent)
+{
+    ecinst::CellParams p;
+    p.concR = 0;
+    p.concO = 0;
+    ecinst::RedoxCell cell(p);
+    const Trace tr = Sweep(cell, 0.0, 0.5, 0.0, 0.1, 0.001);
+    for (double i : tr.i)
+        ASSERT_EQ(i, 0.0);
+    EXPECT_TRUE(std::isfinite(cell.RestPotential()));
+
+    cell.Advance(1.0, 0.2, true);
+    const double w = 2 * M_PI * 100.0;
+    const std::complex<double> layer = p.rs + 1.0 / std::complex<double>(0, w * 3.5e-6 * p.area);
+    EXPECT_NEAR(std::abs(cell.Impedance(100.0) - layer), 0.0, 1e-9 * std::abs(layer));
+
+    const double e1 = cell.DriveCurrent(1.0, 1e-9);
+    const double e2 = cell.DriveCurrent(1.0, 1e-9);
+    EXPECT_TRUE(std::isfinite(e1));
+    EXPECT_NEAR(e2 - e1, 1e-9 * 1.0 / (3.5e-6 * p.area), 1e-9);
+}

@@ -204,8 +204,13 @@ int ecctl::RunDataProc(const Args& args)
     for (const char* key : { "m_iPointCount", "m_iWindowFirst", "m_iWindowLast", "display" })
         report[std::string("m_data.") + key] = shown[key];
     report["modes"] = { { "m_iBaselineMode", doc->m_iBaselineMode }, { "m_iModifyMode", doc->m_iModifyMode } };
+    // A dialog that refused a value was cancelled: nothing was processed, and nothing is saved as
+    // if it had been. That is bad input, as a value Setup > Parameters refuses.
+    const bool refused = result == plat::kIdCancel;
     bool saved = true;
-    if (!out.empty()) {
+    if (refused && !out.empty()) {
+        report["saved"] = nullptr;
+    } else if (!out.empty()) {
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = out;
         saved = doc->SaveDataFile() != 0;
@@ -215,5 +220,9 @@ int ecctl::RunDataProc(const Args& args)
     }
     plat::SetUi(nullptr);
     ecctl::Print(report);
+    if (refused) {
+        ecctl::SayFailed("dataproc: the dialog refused a value", ui);
+        return 2;
+    }
     return saved ? 0 : 1;
 }

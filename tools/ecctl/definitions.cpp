@@ -241,9 +241,14 @@ int Combine(const ecctl::Args& args, plat::ScriptedUi& ui)
         return 2;
     }
     if (out != written) {
+        // The combined file under the base name is the tool's own step: when it cannot become
+        // the output, it goes, and the reason names the output asked for.
         std::filesystem::rename(written, out, ec);
-        if (ec)
-            return ecctl::Fail("cannot move '" + written + "' to '" + out + "': " + ec.message());
+        if (ec) {
+            std::error_code removed;
+            std::filesystem::remove(written, removed);
+            return ecctl::Fail("cannot write '" + out + "': " + ec.message());
+        }
     }
     nlohmann::ordered_json json;
     json["file"] = out;

@@ -5,6 +5,7 @@
 // data file are printed.
 #include "commands.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniquefamilies.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "docjson.h"
@@ -15,6 +16,7 @@
 #include "rundoc.h"
 #include "technique/CParam19F.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,13 +115,25 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     // data save after run" is on. A failed run that measured is saved as well; a file that cannot
     // be written gives way to the runs folder, then to the temporary folder, and when none can be
     // written the points go into the output.
+    // A run that stored no point writes no data file, which would not open again.
     SavedFile saved;
     const bool measured = doc->m_setup.m_iPointCount > 0 || doc->m_setup.m_iPointCount2 > 0;
-    const bool taken = ok || measured;
+    const bool taken = (ok || measured) && doc->HoldsDataPoints();
     // A failed run says why, also one that measured first; one that a signal stopped after it
     // measured is said as stopped.
     if (!ok && (!measured || ecctl::StopSignal() == 0))
         run.SayRunFailed();
+    // A run that ended with no point is said: the square-wave generator's did its work, any
+    // other's did not.
+    const int technique = doc->m_setup.m_iTechnique;
+    const bool empty = ok && !taken;
+    if (empty)
+        std::fprintf(stderr,
+                     "ecctl: the %s run %s: no data file was written\n",
+                     doc->m_setup.m_strTechAbbr.c_str(),
+                     tech::StoresNoData(technique) ? "stores no data point"
+                         : doc->m_iRunStopped      ? "was stopped before its first point"
+                                                   : "measured no point");
     if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved)
         saved.file = doc->m_strAutoSavePath;
     else if (taken)
@@ -143,5 +157,7 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     else
         out["file"] = nullptr;
     ecctl::Print(out);
+    if (empty)
+        return tech::StoresNoData(technique) ? 0 : kRunFailed;
     return ok && saved.WrittenWhereAsked() ? 0 : kRunFailed;
 }

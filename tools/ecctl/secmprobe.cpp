@@ -11,14 +11,18 @@
 #include "link/comport.h"
 #include "macro/macrofile.h"
 #include "params.h"
+#include "platform/files.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "positionertable.h"
 #include "rundoc.h"
 #include "secm/positionerstate.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +46,44 @@ Table SettingsTable()
     AddArray(t, "g_iStepperWordLo", g_iStepperWordLo, 3);
     AddArray(t, "g_iStepperWordHi", g_iStepperWordHi, 3);
     return t;
+}
+
+/// The rows of the positioner state that the probe settings file keeps: the values a write
+/// stores and a read gives back.
+Table RecordTable()
+{
+    static constexpr std::string_view kKept[] = { "g_fInchCalClicks",  "g_fPiezoRange",    "g_nInchPhase",
+                                                  "g_nInchClickCount", "g_nInchCounter",   "g_dStepperZero",
+                                                  "g_dStepperPos",     "g_iStepperWordLo", "g_iStepperWordHi" };
+    Table kept;
+    for (const auto& row : SettingsTable()) {
+        const std::string_view base = std::string_view(row.first).substr(0, row.first.find('['));
+        if (std::ranges::find(kKept, base) != std::end(kKept))
+            kept.push_back(row);
+    }
+    return kept;
+}
+
+/// Refuses a --state value of the positioner state that the probe settings file does not keep
+/// (a piezo position, the motor type): a write would print it as written and store nothing.
+bool OnlyRecordValues(const std::vector<std::string>& lists, std::string& error)
+{
+    const Table all = SettingsTable();
+    const Table kept = RecordTable();
+    const auto has = [](const Table& t, const std::string& name) {
+        return std::ranges::find(t, name, &Table::value_type::first) != t.end();
+    };
+    for (const std::string& list : lists) {
+        if (!ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string&) {
+                if (has(all, name) && !has(kept, name)) {
+                    error = "--state " + name + ": the probe settings file does not keep this value";
+                    return false;
+                }
+                return true;
+            }))
+            return false;
+    }
+    return true;
 }
 
 bool HasError(const plat::ScriptedUi& ui)
@@ -182,12 +224,14 @@ int ProbeSettings(const ecctl::Args& args)
         plat::SetUi(nullptr);
         return ecctl::Fail(probesettings::Refusal() + "; the positions in use are kept");
     }
-    if (!ApplyState(table, state, error)) {
+    if (!OnlyRecordValues(state, error) || !ApplyState(table, state, error)) {
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
-    if (write)
-        doc->WriteProbeSettings(create ? 1 : 0);
+    // A write that stored nothing is said: the values printed would not be in the file.
+    const bool notWritten = write && !doc->WriteProbeSettings(create ? 1 : 0);
+    if (notWritten)
+        ecctl::SayNotWritten(plat::LastFileError());
     nlohmann::ordered_json out;
     out["paths"] = { doc->m_strSecmCfgPathAlt, doc->m_strSecmCfgPath };
     const nlohmann::json values = MembersJson(table);
@@ -196,7 +240,7 @@ int ProbeSettings(const ecctl::Args& args)
     out["boxes"] = ecctl::BoxesJson(ui);
     plat::SetUi(nullptr);
     ecctl::PrintOrdered(out);
-    return 0;
+    return notWritten ? 1 : 0;
 }
 
 int StepperCheck(const ecctl::Args& args)

@@ -205,9 +205,17 @@ int ecctl::SecmRunCommand(const Args& args)
 
     SavedFile saved;
     const bool measured = doc.m_setup.m_iPointCount > 0 || (technique == tech::SECM && doc.m_setup.m_iImageRows > 0);
-    const bool taken = !outFile.empty() && (ok || measured);
+    // A run that stored no point writes no data file, which would not open again, and says so.
+    const bool taken = !outFile.empty() && (ok || measured) && doc.HoldsDataPoints();
     if (!ok && (!measured || ecctl::StopSignal() == 0))
         run.SayRunFailed();
+    const bool empty = ok && !doc.HoldsDataPoints();
+    if (empty)
+        std::fprintf(stderr,
+                     "ecctl: the %s run %s%s\n",
+                     doc.m_setup.m_strTechAbbr.c_str(),
+                     doc.m_iRunStopped ? "was stopped before its first point" : "measured no point",
+                     outFile.empty() ? "" : ": no data file was written");
     if (taken)
         saved = ecctl::SaveRun(doc, outFile);
     bool csvWritten = false;
@@ -239,5 +247,5 @@ int ecctl::SecmRunCommand(const Args& args)
         out["csv"] = csvWritten ? nlohmann::json(csvFile) : nlohmann::json();
     ecctl::Print(out);
     const bool filesOk = (outFile.empty() || saved.file == outFile) && (csvFile.empty() || csvWritten);
-    return ok && filesOk ? 0 : kRunFailed;
+    return ok && filesOk && !empty ? 0 : kRunFailed;
 }

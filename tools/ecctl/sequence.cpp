@@ -5,6 +5,7 @@
 // trigger. The runs made, the files written, the prompts and the boxes shown are printed.
 #include "commands.h"
 #include "control/CMplexer.h"
+#include "datafile/techniquefamilies.h"
 #include "doc/CEcDoc.h"
 #include "doc/docerrors.h"
 #include "ecctl.h"
@@ -244,6 +245,16 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
         notWritten = notWritten || text == CEcDoc::ErrorText(kDocErrCannotWrite);
     }
     failed = failed || !instrumentFailure.empty() || notWritten;
+    // Runs that stored no point wrote no data file: said, and for a technique that measures, the
+    // sequence did not do its work.
+    const int technique = doc.m_setup.m_iTechnique;
+    const bool empty = doc.m_iRunsTaken != takenBefore && !doc.HoldsDataPoints() && !doc.m_iRunFailed;
+    if (empty)
+        std::fprintf(stderr,
+                     "ecctl: the %s runs %s: no data file was written for them\n",
+                     doc.m_setup.m_strTechAbbr.c_str(),
+                     tech::StoresNoData(technique) ? "store no data point" : "measured no point");
+    failed = failed || (empty && !tech::StoresNoData(technique));
     // Why a run failed or the instrument did not answer; a data file that went elsewhere is said
     // below, a signal at the end.
     if (ecctl::StopSignal() == 0 && !instrumentFailure.empty())

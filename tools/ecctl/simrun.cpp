@@ -374,12 +374,23 @@ int RunSimDoc(const Args& args)
         { "m_iSourceSimulation", doc->m_data.m_iSourceSimulation },
         { "present", DocumentJson(*doc) },
     };
-    // A run that the engine refused (its box shown, the present data kept) writes nothing.
-    if (requested && !simulated) {
+    // A simulation that did not run writes nothing: one its checks refused (their boxes shown),
+    // one the engine refused, and data CV Simulate makes nothing of. The approach curve of probe
+    // curve data is made at once, without the engine, and becomes the present data as a run's
+    // result does.
+    const bool made = requested ? simulated != 0 : doc->m_strTitle == "Sim Unsaved";
+    if (!made) {
         plat::SetUi(nullptr);
         result["written"] = nullptr;
         Print(result);
-        SayFailed("the simulation did not run", ui);
+        if (!requested && ui.Boxes().empty() && technique == tech::IMP)
+            SayFailed("the simulation did not run: CV Simulate does not simulate A.C. impedance data", ui);
+        else if (!requested && ui.Boxes().empty() && tech::IsProbeCurve(technique))
+            SayFailed("the simulation did not run: the approach curve's parameters were not given (ecctl pac "
+                      "computes the curve)",
+                      ui);
+        else
+            SayFailed("the simulation did not run", ui);
         return 1;
     }
     const std::string failed = SaveAndDraw(*doc, out, png, result);

@@ -703,7 +703,7 @@ int main(int argc, char** argv)
         return 2;
     auto cell = MakeCell(opt.cell, opt.params);
     if (!cell) {
-        std::fprintf(stderr, "ecinstrument: unknown cell \"%s\" or a parameter out of range\n", opt.cell.c_str());
+        std::fprintf(stderr, "ecinstrument: %s\n", CellRefusal(opt.cell, opt.params).c_str());
         return 2;
     }
 

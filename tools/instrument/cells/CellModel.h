@@ -84,7 +84,11 @@ public:
     }
 };
 
-/// "resistor", "rc", "ocp" or "redox"; nullptr for any other name or a parameter out of reason.
+/// Why the cell of this name cannot be made: its first parameter out of range, by its option and
+/// value ("--conc-r -1 is out of range (mM from 0 up)"), or an unknown name; empty when it can.
+std::string CellRefusal(const std::string& name, const CellParams& params);
+/// "resistor", "rc", "ocp" or "redox"; nullptr for any other name or a parameter out of range
+/// (CellRefusal says which).
 std::unique_ptr<CellModel> MakeCell(const std::string& name, const CellParams& params);
 
 } // namespace ecinst

@@ -41,6 +41,14 @@ double Logistic(double x)
     return 1.0 / (1.0 + std::exp(x));
 }
 
+// The charge-transfer resistance at E0 over 2; a blank (no form in the bulk) has no faradaic
+// branch, which the impedance then leaves open.
+double ChargeTransfer(double nf, const CellParams& p)
+{
+    const double conc = (p.concR + p.concO) * kMolPerCm3PerMilliMolar;
+    return conc > 0 ? 1.0 / (nf * p.n * kFaraday * p.area * kRateConstant * conc) : HUGE_VAL;
+}
+
 } // namespace
 
 RedoxCell::RedoxCell(const CellParams& p)
@@ -49,7 +57,7 @@ RedoxCell::RedoxCell(const CellParams& p)
     , m_e0(p.e0)
     , m_rs(p.rs)
     , m_doubleLayer(kDoubleLayerPerCm2 * p.area)
-    , m_transfer(1.0 / (m_nf * p.n * kFaraday * p.area * kRateConstant * (p.concR + p.concO) * kMolPerCm3PerMilliMolar))
+    , m_transfer(ChargeTransfer(m_nf, p))
     , m_concR(p.concR * kMolPerCm3PerMilliMolar)
     , m_concO(p.concO * kMolPerCm3PerMilliMolar)
 { }

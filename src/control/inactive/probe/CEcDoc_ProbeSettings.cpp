@@ -12,6 +12,7 @@
 #include "platform/numtext.h"
 #include "secm/positionerstate.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -224,19 +225,27 @@ void CEcDoc::ReadProbeSettings()
     g_strProbeSettingsRead = path;
 }
 
-void CEcDoc::WriteProbeSettings(int create)
+int CEcDoc::WriteProbeSettings(int create)
 {
     File file;
+    std::string path;
     if (create) {
-        file.reset(plat::OpenStreamToWrite(m_strSecmCfgPathAlt, "wb"));
-        if (!file)
-            file.reset(plat::OpenStreamToWrite(m_strSecmCfgPath, "wb"));
+        path = m_strSecmCfgPathAlt;
+        file.reset(plat::OpenStreamToWrite(path, "wb"));
+        if (!file) {
+            path = m_strSecmCfgPath;
+            file.reset(plat::OpenStreamToWrite(path, "wb"));
+        }
     } else if (!g_strProbeSettingsRead.empty()) {
         // Over the file last read, in place: bytes beyond the 252 written stay.
-        file.reset(plat::OpenStreamToWrite(g_strProbeSettingsRead, "r+b"));
+        path = g_strProbeSettingsRead;
+        file.reset(plat::OpenStreamToWrite(path, "r+b"));
+    } else {
+        plat::NoteFileFailure("write", m_strSecmCfgPathAlt, "no probe settings file was read to write over");
+        return 0;
     }
     if (!file)
-        return;
+        return 0;
     plat::BinaryWriter out;
     out.WriteI32(g_iProbeSettingsId);
     for (const Field& field : Fields()) {
@@ -258,7 +267,13 @@ void CEcDoc::WriteProbeSettings(int create)
             },
             field);
     }
-    (void)std::fwrite(out.Data(), 1, out.Size(), file.get());
+    const bool written = std::fwrite(out.Data(), 1, out.Size(), file.get()) == out.Size();
+    const int err = errno;
+    if (std::fclose(file.release()) != 0 || !written) {
+        plat::NoteFileFailure("write", path, std::strerror(written ? errno : err));
+        return 0;
+    }
+    return 1;
 }
 
 // ---- Stepper position check ----------------------------------------------------------------------
