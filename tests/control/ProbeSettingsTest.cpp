@@ -1,12 +1,15 @@
 // The probe settings file secm.cfg and the stepper position check: the file of the start values
 // byte for byte, a round trip of changed values, the files refused whole (another identifier or
-// length, calibrations the probe dialog refuses, a folder), and the check against the virtual
+// length, calibrations the probe dialog refuses, a folder), a write that fails leaving the earlier
+// file whole, and the check against the virtual
 // stage with its 137 and its faults.
 #include "control/StageFixture.h"
 #include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
 #include "platform/basepath.h"
+#include "platform/files.h"
 #include "secm/positionerstate.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
@@ -87,6 +90,36 @@ TEST_F(ProbeSettings, WritesTheStartValuesAndReadsChangedOnesBack)
     const std::string bytes = Slurp(path);
     EXPECT_EQ(static_cast<unsigned char>(bytes[232]), 0xFF); // X high 65535
     EXPECT_EQ(static_cast<unsigned char>(bytes[236]), 0x41); // Y low 40001
+}
+
+// A write that fails halfway (here: files of this process may not grow past 100 bytes) leaves
+// the earlier file whole, the bytes kept beyond the written ones included, and says so.
+TEST_F(ProbeSettings, AWriteThatFailsLeavesTheEarlierFile)
+{
+    CEcDoc doc;
+    const std::string& path = doc.m_strSecmCfgPathAlt;
+    ASSERT_EQ(doc.WriteProbeSettings(1), 1);
+    {
+        std::ofstream tail(path, std::ios::binary | std::ios::app);
+        tail << "kept tail";
+    }
+    doc.ReadProbeSettings();
+    const std::string before = Slurp(path);
+    ASSERT_EQ(before.size(), 252u + 9u);
+    g_dStepperPos[0] = 12345.5;
+    {
+        ectest::FileSizeLimit limit(100);
+        EXPECT_EQ(doc.WriteProbeSettings(0), 0);
+        EXPECT_EQ(doc.WriteProbeSettings(1), 0);
+    }
+    EXPECT_EQ(Slurp(path), before);
+    EXPECT_NE(plat::LastFileError().find("secm.cfg"), std::string::npos) << plat::LastFileError();
+    // Written in full, the tail stays behind the new values.
+    ASSERT_EQ(doc.WriteProbeSettings(0), 1);
+    const std::string after = Slurp(path);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(252), "kept tail");
+    EXPECT_NE(after.substr(0, 252), before.substr(0, 252));
 }
 
 /// The start file with a value put at offset.

@@ -227,25 +227,6 @@ void CEcDoc::ReadProbeSettings()
 
 int CEcDoc::WriteProbeSettings(int create)
 {
-    File file;
-    std::string path;
-    if (create) {
-        path = m_strSecmCfgPathAlt;
-        file.reset(plat::OpenStreamToWrite(path, "wb"));
-        if (!file) {
-            path = m_strSecmCfgPath;
-            file.reset(plat::OpenStreamToWrite(path, "wb"));
-        }
-    } else if (!g_strProbeSettingsRead.empty()) {
-        // Over the file last read, in place: bytes beyond the 252 written stay.
-        path = g_strProbeSettingsRead;
-        file.reset(plat::OpenStreamToWrite(path, "r+b"));
-    } else {
-        plat::NoteFileFailure("write", m_strSecmCfgPathAlt, "no probe settings file was read to write over");
-        return 0;
-    }
-    if (!file)
-        return 0;
     plat::BinaryWriter out;
     out.WriteI32(g_iProbeSettingsId);
     for (const Field& field : Fields()) {
@@ -267,13 +248,27 @@ int CEcDoc::WriteProbeSettings(int create)
             },
             field);
     }
-    const bool written = std::fwrite(out.Data(), 1, out.Size(), file.get()) == out.Size();
-    const int err = errno;
-    if (std::fclose(file.release()) != 0 || !written) {
-        plat::NoteFileFailure("write", path, std::strerror(written ? errno : err));
+    // Every write replaces the file whole through a temporary beside it, so that a write that
+    // fails (a full disk, a signal) leaves the earlier file as it was.
+    if (create) {
+        if (plat::WriteFileAtomic(m_strSecmCfgPathAlt, out.Data(), out.Size()))
+            return 1;
+        // LastFileError() says why the folder path failed too.
+        return plat::WriteFileAtomic(m_strSecmCfgPath, out.Data(), out.Size()) ? 1 : 0;
+    }
+    if (g_strProbeSettingsRead.empty()) {
+        plat::NoteFileFailure("write", m_strSecmCfgPathAlt, "no probe settings file was read to write over");
         return 0;
     }
-    return 1;
+    // Over the file last read: its bytes beyond the ones written stay as they are.
+    const std::string& path = g_strProbeSettingsRead;
+    std::vector<std::uint8_t> bytes;
+    if (!plat::ReadFileBytes(path, bytes))
+        return 0;
+    if (bytes.size() < out.Size())
+        bytes.resize(out.Size());
+    std::memcpy(bytes.data(), out.Data(), out.Size());
+    return plat::WriteFileAtomic(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 // ---- Stepper position check ----------------------------------------------------------------------
