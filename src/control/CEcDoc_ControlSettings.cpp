@@ -183,6 +183,7 @@ void CEcDoc::OnStrippingMode()
         s.m_iPointCount = 0;
         m_strTitle = "Empty";
         m_readCut = CutRead();
+        m_strXFromText.clear();
     }
     SetTechniqueNames(s);
 }

@@ -268,6 +268,9 @@ public:
     /// the file whose cut read the data are (a document's save gives it), which a write never
     /// replaces, as that would lose the points that were not read.
     CutRead m_cut;
+    /// Writing: asked by SaveAs with the chosen path before it writes a data file; 0 writes
+    /// nothing (SaveAs then returns 0). None asks nothing.
+    std::function<int(const std::string&)> m_confirmDataFile;
     /// "'F.bin' was read cut to the data length of 128K: 131071 of its 16777216 points were read
     /// (16384K reads them all)".
     static std::string CutReadText(const CutRead& cut);

@@ -90,6 +90,10 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
         // cannot be written.
         // The question about the binary data file is asked only where one is written.
         const bool text = type == std::string_view("txt") || type == std::string_view("csv");
+        // The caller's word on a data file of these data (one that would not reopen with the x
+        // values they hold) comes first: No writes nothing, and no question about an earlier file.
+        if (!text && m_confirmDataFile && !m_confirmDataFile(chosen))
+            return 0;
         if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
             continue;
         if (!text && Exists(chosen)

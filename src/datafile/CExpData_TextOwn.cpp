@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using textformat::Contains;
@@ -329,14 +330,14 @@ bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<st
     return false;
 }
 
-// The header line labels; the first that occurs in a line decides.
-void ApplyHeaderLine(CExpData& d, std::string_view line)
+// The header line labels; the first that occurs in a line decides. False when none occurs.
+bool ApplyHeaderLine(CExpData& d, std::string_view line)
 {
     using namespace textformat;
     if (Contains(line, "File:")) {
         d.m_strFileTitle = TextAt(line, 6, 100);
         d.m_strPathName = d.m_strFileTitle;
-        return;
+        return true;
     }
     for (const SourceName& source : kSourceNames) {
         if (Contains(line, std::string(kSourceLabel) + source.name)) {
@@ -348,7 +349,7 @@ void ApplyHeaderLine(CExpData& d, std::string_view line)
                 d.m_iSourceSimulation = 1;
             if (source.fit)
                 d.m_iSourceFit = 1;
-            return;
+            return true;
         }
     }
     if (Contains(line, "Instrument Model:")) {
@@ -358,13 +359,13 @@ void ApplyHeaderLine(CExpData& d, std::string_view line)
             if (Contains(model, kRevisionLetters[k]))
                 d.m_iModelRevision = k;
         d.m_iModel = plat::ParseInt(model);
-        return;
+        return true;
     }
     for (const ProcName& proc : kProcNames) {
         if (Contains(line, proc.label)) {
             if (const ExpDataField* field = CExpData::FindField(proc.field))
                 *field->Ints(d) = 1;
-            return;
+            return true;
         }
     }
     if (Contains(line, "Ref. Electrode: "))
@@ -373,6 +374,9 @@ void ApplyHeaderLine(CExpData& d, std::string_view line)
         d.m_strHeader = TextAt(line, 8, 200);
     else if (Contains(line, "Note:"))
         d.m_strNote = TextAt(line, 6, 200);
+    else
+        return false;
+    return true;
 }
 
 // The labels of the data section's column-title line, as the data listing joins them: by commas,
@@ -507,7 +511,10 @@ void CExpData::ReadOwnTextHeader()
 
     // The header section ends at an empty line (or one of blanks), the parameter section at the
     // first other line without a label (the column titles). A file that ends inside them is no
-    // proper text file.
+    // proper text file. A line "label = value" that no header label takes begins the parameters
+    // also where the empty line before it was deleted: they are read, not passed over as header
+    // lines.
+    bool parameterRead = false;
     for (;;) {
         if (!ReadLine()) {
             RefuseEndOfText();
@@ -515,11 +522,14 @@ void CExpData::ReadOwnTextHeader()
         }
         if (m_strLine.size() < 2 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             break;
-        ApplyHeaderLine(*this, m_strLine);
+        if (!ApplyHeaderLine(*this, m_strLine) && Contains(m_strLine, " = ")) {
+            parameterRead = true;
+            break;
+        }
     }
     int segment = 0;
     for (;;) {
-        if (!ReadLine()) {
+        if (!std::exchange(parameterRead, false) && !ReadLine()) {
             RefuseEndOfText();
             return;
         }
@@ -705,6 +715,10 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             m_iPointCount = mainCount;
         m_iPointCount2 = n - m_iPointCount;
         m_iWindowLast = m_iPointCount;
+        // The points held at a limit lie one hold interval after the other, which the text lists
+        // no line for and a data file rebuilds their times from: the first one's time.
+        if (m_iPointCount2 >= 1 && std::isfinite(m_pX[m_iPointCount]) && m_pX[m_iPointCount] > 0.0f)
+            m_fParam13 = m_pX[m_iPointCount];
     }
     textimport::FinishSegmentRange(*this);
     switch (t) {

@@ -84,6 +84,7 @@ void CEcDoc::SelectChannel(int n)
     copy(c.m_fY, m_pRawY);
     copy(c.m_f3, m_pRaw3);
     m_readCut = CutRead();
+    m_strXFromText.clear();
     CopyChannelStates(c, count);
     const CParamBlock before = m_setup;
     LoadChannelParameters(n - 1);

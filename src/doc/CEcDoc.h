@@ -517,6 +517,18 @@ public:
     /// setup-side arrays themselves (no copy of them), so it must not outlive the document. Null
     /// when the document has no data arrays.
     std::unique_ptr<CExpData> MakeSaveContainer();
+    /// Why a data file of the present data would not reopen with their x values: the data came
+    /// from a text file (m_strXFromText), the data file of their technique keeps no x values but
+    /// rebuilds them from the parameters, and those rebuilt differ from the ones the data hold
+    /// ("a data file of Amperometric i-t Curve keeps no x values but rebuilds them from the
+    /// parameters, which put point 1 at x = 0.01 where the data from it.txt have x = 0.11"). Empty
+    /// when it would, or the data are of another origin.
+    std::string DataFileXLost();
+    /// Before a data file of the present data is written to file: 1 when it reopens with their x
+    /// values, when the save under way has taken the rebuilt ones (m_iRebuiltXTaken), or when the
+    /// user takes them in the box "Confirm Data File" (Yes); 0 after No, with why in
+    /// m_strXRefused: nothing is to be written.
+    int TakeDataFileX(const std::string& file);
     /// File > Save and File > Save As (57603, 57604).
     void OnFileSave();
     /// File > Import Text File (32971).
@@ -1243,6 +1255,17 @@ public:
     /// (a run, a retrieve, a simulation, a channel, an empty document) clear it. No save writes
     /// the data over that file (MakeSaveContainer hands it on to the writer).
     CutRead m_readCut;
+    /// The text file whose x values the present data hold, which a data file may not give back
+    /// (DataFileXLost); empty for data of another origin. An import sets it; new data of another
+    /// origin (a load, a run, a retrieve, a simulation, a channel, an empty document) clear it.
+    std::string m_strXFromText;
+    /// Set by the caller for a save whose data file is to be written with the x values it
+    /// rebuilds, which the user has taken (ecctl save --take-rebuilt-x, a macro's save asked
+    /// once for every folder it tries): TakeDataFileX then asks nothing.
+    int m_iRebuiltXTaken = 0;
+    /// Why the last TakeDataFileX refused its data file ("'F.bin' was not written: ..."); empty
+    /// when it did not.
+    std::string m_strXRefused;
     std::string m_strTextFilePath; ///< the text file ListData(1) writes
     // The multi-file dialog and its list (ChooseDataFiles, TakeNextFileName).
     std::string m_strFileFilter;                     ///< the dialog's filter, set by the calling command

@@ -174,6 +174,7 @@ void CEcDoc::RetrieveMultiElectrode()
     SetDefaultParameters();
     m_strTitle = "Retrieval Unsaved";
     m_readCut = CutRead();
+    m_strXFromText.clear();
     retrieve::ReadMultiElectrodeWords(*m_pWorkFile, m_setup);
 
     const int n = m_iDataLength;

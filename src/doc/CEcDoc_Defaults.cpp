@@ -466,6 +466,7 @@ void CEcDoc::SetDefaultParameters()
     m_bImageColor = 1;
     m_strTitle = "Empty";
     m_readCut = CutRead();
+    m_strXFromText.clear();
 }
 
 namespace graphdefaults {

@@ -46,6 +46,9 @@ int CEcDoc::ImportToDocument(CExpData& d)
     CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
     CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
     m_readCut = d.m_cut;
+    // The x values are the text's, which a data file may not rebuild from the parameters. The
+    // file is named as its "File:" line names it; an open by name names the file opened.
+    m_strXFromText = d.m_strPathName.empty() ? std::string("the text file") : d.m_strPathName;
 
     // The plot choices of the file; the present peak definition stays.
     TakeDataPlotChoices();

@@ -6,6 +6,7 @@
 #include "datafile/ContainerBlockCopy.h"
 #include "datafile/filelists.h"
 #include "datafile/techniqueids.h"
+#include "datafile/xreadback.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
@@ -260,10 +261,12 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
     }
     if (&OpenedFileKind(path) == &CExpData::kTextFile) {
         const std::unique_ptr<CExpData> data = NewReadContainer();
-        if (data && data->ReadTextFile(path))
+        if (data && data->ReadTextFile(path)) {
             m_iFileTaken = ImportToDocument(*data);
-        else
+            m_strXFromText = path;
+        } else {
             plat::ShowAppMessage("Open Document: error reading " + name);
+        }
         m_strTitle = filelists::FileNameOf(name);
         SetTitle(m_strTitle);
         m_strOpenPath = path;
@@ -326,6 +329,7 @@ int CEcDoc::LoadDataFile()
     CopyDataArray(m_pRaw3, m_iDataLength, d.m_pZ, d.DataLength());
     CopyDataArray(m_pPointState, m_iDataLength, d.m_pW, d.DataLength());
     m_readCut = d.m_cut;
+    m_strXFromText.clear();
 
     ExchangeTextsAndLists(kLoad, d, *this);
     if (image) {
@@ -435,6 +439,45 @@ bool CEcDoc::HoldsDataPoints() const
     return s.m_iPointCount > 0 || (s.m_iTechnique == tech::SECM && s.m_iImageRows > 0 && s.m_iImageCols > 0);
 }
 
+std::string CEcDoc::DataFileXLost()
+{
+    if (m_strXFromText.empty())
+        return {};
+    const std::unique_ptr<CExpData> file = MakeSaveContainer();
+    if (!file)
+        return {};
+    const xreadback::XLost lost = xreadback::FirstXLost(*file);
+    if (lost.point < 0)
+        return {};
+    const auto number = [](float value) { return plat::FormatPlain("%.7g", static_cast<double>(value)); };
+    return "a data file of " + m_setup.m_strTechName
+        + " keeps no x values but rebuilds them from the parameters, which put point " + std::to_string(lost.point + 1)
+        + " at x = " + number(lost.read) + " where the data from " + filelists::FileNameOf(m_strXFromText)
+        + " have x = " + number(lost.held);
+}
+
+int CEcDoc::TakeDataFileX(const std::string& file)
+{
+    m_strXRefused.clear();
+    if (m_iRebuiltXTaken)
+        return 1;
+    const std::string lost = DataFileXLost();
+    if (lost.empty())
+        return 1;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    const plat::Answer answer =
+        plat::ShowMessage("The data file " + file + " would not reopen with the data shown: " + lost
+                              + ".\nA text file keeps every x value. Write the data file all the same?",
+                          "Confirm Data File",
+                          plat::MsgButtons::YesNo,
+                          plat::MsgIcon::Warning,
+                          2);
+    if (answer == plat::Answer::Yes)
+        return 1;
+    m_strXRefused = "'" + file + "' was not written: " + lost;
+    return 0;
+}
+
 int CEcDoc::SaveDataFile(plat::Placement placement)
 {
     const std::unique_ptr<CExpData> file = MakeSaveContainer();
@@ -447,6 +490,7 @@ int CEcDoc::SaveDataFile(plat::Placement placement)
     CExpData& d = *file;
     if (m_iSaveMode == 0) {
         d.m_strFileTitle = m_strTitle;
+        d.m_confirmDataFile = [this](const std::string& path) { return TakeDataFileX(path); };
         std::string path;
         std::string ext;
         int written = d.SaveAs(path, ext, m_strFilePath);
@@ -478,6 +522,9 @@ int CEcDoc::SaveDataFile(plat::Placement placement)
         std::string written;
         int ok = 0;
         if (!text) {
+            // Data whose x values the data file would not give back are written only when taken.
+            if (!TakeDataFileX(m_strAutoSavePath))
+                return 0;
             ok = d.WriteDataFile(m_strAutoSavePath, placement, &written);
         } else if (placement == plat::Placement::Replace && !d.m_cut.path.empty()
                    && plat::SameFile(m_strAutoSavePath, d.m_cut.path)) {

@@ -92,6 +92,7 @@ void CEcDoc::OnRetrieve()
     SetDefaultParameters();
     m_strTitle = "Retrieval Unsaved";
     m_readCut = CutRead();
+    m_strXFromText.clear();
 
     // The rest of the header; a record that ends early leaves the defaults in the fields after.
     for (; word < layout.size(); ++word) {

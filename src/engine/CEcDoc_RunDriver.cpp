@@ -443,6 +443,8 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
 {
     CParamBlock& s = m_setup;
     ++m_iRunsTaken;
+    // The setup side holds the run's data now, whose x values are no text's.
+    m_strXFromText.clear();
     // The run's time, the instrument and the engine's final values.
     engine::StampRunTime(s);
     s.m_iModel = s.m_iInstrumentModel;

@@ -210,7 +210,11 @@ SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::st
 SavedFile SaveRunFile(CEcDoc& doc, const std::string& path)
 {
     doc.m_iSaveMode = 1;
-    const std::string automatic = doc.AutoSavePath();
+    std::string automatic = doc.AutoSavePath();
+    // Under the automatic name nobody is there to take the x values a data file would rebuild for
+    // data from a text file: they go into a text file, which keeps them.
+    if (path.empty() && !doc.DataFileXLost().empty())
+        automatic = filelists::StripExtension(automatic) + ".txt";
     const SavedFile saved = SaveDataWhereItCan(doc,
                                                path.empty() ? automatic : path,
                                                filelists::FileNameOf(automatic),

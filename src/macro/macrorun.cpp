@@ -193,11 +193,17 @@ int Save(CEcDoc& doc)
     const std::string& path = doc.m_strMacroFileName;
     if (AimedAtInput(doc, path))
         return 0;
+    // Data whose x values the data file would not give back are saved only when the user takes
+    // that, asked once for every folder the save may try; No ends the macro at this line.
+    if (!doc.TakeDataFileX(path))
+        return 0;
     // The mode stays; every other save sets its own (File > Save asks for a name again). A file
     // that cannot be written where asked goes to the runs folder, else to the temporary folder,
     // so that the next run does not take the only copy of the data.
     doc.m_iSaveMode = 2;
+    const int taken = std::exchange(doc.m_iRebuiltXTaken, 1);
     const SavedFile saved = engine::SaveDataWhereItCan(doc, path, filelists::FileNameOf(path), SavePlacement(doc));
+    doc.m_iRebuiltXTaken = taken;
     TakeSavedFile(doc, saved);
     doc.m_strFilePath = saved.file.empty() ? path : saved.file;
     if (!saved.file.empty())

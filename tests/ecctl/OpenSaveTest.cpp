@@ -30,9 +30,11 @@ bool Has(const std::string& out, const std::string& text)
     return out.find(text) != std::string::npos;
 }
 
+// The potentials of its points are those its parameters give (the sample interval 0.001 V), so
+// that a data file of it, which rebuilds them, reopens with them.
 const char* const kText = "Sept. 15, 2021   10:20:30\r\nLinear Sweep Voltammetry\r\nHeader: from text\r\n\r\n"
                           "Init E (V) = -0.2\r\nFinal E (V) = 0.6\r\nScan Rate (V/s) = 0.05\r\n"
-                          "Potential/V, Current/A\r\n\r\n-0.2, 1e-6\r\n0.2, 2e-6\r\n0.6, 3e-6\r\n";
+                          "Potential/V, Current/A\r\n\r\n-0.200, 1e-6\r\n-0.199, 2e-6\r\n-0.198, 3e-6\r\n";
 
 } // namespace
 
@@ -97,6 +99,70 @@ TEST(EcctlOpenSave, TextFileSavedAsDataFileOpensAgain)
     ASSERT_EQ(capitals.status, 0) << capitals.out;
     EXPECT_TRUE(Has(capitals.out, "\"m_strFilePath\": \"" + dir + "/BG.BIN\"")) << capitals.out;
     EXPECT_TRUE(std::ifstream(dir + "/BG.BIN").good());
+}
+
+// A text whose potentials its parameters do not give (every 0.4 V, where they step 1 mV): every
+// road that would write a data file of it refuses before it writes, naming the first point the
+// data file would put elsewhere, unless told to take that; a text file keeps the potentials.
+TEST(EcctlOpenSave, DataFileThatWouldRebuildOtherXValuesIsRefused)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-rebuilt");
+    std::string text = kText;
+    text.replace(text.find("-0.199"), 6, "0.2");
+    text.replace(text.find("-0.198"), 6, "0.6");
+    std::ofstream(dir + "/x.txt", std::ios::binary) << text;
+    std::ofstream(dir + "/m.txt", std::ios::binary) << "save: " + dir + "/macro\r\n";
+    const std::string lost = "a data file of Linear Sweep Voltammetry keeps no x values but rebuilds them from the "
+                             "parameters, which put point 2 at x = -0.199 where the data from x.txt have x = 0.2";
+    struct Case
+    {
+        const char* what;
+        std::string args;
+        std::string file; ///< the data file asked for
+        int status;
+        std::string error; ///< the line on stderr after "ecctl: "
+    };
+    const std::string refused = "'a.bin' was not written: " + lost;
+    const std::string hint = " (a text file keeps them; --take-rebuilt-x writes the data file all the same)";
+    const Case cases[] = {
+        { "save", "save x.txt a.bin", "a.bin", 2, refused + hint },
+        { "Save As", "save x.txt a.bin --dialog", "a.bin", 2, refused + hint },
+        { "Save As, all files",
+          "save x.txt a.dat --dialog --type all",
+          "a.dat",
+          2,
+          "'a.dat' was not written: " + lost + hint },
+        { "a macro's save",
+          "macro m.txt --doc x.txt",
+          "macro.bin",
+          2,
+          "the save of line 1: '" + dir + "/macro.bin' was not written: " + lost },
+        { "a processing's save", "dataproc x.txt smooth a.bin", "a.bin", 2, refused },
+        { "a Graphics dialog's save",
+          "dialog --graphics options --file x.txt --script ok --save a.bin",
+          "a.bin",
+          2,
+          refused },
+        { "save, taken", "save x.txt a.bin --take-rebuilt-x", "a.bin", 0, "" },
+        { "Save As, taken", "save x.txt b.bin --dialog --take-rebuilt-x", "b.bin", 0, "" },
+        { "a macro's save, taken", "macro m.txt --doc x.txt --answer 'Confirm Data File=yes'", "macro.bin", 0, "" },
+        { "as text", "save x.txt a.txt", "a.txt", 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        const auto run = ectest::RunEcctlApart("cd '" + dir + "'; ", c.args, err);
+        EXPECT_EQ(run.status, c.status) << run.out << err;
+        EXPECT_EQ(std::filesystem::exists(dir + "/" + c.file), c.status == 0);
+        if (c.status != 0)
+            EXPECT_EQ(err, "ecctl: " + c.error + "\n");
+    }
+    // Taken, the data file holds the potentials rebuilt; the text file those of the text.
+    ASSERT_EQ(ectest::RunEcctl("save '" + dir + "/a.bin' '" + dir + "/back.txt'").status, 0);
+    EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + "/back.txt"), "\r\n-0.199, "))
+        << ectest::ReadWholeFile(dir + "/back.txt");
+    EXPECT_TRUE(Has(ectest::ReadWholeFile(dir + "/a.txt"), "\r\n0.200, ")) << ectest::ReadWholeFile(dir + "/a.txt");
 }
 
 TEST(EcctlOpenSave, CutTextFileAndMissingFile)

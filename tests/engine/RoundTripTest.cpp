@@ -53,6 +53,10 @@ struct RoundTripCase
     /// How close the text file's values come, relative to each column's largest: the digits the
     /// listing writes; 0 when its points are an image, which text import does not read.
     double textTolerance = 1e-3;
+    /// The parameters of the text file rebuild other x values in a data file than the text holds
+    /// (the probe sweep's first point, half the run's widened interval from its Init E): a data
+    /// file saved from the text is written only when those are taken.
+    bool textXRebuiltOther = false;
 };
 
 // Sets "name=value" or "name[k]=value" of the block; false when the name is not a field.
@@ -362,6 +366,12 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
         // What the text brought back stays whole in a data file saved from it.
         if (c.textTolerance > 0 && road.path == dir + "/run.txt") {
             const std::string hop = dir + "/fromtext.bin";
+            if (c.textXRebuiltOther) {
+                EXPECT_NE(reader->DataFileXLost(), "");
+                reader->m_iRebuiltXTaken = 1;
+            } else {
+                EXPECT_EQ(reader->DataFileXLost(), "");
+            }
             ASSERT_EQ(engine::SaveRunFile(*reader, hop).file, hop);
             auto reread = Reader();
             ASSERT_TRUE(reread->OnOpenDocument(hop));
@@ -766,6 +776,8 @@ const RoundTripCase kRoundTripCases[] = {
       2220,
       nullptr,
       "m_iSensitivity2",
+      true,
+      1e-3,
       true },
     { "Zccc",
       tech::ZCCC,

@@ -224,6 +224,76 @@ TEST(QtSaveAs, AReopenedTextFileIsSavedAsTheChosenType)
     }
 }
 
+// A text file the system wrote, its first ten points deleted in an editor, saved as a data file:
+// the data file would rebuild the potentials from the parameters, from the sweep's start, so a
+// box asks before anything is written; No writes nothing, Yes writes the data file. The box's
+// picture goes to $EC_SCREENSHOT_DIR when set.
+TEST(QtSaveAs, AnEditedTextAsksBeforeItsDataFileIsWritten)
+{
+    ectest::TempHome home;
+    const std::string folder = home.Path() + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string source = WriteSmallCvSaveAs(home.Path() + "/source.bin");
+    const std::string text = folder + "/X.txt";
+    const std::string data = folder + "/X.bin";
+    {
+        DesktopApp desktop;
+        ASSERT_TRUE(desktop.ok);
+        CEcApp* app = desktop.app.get();
+        ASSERT_NE(app->OpenDocumentFile(source), nullptr);
+        const auto saveAs = [&](int filter, const char* typed) {
+            ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                                [=](QWidget* m) {
+                                    auto* dialog = static_cast<QFileDialog*>(m);
+                                    dialog->setDirectory(QString::fromStdString(folder));
+                                    dialog->selectNameFilter(dialog->nameFilters().at(filter));
+                                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+                                    static_cast<QDialog*>(dialog)->accept();
+                                });
+            app->GetMainFrame()->SendCommand(plat::kCmdFileSaveAs);
+        };
+        saveAs(1, "X.txt");
+        ASSERT_TRUE(std::filesystem::exists(text));
+        std::string lines = Bytes(text);
+        std::size_t first = lines.find("\n0.");
+        if (first == std::string::npos)
+            first = lines.find("\n-0.");
+        ASSERT_NE(first, std::string::npos) << lines;
+        std::size_t end = first;
+        for (int k = 0; k < 10; ++k)
+            end = lines.find('\n', end + 1);
+        lines.erase(first, end - first);
+        std::ofstream(text, std::ios::binary) << lines;
+
+        ASSERT_NE(app->OpenDocumentFile(text), nullptr);
+        for (const auto answer : { QMessageBox::No, QMessageBox::Yes }) {
+            std::string asked;
+            std::string caption;
+            ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                                [&](QWidget* m) {
+                                    auto* dialog = static_cast<QFileDialog*>(m);
+                                    dialog->setDirectory(QString::fromStdString(folder));
+                                    dialog->selectNameFilter(dialog->nameFilters().front());
+                                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText("X.bin");
+                                    ectest::OnNextModal([](QWidget* b) { return qobject_cast<QMessageBox*>(b); },
+                                                        [&](QWidget* b) {
+                                                            auto* box = static_cast<QMessageBox*>(b);
+                                                            asked = box->text().toStdString();
+                                                            caption = box->windowTitle().toStdString();
+                                                            ectest::Keep(box, "save_as_rebuilt_x_box");
+                                                            box->button(answer)->click();
+                                                        });
+                                    static_cast<QDialog*>(dialog)->accept();
+                                });
+            app->GetMainFrame()->SendCommand(plat::kCmdFileSaveAs);
+            EXPECT_EQ(caption, "Confirm Data File");
+            EXPECT_EQ(asked.rfind("The data file " + data + " would not reopen with the data shown: ", 0), 0u) << asked;
+            EXPECT_EQ(std::filesystem::exists(data), answer == QMessageBox::Yes);
+        }
+        EXPECT_TRUE(IsDataFile(data));
+    }
+}
+
 TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
 {
     ectest::TempHome home;

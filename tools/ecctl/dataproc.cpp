@@ -214,6 +214,12 @@ int ecctl::RunDataProc(const Args& args)
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = out;
         saved = doc->SaveDataFile() != 0;
+        // A data file that would not reopen with the x values of data from a text file was not
+        // written: the box that asked said why, unless answered Yes.
+        if (!doc->m_strXRefused.empty()) {
+            plat::SetUi(nullptr);
+            return ecctl::Fail(doc->m_strXRefused);
+        }
         report["saved"] = saved ? nlohmann::json(out) : nlohmann::json();
         if (!saved)
             ecctl::SayNotWritten(plat::LastFileError());

@@ -420,6 +420,19 @@ int RefuseSaveOverCutRead(const CEcDoc& doc, const std::string& output)
                   "another file");
 }
 
+int RefuseRebuiltX(CEcDoc& doc, const std::string& output, bool take)
+{
+    const std::string lost = doc.DataFileXLost();
+    if (lost.empty())
+        return 0;
+    if (take) {
+        doc.m_iRebuiltXTaken = 1;
+        return 0;
+    }
+    return Fail("'" + output + "' was not written: " + lost
+                + " (a text file keeps them; --take-rebuilt-x writes the data file all the same)");
+}
+
 std::string SayPortNotOpened()
 {
     // As the log says it: "COM1: /dev/pts/4 is in use by another program".

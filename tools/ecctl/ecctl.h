@@ -111,6 +111,13 @@ std::vector<std::string> ListedFiles(const std::string& list, int count = -1);
 /// checks its output with it.
 int RefuseSaveOverCutRead(const CEcDoc& doc, const std::string& output);
 
+/// Fails at once, as Fail does, when the data file output would not reopen with the x values of
+/// the document's present data, which came from a text file (CEcDoc::DataFileXLost): "'X.bin' was
+/// not written: a data file of ... keeps no x values but rebuilds them from the parameters, which
+/// put point 1 at x = 0.01 where the data from X.txt have x = 0.11 (...)". With take the save goes on with
+/// those x values taken (CEcDoc::m_iRebuiltXTaken); 0 (go on) then and for anything else.
+int RefuseRebuiltX(CEcDoc& doc, const std::string& output, bool take);
+
 /// Says on stderr why the instrument's port could not be opened ("ecctl: COM1: /dev/pts/4 is in
 /// use by another program") and returns that reason for the output's `reason`.
 std::string SayPortNotOpened();

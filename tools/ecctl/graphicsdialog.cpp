@@ -253,6 +253,12 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = save;
         const bool saved = doc->SaveDataFile() != 0;
+        // A data file that would not reopen with the x values of data from a text file was not
+        // written: the box that asked said why, unless answered Yes.
+        if (!doc->m_strXRefused.empty()) {
+            plat::SetUi(nullptr);
+            return ecctl::Fail(doc->m_strXRefused);
+        }
         out["saved"] = saved ? nlohmann::json(save) : nlohmann::json();
         if (!saved)
             ecctl::SayNotWritten(plat::LastFileError());

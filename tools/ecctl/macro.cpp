@@ -208,6 +208,7 @@ int ecctl::RunMacro(const Args& args)
     bool ran = false;
     bool failed = !passed;
     std::string refusedSave;
+    std::string xRefused;
     int refusedLine = 0;
     std::string docError;
     if (passed) {
@@ -292,6 +293,9 @@ int ecctl::RunMacro(const Args& args)
             // A save aimed at an input ended the macro: the points of its runs that no file holds
             // go to a file of the automatic name, as a stopped run's do.
             refusedSave = doc->m_strMacroInputRefused;
+            xRefused = doc->m_strXRefused;
+            if (!xRefused.empty())
+                refusedLine = doc->MacroLineNumber();
             if (!refusedSave.empty()) {
                 refusedLine = doc->MacroLineNumber();
                 out["refused"] = refusedSave;
@@ -326,7 +330,7 @@ int ecctl::RunMacro(const Args& args)
             failed = endedByLine || runFailed || AnyNotWrittenWhereAsked(doc->m_savedElsewhere);
             // Why, on stderr: the line that ended the macro or the run that failed, with the box
             // that said why (a file that went elsewhere is said above, a signal at the end).
-            if (StopSignal() == 0 && endedByLine && refusedSave.empty())
+            if (StopSignal() == 0 && endedByLine && refusedSave.empty() && xRefused.empty())
                 SayFailed("the macro ended at line " + std::to_string(doc->MacroLineNumber()), ui);
             else if (StopSignal() == 0 && runFailed)
                 SayFailed("a run of the macro failed", ui);
@@ -350,5 +354,9 @@ int ecctl::RunMacro(const Args& args)
     if (!refusedSave.empty())
         return Fail("the save of line " + std::to_string(refusedLine) + " ('" + refusedSave
                     + "') is the command's input: the output must go to another file");
+    // A data file that would not reopen with the x values of data from a text file: the box that
+    // asked said why, unless answered Yes ("Confirm Data File=yes").
+    if (!xRefused.empty())
+        return Fail("the save of line " + std::to_string(refusedLine) + ": " + xRefused);
     return failed ? 1 : 0;
 }

@@ -217,7 +217,7 @@ constexpr Command kCommands[] = {
       ecctl::RunSa,
       "sa dump FILE.sa | sa fit FILE.sa  a standard-addition file field by field, or the slope, correlation and "
       "unknown's concentration that Calculate shows for it" },
-    { "save", ecctl::RunSave, "save IN OUT [--dialog [--type bin|txt|csv|all]] [--text-too]" },
+    { "save", ecctl::RunSave, "save IN OUT [--dialog [--type bin|txt|csv|all]] [--text-too] [--take-rebuilt-x]" },
     { "secm",
       ecctl::RunSecm,
       "secm plot GRID.csv --x-dist UM --y-dist UM --incr UM --plot 8|9 [--keys K,...]  a scanning-probe image's "

@@ -51,6 +51,7 @@ int ecctl::RunSave(const std::vector<std::string>& args)
     std::vector<std::string> files;
     bool dialog = false;
     bool textToo = false;
+    bool takeRebuiltX = false;
     int filter = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -58,6 +59,8 @@ int ecctl::RunSave(const std::vector<std::string>& args)
             dialog = true;
         else if (a == "--text-too")
             textToo = true;
+        else if (a == "--take-rebuilt-x")
+            takeRebuiltX = true;
         else if (a == "--type") {
             filter = i + 1 < args.size() ? FilterNamed(args[++i]) : 0;
             if (filter == 0)
@@ -81,6 +84,14 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         return ecctl::Fail(error);
     }
     if (const int refused = ecctl::RefuseSaveOverCutRead(*doc, files[1])) {
+        plat::SetUi(nullptr);
+        return refused;
+    }
+    // A data file (the Save As dialog's first and fourth type) that would not reopen with the x
+    // values of data from a text file is written only with --take-rebuilt-x.
+    const int type = filter != 0 ? filter : FilterOf(files[1]);
+    const bool dataFile = dialog ? type == 1 || type == 4 : type == 1;
+    if (const int refused = dataFile ? ecctl::RefuseRebuiltX(*doc, files[1], takeRebuiltX) : 0) {
         plat::SetUi(nullptr);
         return refused;
     }

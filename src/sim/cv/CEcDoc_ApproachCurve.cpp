@@ -272,6 +272,7 @@ void CEcDoc::PresentApproachCurve(int n, int fit)
     CopySetupToData();
     m_strTitle = "Sim Unsaved";
     m_readCut = CutRead();
+    m_strXFromText.clear();
     m_iTitlePending = 1;
     m_iDataSaved = 0;
     ResetPlotMode();

@@ -152,6 +152,7 @@ void CEcDoc::TakeSimulationResults(const CCvSimEngine& engine)
     CopySetupToData();
     m_strTitle = "Sim Unsaved";
     m_readCut = CutRead();
+    m_strXFromText.clear();
     m_iTitlePending = 1;
     m_iDataSaved = 0;
     // New present data end a special plot (peak parameters, X-Y, semilog ...), as a file does.
