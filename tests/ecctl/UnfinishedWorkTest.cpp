@@ -1,7 +1,8 @@
 // The commands that can end without their work, run as the programs (the runs against the virtual
 // instrument): a simulation its checks refuse, runs that store no point, a positioner value the
-// probe settings file does not keep, a name longer than its folder takes. Each says so in a line,
-// ends with its status and leaves no file that File > Open or a later read would not take back.
+// probe settings file does not keep, a name longer than its folder takes (for a save, a processed
+// document and a Graphics command's). Each says so in a line, ends with its status and leaves no
+// file that File > Open or a later read would not take back.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -102,6 +103,14 @@ TEST(EcctlUnfinished, FileCommandsSaySoAndWriteNothing)
               1,
               "ecctl: cannot write @/" + tooLong + ": File name too long\n",
               "rename" },
+            { "a processed document that cannot be saved",
+              "dataproc @/cv.bin smooth --override @/" + tooLong,
+              1,
+              "ecctl: cannot write @/" + tooLong + ": File name too long\n" },
+            { "a Graphics command's document that cannot be saved",
+              "dialog --graphics options --file @/cv.bin --script ok --save @/" + tooLong,
+              1,
+              "ecctl: cannot write @/" + tooLong + ": File name too long\n" },
         },
         dir);
 }

@@ -249,6 +249,7 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
     }
     out["changed"] = changed;
     out["settingsFileWritten"] = written;
+    bool savedAll = true;
     if (!save.empty()) {
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = save;
@@ -260,11 +261,14 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
             return ecctl::Fail(doc->m_strXRefused);
         }
         out["saved"] = saved ? nlohmann::json(save) : nlohmann::json();
-        if (!saved)
+        if (!saved) {
             ecctl::SayNotWritten(plat::LastFileError());
+            savedAll = false;
+        }
     }
     out["boxes"] = ecctl::BoxesJson(opened, ui);
     plat::SetUi(nullptr);
     ecctl::Print(out);
-    return 0;
+    // A --save that wrote nothing is work not done, as for ecctl save.
+    return savedAll ? 0 : 1;
 }
