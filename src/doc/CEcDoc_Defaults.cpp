@@ -366,6 +366,8 @@ void CEcDoc::SetDefaultParameters()
         s.m_iDataChannel = 0;
         // The interval the dialog shows and the run samples at.
         s.m_fSampleInterval = s.m_fSampleInterval2 = 1e-6f;
+        // Its list starts at 1 A/V: the fifth entry, whose code the run sends, is 1e-5 A/V.
+        s.m_fSensitivity = 1e-5f;
         s.m_fFrequency = 976562.5f;
         s.m_fPhase = 0;
         s.m_iSegmentPoints = 4096;

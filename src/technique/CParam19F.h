@@ -53,13 +53,19 @@ public:
 
     /// The snapping rule on a value and index: for technique 5 an index of 12..15 gives the
     /// charge ranges 1e-6 .. 1e-9; otherwise the first threshold 1.001 x 10^-k (k = 2 .. 13)
-    /// that the value exceeds gives index k - 2 and value 10^-(k-1). A value of 1.001e-13 or
-    /// less is left as it is.
+    /// that the value exceeds gives index k - 2 and value 10^-(k-1). For the sampling scheme
+    /// (technique 38) the thresholds start at k = 1: index k - 1 and value 10^-(k-1). A value of
+    /// 1.001e-13 or less is left as it is.
     static void SnapSensitivityValue(int technique, int& index, float& value);
 
     /// The sensitivity value of a list index: 0..11 give 10^-(i+1) A/V, and with charge ranges
     /// 12..15 give 1e-6 .. 1e-9 C/V. False (value untouched) for any other index.
     static bool SensitivityOfIndex(int index, bool chargeRanges, float& value);
+
+    /// The sensitivity value of an index of the sampling scheme's list, which starts at 1 A/V:
+    /// 0..12 give 10^-i A/V, the range whose code its run sends. False (value untouched) for any
+    /// other index.
+    static bool SamplingSensitivityOfIndex(int index, float& value);
 
     // Members in the record's declaration order, with the factory defaults.
     int m_bSecondElectrode = 0; ///< opens the second-electrode variant of a dialog

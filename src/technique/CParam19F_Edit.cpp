@@ -129,7 +129,8 @@ int CParam19F::EditParameters()
         return 0;
 
     float value = 0;
-    if (SensitivityOfIndex(m_iSensIndex, true, value))
+    if (m_iTechnique == tech::SMPL ? SamplingSensitivityOfIndex(m_iSensIndex, value)
+                                   : SensitivityOfIndex(m_iSensIndex, true, value))
         m_fSens = value;
     if (SensitivityOfIndex(m_iSensIndex2, false, value))
         m_fSens2 = value;

@@ -153,6 +153,9 @@ TEST_F(CommandWords, EachCommandSetsTheWordsTheDocumentNames)
         { "sens:1e-5\ne5gain10\ne8gain10",
           tech::CV,
           { { "m_iSensitivity", 4 }, { "m_iSensitivity5", 1 }, { "m_iSensitivity8", 1 } } },
+        // The sampling scheme's list starts at 1 A/V: 1e-6 A/V is its seventh entry, the range
+        // whose code its run sends.
+        { "sens:1e-6", tech::SMPL, { { "m_iSensitivity", 6 }, { "m_fSensitivity", 1e-6f } } },
         { "ecne", tech::ECN, { { "m_iEcnMode", 1 } } },
         { "ibias:2", tech::IMP, { { "m_iBias", 2 } } },
         { "ilimiton", tech::CV, { { "m_iEndCurrentMode", 1 } } },
