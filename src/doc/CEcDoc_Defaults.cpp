@@ -288,6 +288,11 @@ void CEcDoc::SetDefaultParameters()
     case tech::PAC:
         s.m_fEndCurrentRatio = 75;
         g_iTechDefaultWord = 1;
+        // A frequency and a constant current both families of its dialog take (the impedance
+        // mode's frequency starts at 1000 Hz in one, the current at 5 pA in the other), so that
+        // OK on the defaults is not refused.
+        s.m_fFrequency = 1000;
+        s.m_fCathodicCurrent = 1e-9f;
         break;
     case tech::PSC:
         s.m_fIncrDist = 0.5f;
@@ -400,7 +405,8 @@ void CEcDoc::SetDefaultParameters()
         break;
     case tech::ZCCC:
         s.m_fCathodicCurrent = 1e-9f;
-        s.m_fSampleInterval = 0.1f;
+        // The interval the dialog shows and the run samples at.
+        s.m_fSampleInterval = s.m_fSampleInterval2 = 0.1f;
         s.m_fRunTime = 30;
         s.m_iSensitivity = 8;
         s.m_fSensitivity = 1e-9f;

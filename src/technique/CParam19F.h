@@ -44,6 +44,11 @@ public:
     /// Replaces m_fSens by the decade that holds it and sets m_iSensIndex to match.
     void SnapSensitivity();
 
+    /// Makes m_fCycles the m_fSegments of the techniques whose dialogs do so on OK (CV, SCV,
+    /// Tafel, CA, CC, DPA, DDPA, TPA, CP, GITT, PITT), for a normalisation without the dialog:
+    /// its rules then count the segments the run makes.
+    void TakeSegmentsAsCycles();
+
     /// Beeps and shows the text of warning code 1..26 in a "Warning" box (empty text for any
     /// other code).
     void ShowWarning(int code);

@@ -1,5 +1,6 @@
 // Setup > Parameters on the record: the dialog of the technique, the sensitivity values and the
 // normalisation.
+#include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -103,6 +104,13 @@ bool CParam19F::OpensDialog() const
     if (HasProbeDialogs(m_iTechnique) && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220)
         return false;
     return FindDialogs(m_iTechnique) != nullptr;
+}
+
+void CParam19F::TakeSegmentsAsCycles()
+{
+    using namespace tech;
+    if (IsOneOf(m_iTechnique, { CV, SCV, TAFEL, CA, CC, DPA, DDPA, TPA, CP, GITT, PITT }))
+        m_fCycles = m_fSegments;
 }
 
 int CParam19F::EditParameters()

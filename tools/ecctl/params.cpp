@@ -369,6 +369,7 @@ int ecctl::RunParams(const std::vector<std::string>& args)
         return ecctl::Fail("unexpected argument '" + rest.front() + "'");
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
+    record.TakeSegmentsAsCycles();
     record.ValidateAndAdjust();
     plat::SetUi(nullptr);
     ecctl::Print({ { "record", ecctl::RecordJson(record) }, { "warnings", ecctl::BoxesJson(ui) } });
