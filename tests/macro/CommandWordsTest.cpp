@@ -88,6 +88,11 @@ TEST_F(CommandWords, EachCommandSetsTheWordsTheDocumentNames)
             { "compensate next run", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[1]; } },
             { "Always", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[2]; } } } },
         { "mir:120", tech::CV, { { "manual resistance", 120, in(&CEcDoc::m_fIrCompManual) } } },
+        // The technique command's defaults: no compensation carried into the new technique's runs.
+        { "ircompon\ntech:lsv",
+          tech::CV,
+          { { "compensate next run", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[1]; } },
+            { "test done", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[0]; } } } },
         // Control > Cell, Filter Setting and Run Status words and the process-wide settings.
         { "stabcon",
           tech::CV,
