@@ -3,7 +3,7 @@
 // corrections made on the way, and the inserted texts.
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
-#include "technique/CParam19F.h"
+#include "technique/CParam22D.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -564,9 +564,7 @@ void CExpData::CorrectAfterParameters()
             m_fStepTime[2] = 0.0f;
     }
 
-    // The stored sensitivity on the list of the technique's dialog, whose index the run takes
-    // (the sampling scheme's list starts at 1 A/V).
-    CParam19F::SnapSensitivityValue(m_iTechnique, m_iSensitivity, m_fSensitivity);
+    CParam22D::SnapStoredSensitivity(m_iTechnique, m_iSensitivity, m_fSensitivity);
 
     if (m_iLoad && m_iTechnique == tech::SCV && m_iFileVersion < 15) {
         m_fSegments2 = 1.0f;

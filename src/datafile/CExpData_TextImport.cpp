@@ -8,7 +8,6 @@
 #include "platform/asciicase.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
-#include "technique/CParam19F.h"
 #include "technique/CParam22D.h"
 #include "technique/modeltechniques.h"
 
@@ -146,12 +145,11 @@ void DeriveWindowFromInitFinal(CExpData& data)
 
 void SnapSensitivity(CExpData& data)
 {
-    // On the list of the technique's dialog, whose index the run takes (the sampling scheme's
-    // starts at 1 A/V); a value below every range keeps the older record's index.
+    // A value below every range keeps the older record's index.
     CParam22D snap;
     snap.m_iTechnique = data.m_iTechnique;
     snap.m_fSensitivity = data.m_fSensitivity;
-    CParam19F::SnapSensitivityValue(snap.m_iTechnique, snap.m_iSensitivity, snap.m_fSensitivity);
+    CParam22D::SnapStoredSensitivity(snap.m_iTechnique, snap.m_iSensitivity, snap.m_fSensitivity);
     data.m_fSensitivity = snap.m_fSensitivity;
     data.m_iSensitivity = snap.m_iSensitivity;
 }

@@ -11,6 +11,11 @@ void CParam22D::SnapSensitivity()
     CParam19F::SnapSensitivityValue(m_iTechnique == tech::SMPL ? -1 : m_iTechnique, m_iSensitivity, m_fSensitivity);
 }
 
+void CParam22D::SnapStoredSensitivity(int technique, int& index, float& value)
+{
+    CParam19F::SnapSensitivityValue(technique, index, value);
+}
+
 void CParam22D::SnapSensitivity2()
 {
     // No technique: the charge entries belong to channel 1 only.
