@@ -564,13 +564,7 @@ void CExpData::CorrectAfterParameters()
             m_fStepTime[2] = 0.0f;
     }
 
-    CParam22D snap;
-    snap.m_iTechnique = m_iTechnique;
-    snap.m_iSensitivity = m_iSensitivity;
-    snap.m_fSensitivity = m_fSensitivity;
-    snap.SnapSensitivity();
-    m_iSensitivity = snap.m_iSensitivity;
-    m_fSensitivity = snap.m_fSensitivity;
+    CParam22D::SnapStoredSensitivity(m_iTechnique, m_iSensitivity, m_fSensitivity);
 
     if (m_iLoad && m_iTechnique == tech::SCV && m_iFileVersion < 15) {
         m_fSegments2 = 1.0f;

@@ -145,10 +145,11 @@ void DeriveWindowFromInitFinal(CExpData& data)
 
 void SnapSensitivity(CExpData& data)
 {
+    // A value below every range keeps the older record's index.
     CParam22D snap;
     snap.m_iTechnique = data.m_iTechnique;
     snap.m_fSensitivity = data.m_fSensitivity;
-    snap.SnapSensitivity();
+    CParam22D::SnapStoredSensitivity(snap.m_iTechnique, snap.m_iSensitivity, snap.m_fSensitivity);
     data.m_fSensitivity = snap.m_fSensitivity;
     data.m_iSensitivity = snap.m_iSensitivity;
 }

@@ -1144,7 +1144,6 @@ public:
     int m_iPurgeOnPrecondition = 0; ///< Control > Preconditioning "Purge On"
     int m_iStirOnPrecondition = 0;  ///< Control > Preconditioning "Stir On"
     int m_iStabFlag = 1;            ///< macro commands stabcon, stabcoff
-    int m_iAutoFilter = 1;
     // Control > Step Functions: the waveform, kept by the document only.
     int m_bGalvanostatAvailable = 1;
     float m_fStepStartE = 0.0f;   ///< V

@@ -141,6 +141,10 @@ void CEcDoc::SetDefaultParameters()
     m_iStabAuto = 1;
     m_iStabilizingCapacitor = 0;
     std::fill(std::begin(m_iIrCompMode), std::end(m_iIrCompMode), 0);
+    // iR compensation: no test done and nothing to compensate in the next run, range word 0.
+    m_iIrCompWords[0] = m_iIrCompWords[1] = 0;
+    m_iIrCompLevel = 0;
+    m_fIrCompShare = 0;
     m_iRunDriverWord = 0;
     m_iImpCarryOver = 0;
     s.m_iHeader84 = 0;
@@ -284,6 +288,11 @@ void CEcDoc::SetDefaultParameters()
         s.m_fXDist = s.m_fYDist = 80;
         s.m_fEndCurrentRatio = 75;
         g_iTechDefaultWord = 1;
+        // A frequency and a constant current both families of its dialog take (the impedance
+        // mode's frequency starts at 1000 Hz in one, the current at 5 pA in the other), so that
+        // OK on the defaults is not refused.
+        s.m_fFrequency = 1000;
+        s.m_fCathodicCurrent = 1e-9f;
         break;
     case tech::PAC:
         s.m_fEndCurrentRatio = 75;
@@ -366,6 +375,8 @@ void CEcDoc::SetDefaultParameters()
         s.m_iDataChannel = 0;
         // The interval the dialog shows and the run samples at.
         s.m_fSampleInterval = s.m_fSampleInterval2 = 1e-6f;
+        // Its list starts at 1 A/V: the fifth entry, whose code the run sends, is 1e-5 A/V.
+        s.m_fSensitivity = 1e-5f;
         s.m_fFrequency = 976562.5f;
         s.m_fPhase = 0;
         s.m_iSegmentPoints = 4096;
@@ -398,7 +409,8 @@ void CEcDoc::SetDefaultParameters()
         break;
     case tech::ZCCC:
         s.m_fCathodicCurrent = 1e-9f;
-        s.m_fSampleInterval = 0.1f;
+        // The interval the dialog shows and the run samples at.
+        s.m_fSampleInterval = s.m_fSampleInterval2 = 0.1f;
         s.m_fRunTime = 30;
         s.m_iSensitivity = 8;
         s.m_fSensitivity = 1e-9f;

@@ -4,7 +4,6 @@
 #include "datafile/CExpData.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/filelists.h"
-#include "datafile/techniquefamilies.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/docerrors.h"
@@ -79,10 +78,7 @@ void NormaliseForRun(CEcDoc& doc)
     CParamBlock& s = doc.m_setup;
     CParam19F record;
     doc.CopyToParamRecord(record);
-    // The runs that start from the entered interval are checked on it; the block's first interval
-    // may still hold what the last run worked at.
-    if (tech::TakesEnteredInterval(s.m_iTechnique))
-        record.m_fSampleInterval = s.m_fSampleInterval2;
+    record.TakeSegmentsAsCycles();
     record.ValidateAndAdjust();
     if (doc.m_iOcpInitEPlusOffset || doc.m_iOcpFinalEPlusOffset || s.m_iInitEMode) {
         for (const auto& e : kPotentials)

@@ -244,7 +244,12 @@ void DataExchange::Real(int id, T& value, const T* min, const T* max)
     }
     double v = 0;
     bool overflow = false;
-    const bool number = ReadEditReal(m_dialog.GetText(id), v, overflow);
+    const std::string text = m_dialog.GetText(id);
+    const bool number = ReadEditReal(text, v, overflow);
+    // An edit left as it was shown keeps the member's value, which its six digits may round
+    // (976562.5 shows as 976562): OK with nothing typed changes no value the bounds take.
+    if (number && std::isfinite(value) && text == EditTextOf(value) && (!min || (value >= *min && value <= *max)))
+        v = static_cast<double>(value);
     const bool tooLarge = overflow || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max());
     if (!number || (tooLarge && !min)) {
         Fail(id, dialogtext::kEnterNumber);

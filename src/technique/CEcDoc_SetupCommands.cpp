@@ -375,6 +375,15 @@ void HoldDisplayValues(CEcDoc& doc,
     }
 }
 
+// The block's interval that the dialog's Sample Interval shows and takes: the entered one, which
+// the run starts from, for the runs that work out their own interval (the block's first interval
+// then holds what the last run worked at) and for the surface interrogation's substrate sweep.
+float CParamBlock::*ShownInterval(int technique)
+{
+    return tech::TakesEnteredInterval(technique) || technique == tech::SISECM ? &CParamBlock::m_fSampleInterval2
+                                                                              : &CParamBlock::m_fSampleInterval;
+}
+
 plat::MainFrame* Frame()
 {
     plat::App* app = plat::App::Get();
@@ -414,17 +423,17 @@ void CEcDoc::CopyToParamRecord(CParam19F& record) const
     record.m_iModel = m_setup.m_iInstrumentModel;
     record.m_bSecondElectrode = m_iHasSecondChannel;
     record.m_bCarriedSetting = g_iTechDefaultWord;
-    // The surface-interrogation dialog shows its substrate phase's segments and sweep interval as
-    // the run takes them: Segments and the entered interval (the worked one is the probe's).
-    if (m_setup.m_iTechnique == tech::SISECM) {
+    record.m_fSampleInterval = m_setup.*ShownInterval(m_setup.m_iTechnique);
+    // The surface-interrogation dialog shows its substrate phase's segments as the run takes them.
+    if (m_setup.m_iTechnique == tech::SISECM)
         record.m_fCycles = m_setup.m_fSegments;
-        record.m_fSampleInterval = m_setup.m_fSampleInterval2;
-    }
 }
 
 void CEcDoc::CopyFromParamRecord(const CParam19F& record)
 {
     auto& source = const_cast<CParam19F&>(record);
+    const float shown = m_setup.*ShownInterval(m_setup.m_iTechnique);
+    const float worked = m_setup.m_fSampleInterval;
     for (const Pair& pair : kExchanged)
         CopyPair(m_setup, source, pair, false);
     m_iDummyCell = record.m_bDummyCell;
@@ -438,16 +447,17 @@ void CEcDoc::CopyFromParamRecord(const CParam19F& record)
     g_iTrigger = record.m_bExtTrigger;
     g_iOrigin = record.m_bReturnToOrigin;
     g_iRecordChoice = record.m_iItScales;
-    // The interval the dialog or a macro entered is the one these runs start from; the block's
-    // first interval holds what the last run worked at.
-    if (tech::TakesEnteredInterval(m_setup.m_iTechnique))
+    // The interval the dialog or a macro entered is the one these runs start from. The block's
+    // first interval holds what the last run worked at (the present data's interval) and stays so
+    // unless another interval was entered, which the next data then have until a run says.
+    if (ShownInterval(m_setup.m_iTechnique) == &CParamBlock::m_fSampleInterval2) {
         m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
-    // The surface-interrogation dialog's substrate Segments and Sample Interval, where the run
-    // reads them.
-    if (m_setup.m_iTechnique == tech::SISECM) {
-        m_setup.m_fSegments = record.m_fCycles;
-        m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
+        if (record.m_fSampleInterval == shown)
+            m_setup.m_fSampleInterval = worked;
     }
+    // The surface-interrogation dialog's substrate Segments, where the run reads them.
+    if (m_setup.m_iTechnique == tech::SISECM)
+        m_setup.m_fSegments = record.m_fCycles;
 }
 
 int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlock& before)
@@ -458,10 +468,9 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
     CParam19F earlier = record;
     for (const Pair& pair : kExchanged)
         CopyPair(const_cast<CParamBlock&>(before), earlier, pair, true);
-    if (record.m_iTechnique == tech::SISECM) {
+    if (record.m_iTechnique == tech::SISECM)
         earlier.m_fCycles = before.m_fSegments;
-        earlier.m_fSampleInterval = before.m_fSampleInterval2;
-    }
+    earlier.m_fSampleInterval = before.*ShownInterval(m_setup.m_iTechnique);
     std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier);
 
     // The members the bounds changed go back into the setup block where Setup > Parameters' OK
@@ -482,14 +491,18 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
         std::string name = pair.record;
         if (const auto open = name.find('['); open != std::string::npos)
             name.erase(open);
-        if (const RecordField* r = FindRecordField(name); r && changed(*r))
+        const RecordField* r = FindRecordField(name);
+        if (!r || !changed(*r))
+            continue;
+        // The interval goes to the field the dialog shows and the run starts from.
+        if (std::strcmp(pair.record, "m_fSampleInterval") == 0)
+            m_setup.*ShownInterval(m_setup.m_iTechnique) = record.m_fSampleInterval;
+        else
             CopyPair(m_setup, record, pair, false);
     }
     if (m_setup.m_iTechnique == tech::SISECM) {
         if (const RecordField* r = FindRecordField("m_fCycles"); r && changed(*r))
             m_setup.m_fSegments = record.m_fCycles;
-        if (const RecordField* r = FindRecordField("m_fSampleInterval"); r && changed(*r))
-            m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
     }
     HoldDisplayValues(*this, before, broughtSegments, held);
 

@@ -44,6 +44,11 @@ public:
     /// Replaces m_fSens by the decade that holds it and sets m_iSensIndex to match.
     void SnapSensitivity();
 
+    /// Makes m_fCycles the m_fSegments of the techniques whose dialogs do so on OK (CV, SCV,
+    /// Tafel, CA, CC, DPA, DDPA, TPA, CP, GITT, PITT), for a normalisation without the dialog:
+    /// its rules then count the segments the run makes.
+    void TakeSegmentsAsCycles();
+
     /// Beeps and shows the text of warning code 1..26 in a "Warning" box (empty text for any
     /// other code).
     void ShowWarning(int code);
@@ -53,13 +58,19 @@ public:
 
     /// The snapping rule on a value and index: for technique 5 an index of 12..15 gives the
     /// charge ranges 1e-6 .. 1e-9; otherwise the first threshold 1.001 x 10^-k (k = 2 .. 13)
-    /// that the value exceeds gives index k - 2 and value 10^-(k-1). A value of 1.001e-13 or
-    /// less is left as it is.
+    /// that the value exceeds gives index k - 2 and value 10^-(k-1). For the sampling scheme
+    /// (technique 38) the thresholds start at k = 1: index k - 1 and value 10^-(k-1). A value of
+    /// 1.001e-13 or less is left as it is.
     static void SnapSensitivityValue(int technique, int& index, float& value);
 
     /// The sensitivity value of a list index: 0..11 give 10^-(i+1) A/V, and with charge ranges
     /// 12..15 give 1e-6 .. 1e-9 C/V. False (value untouched) for any other index.
     static bool SensitivityOfIndex(int index, bool chargeRanges, float& value);
+
+    /// The sensitivity value of an index of the sampling scheme's list, which starts at 1 A/V:
+    /// 0..12 give 10^-i A/V, the range whose code its run sends. False (value untouched) for any
+    /// other index.
+    static bool SamplingSensitivityOfIndex(int index, float& value);
 
     // Members in the record's declaration order, with the factory defaults.
     int m_bSecondElectrode = 0; ///< opens the second-electrode variant of a dialog

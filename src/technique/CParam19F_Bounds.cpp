@@ -183,19 +183,26 @@ std::vector<CParam19F::HeldValue> CParam19F::HoldToDialogBounds(const CParam19F*
     std::vector<HeldValue> held = std::move(holder.m_held);
 
     // The sensitivity the run sets is a decade of the dialog's list (chronocoulometry's charge
-    // ranges besides): a value the list lacks takes the entry of the stored index, or 1e-6.
+    // ranges besides; the sampling scheme's list starts at 1 A/V): a value the list lacks takes
+    // the entry of the stored index, or 1e-6.
     if (OpensDialog()) {
         const bool charge = m_iTechnique == tech::CC;
+        const bool fromOne = m_iTechnique == tech::SMPL;
+        const int lastIndex = charge ? 15 : fromOne ? 12 : 11;
+        const auto ofIndex = [charge, fromOne](int index, float& value) {
+            return fromOne ? SamplingSensitivityOfIndex(index, value) : SensitivityOfIndex(index, charge, value);
+        };
         float listed = 0.0f;
-        const bool indexTaken = SensitivityOfIndex(m_iSensIndex, charge, listed);
+        const bool indexTaken = ofIndex(m_iSensIndex, listed);
         if (!(m_fSens > 1.001e-13f && m_fSens <= 1.0f)) {
-            HeldValue h{
-                "Sensitivity (A/V)", plat::ShortestText(m_fSens), plat::dialogtext::NumberBetween(1e-12, 0.1), ""
-            };
-            if (!indexTaken && before && SensitivityOfIndex(before->m_iSensIndex, charge, listed)) {
+            HeldValue h{ "Sensitivity (A/V)",
+                         plat::ShortestText(m_fSens),
+                         plat::dialogtext::NumberBetween(1e-12, fromOne ? 1 : 0.1),
+                         "" };
+            if (!indexTaken && before && ofIndex(before->m_iSensIndex, listed)) {
                 m_iSensIndex = before->m_iSensIndex;
             } else if (!indexTaken) {
-                m_iSensIndex = 5;
+                m_iSensIndex = fromOne ? 6 : 5;
                 listed = 1e-6f;
             }
             m_fSens = listed;
@@ -204,7 +211,7 @@ std::vector<CParam19F::HeldValue> CParam19F::HoldToDialogBounds(const CParam19F*
         } else if (!indexTaken) {
             HeldValue h{ "Sensitivity (A/V)",
                          plat::ShortestText(m_iSensIndex),
-                         plat::dialogtext::IntegerBetween(0, charge ? 15 : 11),
+                         plat::dialogtext::IntegerBetween(0, lastIndex),
                          "" };
             SnapSensitivity();
             h.nowValue = std::to_string(m_iSensIndex);

@@ -1,5 +1,6 @@
 // Setup > Parameters on the record: the dialog of the technique, the sensitivity values and the
 // normalisation.
+#include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -105,6 +106,13 @@ bool CParam19F::OpensDialog() const
     return FindDialogs(m_iTechnique) != nullptr;
 }
 
+void CParam19F::TakeSegmentsAsCycles()
+{
+    using namespace tech;
+    if (IsOneOf(m_iTechnique, { CV, SCV, TAFEL, CA, CC, DPA, DDPA, TPA, CP, GITT, PITT }))
+        m_fCycles = m_fSegments;
+}
+
 int CParam19F::EditParameters()
 {
     bool open = true;
@@ -129,7 +137,8 @@ int CParam19F::EditParameters()
         return 0;
 
     float value = 0;
-    if (SensitivityOfIndex(m_iSensIndex, true, value))
+    if (m_iTechnique == tech::SMPL ? SamplingSensitivityOfIndex(m_iSensIndex, value)
+                                   : SensitivityOfIndex(m_iSensIndex, true, value))
         m_fSens = value;
     if (SensitivityOfIndex(m_iSensIndex2, false, value))
         m_fSens2 = value;

@@ -1,11 +1,19 @@
 #include "technique/CParam22D.h"
 
+#include "datafile/techniqueids.h"
 #include "platform/ui.h"
 #include "technique/CParam19F.h"
 
 void CParam22D::SnapSensitivity()
 {
-    CParam19F::SnapSensitivityValue(m_iTechnique, m_iSensitivity, m_fSensitivity);
+    // This record's index is on the twelve decades for every technique: its sampling scheme
+    // dialog, whose list starts at 1 A/V, takes it by value.
+    CParam19F::SnapSensitivityValue(m_iTechnique == tech::SMPL ? -1 : m_iTechnique, m_iSensitivity, m_fSensitivity);
+}
+
+void CParam22D::SnapStoredSensitivity(int technique, int& index, float& value)
+{
+    CParam19F::SnapSensitivityValue(technique, index, value);
 }
 
 void CParam22D::SnapSensitivity2()

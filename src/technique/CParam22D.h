@@ -25,6 +25,9 @@ public:
     void SnapSensitivity();
     /// The same on the second channel, without the charge entries.
     void SnapSensitivity2();
+    /// A data file's stored sensitivity snapped as SnapSensitivity does, but on the list of the
+    /// technique's live dialog, whose index the run takes (the sampling scheme's starts at 1 A/V).
+    static void SnapStoredSensitivity(int technique, int& index, float& value);
     /// Beeps and shows the text of warning code 1..27 in a "Warning" box (empty for any other).
     void ShowWarning(int code);
     /// The text of a warning code, empty outside 1..27.

@@ -4,6 +4,7 @@
 // a range the test cannot use).
 #include "control/CIRComp2.h"
 #include "doc/CEcDoc.h"
+#include "doc/Globals.h"
 #include "engine/RunFixture.h"
 #include "platform/DialogDriver.h"
 #include "platform/numtext.h"
@@ -121,6 +122,40 @@ TEST_F(IrCompensation, FindsTheSeriesResistanceOfAnRcCellByBothMethods)
         EXPECT_FALSE(ectest::FrameWords(vi, 45).empty());
         m_doc.m_iIrCompWords[0] = m_doc.m_iIrCompWords[1] = 0;
     }
+}
+
+// Another technique starts without the compensation set up for the last one: its defaults clear
+// the test done, the next run's compensation, the range word and the resistances, and set the
+// cell RC index of current interruption back to 6.
+TEST_F(IrCompensation, AnotherTechniqueStartsWithoutTheLastOnesCompensation)
+{
+    VirtualInstrument vi({ "--cell", "rc", "--rs", "100", "--r", "1e6", "--c", "1e-6" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Test(0.05f);
+    ASSERT_EQ(m_doc.m_iIrCompWords[0], 1);
+    ASSERT_EQ(m_doc.m_iIrCompWords[1], 1);
+    ASSERT_GT(m_doc.m_fIrCompShare, 0.0f);
+    // Manual compensation of the current-sensing resistance of range 3 takes range word 1.
+    Run([](CIRComp2&, plat::DialogDriver& d) {
+        d.Click(CIRComp2::kIdManual);
+        EXPECT_TRUE(d.Set(CIRComp2::kIdManualResistance, "1000"));
+        return d.Ok();
+    });
+    ASSERT_EQ(m_doc.m_iIrCompLevel, 1);
+    ASSERT_EQ(m_doc.m_iIrCompMode[0], 1);
+
+    g_strMacroText = "tech:lsv\n";
+    m_doc.RunMacro();
+    EXPECT_EQ(m_doc.m_setup.m_iTechnique, 1);
+    EXPECT_EQ(m_doc.m_iIrCompWords[0], 0);
+    EXPECT_EQ(m_doc.m_iIrCompWords[1], 0);
+    EXPECT_EQ(m_doc.m_iIrCompMode[0], 0);
+    EXPECT_EQ(m_doc.m_iIrCompLevel, 0);
+    EXPECT_EQ(m_doc.m_iIrCompWord, 6);
+    EXPECT_EQ(m_doc.m_fIrCompShare, 0.0f);
+    EXPECT_EQ(m_doc.m_setup.m_fParam56, 0.0f);
+    EXPECT_EQ(m_doc.m_setup.m_fParam57, 0.0f);
+    EXPECT_EQ(m_doc.m_setup.m_fParam58, 0.0f);
 }
 
 TEST_F(IrCompensation, AnOpenCellLeavesCompensationOff)

@@ -125,7 +125,7 @@ TEST(EcctlBin, OpenedAndSavedSimulationEqualsTheRoundtrip)
     DataFileBuilder b = SimulatedVoltammogram(true);
     b.I(8, 3); // I8, the end of the display window a saved file carries: every point
     // Parameters the voltammetry dialog takes: the open holds none of them.
-    b.F(f::kSegments, 2.0f).F(f::kScanRate, 0.1f).F(f::kSampleInterval, 0.001f);
+    b.F(f::kSegments, 2.0f).F(f::kScanRate, 0.1f).F(f::kSampleInterval, 0.001f).F(f::kSampleInterval2, 0.001f);
     b.I(i::kSegmentFrom, 1).I(i::kSegmentTo, 2); // the segments shown, as a run's file has them
     const auto bytes = b.Build();
     // Float #100 stands before the ten species letters, the equation table and the mechanism.

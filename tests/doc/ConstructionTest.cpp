@@ -221,7 +221,7 @@ TEST_F(Construction, RetrievesTheLastRunWithSaveRetrieveOn)
     header.m_iTechnique = tech::LSV;
     header.m_iRunYear = 2024;
     header.m_fScanRate = 0.1f;
-    header.m_fSampleInterval = 0.001f;
+    header.m_fSampleInterval = header.m_fSampleInterval2 = 0.001f;
     header.m_fSensitivity = 1e-6f;
     header.m_fSegments = 1.0f; // the segment a linear sweep's record carries, which it shows
     plat::BinaryWriter out;

@@ -162,8 +162,8 @@ TEST_F(OpenSave, OpenThenSaveWritesBackEveryStoredValue)
         SCOPED_TRACE(c.what);
         CExpData file(0);
         FillEveryValue(file);
-        // A sample interval the sweep dialogs take: the open holds no value to their bounds.
-        file.m_fSampleInterval = 0.002f;
+        // Sample intervals the sweep dialogs take: the open holds no value to their bounds.
+        file.m_fSampleInterval = file.m_fSampleInterval2 = 0.002f;
         // Segments that hold the last segment shown.
         file.m_fSegments = 2.0f;
         file.m_iTechnique = c.technique;

@@ -62,7 +62,7 @@ protected:
         b.m_fScanRate = 0.05f;
         b.m_fSensitivity = 3e-6f;
         b.m_fSegments = 2.0f;
-        b.m_fSampleInterval = 0.001f;
+        b.m_fSampleInterval = b.m_fSampleInterval2 = 0.001f;
         return b;
     }
 };

@@ -205,6 +205,38 @@ TEST(EcctlTechniqueDefaultsSlow, EveryRoadShowsTheDocumentsDefaults)
         ExpectDefaults(c);
 }
 
+// OK on a technique's dialog with nothing typed, the road of ecctl run and Setup > Parameters,
+// takes what ecctl params and a macro's run take from the same defaults: no default refused by
+// its field, none rounded to the six digits the dialog shows, and the rules count the segments
+// the run makes. (The scanning-probe dialogs open with a model of their families.)
+TEST(EcctlTechniqueDefaultsSlow, OkOnTheDialogTakesWhatParamsGives)
+{
+    struct Case
+    {
+        const char* tech;
+        const char* model; ///< nullptr: the new home's
+    };
+    const Case cases[] = {
+        { "gitt", nullptr }, { "pitt", nullptr }, { "smpl", nullptr },
+        { "zccc", nullptr }, { "secm", "2200" },  { "secm", "2220" },
+    };
+    ectest::TempHome home;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tech) + " " + (c.model ? c.model : ""));
+        const std::string tech = std::string(" --tech ") + c.tech;
+        const nlohmann::json dialog = ectest::Parse(
+            ectest::RunEcctl("dialog" + tech + (c.model ? std::string(" --model ") + c.model : "") + " --script ok"));
+        const nlohmann::json params = ectest::Parse(
+            ectest::RunEcctl("params" + tech + (c.model ? std::string(" --set m_iModel=") + c.model : "")));
+        ASSERT_TRUE(dialog.contains("dialog")) << dialog.dump();
+        ASSERT_TRUE(dialog.contains("record")) << dialog["boxes"].dump();
+        ASSERT_TRUE(params.contains("record")) << params.dump();
+        EXPECT_EQ(dialog["boxes"], params["warnings"]);
+        for (const auto& [name, value] : params["record"].items())
+            EXPECT_EQ(dialog["record"].value(name, nlohmann::json()), value) << name;
+    }
+}
+
 // The defaults that follow the line frequency follow the settings file's, on every road.
 TEST(EcctlTechniqueDefaults, FollowTheSettingsFilesLineFrequency)
 {

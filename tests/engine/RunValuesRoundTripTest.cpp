@@ -7,7 +7,9 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
+#include "platform/DialogDriver.h"
 #include "support/RunRoundTrip.h"
+#include "support/ShortCv.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
@@ -158,4 +160,54 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
         g_hComPort.Close();
         g_iLinkOk = 0;
     }
+}
+
+// After a run that worked at another interval than the one entered (a sweep of more points than
+// the buffers hold), Setup > Parameters shows the entered one, which the next run starts from:
+// Cancel and an OK with nothing typed leave both intervals as the run left them (the present
+// data's is the one the run worked at), and an interval typed becomes both.
+TEST_F(RunValuesRoundTrip, TheDialogShowsTheIntervalTheNextRunStartsFrom)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ectest::Connect(vi);
+    auto doc = std::make_unique<CEcDoc>();
+    ectest::SetShortCv(*doc, 0.4f); // 800 points at 1 mV
+    const int systemLength = g_nSystemDataLength;
+    g_nSystemDataLength = 512;
+    doc->RunExperiment(m_dc);
+    g_nSystemDataLength = systemLength;
+    ASSERT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    CParamBlock& s = doc->m_setup;
+    ASSERT_FLOAT_EQ(s.m_fSampleInterval, 0.002f);
+    ASSERT_FLOAT_EQ(s.m_fSampleInterval2, 0.001f);
+
+    struct Row
+    {
+        const char* script;
+        const char* shown;
+        float entered;
+        float worked;
+    };
+    const Row rows[] = {
+        { "cancel", "0.001", 0.001f, 0.002f },
+        { "ok", "0.001", 0.001f, 0.002f },
+        { "set Sample Interval (V)=0.003; ok", "0.001", 0.003f, 0.003f },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.script);
+        std::string shown;
+        m_ui.OnDialog([&](plat::Dialog& d) {
+            plat::DialogDriver driver(d);
+            driver.Open();
+            shown = driver.Text("Sample Interval (V)");
+            EXPECT_TRUE(driver.Run(r.script)) << driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+        doc->OnParameters();
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_FLOAT_EQ(s.m_fSampleInterval2, r.entered);
+        EXPECT_FLOAT_EQ(s.m_fSampleInterval, r.worked);
+    }
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
 }

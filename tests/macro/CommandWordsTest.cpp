@@ -88,6 +88,11 @@ TEST_F(CommandWords, EachCommandSetsTheWordsTheDocumentNames)
             { "compensate next run", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[1]; } },
             { "Always", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[2]; } } } },
         { "mir:120", tech::CV, { { "manual resistance", 120, in(&CEcDoc::m_fIrCompManual) } } },
+        // The technique command's defaults: no compensation carried into the new technique's runs.
+        { "ircompon\ntech:lsv",
+          tech::CV,
+          { { "compensate next run", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[1]; } },
+            { "test done", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[0]; } } } },
         // Control > Cell, Filter Setting and Run Status words and the process-wide settings.
         { "stabcon",
           tech::CV,
@@ -153,6 +158,9 @@ TEST_F(CommandWords, EachCommandSetsTheWordsTheDocumentNames)
         { "sens:1e-5\ne5gain10\ne8gain10",
           tech::CV,
           { { "m_iSensitivity", 4 }, { "m_iSensitivity5", 1 }, { "m_iSensitivity8", 1 } } },
+        // The sampling scheme's list starts at 1 A/V: 1e-6 A/V is its seventh entry, the range
+        // whose code its run sends.
+        { "sens:1e-6", tech::SMPL, { { "m_iSensitivity", 6 }, { "m_fSensitivity", 1e-6f } } },
         { "ecne", tech::ECN, { { "m_iEcnMode", 1 } } },
         { "ibias:2", tech::IMP, { { "m_iBias", 2 } } },
         { "ilimiton", tech::CV, { { "m_iEndCurrentMode", 1 } } },

@@ -1,9 +1,11 @@
 // Setup > Technique and Setup > Parameters of the document: the selector's choice, defaults on a
 // change, the parameter dialog on the setup block with the values coming back, the current
 // limit without the amplifier booster and the run prompt.
+#include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "support/DataFiles.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"
 #include "technique/CM1960.h"
@@ -113,6 +115,48 @@ TEST_F(SetupCommands, RunPromptOnlyAfterOkWithTheSettingOn)
     scripts[820] = "cancel";
     doc.OnParameters();
     EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// A sampling-scheme document holds the sensitivity its list shows, from its defaults on: the list
+// starts at 1 A/V, its index is the range code the run sends, and the value kept is that
+// entry's, in the setup block and in a data file read back.
+TEST_F(SetupCommands, SamplingSchemeHoldsTheSensitivityItsListShows)
+{
+    const ectest::TempHome home;
+    doc.m_setup.m_iTechnique = tech::SMPL;
+    doc.SetDefaultParameters();
+    std::string shown;
+    inspect[728] = [&](plat::DialogDriver& d) { shown = d.SelectedText("Sensitivity (A/V)"); };
+    doc.OnParameters();
+    EXPECT_EQ(shown, "1.e-005");
+    EXPECT_EQ(doc.m_setup.m_iSensitivity, 5);
+    EXPECT_FLOAT_EQ(doc.m_setup.m_fSensitivity, 1e-5f);
+
+    struct Row
+    {
+        const char* entry;
+        int index;
+        float value;
+    };
+    const Row rows[] = { { "1.e-000", 0, 1.0f }, { "1.e-006", 6, 1e-6f }, { "1.e-012", 12, 1e-12f } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.entry);
+        scripts[728] = std::string("select Sensitivity (A/V)=") + r.entry + "; ok";
+        doc.OnParameters();
+        EXPECT_EQ(doc.m_setup.m_iSensitivity, r.index);
+        EXPECT_FLOAT_EQ(doc.m_setup.m_fSensitivity, r.value);
+        const std::string path = ectest::WriteDataFile(home.Path(), "smpl.bin", [&](CExpData& d) {
+            ectest::FillCv(d, 16, 1, "smpl");
+            d.m_iTechnique = tech::SMPL;
+            d.m_iSensitivity = doc.m_setup.m_iSensitivity;
+            d.m_fSensitivity = doc.m_setup.m_fSensitivity;
+        });
+        CExpData read(0);
+        read.m_strPathName = path;
+        ASSERT_EQ(read.ReadFile(), 1);
+        EXPECT_EQ(read.m_iSensitivity, r.index);
+        EXPECT_FLOAT_EQ(read.m_fSensitivity, r.value);
+    }
 }
 
 // The amperometric techniques' Scales during Run shows three in a fresh settings folder, and so

@@ -46,27 +46,28 @@ namespace {
 // A sensitivity and its list index name one current range; the parameter dialogs take the index
 // and give the value from it. A value set alone picks the range that holds it, as the macro
 // language's sensitivity does; an index set alone gives its value; both set must name one range.
-bool CoupleSensitivity(const CParam19F& record,
-                       const std::vector<std::string>& named,
+bool CoupleSensitivity(const std::vector<std::string>& named,
                        const char* valueName,
                        const char* indexName,
                        float& value,
                        int& index,
-                       bool chargeRanges,
+                       int technique,
                        std::string& error)
 {
     const auto set = [&named](const char* name) { return std::find(named.begin(), named.end(), name) != named.end(); };
     const bool valueSet = set(valueName);
     const bool indexSet = set(indexName);
     float ofIndex = 0.0f;
-    if (indexSet && !CParam19F::SensitivityOfIndex(index, chargeRanges, ofIndex)) {
+    const bool listed = technique == tech::SMPL ? CParam19F::SamplingSensitivityOfIndex(index, ofIndex)
+                                                : CParam19F::SensitivityOfIndex(index, technique == tech::CC, ofIndex);
+    if (indexSet && !listed) {
         error = std::string(indexName) + "=" + std::to_string(index) + " names no current range";
         return false;
     }
     if (valueSet) {
         int snapped = -1;
         float range = value;
-        CParam19F::SnapSensitivityValue(record.m_iTechnique, snapped, range);
+        CParam19F::SnapSensitivityValue(technique, snapped, range);
         if (snapped < 0) {
             error = std::string(valueName) + "=" + plat::FormatPlain("%g", static_cast<double>(value))
                 + " is below the smallest current range (1e-12 A/V)";
@@ -88,11 +89,10 @@ bool CoupleSensitivity(const CParam19F& record,
 // named (member names); false with the reason in error when they cannot.
 bool CoupleSensitivities(CParam19F& record, const std::vector<std::string>& named, std::string& error)
 {
-    const bool charge = record.m_iTechnique == tech::CC;
+    // The second channel's list is the standard one whatever the technique.
     return CoupleSensitivity(
-               record, named, "m_fSens", "m_iSensIndex", record.m_fSens, record.m_iSensIndex, charge, error)
-        && CoupleSensitivity(
-               record, named, "m_fSens2", "m_iSensIndex2", record.m_fSens2, record.m_iSensIndex2, false, error);
+               named, "m_fSens", "m_iSensIndex", record.m_fSens, record.m_iSensIndex, record.m_iTechnique, error)
+        && CoupleSensitivity(named, "m_fSens2", "m_iSensIndex2", record.m_fSens2, record.m_iSensIndex2, -1, error);
 }
 
 } // namespace
@@ -369,6 +369,7 @@ int ecctl::RunParams(const std::vector<std::string>& args)
         return ecctl::Fail("unexpected argument '" + rest.front() + "'");
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
+    record.TakeSegmentsAsCycles();
     record.ValidateAndAdjust();
     plat::SetUi(nullptr);
     ecctl::Print({ { "record", ecctl::RecordJson(record) }, { "warnings", ecctl::BoxesJson(ui) } });
