@@ -161,7 +161,8 @@ public:
     /// Reads m_file (positioned at its start): its first line chooses the format's reader.
     void DispatchTextFile();
     /// The system's own text format: header and parameter sections, then the data, whose
-    /// column titles (the text line before the first data line) name the curves of each line;
+    /// column titles (the text line before the first data line, headings aside) name the curves
+    /// of each line, or of each point's lines in a text written with one value a line;
     /// titles is the line that ended the parameter section, the titles when none follows.
     void ReadOwnTextHeader();
     void ReadOwnTextData(const std::string& titles = {});

@@ -462,6 +462,159 @@ int NamedColumns(std::string_view line)
     return count >= 2 ? static_cast<int>(count) : 0;
 }
 
+// A heading among the points ("Segment 2:", "Step 1:", "Substrate:"): a text that ends in a
+// colon, without the commas and tabs that join column titles. It stands between the titles and
+// the points and names none of their columns.
+bool IsHeading(std::string_view line)
+{
+    const std::string_view text = textformat::WithoutTrailingBlanks(line);
+    return !text.empty() && text.back() == ':' && text.find_first_of(",\t") == std::string_view::npos;
+}
+
+// The values the data listing writes for each point under these column titles: one a label. A
+// sweep-step label that names two alternatives ("i/A__or__Time/sec", "i/A  or  Time/sec") begins
+// the labels of the step segments' columns, as many as a point of either kind holds.
+int WrittenColumns(const std::vector<std::string>& labels)
+{
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        if (Contains(labels[k], "__or__") || Contains(labels[k], "  or  "))
+            return static_cast<int>(labels.size() - k);
+    return static_cast<int>(labels.size());
+}
+
+// The values a point of the listing holds when electrode 1 was off, where one under these titles
+// holds written values with it: the listing leaves out electrode 1's current, which follows x,
+// and the charge that voltammograms and i-t curves count of it. 0 when the technique's lines do
+// not depend on electrode 1 (their values are no electrode's, or the listing writes them whatever
+// it was), or when a title is no quantity with its unit (a label of several words that the blanks
+// of a blank-separated line split, the charge-discharge table's "Step").
+int WrittenWithoutElectrode1(int technique, const std::vector<std::string>& labels, int written)
+{
+    switch (technique) {
+    case tech::TAFEL:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::BE:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
+    case tech::DPA:
+    case tech::QCM:
+    case tech::SSTEP:
+    case tech::ECN:
+    case tech::LVDT:
+    case tech::ZCCC:
+    case tech::PITT:
+        return 0;
+    default:
+        break;
+    }
+    // All four pulses of double differential pulse amperometry, both electrodes of a square-wave
+    // voltammogram and the probe's impedance are listed whatever electrode 1 was.
+    if ((technique == tech::DDPA && written == 5) || (technique == tech::SWV && written == 3)
+        || (technique == tech::PSC && !labels.empty() && labels.front() == "time/s"))
+        return 0;
+    if (labels.size() < 2
+        || !std::all_of(labels.begin(), labels.end(), [](const std::string& l) { return Contains(l, "/"); }))
+        return 0;
+    int without = written - 1;
+    if (technique == tech::CV || technique == tech::LSV || technique == tech::IT) {
+        if (std::any_of(
+                labels.begin(), labels.end(), [](const std::string& l) { return l == "Charge/C" || l == "Q1/C"; }))
+            --without;
+    }
+    return without;
+}
+
+// Whether the listing writes a technique's x in fixed notation ("0.125"), not with an exponent
+// ("1.250e-1").
+bool XInFixedNotation(int technique, int written, const std::vector<std::string>& labels)
+{
+    switch (technique) {
+    case tech::CA:
+    case tech::CC:
+    case tech::TPA:
+    case tech::SSF:
+    case tech::STEP:
+    case tech::IPAD:
+    case tech::IT:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
+    case tech::PSA:
+    case tech::CPCR:
+    case tech::ISTEP:
+    case tech::SMPL:
+    case tech::OCPT:
+    case tech::ECN:
+        return false;
+    case tech::CP:
+    case tech::GCD:
+        // The charge-discharge table's time and potential are fixed.
+        return labels.size() >= 3 && labels[2] == "Step";
+    case tech::DDPA:
+        return written == 5;
+    case tech::PSC:
+        return labels.empty() || labels.front() != "time/s";
+    default:
+        return true;
+    }
+}
+
+// Whether a value is written with an exponent.
+bool HasExponent(std::string_view value)
+{
+    return value.find_first_of("eE") != std::string_view::npos;
+}
+
+// The first lines of a data section written with one value a line, as many as a few points
+// take, up to a line of another kind: each value as it stands, and whether a blank line stood
+// before it.
+struct ValueLines
+{
+    std::vector<std::string> values;
+    std::vector<bool> afterBlank;
+};
+
+// Whether the values group into points of perPoint values as the listing writes a point of the
+// technique: the blank lines (a line ended by its separator) between points only; every point's
+// values in the notations of the first one's, its x in the notation of the technique's x and,
+// where that is fixed, its current with an exponent (as every current is); an x written with an
+// exponent (a time, a frequency) rising or falling from point to point. Values grouped other than
+// they were written break one of these within a few points.
+bool GroupsAsWritten(const ValueLines& lines, int perPoint, int technique, bool xFixed)
+{
+    const std::size_t g = static_cast<std::size_t>(perPoint);
+    const std::size_t n = lines.values.size();
+    if (perPoint < 2 || n < g)
+        return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (lines.afterBlank[k] && k % g != 0)
+            return false;
+    const auto notation = [&](std::size_t k) { return HasExponent(lines.values[k]); };
+    if (notation(0) == xFixed)
+        return false;
+    const bool secondFixed = technique == tech::QCM || technique == tech::LVDT || technique == tech::ZCCC
+        || technique == tech::CP || technique == tech::GCD;
+    if (xFixed && !secondFixed && !notation(1))
+        return false;
+    for (std::size_t k = g; k < n / g * g; ++k)
+        if (notation(k) != notation(k % g))
+            return false;
+    if (!xFixed && technique != tech::SSF && n >= 2 * g) {
+        int direction = 0;
+        for (std::size_t k = g; k + g <= n; k += g) {
+            const double before = plat::ParseDouble(lines.values[k - g]);
+            const double x = plat::ParseDouble(lines.values[k]);
+            const int step = x > before ? 1 : x < before ? -1 : 0;
+            if (step == 0 || (direction != 0 && step != direction))
+                return false;
+            direction = step;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void CExpData::ReadOwnTextHeader()
@@ -592,6 +745,45 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     const bool impedance = t == tech::IMP || t == tech::IMPT || t == tech::IMPE;
     int named = NamedColumns(lastText);
     int need = 2;
+    // A text written with the Linefeed separator holds each value of a point on a line of its
+    // own: perPoint values make a point then (0: a line is a point). One written with electrode 1
+    // off lacks electrode 1's current: the values after x belong to the curves after the first.
+    int perPoint = 0;
+    bool withoutElectrode1 = false;
+    // A line that holds one number and nothing else.
+    const auto oneValue = [](std::string_view text) {
+        return textformat::ReadValues(text, nullptr, 2) == 1 && !textformat::BadValue(text, 2, 1);
+    };
+    // The values of the lines from the present one on, as long as each holds one, read ahead
+    // without moving on in the file.
+    const auto valuesAhead = [&](std::size_t most) {
+        const std::size_t position = m_file.Tell();
+        const int lineNumber = m_iLineNumber;
+        const int endOfText = m_iEndOfText;
+        const std::string present = m_strLine;
+        ValueLines ahead;
+        ahead.values.emplace_back(textformat::WithoutTrailingBlanks(present));
+        ahead.afterBlank.push_back(false);
+        bool blank = false;
+        while (ahead.values.size() < most) {
+            if (!ReadLine())
+                break;
+            if (textformat::WithoutTrailingBlanks(m_strLine).empty()) {
+                blank = true;
+                continue;
+            }
+            if (!textformat::IsDataLine(m_strLine) || !oneValue(m_strLine))
+                break;
+            ahead.values.emplace_back(textformat::WithoutTrailingBlanks(m_strLine));
+            ahead.afterBlank.push_back(blank);
+            blank = false;
+        }
+        (void)m_file.Seek(position);
+        m_iLineNumber = lineNumber;
+        m_iEndOfText = endOfText;
+        m_strLine = present;
+        return ahead;
+    };
 
     int i = 0;
     int mainCount = -1;
@@ -635,13 +827,17 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 RefuseValue(*bad);
                 return;
             }
-            if (line.size() >= 2)
+            // Headings between the titles and the points ("Segment 1:", "Step 1:") name no column.
+            if (line.size() >= 2 && !IsHeading(line))
                 titles = line;
             // Titles among the points begin a table of their own (a hold section, a probe phase).
             if (const int columns = NamedColumns(line)) {
                 named = columns;
-                if (i > 0)
+                if (i > 0) {
                     need = columns;
+                    if (perPoint)
+                        perPoint = WrittenColumns(ColumnTitles(line));
+                }
             }
             continue;
         }
@@ -650,6 +846,19 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         // values holds the second electrode's.
         if (i == 0 && !fitted) {
             const std::vector<std::string> labels = ColumnTitles(titles);
+            // With its Time column a sweep-step listing writes each step's potential, and the
+            // time since the run began, in place of the steps' own x: the points are not there.
+            if (t == tech::SSF && labels.size() >= 2 && labels[1] == "Time/sec") {
+                RefuseLine(m_iLineNumber, "a sweep-step text with its Time column holds no x of its steps.");
+                return;
+            }
+            // The battery test's table of a run held at its limits lists the hold points among
+            // the others, at times of their own: not the run's points.
+            if (t == tech::CP && labels.size() >= 3 && labels[2] == "Step"
+                && (m_fStepTime[2] > 0.0f || m_fStepTime[3] > 0.0f)) {
+                RefuseLine(m_iLineNumber, "a battery test table lists the hold points among the others.");
+                return;
+            }
             titled = TakeColumnTitles(*this, labels);
             if (t == tech::CV && !titled) {
                 const auto at = std::find(labels.begin(), labels.end(), "Fitting Current/A");
@@ -669,10 +878,71 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 need = 2;
             else
                 need = std::max(c, named);
+            // What a point of the listing holds under these titles, and without electrode 1's
+            // current where that is one of them and a curve after it is read.
+            const int written = labels.empty() ? need : WrittenColumns(labels);
+            const int withoutE1 = c >= 3 && !fitColumn ? WrittenWithoutElectrode1(t, labels, written) : 0;
+            if (written >= 2 && oneValue(line)) {
+                // A value a line: the values group into points as the listing wrote them, with
+                // electrode 1 or without it; a text whose lines lost values groups neither way.
+                // Points without electrode 1 are tried first: grouped by twice their length, as
+                // the longer points may be, every group would still begin with an x.
+                const ValueLines ahead = valuesAhead(4 * static_cast<std::size_t>(written));
+                const bool xFixed = XInFixedNotation(t, written, labels);
+                if (withoutE1 >= 2 && GroupsAsWritten(ahead, withoutE1, t, xFixed)) {
+                    perPoint = withoutE1;
+                    withoutElectrode1 = true;
+                } else if (GroupsAsWritten(ahead, written, t, xFixed)) {
+                    perPoint = written;
+                }
+            } else if (withoutE1 >= 2 && withoutE1 < written
+                       && textformat::ReadValues(line, nullptr, written) == withoutE1) {
+                withoutElectrode1 = true;
+            }
+            if (withoutElectrode1) {
+                m_iE1On = 0;
+                need = withoutE1;
+            }
+            if (perPoint)
+                need = perPoint;
         }
-        if (const auto bad = textformat::BadValue(line, c, need)) {
-            RefuseValue(*bad);
-            return;
+        // The values of the point: those of the line, or of as many lines as a point takes.
+        double values[5] = {};
+        int count = 0;
+        if (perPoint) {
+            for (int k = 0; k < perPoint; ++k) {
+                if (k > 0 && !ReadLine()) {
+                    RefuseLine(line.empty() ? m_iLineNumber - 1 : m_iLineNumber, "a value is missing.");
+                    return;
+                }
+                if (!textformat::IsDataLine(line)) {
+                    RefuseValue(std::string());
+                    return;
+                }
+                if (const auto bad = textformat::BadValue(line, 2, 1)) {
+                    RefuseValue(*bad);
+                    return;
+                }
+                if (textformat::ReadValues(line, nullptr, 2) > 1) {
+                    RefuseLine(m_iLineNumber, "the line holds more than one value.");
+                    return;
+                }
+                if (k < 5)
+                    (void)textformat::ReadValues(line, values + k, 1);
+            }
+            count = std::min(perPoint, 5);
+        } else {
+            if (const auto bad = textformat::BadValue(line, c, need)) {
+                RefuseValue(*bad);
+                return;
+            }
+            // Without electrode 1 each line holds as many values as the first: one more would
+            // be electrode 1's, and the others would stand in the wrong curves.
+            if (withoutElectrode1 && textformat::ReadValues(line, nullptr, need + 1) > need) {
+                RefuseLine(m_iLineNumber, "the line holds more values than the points above it.");
+                return;
+            }
+            count = textformat::ReadValues(line, values, std::min(c, 5));
         }
         if (i >= length / share) {
             ++lost;
@@ -693,7 +963,10 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 targets[k] = &passedOver;
             targets[fitColumn] = m_pY + length / 3 + i;
         }
-        textimport::StoreValues(line, targets, c);
+        // Without electrode 1 the values after x go to the curves after its own.
+        const int taken = std::min(count, withoutElectrode1 ? c - 1 : c);
+        for (int k = 0; k < taken; ++k)
+            *targets[withoutElectrode1 && k > 0 ? k + 1 : k] = static_cast<float>(values[k]);
         ++i;
     }
     if (needed) {
@@ -709,7 +982,9 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         m_iPointCount2 = n - mainCount;
         m_iWindowLast = m_iPointCount;
     }
-    if (t == tech::CP && (m_fStepTime[2] > 0.0f || m_fStepTime[3] > 0.0f)) {
+    // The hold currents' table follows the points of a run held at its limits, also in a text
+    // that lists no parameters.
+    if (t == tech::CP && (m_fStepTime[2] > 0.0f || m_fStepTime[3] > 0.0f || mainCount >= 0)) {
         m_iOption56 = 1;
         if (mainCount >= 0)
             m_iPointCount = mainCount;

@@ -101,7 +101,10 @@ std::string CListData::BuildColumnHeader()
             channels({ T, I, Q }, { T, I1, I2, Q1 }, { T, I1, V, Q }, { T, I1, Q, F, Q }, { T, I1, Q, F, R, Q });
         break;
     case tech::CC:
+        // The auxiliary input's voltage follows the charge on each line.
         set({ T, Q });
+        if (voltage)
+            set({ T, Q, V });
         break;
     case tech::SWV:
         set({ E, "Diff(i/A)", "For(i/A)", "Rev(i/A)" });

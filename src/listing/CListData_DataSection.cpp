@@ -142,7 +142,8 @@ void CListData::ComposeLine(long long i, float charge, float time)
         first(FormatFixed(X(i), 3));
         if (m_bFirstChannel)
             AddExp(Y(0, i));
-        if (m_bSecondChannel)
+        // The auxiliary input's voltage as well, which the column titles name.
+        if (m_bSecondChannel || m_bVoltageColumn)
             AddExp(Y(1, i));
         return;
     case tech::TAFEL: {

@@ -1088,3 +1088,122 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
     EXPECT_EQ(read->m_pY[0], std::numeric_limits<float>::max());
     EXPECT_EQ(read->m_pY[1], -5.156e-10f);
 }
+
+// A two-electrode voltammogram's text as the listing writes it under each separator, with its
+// segment heading, and with electrode 1 off (each point without electrode 1's current): the points
+// of both curves as written. One whose values do not make the points it names is refused with
+// the line that shows it.
+TEST_F(TextImport, TextsOfEachLayoutTheListingWritesReadBack)
+{
+    using Lines = std::vector<std::string>;
+    const Lines head = { "Dec. 17, 2026   22:37:39",
+                         "Cyclic Voltammetry",
+                         "Header: ",
+                         "",
+                         "Init E (V) = 0",
+                         "High E (V) = 0.5",
+                         "Low E (V) = 0",
+                         "Init P/N = P",
+                         "Sample Interval (V) = 0.001",
+                         "",
+                         "Potential/V, i1/A, i2/A",
+                         "" };
+    // Points of x, electrode 1's current and electrode 2's.
+    const std::vector<std::vector<std::string>> points = {
+        { "0.000", "-1.121e-10", "2.500e-9" },
+        { "0.001", "-5.156e-10", "2.750e-9" },
+        { "0.002", "-6.980e-10", "3.000e-9" },
+        { "0.003", "-8.494e-10", "3.250e-9" },
+    };
+    // The data lines, the values of a point joined by separator ("\n": a value a line); without
+    // electrode 1's current, and with the lines of one point changed.
+    const auto data = [&](const std::string& separator, bool electrode1, const Lines& heading = {}) {
+        Lines lines = head;
+        lines.insert(lines.end(), heading.begin(), heading.end());
+        for (const auto& p : points) {
+            std::string line;
+            for (std::size_t k = 0; k < p.size(); ++k) {
+                if (k == 1 && !electrode1)
+                    continue;
+                line += (line.empty() ? "" : separator) + p[k];
+            }
+            for (std::size_t start = 0;;) {
+                const std::size_t end = line.find('\n', start);
+                lines.push_back(line.substr(start, end - start));
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+        }
+        return lines;
+    };
+    const std::size_t first = head.size(); // index of the first data line
+    struct Case
+    {
+        const char* what;
+        Lines lines;
+        int electrode1; ///< m_iE1On read, -1: refused
+        const char* refusal;
+    };
+    const auto edited = [](Lines lines, std::size_t at, const char* text) {
+        if (text)
+            lines[at] = text;
+        else
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+        return lines;
+    };
+    const Lines linefeed = data("\n", true);
+    const Lines linefeedOff = data("\n", false);
+    Lines potentials = head;
+    for (const auto& p : points)
+        potentials.push_back(p[0]);
+    const Case cases[] = {
+        { "comma", data(", ", true), 1, "" },
+        { "tab", data("\t", true), 1, "" },
+        { "blank", data(" ", true), 1, "" },
+        { "a value a line", linefeed, 1, "" },
+        { "segment heading", data(", ", true, { "Segment 1:" }), 1, "" },
+        { "segment heading, a value a line", data("\n", true, { "Segment 1:" }), 1, "" },
+        { "electrode 1 off", data(", ", false), 0, "" },
+        { "electrode 1 off, a value a line", linefeedOff, 0, "" },
+        { "electrode 1 off, a line with its current",
+          edited(data(", ", false), first + 2, "0.002, -6.980e-10, 3.000e-9"),
+          -1,
+          "Line 15: the line holds more values than the points above it." },
+        { "a value a line, the last one missing",
+          edited(linefeed, linefeed.size() - 1, nullptr),
+          -1,
+          "Line 23: a value is missing." },
+        { "a value a line, a heading inside a point",
+          edited(linefeed, first + 4, "Segment 2:"),
+          -1,
+          "Line 17: a value is missing." },
+        { "a value a line, two in one line",
+          edited(linefeed, first + 3, "0.001, -5.156e-10"),
+          -1,
+          "Line 16: the line holds more than one value." },
+        // A line of x alone is a text whose currents were taken out, not a point a line.
+        { "potentials alone", potentials, -1, "Line 13: a value is missing." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto d = Import(c.lines);
+        if (c.electrode1 < 0) {
+            EXPECT_EQ(d->m_iReadOk, 0);
+            EXPECT_EQ(Texts(), Lines{ std::string("Not a proper text file.\n") + c.refusal });
+            continue;
+        }
+        EXPECT_TRUE(ui.Boxes().empty());
+        ASSERT_EQ(d->m_iReadOk, 1);
+        ASSERT_EQ(d->m_iPointCount, 4);
+        EXPECT_EQ(d->m_iSecondChannel, 1);
+        EXPECT_EQ(d->m_iE1On, c.electrode1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(d->m_pX[i], std::stof(points[i][0])) << i;
+            EXPECT_FLOAT_EQ(d->m_pY[i], c.electrode1 ? std::stof(points[i][1]) : 0.0f) << i;
+            // Electrode 2's curve follows the points as the second segment.
+            EXPECT_FLOAT_EQ(d->m_pX[4 + i], std::stof(points[i][0])) << i;
+            EXPECT_FLOAT_EQ(d->m_pY[4 + i], std::stof(points[i][2])) << i;
+        }
+    }
+}
