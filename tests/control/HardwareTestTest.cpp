@@ -6,6 +6,7 @@
 #include "engine/RunFixture.h"
 #include "platform/DialogDriver.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
@@ -166,11 +167,24 @@ std::string RunSelfTest(plat::ScriptedUi& ui, CTest19F& test)
 
 TEST_F(HardwareTest, SelfTestOfAnIdealInstrumentPassesWithOneBeep)
 {
+    // The link's warnings and errors (a handshake that failed, a reply that did not come) say why
+    // a test that stopped early stopped.
+    std::string linkLog;
+    plat::SetLogTap([&linkLog](plat::LogLevel level, const std::string& message) {
+        if (level == plat::LogLevel::Warning || level == plat::LogLevel::Error)
+            linkLog += message + "\n";
+    });
     VirtualInstrument vi;
     ectest::Connect(vi);
     CTest19F test;
     test.m_iGalvanostat = 1;
     const std::string report = RunSelfTest(m_ui, test);
+    plat::SetLogTap({});
+    // A test that stopped before its results says why here: it sent none of the closing frames
+    // awaited below.
+    ASSERT_TRUE(m_ui.Boxes().empty()) << "the self test stopped with \"" << m_ui.Boxes()[0].text
+                                      << "\"; the link logged:\n"
+                                      << linkLog;
     EXPECT_EQ(report,
               "Digital circuitry test results:\r\n"
               "    ROM version: 5.15\r\n"
@@ -184,7 +198,6 @@ TEST_F(HardwareTest, SelfTestOfAnIdealInstrumentPassesWithOneBeep)
               "Galvanostat test OK.\r\n\r\n"
               "Analog circuitry test OK.\r\n");
     EXPECT_EQ(m_ui.Beeps().size(), 1u);
-    EXPECT_TRUE(m_ui.Boxes().empty());
     // The instrument is left with the cell off, the DACs at 0, current range 1 and potentiostat
     // mode; the test's readings came from the internal paths. The closing frame (10, channel 1)
     // reaches the instrument's log a moment after the report is made.
