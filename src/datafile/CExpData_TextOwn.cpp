@@ -768,6 +768,13 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     // A text written with the Linefeed separator holds each value of a point on a line of its
     // own: perPoint values make a point then (0: a line is a point).
     int perPoint = 0;
+    // Such points keep, through the table they stand in, the notation of each value of its first
+    // point and, where x is a time or a frequency, the way x runs: a line taken out of them (or
+    // one too many) moves every value after it into the next one's place.
+    std::vector<bool> pointNotations;
+    bool xRuns = false;
+    int xWay = 0;
+    double lastX = 0.0;
     // A line that holds one number and nothing else.
     const auto oneValue = [](std::string_view text) {
         return textformat::ReadValues(text, nullptr, 2) == 1 && !textformat::BadValue(text, 2, 1);
@@ -833,6 +840,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             lost = 0;
             fitted = true;
             share = 6;
+            pointNotations.clear();
+            xWay = 0;
             continue;
         }
         if (!textformat::IsDataLine(line)) {
@@ -855,6 +864,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                     need = columns;
                     if (perPoint)
                         perPoint = WrittenColumns(ColumnTitles(line));
+                    pointNotations.clear();
+                    xWay = 0;
                 }
             }
             continue;
@@ -915,6 +926,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                     && GroupsAsWritten(ahead, withoutE1, t, xFixed);
                 if (!withoutElectrode1 && GroupsAsWritten(ahead, written, t, xFixed))
                     perPoint = written;
+                xRuns = !xFixed && t != tech::SSF;
             }
             if (perPoint)
                 need = perPoint;
@@ -923,6 +935,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         double values[5] = {};
         int count = 0;
         if (perPoint) {
+            const bool firstPoint = pointNotations.empty();
+            int xLine = m_iLineNumber;
             for (int k = 0; k < perPoint; ++k) {
                 if (k > 0 && !ReadLine()) {
                     RefuseLine(line.empty() ? m_iLineNumber - 1 : m_iLineNumber, "a value is missing.");
@@ -940,10 +954,29 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                     RefuseLine(m_iLineNumber, "the line holds more than one value.");
                     return;
                 }
+                const bool exponent = HasExponent(textformat::WithoutTrailingBlanks(line));
+                if (firstPoint) {
+                    pointNotations.push_back(exponent);
+                } else if (static_cast<std::size_t>(k) < pointNotations.size() && pointNotations[k] != exponent) {
+                    RefuseLine(m_iLineNumber, "a value is missing.");
+                    return;
+                }
+                if (k == 0)
+                    xLine = m_iLineNumber;
                 if (k < 5)
                     (void)textformat::ReadValues(line, values + k, 1);
             }
             count = std::min(perPoint, 5);
+            if (xRuns && !firstPoint) {
+                const int step = values[0] > lastX ? 1 : values[0] < lastX ? -1 : 0;
+                if (step != 0 && xWay != 0 && step != xWay) {
+                    RefuseLine(xLine, "a value is missing.");
+                    return;
+                }
+                if (step != 0)
+                    xWay = step;
+            }
+            lastX = values[0];
         } else {
             if (const auto bad = textformat::BadValue(line, c, need)) {
                 RefuseValue(*bad);

@@ -1074,6 +1074,31 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         // written a value a line holds them: x 0.01, 0.03 ... and y 0.02, 0.04 ...
         { "i-t, current column removed", kIt, dropField(1, 1), "\r\n", "Line 21: a value is missing." },
         { "i-t, time column removed", kIt, dropField(0, 1), "\r\n", "Line 21: a value is missing." },
+        // Written a value a line, twelve points, two lines taken out beyond the first eight: the
+        // values between move into each other's places.
+        { "i-t a value a line, two lines taken out",
+          kIt,
+          [&](Lines& lines, std::size_t first) {
+              Lines values;
+              for (std::size_t k = first; k < lines.size(); ++k)
+                  for (const std::string& f : Fields(lines[k]))
+                      values.push_back(f);
+              for (const char* extra : { "9.000e-2",
+                                         "-3.429e-6",
+                                         "1.000e-1",
+                                         "-3.301e-6",
+                                         "1.100e-1",
+                                         "-3.186e-6",
+                                         "1.200e-1",
+                                         "-3.082e-6" })
+                  values.push_back(extra);
+              values.erase(values.begin() + 22); // the time of point 12
+              values.erase(values.begin() + 19); // the current of point 10
+              lines.resize(first);
+              lines.insert(lines.end(), values.begin(), values.end());
+          },
+          "\r\n",
+          "Line 41: a value is missing." },
         { "a title above the date",
           kCv,
           [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "My run"); },
