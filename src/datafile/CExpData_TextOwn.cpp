@@ -580,8 +580,12 @@ struct ValueLines
 // technique: the blank lines (a line ended by its separator) between points only; every point's
 // values in the notations of the first one's, its x in the notation of the technique's x and,
 // where that is fixed, its current with an exponent (as every current is); an x written with an
-// exponent (a time, a frequency) rising or falling from point to point. Values grouped other than
-// they were written break one of these within a few points.
+// exponent (a time, a frequency) rising or falling from point to point, and the values after it
+// not running on with it. Values grouped other than they were written break one of these within
+// a few points: a column of one quantity (the times of a text whose currents were deleted, the
+// currents of one whose times were) has no x that stays in one notation while the values after
+// it change theirs, and either its values paired do not rise or fall point by point, or all of
+// them, one after the other, run one way as the x do.
 bool GroupsAsWritten(const ValueLines& lines, int perPoint, int technique, bool xFixed)
 {
     const std::size_t g = static_cast<std::size_t>(perPoint);
@@ -611,6 +615,22 @@ bool GroupsAsWritten(const ValueLines& lines, int perPoint, int technique, bool 
                 return false;
             direction = step;
         }
+    }
+    // Every value lying between its point's x and the next point's, point after point: the lines
+    // hold one column, not points. No current, charge or impedance of a run keeps to the
+    // potentials, times or frequencies it is measured at that way. (A sweep-step text's x turn at
+    // each segment: the first two points give the way.)
+    if (n >= 2 * g) {
+        const double first = plat::ParseDouble(lines.values[0]);
+        const double next = plat::ParseDouble(lines.values[g]);
+        bool oneColumn = next != first;
+        for (std::size_t k = 1; k < n && oneColumn; ++k) {
+            const double before = plat::ParseDouble(lines.values[k - 1]);
+            const double value = plat::ParseDouble(lines.values[k]);
+            oneColumn = next > first ? value >= before : value <= before;
+        }
+        if (oneColumn)
+            return false;
     }
     return true;
 }
@@ -746,10 +766,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     int named = NamedColumns(lastText);
     int need = 2;
     // A text written with the Linefeed separator holds each value of a point on a line of its
-    // own: perPoint values make a point then (0: a line is a point). One written with electrode 1
-    // off lacks electrode 1's current: the values after x belong to the curves after the first.
+    // own: perPoint values make a point then (0: a line is a point).
     int perPoint = 0;
-    bool withoutElectrode1 = false;
+    // Such points keep, through the table they stand in, the notation of each value of its first
+    // point and, where x is a time or a frequency, the way x runs: a line taken out of them (or
+    // one too many) moves every value after it into the next one's place.
+    std::vector<bool> pointNotations;
+    bool xRuns = false;
+    int xWay = 0;
+    double lastX = 0.0;
     // A line that holds one number and nothing else.
     const auto oneValue = [](std::string_view text) {
         return textformat::ReadValues(text, nullptr, 2) == 1 && !textformat::BadValue(text, 2, 1);
@@ -815,6 +840,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             lost = 0;
             fitted = true;
             share = 6;
+            pointNotations.clear();
+            xWay = 0;
             continue;
         }
         if (!textformat::IsDataLine(line)) {
@@ -837,6 +864,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                     need = columns;
                     if (perPoint)
                         perPoint = WrittenColumns(ColumnTitles(line));
+                    pointNotations.clear();
+                    xWay = 0;
                 }
             }
             continue;
@@ -883,25 +912,21 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             const int written = labels.empty() ? need : WrittenColumns(labels);
             const int withoutE1 = c >= 3 && !fitColumn ? WrittenWithoutElectrode1(t, labels, written) : 0;
             if (written >= 2 && oneValue(line)) {
-                // A value a line: the values group into points as the listing wrote them, with
-                // electrode 1 or without it; a text whose lines lost values groups neither way.
-                // Points without electrode 1 are tried first: grouped by twice their length, as
-                // the longer points may be, every group would still begin with an x.
-                const ValueLines ahead = valuesAhead(4 * static_cast<std::size_t>(written));
+                // A value a line: the values group into points as the listing wrote them; a text
+                // whose lines lost values does not. Nothing else in a text tells a listing made
+                // with electrode 1 off from one whose current column was deleted, nor which
+                // current was deleted: values that group as points without electrode 1's current
+                // are refused as lines that lost a value. Those are tried first: grouped by twice
+                // their length, as the longer points may be, every group would still begin with
+                // an x. Fewer values than two whole points show neither.
+                const ValueLines ahead = valuesAhead(8 * static_cast<std::size_t>(written));
                 const bool xFixed = XInFixedNotation(t, written, labels);
-                if (withoutE1 >= 2 && GroupsAsWritten(ahead, withoutE1, t, xFixed)) {
-                    perPoint = withoutE1;
-                    withoutElectrode1 = true;
-                } else if (GroupsAsWritten(ahead, written, t, xFixed)) {
+                const bool withoutElectrode1 = withoutE1 >= 2
+                    && ahead.values.size() >= 2 * static_cast<std::size_t>(written)
+                    && GroupsAsWritten(ahead, withoutE1, t, xFixed);
+                if (!withoutElectrode1 && GroupsAsWritten(ahead, written, t, xFixed))
                     perPoint = written;
-                }
-            } else if (withoutE1 >= 2 && withoutE1 < written
-                       && textformat::ReadValues(line, nullptr, written) == withoutE1) {
-                withoutElectrode1 = true;
-            }
-            if (withoutElectrode1) {
-                m_iE1On = 0;
-                need = withoutE1;
+                xRuns = !xFixed && t != tech::SSF;
             }
             if (perPoint)
                 need = perPoint;
@@ -910,6 +935,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         double values[5] = {};
         int count = 0;
         if (perPoint) {
+            const bool firstPoint = pointNotations.empty();
+            int xLine = m_iLineNumber;
             for (int k = 0; k < perPoint; ++k) {
                 if (k > 0 && !ReadLine()) {
                     RefuseLine(line.empty() ? m_iLineNumber - 1 : m_iLineNumber, "a value is missing.");
@@ -927,19 +954,32 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                     RefuseLine(m_iLineNumber, "the line holds more than one value.");
                     return;
                 }
+                const bool exponent = HasExponent(textformat::WithoutTrailingBlanks(line));
+                if (firstPoint) {
+                    pointNotations.push_back(exponent);
+                } else if (static_cast<std::size_t>(k) < pointNotations.size() && pointNotations[k] != exponent) {
+                    RefuseLine(m_iLineNumber, "a value is missing.");
+                    return;
+                }
+                if (k == 0)
+                    xLine = m_iLineNumber;
                 if (k < 5)
                     (void)textformat::ReadValues(line, values + k, 1);
             }
             count = std::min(perPoint, 5);
+            if (xRuns && !firstPoint) {
+                const int step = values[0] > lastX ? 1 : values[0] < lastX ? -1 : 0;
+                if (step != 0 && xWay != 0 && step != xWay) {
+                    RefuseLine(xLine, "a value is missing.");
+                    return;
+                }
+                if (step != 0)
+                    xWay = step;
+            }
+            lastX = values[0];
         } else {
             if (const auto bad = textformat::BadValue(line, c, need)) {
                 RefuseValue(*bad);
-                return;
-            }
-            // Without electrode 1 each line holds as many values as the first: one more would
-            // be electrode 1's, and the others would stand in the wrong curves.
-            if (withoutElectrode1 && textformat::ReadValues(line, nullptr, need + 1) > need) {
-                RefuseLine(m_iLineNumber, "the line holds more values than the points above it.");
                 return;
             }
             count = textformat::ReadValues(line, values, std::min(c, 5));
@@ -963,10 +1003,9 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 targets[k] = &passedOver;
             targets[fitColumn] = m_pY + length / 3 + i;
         }
-        // Without electrode 1 the values after x go to the curves after its own.
-        const int taken = std::min(count, withoutElectrode1 ? c - 1 : c);
+        const int taken = std::min(count, c);
         for (int k = 0; k < taken; ++k)
-            *targets[withoutElectrode1 && k > 0 ? k + 1 : k] = static_cast<float>(values[k]);
+            *targets[k] = static_cast<float>(values[k]);
         ++i;
     }
     if (needed) {

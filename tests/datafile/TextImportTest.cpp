@@ -910,6 +910,47 @@ const char* const kWrittenImpedance[] = {
 };
 constexpr std::size_t kImpedanceFirstPoint = 17;
 
+// An i-t curve's text as the system writes it (its first data line is line 21): times in
+// exponent notation, as its currents are.
+const char* const kWrittenIt[] = {
+    "Dec. 18, 2026   01:54:52",
+    "Amperometric i-t Curve",
+    "File: it.txt",
+    "Data Source:  Experiment",
+    "Instrument Model:  QEL1960F",
+    "Header: ",
+    "Note: ",
+    "",
+    "Init E (V) = 0.5",
+    "Sample Interval (s) = 0.01",
+    "Run Time (sec) = 2",
+    "Quiet Time (sec) = 0",
+    "Sensitivity (A/V) = 1e-6",
+    "",
+    "Results:",
+    "",
+    "Channel 1:",
+    "",
+    "Time/sec, Current/A",
+    "",
+    "1.000e-2, -5.683e-6",
+    "2.000e-2, -5.148e-6",
+    "3.000e-2, -4.741e-6",
+    "4.000e-2, -4.417e-6",
+    "5.000e-2, -4.152e-6",
+    "6.000e-2, -3.929e-6",
+    "7.000e-2, -3.739e-6",
+    "8.000e-2, -3.574e-6",
+};
+constexpr std::size_t kItFirstPoint = 20;
+
+// The written texts the edits start from.
+enum Fixture {
+    kCv,
+    kImpedance,
+    kIt,
+};
+
 // Each field of a data line, split at ", ".
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -940,7 +981,7 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
     struct Case
     {
         const char* what;
-        bool impedance;
+        Fixture fixture;
         std::function<void(Lines&, std::size_t first)> edit;
         const char* lineEnd;
         const char* refusal; // empty: the points of the text as written
@@ -973,73 +1014,98 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
     };
     const auto nothing = [](Lines&, std::size_t) {};
     const Case cases[] = {
-        { "current column removed", false, dropField(1, 1), "\r\n", "Line 29: a value is missing." },
-        { "every second line short", false, dropField(1, 2), "\r\n", "Line 30: a value is missing." },
-        { "potential column removed", false, dropField(0, 1), "\r\n", "Line 29: a value is missing." },
-        { "impedance without Z'", true, dropField(1, 1), "\r\n", "Line 18: a value is missing." },
+        { "current column removed", kCv, dropField(1, 1), "\r\n", "Line 29: a value is missing." },
+        { "every second line short", kCv, dropField(1, 2), "\r\n", "Line 30: a value is missing." },
+        { "potential column removed", kCv, dropField(0, 1), "\r\n", "Line 29: a value is missing." },
+        { "impedance without Z'", kImpedance, dropField(1, 1), "\r\n", "Line 18: a value is missing." },
         { "impedance without Z' and its title",
-          true,
+          kImpedance,
           [&](Lines& lines, std::size_t first) {
               lines[first - 2] = "Freq/Hz, Z\"/ohm, Z/ohm, Phase/deg";
               dropField(1, 1)(lines, first);
           },
           "\r\n",
           "Line 18: a value is missing." },
-        { "decimal commas after \", \"", false, decimalComma(", "), "\r\n", "" },
-        { "decimal commas after \";\"", false, decimalComma(";"), "\r\n", "" },
-        { "decimal commas after a tab", false, decimalComma("\t"), "\r\n", "" },
+        { "decimal commas after \", \"", kCv, decimalComma(", "), "\r\n", "" },
+        { "decimal commas after \";\"", kCv, decimalComma(";"), "\r\n", "" },
+        { "decimal commas after a tab", kCv, decimalComma("\t"), "\r\n", "" },
         { "a letter for the exponent",
-          false,
+          kCv,
           second("0.001, -5.156r-10"),
           "\r\n",
           "Line 30: \"-5.156r-10\" is no number the data can hold." },
         { "a letter in the exponent",
-          false,
+          kCv,
           second("0.001, -5.156v-10"),
           "\r\n",
           "Line 30: \"-5.156v-10\" is no number the data can hold." },
         { "letters in the digits",
-          false,
+          kCv,
           second("0.001, -5.abc156e-10"),
           "\r\n",
           "Line 30: \"-5.abc156e-10\" is no number the data can hold." },
         { "a unit of another scale",
-          false,
+          kCv,
           second("0.001, -5.156e-7mA"),
           "\r\n",
           "Line 30: \"-5.156e-7mA\" is no number the data can hold." },
         { "a Fortran exponent",
-          false,
+          kCv,
           second("1D600, -5.156e-10"),
           "\r\n",
           "Line 30: \"1D600\" is no number the data can hold." },
         { "a decimal comma with a point",
-          false,
+          kCv,
           second("0.001, -5,156.0e-10"),
           "\r\n",
           "Line 30: \"-5,156.0e-10\" is no number the data can hold." },
-        { "an empty field of a spreadsheet",
-          false,
-          second("0,001;;-5,156e-10"),
-          "\r\n",
-          "Line 30: a value is missing." },
+        { "an empty field of a spreadsheet", kCv, second("0,001;;-5,156e-10"), "\r\n", "Line 30: a value is missing." },
         { "trailing blanks",
-          false,
+          kCv,
           [](Lines& lines, std::size_t) {
               for (std::string& l : lines)
                   l += "   ";
           },
           "\r\n",
           "" },
-        { "line ends of returns alone", false, nothing, "\r", "" },
-        { "line ends of feeds alone", false, nothing, "\n", "" },
+        { "line ends of returns alone", kCv, nothing, "\r", "" },
+        { "line ends of feeds alone", kCv, nothing, "\n", "" },
+        // A column of times or of currents alone pairs into points of rising times, as a text
+        // written a value a line holds them: x 0.01, 0.03 ... and y 0.02, 0.04 ...
+        { "i-t, current column removed", kIt, dropField(1, 1), "\r\n", "Line 21: a value is missing." },
+        { "i-t, time column removed", kIt, dropField(0, 1), "\r\n", "Line 21: a value is missing." },
+        // Written a value a line, twelve points, two lines taken out beyond the first eight: the
+        // values between move into each other's places.
+        { "i-t a value a line, two lines taken out",
+          kIt,
+          [&](Lines& lines, std::size_t first) {
+              Lines values;
+              for (std::size_t k = first; k < lines.size(); ++k)
+                  for (const std::string& f : Fields(lines[k]))
+                      values.push_back(f);
+              for (const char* extra : { "9.000e-2",
+                                         "-3.429e-6",
+                                         "1.000e-1",
+                                         "-3.301e-6",
+                                         "1.100e-1",
+                                         "-3.186e-6",
+                                         "1.200e-1",
+                                         "-3.082e-6" })
+                  values.push_back(extra);
+              values.erase(values.begin() + 22); // the time of point 12
+              values.erase(values.begin() + 19); // the current of point 10
+              lines.resize(first);
+              lines.insert(lines.end(), values.begin(), values.end());
+          },
+          "\r\n",
+          "Line 41: a value is missing." },
         { "a title above the date",
-          false,
+          kCv,
           [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "My run"); },
           "\r\n",
           "Line 1: \"My run\" is no date line." },
         { "a spreadsheet's separator line",
-          false,
+          kCv,
           [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "sep=,"); },
           "\r\n",
           "Line 1: \"sep=,\" is no date line." },
@@ -1052,14 +1118,18 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
     };
     const Lines cv(std::begin(kWrittenCv), std::end(kWrittenCv));
     const Lines impedance(std::begin(kWrittenImpedance), std::end(kWrittenImpedance));
+    const Lines it(std::begin(kWrittenIt), std::end(kWrittenIt));
+    const Lines* const fixtures[] = { &cv, &impedance, &it };
+    const std::size_t firstPoints[] = { kCvFirstPoint, kImpedanceFirstPoint, kItFirstPoint };
     const auto written = Import(cv);
     ASSERT_EQ(written->m_iReadOk, 1);
     ASSERT_EQ(written->m_iPointCount, 4);
     ASSERT_EQ(Import(impedance)->m_iReadOk, 1);
+    ASSERT_EQ(Import(it)->m_iReadOk, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Lines lines = c.impedance ? impedance : cv;
-        c.edit(lines, c.impedance ? kImpedanceFirstPoint : kCvFirstPoint);
+        Lines lines = *fixtures[c.fixture];
+        c.edit(lines, firstPoints[c.fixture]);
         const auto d = ImportBytes(text(lines, c.lineEnd));
         if (*c.refusal) {
             EXPECT_EQ(d->m_iReadOk, 0);
@@ -1089,10 +1159,9 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
     EXPECT_EQ(read->m_pY[1], -5.156e-10f);
 }
 
-// A two-electrode voltammogram's text as the listing writes it under each separator, with its
-// segment heading, and with electrode 1 off (each point without electrode 1's current): the points
-// of both curves as written. One whose values do not make the points it names is refused with
-// the line that shows it.
+// A two-electrode voltammogram's text as the listing writes it under each separator and with its
+// segment heading: the points of both curves as written. One whose values do not make the points
+// it names is refused with the line that shows it.
 TEST_F(TextImport, TextsOfEachLayoutTheListingWritesReadBack)
 {
     using Lines = std::vector<std::string>;
@@ -1164,12 +1233,10 @@ TEST_F(TextImport, TextsOfEachLayoutTheListingWritesReadBack)
         { "a value a line", linefeed, 1, "" },
         { "segment heading", data(", ", true, { "Segment 1:" }), 1, "" },
         { "segment heading, a value a line", data("\n", true, { "Segment 1:" }), 1, "" },
-        { "electrode 1 off", data(", ", false), 0, "" },
-        { "electrode 1 off, a value a line", linefeedOff, 0, "" },
-        { "electrode 1 off, a line with its current",
-          edited(data(", ", false), first + 2, "0.002, -6.980e-10, 3.000e-9"),
-          -1,
-          "Line 15: the line holds more values than the points above it." },
+        // Points without one current are those of a listing made with electrode 1 off, or of a
+        // text whose column of either current was deleted: nothing tells which.
+        { "one current", data(", ", false), -1, "Line 13: a value is missing." },
+        { "one current, a value a line", linefeedOff, -1, "Line 13: a value is missing." },
         { "a value a line, the last one missing",
           edited(linefeed, linefeed.size() - 1, nullptr),
           -1,

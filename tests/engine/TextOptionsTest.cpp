@@ -3,7 +3,7 @@
 // charge and time columns, the significant figures), then opened again: every point of every
 // curve the text holds, and the parameters it lists, come back as the run left them. The choices
 // that write no text of data (no header, another program's fixed format) are refused naming the
-// line that shows it, never read as another curve.
+// line that shows it, never read as another curve, as are texts whose data lines lost a column.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "datafile/techniqueids.h"
@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,7 +44,8 @@ struct TextRunCase
     /// Members of set that the technique's text has no line for, or that a file read back holds
     /// to the bounds of their dialog's field (set beyond them to keep the run short).
     const char* notInText = "";
-    /// The first column is electrode 1's current, which a run with electrode 1 off does not list.
+    /// Electrode 1 was off: the lines lack its current, as lines of a text whose column of a
+    /// current was deleted do, and are refused for it.
     bool electrode1Off = false;
     /// How close the text's values come relative to each column's largest, at four figures.
     double tolerance = 1e-3;
@@ -75,7 +78,23 @@ struct TextChoice
     bool firstCurve = false;
     /// How many times further the values may lie from the run's (fewer figures written).
     double looser = 1;
+    /// An edit of each data line of the text written, as a user makes it in an editor.
+    std::string (*edit)(const std::string& line) = nullptr;
 };
+
+// The field of a data line at index k ("x, y, z": "y" for 1), the first without the separator a
+// line of some techniques ends in.
+std::string Field(const std::string& line, std::size_t k)
+{
+    std::size_t start = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+        const std::size_t comma = line.find(", ", start);
+        if (comma == std::string::npos)
+            return line;
+        start = comma + 2;
+    }
+    return line.substr(start, line.find(',', start) - start);
+}
 
 const TextChoice kChoices[] = {
     { .what = "comma", .settings = "g_iTextSeparator=0" },
@@ -113,6 +132,15 @@ const TextChoice kChoices[] = {
     // The choices that leave out what a text of data holds or list fewer points than the run.
     { .what = "no parameters or results", .settings = "g_iTextParameters=0,g_iTextResults=0", .parameters = false },
     { .what = "every second point, linefeed", .settings = "g_iTextSeparator=3,g_iDataPointInterval=2", .interval = 2 },
+    // A text whose data lines keep one column: the x alone, or what follows it alone.
+    { .what = "the first column alone",
+      .settings = "g_iTextSeparator=0",
+      .refusal = "a value is missing.",
+      .edit = [](const std::string& line) { return Field(line, 0); } },
+    { .what = "the second column alone",
+      .settings = "g_iTextSeparator=0",
+      .refusal = "a value is missing.",
+      .edit = [](const std::string& line) { return Field(line, 1); } },
     { .what = "no header section", .settings = "g_iTextMemo=0", .refusal = "is no date line." },
     // A text without points reads as none, which opens no document.
     { .what = "no data section",
@@ -248,7 +276,7 @@ protected:
         }
         EXPECT_EQ(again.block.m_iE1On, run.block.m_iE1On);
         ASSERT_GE(again.x.size(), columns * (n / k));
-        for (int col = c.electrode1Off ? 1 : 0; col < columns; ++col) {
+        for (int col = 0; col < columns; ++col) {
             // The x of the curves after the first are those the run shows, which not every
             // technique fills.
             float xs = 1e-30f;
@@ -337,6 +365,21 @@ TEST_P(TextOptions, EachTextOfTheRunOpensWithItsPointsOrNamesTheLine)
             ASSERT_EQ(doc->ListData(1), 1);
         }
         RestoreTextSettings();
+        if (choice.edit) {
+            // Data lines: values joined by commas, the first a number.
+            std::ifstream in(path, std::ios::binary);
+            std::string text;
+            for (std::string line; std::getline(in, line);) {
+                const bool cr = !line.empty() && line.back() == '\r';
+                if (cr)
+                    line.pop_back();
+                const bool data = !line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')
+                    && line.find(", ") != std::string::npos;
+                text += (data ? choice.edit(line) : line) + (cr ? "\r\n" : "\n");
+            }
+            in.close();
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        }
 
         m_ui.Reset();
         std::unique_ptr<CEcDoc> reader(CEcDoc::CreateWithoutPort());
@@ -346,14 +389,16 @@ TEST_P(TextOptions, EachTextOfTheRunOpensWithItsPointsOrNamesTheLine)
         for (const auto& box : m_ui.Boxes())
             if (box.text.find(" is set to ") == std::string::npos)
                 boxes.push_back(box.text);
-        if (*choice.refusal) {
+        // A text without electrode 1's current is refused where its lines would be read.
+        const char* const refusal = !*choice.refusal && c.electrode1Off ? "a value is missing." : choice.refusal;
+        if (*refusal) {
             EXPECT_FALSE(opened);
             // The reader's box, then the one of the opening that failed.
             ASSERT_FALSE(boxes.empty());
             if (choice.namesLine)
                 EXPECT_EQ(boxes[0].rfind("Not a proper text file.\nLine ", 0), 0u) << boxes[0];
             bool said = false;
-            for (const std::string& reason : Items(choice.refusal, '|'))
+            for (const std::string& reason : Items(refusal, '|'))
                 said = said || boxes[0].find(reason) != std::string::npos;
             EXPECT_TRUE(said) << boxes[0];
             continue;
@@ -419,6 +464,7 @@ const TextRunCase kRuns[] = {
       "m_fQuietTime=0,m_iAux=1",
       2,
       { "--r", "1000000", "--aux-in", "0.25" } },
+    { "It", tech::IT, "m_fInitE=0.5,m_fSampleInterval=0.01,m_fRunTime=0.5,m_fQuietTime=0", 1, { "--r", "1000000" } },
     { "ItAuxElectrode1Off",
       tech::IT,
       "m_fInitE=0.5,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0,m_iAux=1,m_iE1On=0",
