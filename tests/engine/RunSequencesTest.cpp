@@ -199,10 +199,10 @@ TEST_F(Sequences, ARunThatCannotBeWrittenGoesToTheRunsFolderWithItsText)
 // The end box's text: a paragraph per file that did not go where asked, ten at most.
 TEST(SavedElsewhere, BoxText)
 {
-    const SavedFile here{ "/a/x.bin", "/a/x.bin", {}, {} };
-    const SavedFile moved{ "/a/y.bin", "/r/y.bin", { "/a/y.bin" }, { "why" } };
-    const SavedFile lost{ "/a/z.bin", "", { "/a/z.bin", "/r/z.bin", "/t/z.bin" }, { "1", "2", "3" } };
-    const SavedFile taken{ "/a/w.bin", "/a/w-2.bin", {}, {} };
+    const SavedFile here{ "/a/x.bin", "/a/x.bin", {}, {}, false, {} };
+    const SavedFile moved{ "/a/y.bin", "/r/y.bin", { "/a/y.bin" }, { "why" }, false, {} };
+    const SavedFile lost{ "/a/z.bin", "", { "/a/z.bin", "/r/z.bin", "/t/z.bin" }, { "1", "2", "3" }, false, {} };
+    const SavedFile taken{ "/a/w.bin", "/a/w-2.bin", {}, {}, false, {} };
     EXPECT_EQ(engine::SavedElsewhereText({ here }), "");
     EXPECT_EQ(engine::SavedElsewhereText({ here, moved, lost, taken }),
               "The data could not be written to /a/y.bin.\nThey were saved to /r/y.bin.\n\n"
