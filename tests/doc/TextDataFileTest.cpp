@@ -23,8 +23,9 @@ class TextDataFile : public DocFileFixture
 protected:
     /// The text the system writes of a run of technique t with n points: the run's data file
     /// saved, opened again (its x values rebuilt from the parameters, as every data file gives
-    /// them) and saved as text.
-    std::string SystemText(int technique, int n)
+    /// them) and saved as text. With electrode 1 off the run records the auxiliary input's
+    /// voltage alone.
+    std::string SystemText(int technique, int n, bool electrode1Off = false)
     {
         CEcDoc run;
         engine::SetDocumentTechnique(run, technique, 0, 0);
@@ -64,6 +65,12 @@ protected:
         s.m_iSourceExperiment = 1;
         for (int i = 0; i < n + s.m_iPointCount2; ++i)
             run.m_pRawY[i] = -1e-6f * std::sin(0.01f * static_cast<float>(i) + 0.1f);
+        if (electrode1Off) {
+            s.m_iE1On = 0;
+            s.m_iAux = 1;
+            for (int i = 0; i < n; ++i)
+                run.m_pRawY[n + i] = 0.25f + 0.001f * static_cast<float>(i);
+        }
         run.CopySetupToData();
         EXPECT_EQ(SaveTo(run, dir + "/run.bin"), 1);
         CEcDoc opened;
@@ -133,6 +140,8 @@ struct EditCase
     int lostPoint;
     const char* shownAt;
     const char* rebuiltAt;
+    /// Electrode 1 off: the points hold the auxiliary input's voltage, the second curve, alone.
+    bool electrode1Off = false;
 };
 
 const EditCase kEditCases[] = {
@@ -140,6 +149,16 @@ const EditCase kEditCases[] = {
     { "i-t without its first ten points", tech::IT, 200, DropFirstTenPoints, false, 1, "0.11", "0.01" },
     { "cyclic voltammogram as written", tech::CV, 500, nullptr, true, 0, "", "" },
     { "cyclic voltammogram sorted by potential", tech::CV, 500, SortByPotential, false, 3, "0.001", "0.002" },
+    { "i-t of the auxiliary voltage with electrode 1 off", tech::IT, 200, nullptr, true, 0, "", "", true },
+    { "cyclic voltammogram of the auxiliary voltage with electrode 1 off",
+      tech::CV,
+      500,
+      nullptr,
+      true,
+      0,
+      "",
+      "",
+      true },
     // The parameter lines that follow the header without the empty line are read as parameters:
     // the sweep turns at 0.25 V, and the points held at High E stay apart from the others.
     { "cyclic voltammogram without the empty line after Note:", tech::CV, 500, JoinNoteAndParameters, true, 0, "", "" },
@@ -157,7 +176,7 @@ TEST_F(TextDataFile, SaveAsOfAnEditedTextSaysWhereTheDataFileWouldPutItsPoints)
 {
     for (const EditCase& c : kEditCases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> lines = Lines(SystemText(c.technique, c.points));
+        std::vector<std::string> lines = Lines(SystemText(c.technique, c.points, c.electrode1Off));
         if (c.edit)
             c.edit(lines);
         const std::string text = dir + "/edited.txt";
@@ -173,7 +192,11 @@ TEST_F(TextDataFile, SaveAsOfAnEditedTextSaysWhereTheDataFileWouldPutItsPoints)
         const int n = shown.m_setup.m_iPointCount;
         const int all = n + shown.m_setup.m_iPointCount2;
         const std::vector<float> x(shown.m_pRawX, shown.m_pRawX + all);
-        const std::vector<float> y(shown.m_pRawY, shown.m_pRawY + all);
+        // With electrode 1 off the second curve as well.
+        const std::vector<float> y(shown.m_pRawY, shown.m_pRawY + all + (c.electrode1Off ? n : 0));
+        EXPECT_EQ(shown.m_setup.m_iE1On, c.electrode1Off ? 0 : 1);
+        if (c.electrode1Off)
+            EXPECT_FLOAT_EQ(y[n + 1], 0.251f);
         if (c.asWritten) {
             CEcDoc written;
             ASSERT_TRUE(written.OnOpenDocument(dir + "/run.txt"));
@@ -193,10 +216,11 @@ TEST_F(TextDataFile, SaveAsOfAnEditedTextSaysWhereTheDataFileWouldPutItsPoints)
             ASSERT_TRUE(again.OnOpenDocument(file));
             ASSERT_EQ(again.m_setup.m_iPointCount, n);
             ASSERT_EQ(again.m_setup.m_iPointCount + again.m_setup.m_iPointCount2, all);
-            for (int i = 0; i < all; ++i) {
+            EXPECT_EQ(again.m_setup.m_iE1On, shown.m_setup.m_iE1On);
+            for (int i = 0; i < all; ++i)
                 ASSERT_NEAR(again.m_pRawX[i], x[i], 5e-4f * std::max(1.0f, std::fabs(x[i]))) << i;
+            for (std::size_t i = 0; i < y.size(); ++i)
                 ASSERT_EQ(again.m_pRawY[i], y[i]) << i;
-            }
             continue;
         }
         const std::string techName = c.technique == tech::IT ? "Amperometric i-t Curve" : "Cyclic Voltammetry";
