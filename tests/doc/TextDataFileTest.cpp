@@ -1,7 +1,8 @@
 // Text files the system wrote, edited as a user edits them, opened and saved as data files. A
 // data file of most techniques keeps no x values but rebuilds them from the parameters: saved,
 // such a text reopens with the points it showed, or the save says that it would not and writes
-// nothing unless the user takes the x values rebuilt.
+// nothing unless the user takes the x values rebuilt. A data file that would lose a curve of a
+// run is asked for alike.
 #include "DocFileFixture.h"
 #include "datafile/techniqueids.h"
 #include "engine/headlessrun.h"
@@ -287,6 +288,50 @@ TEST_F(TextDataFile, SavesWithoutADialogAskTooAndASignalsSaveWritesText)
     ui.Reset();
     EXPECT_EQ(SaveTo(*doc, dir + "/run2.bin"), 1);
     EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// Chronoamperometry's data file stores no value of a point with electrode 1 off: the auxiliary
+// voltage such a run shows is written to it only when the user takes its loss, and the save of
+// the automatic name writes a text file, which keeps it.
+TEST_F(TextDataFile, ADataFileThatWouldLoseACurveOfTheRunIsWrittenOnlyWhenTaken)
+{
+    constexpr int n = 50;
+    Run(*doc, tech::CA, n);
+    doc->m_setup.m_iE1On = 0;
+    doc->m_setup.m_iAux = 1;
+    for (int i = 0; i < n; ++i)
+        doc->m_pRawY[n + i] = 0.25f + 0.001f * static_cast<float>(i);
+    doc->CopySetupToData();
+    const std::string file = dir + "/aux.bin";
+
+    Choose(file);
+    doc->OnCmdMsg(57604);
+    const std::string lost = "a data file of Chronoamperometry stores no values of a point with electrode 1 off: "
+                             "the auxiliary input's voltage would be lost";
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Confirm Data File");
+    EXPECT_EQ(ui.Boxes()[0].answer, plat::Answer::No);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The data file " + file + " would not reopen with the data shown: " + lost
+                  + ".\nA text file keeps that curve. Write the data file all the same?");
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(doc->m_strXRefused, "'" + file + "' was not written: " + lost);
+
+    ui.Reset();
+    const SavedFile saved = engine::SaveRunFile(*doc);
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_TRUE(saved.file.ends_with(".txt")) << saved.file;
+    CEcDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(saved.file));
+    ASSERT_EQ(again.m_setup.m_iPointCount, n);
+    EXPECT_EQ(again.m_setup.m_iE1On, 0);
+    EXPECT_FLOAT_EQ(again.m_pRawY[n + n - 1], 0.299f);
+    std::filesystem::remove(saved.file);
+
+    ui.Reset();
+    ui.QueueAnswer(plat::Answer::Yes);
+    EXPECT_EQ(SaveTo(*doc, file), 1);
+    EXPECT_TRUE(Exists(file));
 }
 
 } // namespace
