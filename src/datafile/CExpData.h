@@ -692,6 +692,12 @@ private:
     int ReadPlainTextData(int columns, int share, const char* endMarker, textformat::Units units);
     void ShowShortFileWarning();
     int CapacityColumns() const;
+    /// The point layout; with earlierWriter, the one this program wrote before it stored the
+    /// second channel and the resistance of a point with electrode 1 off (no y or z at all).
+    std::vector<Column> PointLayout(bool earlierWriter) const;
+    /// The layout of the points about to be read: PointLayout(), or the earlier writer's where
+    /// the file holds exactly that many bytes for them and too few for the present layout.
+    std::vector<Column> LayoutToRead(long long points) const;
     /// The x columns the technique regenerates, whether they fit the arrays or not.
     std::vector<int> XColumnsToRegenerate() const;
     int FinishDataSection();

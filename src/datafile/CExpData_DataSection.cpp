@@ -44,6 +44,11 @@ void StoreLE32(std::uint8_t* dst, const std::uint8_t* src)
 
 std::vector<CExpData::Column> CExpData::PointLayout() const
 {
+    return PointLayout(false);
+}
+
+std::vector<CExpData::Column> CExpData::PointLayout(bool earlierWriter) const
+{
     std::vector<Column> cols;
     const auto x = [&cols](int k) { cols.push_back({ 0, k }); };
     const auto y = [&cols](int k) { cols.push_back({ 1, k }); };
@@ -222,17 +227,20 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
             if (second)
                 x(1);
         }
-        if (m_iE1On) {
+        // Electrode 1's switch decides its own current only: the second channel and the
+        // resonator's resistance are stored with electrode 1 off as well.
+        if (earlierWriter && !m_iE1On)
+            break;
+        if (m_iE1On)
             y(0);
-            if (m_iTechnique == tech::CV && m_iSourceFit)
-                y(1);
-            if (second)
-                y(1);
-            if (m_iQcmRes)
-                z(0);
-            if (m_iTechnique == tech::CP && m_iQcmRes)
-                z(1);
-        }
+        if (m_iTechnique == tech::CV && m_iSourceFit)
+            y(1);
+        if (second)
+            y(1);
+        if (m_iQcmRes)
+            z(0);
+        if (m_iTechnique == tech::CP && m_iQcmRes)
+            z(1);
         break;
     }
     return cols;
@@ -275,6 +283,27 @@ std::vector<CExpData::Column> CExpData::FilledColumns() const
     std::sort(cols.begin(), cols.end(), order);
     cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
     return cols;
+}
+
+std::vector<CExpData::Column> CExpData::LayoutToRead(long long points) const
+{
+    std::vector<Column> layout = PointLayout();
+    if (!m_iLoad || m_iE1On || HasSimulationBlock() || m_iTechnique == tech::SECM)
+        return layout;
+    std::vector<Column> earlier = PointLayout(true);
+    if (earlier == layout)
+        return layout;
+    // Files of electrode 1 off written before their second channel was stored hold the x
+    // values alone (or nothing) for their points; they read as they always did.
+    const unsigned long long extra =
+        HasExtraPoints() ? static_cast<unsigned long long>(m_iPointCount2) * ExtraLayout().size() * 4 : 0;
+    const unsigned long long held = m_file.Remaining();
+    const auto bytes = [&](const std::vector<Column>& cols) {
+        return static_cast<unsigned long long>(points) * cols.size() * 4 + extra;
+    };
+    if (held < bytes(layout) && held == bytes(earlier))
+        return earlier;
+    return layout;
 }
 
 int CExpData::CapacityColumns() const
@@ -330,7 +359,7 @@ int CExpData::CapacityColumns() const
     // not regenerated, so that no point a file holds within the table's capacity is dropped.
     for (const Column& col : PointLayout())
         c = std::max(c, col.index + 1);
-    if (m_iTechnique == tech::CV && m_iSourceFit && m_iE1On && !m_iProcFourier)
+    if (m_iTechnique == tech::CV && m_iSourceFit && !m_iProcFourier)
         c = std::max(c, 2);
     return c;
 }
@@ -562,7 +591,7 @@ int CExpData::SerializeDataSection()
     if (m_iLoad && m_iPointCount < 0)
         return 0;
     m_iStepChannels = (m_fSegScanRate[1] > 0.0f) + (m_fSegScanRate[3] > 0.0f) + (m_fSegScanRate[5] > 0.0f);
-    const std::vector<Column> layout = PointLayout();
+    const std::vector<Column> layout = LayoutToRead(std::max(m_iPointCount, 0));
 
     // Capacity: a set larger than the arrays keeps one point less than their maximum.
     const int c = CapacityColumns();
@@ -592,7 +621,7 @@ int CExpData::SerializeDataSection()
 
     // A fitted voltammogram's second x column is its first; the file does not store it, so a
     // write leaves the arrays (a document's own, when it saves) as they are.
-    if (m_iLoad && t == tech::CV && m_iSourceFit && m_iE1On)
+    if (m_iLoad && t == tech::CV && m_iSourceFit)
         std::copy(m_pX, m_pX + n, m_pX + n);
     if (t == tech::BE && m_iLoad && m_iFileVersion < 28 && n > m_nDataLength / 8) {
         SettlePointRun();

@@ -524,6 +524,12 @@ public:
     /// parameters, which put point 1 at x = 0.01 where the data from it.txt have x = 0.11"). Empty
     /// when it would, or the data are of another origin.
     std::string DataFileXLost();
+    /// Why a data file of the present data would lose a curve they hold: chronoamperometry and
+    /// chronocoulometry store no value of a point with electrode 1 off, while the second channel
+    /// (or the resonator's resistance) is shown ("a data file of Chronoamperometry stores no
+    /// values of a point with electrode 1 off: the auxiliary input's voltage would be lost").
+    /// Empty when nothing is lost. DataFileXLost says it too, first.
+    std::string DataFileCurveLost() const;
     /// Before a data file of the present data is written to file: 1 when it reopens with their x
     /// values, when the save under way has taken the rebuilt ones (m_iRebuiltXTaken), or when the
     /// user takes them in the box "Confirm Data File" (Yes); 0 after No, with why in

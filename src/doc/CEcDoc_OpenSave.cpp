@@ -439,8 +439,31 @@ bool CEcDoc::HoldsDataPoints() const
     return s.m_iPointCount > 0 || (s.m_iTechnique == tech::SECM && s.m_iImageRows > 0 && s.m_iImageCols > 0);
 }
 
+std::string CEcDoc::DataFileCurveLost() const
+{
+    const CParamBlock& s = m_setup;
+    if ((s.m_iTechnique != tech::CA && s.m_iTechnique != tech::CC) || s.m_iE1On || s.m_iPointCount <= 0
+        || s.m_iProcFourier)
+        return {};
+    std::string curve;
+    if (s.m_iSecondChannel)
+        curve = "electrode 2's current";
+    else if (s.m_iAux)
+        curve = "the auxiliary input's voltage";
+    else if (s.m_iQcmFreq)
+        curve = "the microbalance's frequency";
+    else if (s.m_iQcmRes)
+        curve = "the resonator's resistance";
+    else
+        return {};
+    return "a data file of " + s.m_strTechName + " stores no values of a point with electrode 1 off: " + curve
+        + " would be lost";
+}
+
 std::string CEcDoc::DataFileXLost()
 {
+    if (std::string lost = DataFileCurveLost(); !lost.empty())
+        return lost;
     if (m_strXFromText.empty())
         return {};
     const std::unique_ptr<CExpData> file = MakeSaveContainer();
@@ -465,13 +488,14 @@ int CEcDoc::TakeDataFileX(const std::string& file)
     if (lost.empty())
         return 1;
     plat::Ui().Beep(plat::BeepKind::Default);
-    const plat::Answer answer =
-        plat::ShowMessage("The data file " + file + " would not reopen with the data shown: " + lost
-                              + ".\nA text file keeps every x value. Write the data file all the same?",
-                          "Confirm Data File",
-                          plat::MsgButtons::YesNo,
-                          plat::MsgIcon::Warning,
-                          2);
+    const plat::Answer answer = plat::ShowMessage(
+        "The data file " + file + " would not reopen with the data shown: " + lost
+            + (DataFileCurveLost().empty() ? ".\nA text file keeps every x value." : ".\nA text file keeps that curve.")
+            + " Write the data file all the same?",
+        "Confirm Data File",
+        plat::MsgButtons::YesNo,
+        plat::MsgIcon::Warning,
+        2);
     if (answer == plat::Answer::Yes)
         return 1;
     m_strXRefused = "'" + file + "' was not written: " + lost;

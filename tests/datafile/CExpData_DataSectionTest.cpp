@@ -279,6 +279,49 @@ TEST_F(ExpDataSection, FileEndingInsideItsPointsKeepsThePointsItHolds)
     }
 }
 
+// A point of electrode 1 off keeps its second channel. Files written before it did hold the
+// x values alone (or nothing) for their points, and read as they did.
+TEST_F(ExpDataSection, ElectrodeOneOffFilesOfTheEarlierWriterReadAsBefore)
+{
+    struct Case
+    {
+        const char* what;
+        bool xMath;
+        std::size_t valuesHeld;
+        int points;
+        bool secondRead;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "x values and the voltage", true, 9, 3, true, false },
+        { "x values alone", true, 6, 3, false, false },
+        { "no values", false, 0, 3, false, false },
+        { "cut inside the third point", true, 7, 2, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        DataFileBuilder b(29);
+        b.I(i::kTechnique, 0).I(i::kPointCount, 3).W(w::kE1On, 0).W(43, 1).W(w::kProcXMath, c.xMath ? 1 : 0);
+        const std::vector<float> values = { 0.1f, 0.5f, 2.5f, 0.2f, 0.6f, 2.6f, 0.3f, 0.7f, 2.7f };
+        const std::size_t k = c.valuesHeld == 6 ? 2 : 3;
+        std::vector<float> held;
+        for (std::size_t v = 0; v < values.size() && held.size() < c.valuesHeld; ++v)
+            if (v % 3 < k)
+                held.push_back(values[v]);
+        b.Floats(held);
+        CExpData d(1024);
+        ASSERT_EQ(ReadInto(d, b.Build()), 1);
+        ASSERT_EQ(d.m_iPointCount, c.points);
+        EXPECT_EQ(m_ui.Boxes().size(), c.warned ? 1u : 0u);
+        for (int i = 0; i < c.points; ++i) {
+            if (c.xMath)
+                EXPECT_FLOAT_EQ(d.m_pX[i], 0.1f * static_cast<float>(i + 1)) << i;
+            EXPECT_FLOAT_EQ(d.m_pY[c.points + i], c.secondRead ? 2.5f + 0.1f * static_cast<float>(i) : 0.0f) << i;
+        }
+    }
+}
+
 TEST_F(ExpDataSection, TechniqueTheModelCannotSelectLeavesNoData)
 {
     DataFileBuilder b(29);

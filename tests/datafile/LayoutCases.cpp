@@ -35,6 +35,13 @@ const std::vector<LayoutCase>& LayoutCases()
     static const std::vector<LayoutCase> cases = {
         { "CV currents only", 0, none, "Y0", "" },
         { "CV without E1", 0, [](auto& b) { b.W(w::kE1On, 0); }, "", "" },
+        { "CV without E1, auxiliary voltage", 0, [](auto& b) { b.W(w::kE1On, 0).W(43, 1); }, "Y1", "" },
+        { "i-t without E1, second electrode and resistance",
+          11,
+          [](auto& b) { b.W(w::kE1On, 0).W(w::kSecondChannel, 1).W(w::kQcmRes, 1); },
+          "Y1 Z0",
+          "" },
+        { "chronoamperometry without E1 keeps no y", 4, [](auto& b) { b.W(w::kE1On, 0).W(43, 1); }, "", "" },
         { "CV with x math", 0, [](auto& b) { b.W(w::kProcXMath, 1); }, "X0 Y0", "" },
         { "CV option 59 with second channel",
           0,

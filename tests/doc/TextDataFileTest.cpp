@@ -1,7 +1,8 @@
 // Text files the system wrote, edited as a user edits them, opened and saved as data files. A
 // data file of most techniques keeps no x values but rebuilds them from the parameters: saved,
 // such a text reopens with the points it showed, or the save says that it would not and writes
-// nothing unless the user takes the x values rebuilt.
+// nothing unless the user takes the x values rebuilt. A data file that would lose a curve of a
+// run is asked for alike.
 #include "DocFileFixture.h"
 #include "datafile/techniqueids.h"
 #include "engine/headlessrun.h"
@@ -23,8 +24,9 @@ class TextDataFile : public DocFileFixture
 protected:
     /// The text the system writes of a run of technique t with n points: the run's data file
     /// saved, opened again (its x values rebuilt from the parameters, as every data file gives
-    /// them) and saved as text.
-    std::string SystemText(int technique, int n)
+    /// them) and saved as text. With electrode 1 off the run records the auxiliary input's
+    /// voltage alone.
+    std::string SystemText(int technique, int n, bool electrode1Off = false)
     {
         CEcDoc run;
         engine::SetDocumentTechnique(run, technique, 0, 0);
@@ -64,6 +66,12 @@ protected:
         s.m_iSourceExperiment = 1;
         for (int i = 0; i < n + s.m_iPointCount2; ++i)
             run.m_pRawY[i] = -1e-6f * std::sin(0.01f * static_cast<float>(i) + 0.1f);
+        if (electrode1Off) {
+            s.m_iE1On = 0;
+            s.m_iAux = 1;
+            for (int i = 0; i < n; ++i)
+                run.m_pRawY[n + i] = 0.25f + 0.001f * static_cast<float>(i);
+        }
         run.CopySetupToData();
         EXPECT_EQ(SaveTo(run, dir + "/run.bin"), 1);
         CEcDoc opened;
@@ -133,6 +141,8 @@ struct EditCase
     int lostPoint;
     const char* shownAt;
     const char* rebuiltAt;
+    /// Electrode 1 off: the points hold the auxiliary input's voltage, the second curve, alone.
+    bool electrode1Off = false;
 };
 
 const EditCase kEditCases[] = {
@@ -140,6 +150,16 @@ const EditCase kEditCases[] = {
     { "i-t without its first ten points", tech::IT, 200, DropFirstTenPoints, false, 1, "0.11", "0.01" },
     { "cyclic voltammogram as written", tech::CV, 500, nullptr, true, 0, "", "" },
     { "cyclic voltammogram sorted by potential", tech::CV, 500, SortByPotential, false, 3, "0.001", "0.002" },
+    { "i-t of the auxiliary voltage with electrode 1 off", tech::IT, 200, nullptr, true, 0, "", "", true },
+    { "cyclic voltammogram of the auxiliary voltage with electrode 1 off",
+      tech::CV,
+      500,
+      nullptr,
+      true,
+      0,
+      "",
+      "",
+      true },
     // The parameter lines that follow the header without the empty line are read as parameters:
     // the sweep turns at 0.25 V, and the points held at High E stay apart from the others.
     { "cyclic voltammogram without the empty line after Note:", tech::CV, 500, JoinNoteAndParameters, true, 0, "", "" },
@@ -157,7 +177,7 @@ TEST_F(TextDataFile, SaveAsOfAnEditedTextSaysWhereTheDataFileWouldPutItsPoints)
 {
     for (const EditCase& c : kEditCases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> lines = Lines(SystemText(c.technique, c.points));
+        std::vector<std::string> lines = Lines(SystemText(c.technique, c.points, c.electrode1Off));
         if (c.edit)
             c.edit(lines);
         const std::string text = dir + "/edited.txt";
@@ -173,7 +193,11 @@ TEST_F(TextDataFile, SaveAsOfAnEditedTextSaysWhereTheDataFileWouldPutItsPoints)
         const int n = shown.m_setup.m_iPointCount;
         const int all = n + shown.m_setup.m_iPointCount2;
         const std::vector<float> x(shown.m_pRawX, shown.m_pRawX + all);
-        const std::vector<float> y(shown.m_pRawY, shown.m_pRawY + all);
+        // With electrode 1 off the second curve as well.
+        const std::vector<float> y(shown.m_pRawY, shown.m_pRawY + all + (c.electrode1Off ? n : 0));
+        EXPECT_EQ(shown.m_setup.m_iE1On, c.electrode1Off ? 0 : 1);
+        if (c.electrode1Off)
+            EXPECT_FLOAT_EQ(y[n + 1], 0.251f);
         if (c.asWritten) {
             CEcDoc written;
             ASSERT_TRUE(written.OnOpenDocument(dir + "/run.txt"));
@@ -193,10 +217,11 @@ TEST_F(TextDataFile, SaveAsOfAnEditedTextSaysWhereTheDataFileWouldPutItsPoints)
             ASSERT_TRUE(again.OnOpenDocument(file));
             ASSERT_EQ(again.m_setup.m_iPointCount, n);
             ASSERT_EQ(again.m_setup.m_iPointCount + again.m_setup.m_iPointCount2, all);
-            for (int i = 0; i < all; ++i) {
+            EXPECT_EQ(again.m_setup.m_iE1On, shown.m_setup.m_iE1On);
+            for (int i = 0; i < all; ++i)
                 ASSERT_NEAR(again.m_pRawX[i], x[i], 5e-4f * std::max(1.0f, std::fabs(x[i]))) << i;
+            for (std::size_t i = 0; i < y.size(); ++i)
                 ASSERT_EQ(again.m_pRawY[i], y[i]) << i;
-            }
             continue;
         }
         const std::string techName = c.technique == tech::IT ? "Amperometric i-t Curve" : "Cyclic Voltammetry";
@@ -263,6 +288,50 @@ TEST_F(TextDataFile, SavesWithoutADialogAskTooAndASignalsSaveWritesText)
     ui.Reset();
     EXPECT_EQ(SaveTo(*doc, dir + "/run2.bin"), 1);
     EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// Chronoamperometry's data file stores no value of a point with electrode 1 off: the auxiliary
+// voltage such a run shows is written to it only when the user takes its loss, and the save of
+// the automatic name writes a text file, which keeps it.
+TEST_F(TextDataFile, ADataFileThatWouldLoseACurveOfTheRunIsWrittenOnlyWhenTaken)
+{
+    constexpr int n = 50;
+    Run(*doc, tech::CA, n);
+    doc->m_setup.m_iE1On = 0;
+    doc->m_setup.m_iAux = 1;
+    for (int i = 0; i < n; ++i)
+        doc->m_pRawY[n + i] = 0.25f + 0.001f * static_cast<float>(i);
+    doc->CopySetupToData();
+    const std::string file = dir + "/aux.bin";
+
+    Choose(file);
+    doc->OnCmdMsg(57604);
+    const std::string lost = "a data file of Chronoamperometry stores no values of a point with electrode 1 off: "
+                             "the auxiliary input's voltage would be lost";
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Confirm Data File");
+    EXPECT_EQ(ui.Boxes()[0].answer, plat::Answer::No);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The data file " + file + " would not reopen with the data shown: " + lost
+                  + ".\nA text file keeps that curve. Write the data file all the same?");
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(doc->m_strXRefused, "'" + file + "' was not written: " + lost);
+
+    ui.Reset();
+    const SavedFile saved = engine::SaveRunFile(*doc);
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_TRUE(saved.file.ends_with(".txt")) << saved.file;
+    CEcDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(saved.file));
+    ASSERT_EQ(again.m_setup.m_iPointCount, n);
+    EXPECT_EQ(again.m_setup.m_iE1On, 0);
+    EXPECT_FLOAT_EQ(again.m_pRawY[n + n - 1], 0.299f);
+    std::filesystem::remove(saved.file);
+
+    ui.Reset();
+    ui.QueueAnswer(plat::Answer::Yes);
+    EXPECT_EQ(SaveTo(*doc, file), 1);
+    EXPECT_TRUE(Exists(file));
 }
 
 } // namespace

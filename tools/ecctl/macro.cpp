@@ -290,15 +290,15 @@ int ecctl::RunMacro(const Args& args)
                 else
                     out["points"] = MeasuredPointsJson(*doc);
             }
-            // A save aimed at an input ended the macro: the points of its runs that no file holds
-            // go to a file of the automatic name, as a stopped run's do.
+            // A save aimed at an input, or a data file not written as it would lose what the data
+            // show (a curve of the run), ended the macro: the points of its runs that no file
+            // holds go to a file of the automatic name, as a stopped run's do.
             refusedSave = doc->m_strMacroInputRefused;
             xRefused = doc->m_strXRefused;
-            if (!xRefused.empty())
+            if (!refusedSave.empty() || !xRefused.empty()) {
                 refusedLine = doc->MacroLineNumber();
-            if (!refusedSave.empty()) {
-                refusedLine = doc->MacroLineNumber();
-                out["refused"] = refusedSave;
+                if (!refusedSave.empty())
+                    out["refused"] = refusedSave;
                 if (!runs.empty() && !doc->m_iDataSaved && doc->m_setup.m_iPointCount > 0) {
                     const SavedFile saved = SaveRun(*doc, "");
                     if (saved.WrittenWhereAsked())
