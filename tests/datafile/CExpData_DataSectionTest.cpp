@@ -315,8 +315,9 @@ TEST_F(ExpDataSection, ElectrodeOneOffFilesOfTheEarlierWriterReadAsBefore)
         ASSERT_EQ(d.m_iPointCount, c.points);
         EXPECT_EQ(m_ui.Boxes().size(), c.warned ? 1u : 0u);
         for (int i = 0; i < c.points; ++i) {
-            if (c.xMath)
+            if (c.xMath) {
                 EXPECT_FLOAT_EQ(d.m_pX[i], 0.1f * static_cast<float>(i + 1)) << i;
+            }
             EXPECT_FLOAT_EQ(d.m_pY[c.points + i], c.secondRead ? 2.5f + 0.1f * static_cast<float>(i) : 0.0f) << i;
         }
     }

@@ -196,8 +196,9 @@ TEST_F(TextDataFile, SaveAsOfAnEditedTextSaysWhereTheDataFileWouldPutItsPoints)
         // With electrode 1 off the second curve as well.
         const std::vector<float> y(shown.m_pRawY, shown.m_pRawY + all + (c.electrode1Off ? n : 0));
         EXPECT_EQ(shown.m_setup.m_iE1On, c.electrode1Off ? 0 : 1);
-        if (c.electrode1Off)
+        if (c.electrode1Off) {
             EXPECT_FLOAT_EQ(y[n + 1], 0.251f);
+        }
         if (c.asWritten) {
             CEcDoc written;
             ASSERT_TRUE(written.OnOpenDocument(dir + "/run.txt"));

@@ -155,8 +155,9 @@ TEST(EcctlOpenSave, DataFileThatWouldRebuildOtherXValuesIsRefused)
         const auto run = ectest::RunEcctlApart("cd '" + dir + "'; ", c.args, err);
         EXPECT_EQ(run.status, c.status) << run.out << err;
         EXPECT_EQ(std::filesystem::exists(dir + "/" + c.file), c.status == 0);
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_EQ(err, "ecctl: " + c.error + "\n");
+        }
     }
     // Taken, the data file holds the potentials rebuilt; the text file those of the text.
     ASSERT_EQ(ectest::RunEcctl("save '" + dir + "/a.bin' '" + dir + "/back.txt'").status, 0);

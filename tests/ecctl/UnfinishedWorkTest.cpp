@@ -60,8 +60,9 @@ void ExpectSaidAndNothingLeft(const std::vector<UnfinishedCase>& cases, const st
         const auto run = ectest::RunEcctlApart("", InHome(c.args, home), err);
         EXPECT_EQ(run.status, c.status) << run.out << err;
         EXPECT_NE(err.find(InHome(c.said, home)), std::string::npos) << err;
-        if (!c.notSaid.empty())
+        if (!c.notSaid.empty()) {
             EXPECT_EQ(err.find(c.notSaid), std::string::npos) << err;
+        }
         EXPECT_EQ(DataFilesBelow(home), before);
     }
 }
@@ -85,19 +86,23 @@ TEST(EcctlUnfinished, FileCommandsSaySoAndWriteNothing)
             { "a mechanism the simulation's checks refuse",
               "sim doc --tech cv --mech @/refused.json --out @/s.bin",
               1,
-              "ecctl: the simulation did not run: At least one electron transfer is required.\n" },
+              "ecctl: the simulation did not run: At least one electron transfer is required.\n",
+              "" },
             { "impedance data, which CV Simulate does not simulate",
               "sim doc --tech imp --out @/i.bin",
               1,
-              "the simulation did not run: CV Simulate does not simulate A.C. impedance data" },
+              "the simulation did not run: CV Simulate does not simulate A.C. impedance data",
+              "" },
             { "a positioner value the probe settings file does not keep",
               "secm probe-settings write --create --state 'g_fPiezoPos[0]=5'",
               2,
-              "ecctl: --state g_fPiezoPos[0]: the probe settings file does not keep this value\n" },
+              "ecctl: --state g_fPiezoPos[0]: the probe settings file does not keep this value\n",
+              "" },
             { "a probe settings write with no file to write over",
               "secm probe-settings write --state 'g_dStepperPos[0]=5'",
               1,
-              "ecctl: cannot write @/secm.cfg: no probe settings file was read to write over\n" },
+              "ecctl: cannot write @/secm.cfg: no probe settings file was read to write over\n",
+              "" },
             { "a name longer than its folder takes",
               "save @/cv.bin @/" + tooLong,
               1,
@@ -106,11 +111,13 @@ TEST(EcctlUnfinished, FileCommandsSaySoAndWriteNothing)
             { "a processed document that cannot be saved",
               "dataproc @/cv.bin smooth --override @/" + tooLong,
               1,
-              "ecctl: cannot write @/" + tooLong + ": File name too long\n" },
+              "ecctl: cannot write @/" + tooLong + ": File name too long\n",
+              "" },
             { "a Graphics command's document that cannot be saved",
               "dialog --graphics options --file @/cv.bin --script ok --save @/" + tooLong,
               1,
-              "ecctl: cannot write @/" + tooLong + ": File name too long\n" },
+              "ecctl: cannot write @/" + tooLong + ": File name too long\n",
+              "" },
         },
         dir);
 }
@@ -126,23 +133,28 @@ TEST(EcctlUnfinishedSlow, RunsWithoutAPointSaySoAndWriteNoFile)
             { "a microbalance run, which measures no point",
               "run --port 1 " + qcm + " --out @/q.bin",
               1,
-              "ecctl: the QCM run measured no point: no data file was written\n" },
+              "ecctl: the QCM run measured no point: no data file was written\n",
+              "" },
             { "the same under the automatic name",
               "run --port 1 " + qcm,
               1,
-              "ecctl: the QCM run measured no point: no data file was written\n" },
+              "ecctl: the QCM run measured no point: no data file was written\n",
+              "" },
             { "repetitive runs of the microbalance",
               "repetitive --port 1 " + qcm + " --runs 2 --base @/rep",
               1,
-              "ecctl: the QCM runs measured no point: no data file was written for them\n" },
+              "ecctl: the QCM runs measured no point: no data file was written for them\n",
+              "" },
             { "the square-wave generator, whose run stores no point",
               "run --port 1 --tech swg --set InitE=0,FinalE=0.5,Frequency=50 --out @/g.bin",
               0,
-              "ecctl: the SWG run stores no data point: no data file was written\n" },
+              "ecctl: the SWG run stores no data point: no data file was written\n",
+              "" },
             { "a run stopped before its first point",
               "run --port 1 --tech lsv --set InitE=0,FinalE=0.5,QuietTime=20 --stop-after 300 --out @/l.bin",
               1,
-              "ecctl: the LSV run was stopped before its first point: no data file was written\n" },
+              "ecctl: the LSV run was stopped before its first point: no data file was written\n",
+              "" },
         },
         home.Path());
 }
