@@ -649,12 +649,20 @@ private:
     /// Keeps the setup block as it stands for the reading of a file, while it lives.
     struct SetupBeforeFile
     {
+// The pointer is cleared by the destructor before the block goes; the compiler cannot see that.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
         explicit SetupBeforeFile(CEcDoc& doc)
             : m_doc(doc)
             , m_block(doc.m_setup)
         {
             doc.m_pSetupBeforeFile = &m_block;
         }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
         ~SetupBeforeFile() { m_doc.m_pSetupBeforeFile = nullptr; }
         SetupBeforeFile(const SetupBeforeFile&) = delete;
         SetupBeforeFile& operator=(const SetupBeforeFile&) = delete;
