@@ -253,10 +253,7 @@ TEST(ListData, ColumnHeadersWithoutElectrode1NameWhatTheLinesHold)
     const auto charge = [](CListData& l) { l.m_bListCharge = 1; };
     const auto time = [](CListData& l) { l.m_bListTime = 1; };
     const HeaderCase cases[] = {
-        { "CV, second electrode, charge and time",
-          0,
-          both(second, both(charge, time)),
-          "Potential/V, i2/A, Time/s" },
+        { "CV, second electrode, charge and time", 0, both(second, both(charge, time)), "Potential/V, i2/A, Time/s" },
         { "CV, voltage and charge", 0, both(voltage, charge), "Potential/V, Voltage/V" },
         { "LSV alone", 1, [](CListData&) {}, "Potential/V" },
         { "i-t, voltage and charge", 11, both(voltage, charge), "Time/sec, Voltage/V" },
