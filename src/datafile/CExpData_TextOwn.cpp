@@ -482,13 +482,9 @@ int WrittenColumns(const std::vector<std::string>& labels)
     return static_cast<int>(labels.size());
 }
 
-// The values a point of the listing holds when electrode 1 was off, where one under these titles
-// holds written values with it: the listing leaves out electrode 1's current, which follows x,
-// and the charge that voltammograms and i-t curves count of it. 0 when the technique's lines do
-// not depend on electrode 1 (their values are no electrode's, or the listing writes them whatever
-// it was), or when a title is no quantity with its unit (a label of several words that the blanks
-// of a blank-separated line split, the charge-discharge table's "Step").
-int WrittenWithoutElectrode1(int technique, const std::vector<std::string>& labels, int written)
+// Whether the listing's lines of a technique hold electrode 1's value after x only when it was
+// on: not where their values are no electrode's, or are listed whatever it was.
+bool LinesHoldElectrode1(int technique, const std::vector<std::string>& labels, int written)
 {
     switch (technique) {
     case tech::TAFEL:
@@ -505,14 +501,25 @@ int WrittenWithoutElectrode1(int technique, const std::vector<std::string>& labe
     case tech::LVDT:
     case tech::ZCCC:
     case tech::PITT:
-        return 0;
+        return false;
     default:
         break;
     }
     // All four pulses of double differential pulse amperometry, both electrodes of a square-wave
     // voltammogram and the probe's impedance are listed whatever electrode 1 was.
-    if ((technique == tech::DDPA && written == 5) || (technique == tech::SWV && written == 3)
-        || (technique == tech::PSC && !labels.empty() && labels.front() == "time/s"))
+    return !((technique == tech::DDPA && written == 5) || (technique == tech::SWV && written == 3)
+             || (technique == tech::PSC && !labels.empty() && labels.front() == "time/s"));
+}
+
+// The values a point of the listing holds when electrode 1 was off, where one under these titles
+// holds written values with it: the listing leaves out electrode 1's current, which follows x,
+// and the charge that voltammograms and i-t curves count of it. 0 when the technique's lines do
+// not depend on electrode 1 (their values are no electrode's, or the listing writes them whatever
+// it was), or when a title is no quantity with its unit (a label of several words that the blanks
+// of a blank-separated line split, the charge-discharge table's "Step").
+int WrittenWithoutElectrode1(int technique, const std::vector<std::string>& labels, int written)
+{
+    if (!LinesHoldElectrode1(technique, labels, written))
         return 0;
     if (labels.size() < 2
         || !std::all_of(labels.begin(), labels.end(), [](const std::string& l) { return Contains(l, "/"); }))
@@ -524,6 +531,32 @@ int WrittenWithoutElectrode1(int technique, const std::vector<std::string>& labe
             --without;
     }
     return without;
+}
+
+// What column titles say of electrode 1: 1 where, as a listing made with it off writes them, they
+// name after x a curve that follows electrode 1's (electrode 2's current, the voltage channel,
+// chronopotentiometry's current control) in place of its value; -1 where they name there a value
+// that is read as no curve (the microbalance's, the fitted current, the time): none of the text's
+// values is electrode 1's then; 0 where they name electrode 1's value, or its lines hold no such
+// value.
+int TitlesWithoutElectrode1(int technique, const std::vector<std::string>& labels)
+{
+    if (labels.size() < 2 || !LinesHoldElectrode1(technique, labels, WrittenColumns(labels)))
+        return 0;
+    const std::string& second = labels[1];
+    // Sweep-step texts: this reader takes no curve after electrode 1's of them.
+    if (technique == tech::SSF)
+        return Contains(labels[0], "__or__") || Contains(labels[0], "  or  ") || second.rfind("i2/A", 0) == 0
+                || second.rfind("Voltage/V", 0) == 0
+            ? -1
+            : 0;
+    if (second == "i2/A" || second == "Voltage/V"
+        || ((technique == tech::CP || technique == tech::GCD) && labels[0] == "Time/sec" && second == "Current/A"))
+        return 1;
+    if (second == "Frequency/Hz" || second == "Resistance/ohm" || second == "Fitting Current/A" || second == "Time/s"
+        || (second == "Charge/C" && technique != tech::CC))
+        return -1;
+    return 0;
 }
 
 // Whether the listing writes a technique's x in fixed notation ("0.125"), not with an exponent
@@ -768,6 +801,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     // A text written with the Linefeed separator holds each value of a point on a line of its
     // own: perPoint values make a point then (0: a line is a point).
     int perPoint = 0;
+    // A text listed with electrode 1 off: its values after x belong to the curves after the first.
+    bool withoutElectrode1 = false;
     // Such points keep, through the table they stand in, the notation of each value of its first
     // point and, where x is a time or a frequency, the way x runs: a line taken out of them (or
     // one too many) moves every value after it into the next one's place.
@@ -889,6 +924,19 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 return;
             }
             titled = TakeColumnTitles(*this, labels);
+            if (const int without = TitlesWithoutElectrode1(t, labels); without < 0) {
+                RefuseLine(m_iLineNumber,
+                           "the column titles name no value of electrode 1 nor a curve read in its place.");
+                return;
+            } else if (without > 0) {
+                withoutElectrode1 = true;
+                m_iE1On = 0;
+                if (labels[1] == "Voltage/V")
+                    m_iAux = 1;
+                else
+                    m_iSecondChannel = 1;
+                titled = 3;
+            }
             if (t == tech::CV && !titled) {
                 const auto at = std::find(labels.begin(), labels.end(), "Fitting Current/A");
                 if (at != labels.end() && at - labels.begin() >= 2 && at - labels.begin() <= 4)
@@ -905,12 +953,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 need = named ? std::max(named, 5) : 3;
             else if (t == tech::SSF || t == tech::STEP)
                 need = 2;
+            else if (withoutElectrode1)
+                need = WrittenColumns(labels);
             else
                 need = std::max(c, named);
             // What a point of the listing holds under these titles, and without electrode 1's
             // current where that is one of them and a curve after it is read.
             const int written = labels.empty() ? need : WrittenColumns(labels);
-            const int withoutE1 = c >= 3 && !fitColumn ? WrittenWithoutElectrode1(t, labels, written) : 0;
+            const int withoutE1 =
+                c >= 3 && !fitColumn && !withoutElectrode1 ? WrittenWithoutElectrode1(t, labels, written) : 0;
             if (written >= 2 && oneValue(line)) {
                 // A value a line: the values group into points as the listing wrote them; a text
                 // whose lines lost values does not. Nothing else in a text tells a listing made
@@ -921,10 +972,10 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 // an x. Fewer values than two whole points show neither.
                 const ValueLines ahead = valuesAhead(8 * static_cast<std::size_t>(written));
                 const bool xFixed = XInFixedNotation(t, written, labels);
-                const bool withoutElectrode1 = withoutE1 >= 2
+                const bool shortOfElectrode1 = withoutE1 >= 2
                     && ahead.values.size() >= 2 * static_cast<std::size_t>(written)
                     && GroupsAsWritten(ahead, withoutE1, t, xFixed);
-                if (!withoutElectrode1 && GroupsAsWritten(ahead, written, t, xFixed))
+                if (!shortOfElectrode1 && GroupsAsWritten(ahead, written, t, xFixed))
                     perPoint = written;
                 xRuns = !xFixed && t != tech::SSF;
             }
@@ -982,6 +1033,12 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 RefuseValue(*bad);
                 return;
             }
+            // Without electrode 1 a line holds what its titles name: one value more would be
+            // electrode 1's, and the others would stand in the wrong curves.
+            if (withoutElectrode1 && textformat::ReadValues(line, nullptr, need + 1) > need) {
+                RefuseLine(m_iLineNumber, "the line holds more values than its column titles name.");
+                return;
+            }
             count = textformat::ReadValues(line, values, std::min(c, 5));
         }
         if (i >= length / share) {
@@ -1003,9 +1060,10 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 targets[k] = &passedOver;
             targets[fitColumn] = m_pY + length / 3 + i;
         }
-        const int taken = std::min(count, c);
+        // Without electrode 1 the values after x go to the curves after its own.
+        const int taken = std::min(count, withoutElectrode1 ? c - 1 : c);
         for (int k = 0; k < taken; ++k)
-            *targets[k] = static_cast<float>(values[k]);
+            *targets[withoutElectrode1 && k > 0 ? k + 1 : k] = static_cast<float>(values[k]);
         ++i;
     }
     if (needed) {

@@ -390,6 +390,9 @@ private:
     void ComposeLine(long long i, float charge, float time);
     bool SectionsListed() const { return m_bListMemo || m_bListParams || m_bListResults; }
     std::string HeaderSeparator() const;
+    /// Leaves out of the column titles those of the values a line without electrode 1 leaves out.
+    void DropFirstElectrodeLabels(std::vector<std::string>& labels) const;
+    void DropFirstElectrodeSweepStepLabels(std::vector<std::string>& labels) const;
 
     // The results section (CListData_Results.cpp).
     /// Whether the data get a results section at all.

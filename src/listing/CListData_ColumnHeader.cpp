@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 std::string CListData::HeaderSeparator() const
 {
@@ -18,21 +20,10 @@ std::string CListData::HeaderSeparator() const
 
 std::string CListData::BuildColumnHeader()
 {
-    const std::string separator = HeaderSeparator();
-    std::string header;
+    std::vector<std::string> header;
     // Each variant that applies replaces the header built so far; later labels are appended.
-    const auto set = [&](std::initializer_list<const char*> labels) {
-        header.clear();
-        for (const char* label : labels) {
-            if (!header.empty())
-                header += separator;
-            header += label;
-        }
-    };
-    const auto add = [&](const std::string& label) {
-        header += separator;
-        header += label;
-    };
+    const auto set = [&](std::initializer_list<const char*> labels) { header.assign(labels.begin(), labels.end()); };
+    const auto add = [&](const std::string& label) { header.push_back(label); };
 
     const bool second = m_bSecondChannel;
     const bool voltage = m_bVoltageColumn;
@@ -327,7 +318,118 @@ std::string CListData::BuildColumnHeader()
             add("Time/s");
         break;
     }
-    return header;
+    if (!m_bFirstChannel)
+        DropFirstElectrodeLabels(header);
+    std::string line;
+    for (const std::string& label : header) {
+        if (!line.empty())
+            line += HeaderSeparator();
+        line += label;
+    }
+    return line;
+}
+
+void CListData::DropFirstElectrodeLabels(std::vector<std::string>& labels) const
+{
+    // The lines of a run with electrode 1 off leave out its value, which follows x (the current,
+    // chronopotentiometry's potential, chronocoulometry's charge), and the charge that
+    // voltammograms and i-t curves count of it; the titles name what the lines hold.
+    const int t = m_iTechnique;
+    const auto eraseAt = [&](std::size_t k) {
+        if (k < labels.size())
+            labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    switch (t) {
+    case tech::TAFEL:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::BE:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
+    case tech::DPA:
+    case tech::QCM:
+    case tech::SSTEP:
+    case tech::ECN:
+    case tech::LVDT:
+    case tech::ZCCC:
+    case tech::PITT:
+        return;
+    case tech::DDPA:
+        if (m_bDdpaAllPulses)
+            return;
+        break;
+    case tech::PSC:
+        if (m_iSecmMode == 3)
+            return;
+        break;
+    case tech::CP:
+    case tech::GCD:
+        if (m_bBatteryCp)
+            return;
+        break;
+    case tech::STEP:
+        // The paired step table lists both currents whatever electrode 1 was.
+        if (m_iTextInt == 5907 || m_bProcPointRemove)
+            return;
+        break;
+    case tech::SWV:
+        // Its three currents are all electrode 1's; two electrodes list both.
+        if (!m_bSecondChannel)
+            labels.resize(std::min<std::size_t>(labels.size(), 1));
+        return;
+    case tech::CV:
+    case tech::LSV:
+    case tech::IT:
+        labels.erase(std::remove_if(labels.begin(),
+                                    labels.end(),
+                                    [](const std::string& l) { return l == "Charge/C" || l == "Q1/C"; }),
+                     labels.end());
+        break;
+    case tech::SSF:
+        DropFirstElectrodeSweepStepLabels(labels);
+        return;
+    default:
+        break;
+    }
+    eraseAt(1);
+}
+
+void CListData::DropFirstElectrodeSweepStepLabels(std::vector<std::string>& labels) const
+{
+    // With its Time column: the potential, the time, then electrode 1's current.
+    if (labels.size() >= 3 && labels[1] == "Time/sec") {
+        labels.erase(labels.begin() + 2);
+        return;
+    }
+    // Otherwise one label joins the last of the sweep segments' columns to the first of the step
+    // segments' ("i2/A__or__Time/sec"); the charge, where listed, stands after both.
+    const auto joint = std::find_if(labels.begin(), labels.end(), [](const std::string& l) {
+        return l.find("__or__") != std::string::npos || l.find("  or  ") != std::string::npos;
+    });
+    if (joint == labels.end())
+        return;
+    const std::string word = joint->find("__or__") != std::string::npos ? "__or__" : "  or  ";
+    const std::size_t at = joint->find(word);
+    const std::size_t sweepCount = static_cast<std::size_t>(joint - labels.begin()) + 1;
+    std::vector<std::string> sweep(labels.begin(), joint);
+    sweep.push_back(joint->substr(0, at));
+    std::vector<std::string> step{ joint->substr(at + word.size()) };
+    std::vector<std::string> charge;
+    for (std::size_t k = sweepCount; k < labels.size(); ++k) {
+        if (step.size() < sweep.size())
+            step.push_back(labels[k]);
+        else
+            charge.push_back(labels[k]);
+    }
+    if (sweep.size() >= 2)
+        sweep.erase(sweep.begin() + 1);
+    if (step.size() >= 2)
+        step.erase(step.begin() + 1);
+    labels.assign(sweep.begin(), sweep.end() - 1);
+    labels.push_back(sweep.back() + word + step.front());
+    labels.insert(labels.end(), step.begin() + 1, step.end());
+    labels.insert(labels.end(), charge.begin(), charge.end());
 }
 
 void CListData::WriteCvFitBlock()

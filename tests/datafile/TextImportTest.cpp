@@ -1223,6 +1223,11 @@ TEST_F(TextImport, TextsOfEachLayoutTheListingWritesReadBack)
     };
     const Lines linefeed = data("\n", true);
     const Lines linefeedOff = data("\n", false);
+    // The column titles replaced, as the listing of a run with electrode 1 off writes them.
+    const auto titled = [&](Lines lines, const char* titles) {
+        lines[first - 2] = titles;
+        return lines;
+    };
     Lines potentials = head;
     for (const auto& p : points)
         potentials.push_back(p[0]);
@@ -1233,8 +1238,18 @@ TEST_F(TextImport, TextsOfEachLayoutTheListingWritesReadBack)
         { "a value a line", linefeed, 1, "" },
         { "segment heading", data(", ", true, { "Segment 1:" }), 1, "" },
         { "segment heading, a value a line", data("\n", true, { "Segment 1:" }), 1, "" },
-        // Points without one current are those of a listing made with electrode 1 off, or of a
-        // text whose column of either current was deleted: nothing tells which.
+        // Titles that name electrode 2's current without electrode 1's: a run with electrode 1
+        // off. Under titles that name both, a line of one current lost a column.
+        { "electrode 1 off", titled(data(", ", false), "Potential/V, i2/A"), 0, "" },
+        { "electrode 1 off, a value a line", titled(linefeedOff, "Potential/V, i2/A"), 0, "" },
+        { "electrode 1 off, a line with both currents",
+          edited(titled(data(", ", false), "Potential/V, i2/A"), first + 1, "0.001, -5.156e-10, 2.750e-9"),
+          -1,
+          "Line 14: the line holds more values than its column titles name." },
+        { "electrode 1 off, titles of no curve read",
+          titled(data(", ", false), "Potential/V, Time/s"),
+          -1,
+          "Line 13: the column titles name no value of electrode 1 nor a curve read in its place." },
         { "one current", data(", ", false), -1, "Line 13: a value is missing." },
         { "one current, a value a line", linefeedOff, -1, "Line 13: a value is missing." },
         { "a value a line, the last one missing",

@@ -44,8 +44,8 @@ struct TextRunCase
     /// Members of set that the technique's text has no line for, or that a file read back holds
     /// to the bounds of their dialog's field (set beyond them to keep the run short).
     const char* notInText = "";
-    /// Electrode 1 was off: the lines lack its current, as lines of a text whose column of a
-    /// current was deleted do, and are refused for it.
+    /// The first column is electrode 1's current, which a run with electrode 1 off does not list:
+    /// its text titles the columns after it alone and reads back as such a run.
     bool electrode1Off = false;
     /// How close the text's values come relative to each column's largest, at four figures.
     double tolerance = 1e-3;
@@ -276,21 +276,21 @@ protected:
         }
         EXPECT_EQ(again.block.m_iE1On, run.block.m_iE1On);
         ASSERT_GE(again.x.size(), columns * (n / k));
-        for (int col = 0; col < columns; ++col) {
-            // The x of the curves after the first are those the run shows, which not every
-            // technique fills.
-            float xs = 1e-30f;
+        // The points' x: those of the first curve, which not every technique copies to the others.
+        float x0s = 1e-30f;
+        for (std::size_t r = 0; r < n; ++r)
+            x0s = std::max(x0s, std::fabs(run.x[r]));
+        const int firstCol = c.electrode1Off ? 1 : 0;
+        for (int col = firstCol; col < columns; ++col) {
             float ys = 1e-30f;
-            for (std::size_t r = col * n; r < (col + 1) * n; ++r) {
-                xs = std::max(xs, std::fabs(run.x[r]));
+            for (std::size_t r = col * n; r < (col + 1) * n; ++r)
                 ys = std::max(ys, std::fabs(run.y[r]));
-            }
             // Listed point i is the run's point k i + k - 1.
             int wrong = 0;
             for (std::size_t i = 0; i < n / k && wrong < 3; ++i) {
                 const std::size_t a = col * (n / k) + i;
                 const std::size_t r = col * n + k * i + k - 1;
-                if ((col == 0 && std::fabs(again.x[a] - run.x[r]) > tolerance * xs)
+                if ((col == firstCol && std::fabs(again.x[i] - run.x[k * i + k - 1]) > tolerance * x0s)
                     || std::fabs(again.y[a] - run.y[r]) > tolerance * ys) {
                     ++wrong;
                     ADD_FAILURE() << "column " << col << " point " << i << ": x " << again.x[a] << " for " << run.x[r]
@@ -389,16 +389,14 @@ TEST_P(TextOptions, EachTextOfTheRunOpensWithItsPointsOrNamesTheLine)
         for (const auto& box : m_ui.Boxes())
             if (box.text.find(" is set to ") == std::string::npos)
                 boxes.push_back(box.text);
-        // A text without electrode 1's current is refused where its lines would be read.
-        const char* const refusal = !*choice.refusal && c.electrode1Off ? "a value is missing." : choice.refusal;
-        if (*refusal) {
+        if (*choice.refusal) {
             EXPECT_FALSE(opened);
             // The reader's box, then the one of the opening that failed.
             ASSERT_FALSE(boxes.empty());
             if (choice.namesLine)
                 EXPECT_EQ(boxes[0].rfind("Not a proper text file.\nLine ", 0), 0u) << boxes[0];
             bool said = false;
-            for (const std::string& reason : Items(refusal, '|'))
+            for (const std::string& reason : Items(choice.refusal, '|'))
                 said = said || boxes[0].find(reason) != std::string::npos;
             EXPECT_TRUE(said) << boxes[0];
             continue;

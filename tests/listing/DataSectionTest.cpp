@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -233,6 +234,67 @@ TEST(ListData, ColumnHeaders)
         auto list = ectest::NewListing(c.technique, {}, {});
         c.set(*list);
         EXPECT_EQ(list->BuildColumnHeader(), c.header);
+    }
+}
+
+// With electrode 1 off the lines leave out its value and the charge counted of it: the titles
+// name what the lines hold, one label a value (a sweep-step label joined with "or" begins the
+// step segments' labels), and techniques that list every value whatever it was keep theirs.
+TEST(ListData, ColumnHeadersWithoutElectrode1NameWhatTheLinesHold)
+{
+    const auto both = [](std::function<void(CListData&)> a, std::function<void(CListData&)> b) {
+        return [a, b](CListData& l) {
+            a(l);
+            b(l);
+        };
+    };
+    const auto second = [](CListData& l) { l.m_bSecondChannel = 1; };
+    const auto voltage = [](CListData& l) { l.m_bVoltageColumn = 1; };
+    const auto charge = [](CListData& l) { l.m_bListCharge = 1; };
+    const auto time = [](CListData& l) { l.m_bListTime = 1; };
+    const HeaderCase cases[] = {
+        { "CV, second electrode, charge and time", 0, both(second, both(charge, time)), "Potential/V, i2/A, Time/s" },
+        { "CV, voltage and charge", 0, both(voltage, charge), "Potential/V, Voltage/V" },
+        { "LSV alone", 1, [](CListData&) {}, "Potential/V" },
+        { "i-t, voltage and charge", 11, both(voltage, charge), "Time/sec, Voltage/V" },
+        { "CA, second electrode and charge", 4, both(second, charge), "Time/sec, i2/A, Q1/C" },
+        { "CC, voltage", 5, voltage, "Time/sec, Voltage/V" },
+        { "CP, current control", 15, second, "Time/sec, Current/A" },
+        { "DPV, second electrode", 6, second, "Potential/V, i2/A" },
+        { "SWV", 8, [](CListData&) {}, "Potential/V" },
+        { "SWV, second electrode", 8, second, "Potential/V, i1/A, i2/A" },
+        { "sweep-step, second electrode", 27, second, "Potential/V, i2/A__or__Time/sec, i2/A" },
+        { "sweep-step, charge", 27, charge, "Potential/V  or  Time/sec, Charge/C" },
+        { "impedance", 14, [](CListData&) {}, "Freq/Hz, Z'/ohm, Z\"/ohm, Z/ohm, Phase/deg" },
+    };
+    const auto split = [](const std::string& text, const std::string& separator) {
+        std::vector<std::string> parts;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find(separator, start);
+            parts.push_back(text.substr(start, end - start));
+            if (end == std::string::npos)
+                return parts;
+            start = end + separator.size();
+        }
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = ectest::NewListing(c.technique, { 0.5f, 1.0f }, { 1e-6f, 2e-6f, 3e-6f, 4e-6f, 5e-6f, 6e-6f });
+        list->m_bFirstChannel = 0;
+        list->m_bListData = 1;
+        list->m_iSegFrom = list->m_iSegTo = 1;
+        c.set(*list);
+        const std::string header = list->BuildColumnHeader();
+        EXPECT_EQ(header, c.header);
+        std::vector<std::string> labels = split(header, ", ");
+        const auto joint = std::find_if(labels.begin(), labels.end(), [](const std::string& l) {
+            return l.find("__or__") != std::string::npos || l.find("  or  ") != std::string::npos;
+        });
+        if (joint != labels.end())
+            labels.erase(labels.begin(), joint);
+        const auto lines = Lines(DialogText(*list));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(split(lines[0], ",  ").size(), labels.size()) << lines[0];
     }
 }
 
