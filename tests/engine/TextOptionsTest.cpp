@@ -393,8 +393,9 @@ TEST_P(TextOptions, EachTextOfTheRunOpensWithItsPointsOrNamesTheLine)
             EXPECT_FALSE(opened);
             // The reader's box, then the one of the opening that failed.
             ASSERT_FALSE(boxes.empty());
-            if (choice.namesLine)
+            if (choice.namesLine) {
                 EXPECT_EQ(boxes[0].rfind("Not a proper text file.\nLine ", 0), 0u) << boxes[0];
+            }
             bool said = false;
             for (const std::string& reason : Items(choice.refusal, '|'))
                 said = said || boxes[0].find(reason) != std::string::npos;
