@@ -742,6 +742,10 @@ void CExpData::ReadOwnTextHeader()
         // Blank lines, also the single blank before surface interrogation's probe phase.
         if (m_strLine.size() < 2 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             continue;
+        // The column titles end the section even where a label names a parameter too
+        // ("Frequency/Hz"): a parameter line holds " = ".
+        if (NamedColumns(m_strLine) > 0)
+            break;
         // A parameter line of the data listing that this reader has no label for ("Total Data
         // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
         std::optional<std::string> bad;

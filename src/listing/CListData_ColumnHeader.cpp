@@ -69,7 +69,8 @@ std::string CListData::BuildColumnHeader()
     case tech::LSV:
         if (m_iTechnique == tech::CV)
             WriteCvFitBlock();
-        if (!charge)
+        // The lines list the charge also where it is only reset each segment.
+        if (!charge && !m_bChargeResetSegment)
             channels({ E, I }, { E, I1, I2 }, { E, I, V }, { E, I, F }, { E, I, F, R });
         else
             channels({ E, I, Q }, { E, I1, I2, Q1 }, { E, I, V, Q }, { E, I, F, Q }, { E, I, F, R, Q });
@@ -83,8 +84,11 @@ std::string CListData::BuildColumnHeader()
         if (m_bListTime)
             add("Time/s");
         break;
-    case tech::CA:
     case tech::ACTB:
+        // Its lines hold the channels alone, without a charge.
+        channels({ T, I }, { T, I1, I2 }, { T, I1, V }, { T, I1, F }, { T, I1, F, R });
+        break;
+    case tech::CA:
         // With the microbalance the charge stands in front of the frequency in any case.
         if (!charge)
             channels({ T, I }, { T, I1, I2 }, { T, I1, V }, { T, I1, Q, F }, { T, I1, Q, F, R });

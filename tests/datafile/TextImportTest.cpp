@@ -156,6 +156,35 @@ TEST_F(TextImport, OwnFormatHeaderParametersAndData)
     EXPECT_FLOAT_EQ(d->m_pY[2], -3e-6f);
 }
 
+// Column titles that hold a parameter's label ("Frequency/Hz" of the microbalance) end the
+// parameters: every point is read and no parameter takes a value from them.
+TEST_F(TextImport, ColumnTitlesHoldingAParameterLabelEndTheParameters)
+{
+    for (const char* titles :
+         { "Potential/V, Current/A, Frequency/Hz", "Potential/V, Current/A, Frequency/Hz, Resistance/ohm" }) {
+        SCOPED_TRACE(titles);
+        std::vector<std::string> lines = OwnCv();
+        const auto at = std::find(lines.begin(), lines.end(), "Potential/V, Current/A");
+        ASSERT_NE(at, lines.end());
+        *at = titles;
+        // No results: the titles follow the parameters.
+        lines.erase(at - 2, at);
+        const bool resistance = std::string(titles).find("Resistance") != std::string::npos;
+        const auto end = static_cast<std::ptrdiff_t>(lines.size());
+        for (std::ptrdiff_t k = end - 3; k < end; ++k)
+            lines[static_cast<std::size_t>(k)] += resistance ? ", 5.000e6, 12.5" : ", 5.000e6";
+        const auto d = Import(lines);
+        EXPECT_TRUE(ui.Boxes().empty());
+        ASSERT_EQ(d->m_iReadOk, 1);
+        EXPECT_EQ(d->m_fFrequency, Import(OwnCv())->m_fFrequency);
+        EXPECT_FLOAT_EQ(d->m_fSampleInterval, 0.001f);
+        ASSERT_EQ(d->m_iPointCount, 3);
+        EXPECT_FLOAT_EQ(d->m_pX[0], 0.200f);
+        EXPECT_FLOAT_EQ(d->m_pY[0], 1e-6f);
+        EXPECT_FLOAT_EQ(d->m_pX[2], -0.202f);
+    }
+}
+
 TEST_F(TextImport, OwnFormatDateLine)
 {
     struct Case

@@ -107,6 +107,9 @@ const TextChoice kChoices[] = {
     { .what = "charge, time and headings, tab",
       .settings = "g_iTextSeparator=1,g_iTextSegmentSeparator=1,g_iTextCharge=1,g_iTextChargeReset=1,g_iTextTime=1",
       .except = { "Ssf" } },
+    // A voltammogram's lines list the charge counted from each segment's start also without the
+    // Charge choice.
+    { .what = "charge reset each segment, linefeed", .settings = "g_iTextSeparator=3,g_iTextChargeReset=1" },
     { .what = "charge and time, linefeed",
       .settings = "g_iTextSeparator=3,g_iTextCharge=1,g_iTextTime=1",
       .except = { "Ssf" } },
@@ -464,6 +467,11 @@ const TextRunCase kRuns[] = {
       2,
       { "--r", "1000000", "--aux-in", "0.25" } },
     { "It", tech::IT, "m_fInitE=0.5,m_fSampleInterval=0.01,m_fRunTime=0.5,m_fQuietTime=0", 1, { "--r", "1000000" } },
+    { "Actb",
+      tech::ACTB,
+      "m_fInitE=0.5,m_fSampleInterval=0.01,m_fRunTime=0.5,m_fQuietTime=0",
+      1,
+      { "--r", "1000000" } },
     { "ItAuxElectrode1Off",
       tech::IT,
       "m_fInitE=0.5,m_fSampleInterval=0.1,m_fRunTime=1,m_fQuietTime=0,m_iAux=1,m_iE1On=0",

@@ -75,11 +75,12 @@ TEST(ListData, TwoSegmentVoltammogramByteForByte)
                     "-0.100, -2.00e-6, 7.00e-6\r\n0.100, -4.00e-6, -4.55e-13\r\n");
 
     // Charge restarting with every segment: the first listed point of segment 2 carries the
-    // charge since the segment changed. The header has no charge label without "Charge".
+    // charge since the segment changed. The header names the charge the lines hold, also
+    // without "Charge".
     auto reset = TwoSegmentCv();
     reset->m_bChargeResetSegment = 1;
     const std::string resetText = FileText(*reset);
-    EXPECT_NE(resetText.find("Potential/V, Current/A\r\n"), std::string::npos);
+    EXPECT_NE(resetText.find("Potential/V, Current/A, Charge/C\r\n"), std::string::npos);
     EXPECT_NE(resetText.find("-0.100, 4.000e-6, 1.000e-5\r\n\r\nSegment 2:\r\n-0.200, -1.000e-6, -1.000e-6\r\n"),
               std::string::npos)
         << resetText;
@@ -135,6 +136,43 @@ struct HeaderCase
     std::function<void(CListData&)> set;
     const char* header;
 };
+
+// The listing's column titles of c and the values of its first data line: one label a value (a
+// sweep-step label joined with "or" begins the step segments' labels).
+void ExpectTitlesNameTheValuesOfALine(const HeaderCase& c, std::function<void(CListData&)> base)
+{
+    SCOPED_TRACE(c.what);
+    const auto split = [](const std::string& text, const std::string& separator) {
+        std::vector<std::string> parts;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find(separator, start);
+            parts.push_back(text.substr(start, end - start));
+            if (end == std::string::npos)
+                return parts;
+            start = end + separator.size();
+        }
+    };
+    auto list = ectest::NewListing(c.technique, { 0.5f, 1.0f }, { 1e-6f, 2e-6f, 3e-6f, 4e-6f, 5e-6f, 6e-6f });
+    list->m_bListData = 1;
+    list->m_iSegFrom = list->m_iSegTo = 1;
+    base(*list);
+    c.set(*list);
+    const std::string header = list->BuildColumnHeader();
+    EXPECT_EQ(header, c.header);
+    std::vector<std::string> labels = split(header, ", ");
+    const auto joint = std::find_if(labels.begin(), labels.end(), [](const std::string& l) {
+        return l.find("__or__") != std::string::npos || l.find("  or  ") != std::string::npos;
+    });
+    if (joint != labels.end())
+        labels.erase(labels.begin(), joint);
+    const auto lines = Lines(DialogText(*list));
+    ASSERT_FALSE(lines.empty());
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return !l.empty() && (l[0] == '-' || (l[0] >= '0' && l[0] <= '9'));
+    });
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(split(*first, ",  ").size(), labels.size()) << *first;
+}
 
 TEST(ListData, ColumnHeaders)
 {
@@ -217,10 +255,6 @@ TEST(ListData, ColumnHeaders)
           [](CListData& l) { l.m_bDpaBothPulses = 1; },
           "Time/s, Diff(i/A), For(i/A), Rev(i/A)" },
         { "DDPA", 20, [](CListData&) {}, "Time/sec, i1/A, i2/A" },
-        { "charge reset without charge",
-          0,
-          [](CListData& l) { l.m_bChargeResetSegment = 1; },
-          "Potential/V, Current/A" },
         { "LVDT after lines were written",
           40,
           [](CListData& l) { l.m_szLine = "stale"; },
@@ -267,35 +301,58 @@ TEST(ListData, ColumnHeadersWithoutElectrode1NameWhatTheLinesHold)
         { "sweep-step, charge", 27, charge, "Potential/V  or  Time/sec, Charge/C" },
         { "impedance", 14, [](CListData&) {}, "Freq/Hz, Z'/ohm, Z\"/ohm, Z/ohm, Phase/deg" },
     };
-    const auto split = [](const std::string& text, const std::string& separator) {
-        std::vector<std::string> parts;
-        for (std::size_t start = 0;;) {
-            const std::size_t end = text.find(separator, start);
-            parts.push_back(text.substr(start, end - start));
-            if (end == std::string::npos)
-                return parts;
-            start = end + separator.size();
-        }
+    for (const HeaderCase& c : cases)
+        ExpectTitlesNameTheValuesOfALine(c, [](CListData& l) { l.m_bFirstChannel = 0; });
+}
+
+// The lines list what their options call for, and the titles name each value: the charge of a
+// voltammogram that is reset each segment, A.C. amperometry's channels without a charge.
+TEST(ListData, ColumnHeadersNameWhatTheLinesHold)
+{
+    const auto second = [](CListData& l) { l.m_bSecondChannel = 1; };
+    const auto chargeReset = [](CListData& l) { l.m_bChargeResetSegment = 1; };
+    const auto qcmResistance = [](CListData& l) {
+        l.m_bFrequencyColumn = 1;
+        l.m_bResistanceColumn = 1;
     };
-    for (const HeaderCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto list = ectest::NewListing(c.technique, { 0.5f, 1.0f }, { 1e-6f, 2e-6f, 3e-6f, 4e-6f, 5e-6f, 6e-6f });
-        list->m_bFirstChannel = 0;
-        list->m_bListData = 1;
-        list->m_iSegFrom = list->m_iSegTo = 1;
-        c.set(*list);
-        const std::string header = list->BuildColumnHeader();
-        EXPECT_EQ(header, c.header);
-        std::vector<std::string> labels = split(header, ", ");
-        const auto joint = std::find_if(labels.begin(), labels.end(), [](const std::string& l) {
-            return l.find("__or__") != std::string::npos || l.find("  or  ") != std::string::npos;
-        });
-        if (joint != labels.end())
-            labels.erase(labels.begin(), joint);
-        const auto lines = Lines(DialogText(*list));
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(split(lines[0], ",  ").size(), labels.size()) << lines[0];
-    }
+    const HeaderCase cases[] = {
+        { "CV, charge reset without charge", 0, chargeReset, "Potential/V, Current/A, Charge/C" },
+        { "LSV, charge reset, second electrode",
+          1,
+          [&](CListData& l) {
+              chargeReset(l);
+              second(l);
+          },
+          "Potential/V, i1/A, i2/A, Q1/C" },
+        { "CV, charge reset and time",
+          0,
+          [&](CListData& l) {
+              chargeReset(l);
+              l.m_bListTime = 1;
+          },
+          "Potential/V, Current/A, Charge/C, Time/s" },
+        { "A.C. amperometry, charge", 44, [](CListData& l) { l.m_bListCharge = 1; }, "Time/sec, Current/A" },
+        { "A.C. amperometry, second electrode and charge",
+          44,
+          [&](CListData& l) {
+              second(l);
+              l.m_bListCharge = 1;
+          },
+          "Time/sec, i1/A, i2/A" },
+        { "A.C. amperometry, QCM with resistance", 44, qcmResistance, "Time/sec, i1/A, Frequency/Hz, Resistance/ohm" },
+        { "CA, QCM with resistance and charge",
+          4,
+          [&](CListData& l) {
+              qcmResistance(l);
+              l.m_bListCharge = 1;
+          },
+          "Time/sec, i1/A, Charge/C, Frequency/Hz, Resistance/ohm, Charge/C" },
+    };
+    for (const HeaderCase& c : cases)
+        ExpectTitlesNameTheValuesOfALine(c, [](CListData&) {});
+    // Electrode 1 off: its charge goes with it.
+    ExpectTitlesNameTheValuesOfALine({ "CV, charge reset, electrode 1 off", 0, chargeReset, "Potential/V" },
+                                     [](CListData& l) { l.m_bFirstChannel = 0; });
 }
 
 TEST(ListData, CvFitBlockAboveTheHeader)
