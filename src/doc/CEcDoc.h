@@ -526,7 +526,8 @@ public:
     std::string DataFileXLost();
     /// Why a data file of the present data would lose a curve they hold: chronoamperometry and
     /// chronocoulometry store no value of a point with electrode 1 off, while the second channel
-    /// (or the resonator's resistance) is shown ("a data file of Chronoamperometry stores no
+    /// (or the resonator's resistance) is shown; nor does one of differential pulse amperometry,
+    /// while electrode 2's current is ("a data file of Chronoamperometry stores no
     /// values of a point with electrode 1 off: the auxiliary input's voltage would be lost").
     /// Empty when nothing is lost. DataFileXLost says it too, first.
     std::string DataFileCurveLost() const;

@@ -442,19 +442,25 @@ bool CEcDoc::HoldsDataPoints() const
 std::string CEcDoc::DataFileCurveLost() const
 {
     const CParamBlock& s = m_setup;
-    if ((s.m_iTechnique != tech::CA && s.m_iTechnique != tech::CC) || s.m_iE1On || s.m_iPointCount <= 0
-        || s.m_iProcFourier)
+    if (s.m_iE1On || s.m_iPointCount <= 0 || s.m_iProcFourier)
         return {};
     std::string curve;
-    if (s.m_iSecondChannel)
-        curve = "electrode 2's current";
-    else if (s.m_iAux)
-        curve = "the auxiliary input's voltage";
-    else if (s.m_iQcmFreq)
-        curve = "the microbalance's frequency";
-    else if (s.m_iQcmRes)
-        curve = "the resonator's resistance";
-    else
+    if (s.m_iTechnique == tech::DPA) {
+        // Its second column is electrode 2's current when the run read electrode 2; with one
+        // electrode it is electrode 1's second pulse, off with electrode 1.
+        if (s.m_iSecondChannel)
+            curve = "electrode 2's current";
+    } else if (s.m_iTechnique == tech::CA || s.m_iTechnique == tech::CC) {
+        if (s.m_iSecondChannel)
+            curve = "electrode 2's current";
+        else if (s.m_iAux)
+            curve = "the auxiliary input's voltage";
+        else if (s.m_iQcmFreq)
+            curve = "the microbalance's frequency";
+        else if (s.m_iQcmRes)
+            curve = "the resonator's resistance";
+    }
+    if (curve.empty())
         return {};
     return "a data file of " + s.m_strTechName + " stores no values of a point with electrode 1 off: " + curve
         + " would be lost";

@@ -291,48 +291,87 @@ TEST_F(TextDataFile, SavesWithoutADialogAskTooAndASignalsSaveWritesText)
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-// Chronoamperometry's data file stores no value of a point with electrode 1 off: the auxiliary
-// voltage such a run shows is written to it only when the user takes its loss, and the save of
-// the automatic name writes a text file, which keeps it.
+// The data files of chronoamperometry and of differential pulse amperometry store no value of a
+// point with electrode 1 off: the auxiliary voltage or electrode 2's current such a run shows is
+// written to one only when the user takes its loss, and the save of the automatic name writes a
+// text file, which keeps it.
 TEST_F(TextDataFile, ADataFileThatWouldLoseACurveOfTheRunIsWrittenOnlyWhenTaken)
 {
+    // A run with electrode 1 off whose second column holds another channel's values; its text
+    // keeps that curve (a pulse amperometry text with electrode 1 on: its lines list both).
+    struct Case
+    {
+        const char* name;
+        int technique;
+        int aux;
+        int secondChannel;
+        const char* lost; // empty: the data file holds every curve and is written at once
+        int textE1On;
+    };
+    const Case cases[] = {
+        { "chronoamperometry of the auxiliary input",
+          tech::CA,
+          1,
+          0,
+          "a data file of Chronoamperometry stores no values of a point with electrode 1 off: "
+          "the auxiliary input's voltage would be lost",
+          0 },
+        { "differential pulse amperometry of electrode 2",
+          tech::DPA,
+          0,
+          1,
+          "a data file of Differential Pulse Amperometry stores no values of a point with electrode 1 off: "
+          "electrode 2's current would be lost",
+          1 },
+        { "differential pulse amperometry of electrode 1's two pulses", tech::DPA, 0, 0, "", 0 },
+    };
     constexpr int n = 50;
-    Run(*doc, tech::CA, n);
-    doc->m_setup.m_iE1On = 0;
-    doc->m_setup.m_iAux = 1;
-    for (int i = 0; i < n; ++i)
-        doc->m_pRawY[n + i] = 0.25f + 0.001f * static_cast<float>(i);
-    doc->CopySetupToData();
-    const std::string file = dir + "/aux.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(*doc, c.technique, n);
+        doc->m_setup.m_iE1On = 0;
+        doc->m_setup.m_iAux = c.aux;
+        doc->m_setup.m_iSecondChannel = c.secondChannel;
+        for (int i = 0; i < n; ++i)
+            doc->m_pRawY[n + i] = 0.25f + 0.001f * static_cast<float>(i);
+        doc->CopySetupToData();
+        const std::string file = dir + "/second.bin";
+        std::filesystem::remove(file);
+        ui.Reset();
 
-    Choose(file);
-    doc->OnCmdMsg(57604);
-    const std::string lost = "a data file of Chronoamperometry stores no values of a point with electrode 1 off: "
-                             "the auxiliary input's voltage would be lost";
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].caption, "Confirm Data File");
-    EXPECT_EQ(ui.Boxes()[0].answer, plat::Answer::No);
-    EXPECT_EQ(ui.Boxes()[0].text,
-              "The data file " + file + " would not reopen with the data shown: " + lost
-                  + ".\nA text file keeps that curve. Write the data file all the same?");
-    EXPECT_FALSE(Exists(file));
-    EXPECT_EQ(doc->m_strXRefused, "'" + file + "' was not written: " + lost);
+        Choose(file);
+        doc->OnCmdMsg(57604);
+        if (!*c.lost) {
+            EXPECT_TRUE(ui.Boxes().empty());
+            EXPECT_TRUE(Exists(file));
+            continue;
+        }
+        const std::string lost = c.lost;
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, "Confirm Data File");
+        EXPECT_EQ(ui.Boxes()[0].answer, plat::Answer::No);
+        EXPECT_EQ(ui.Boxes()[0].text,
+                  "The data file " + file + " would not reopen with the data shown: " + lost
+                      + ".\nA text file keeps that curve. Write the data file all the same?");
+        EXPECT_FALSE(Exists(file));
+        EXPECT_EQ(doc->m_strXRefused, "'" + file + "' was not written: " + lost);
 
-    ui.Reset();
-    const SavedFile saved = engine::SaveRunFile(*doc);
-    EXPECT_TRUE(ui.Boxes().empty());
-    ASSERT_TRUE(saved.file.ends_with(".txt")) << saved.file;
-    CEcDoc again;
-    ASSERT_TRUE(again.OnOpenDocument(saved.file));
-    ASSERT_EQ(again.m_setup.m_iPointCount, n);
-    EXPECT_EQ(again.m_setup.m_iE1On, 0);
-    EXPECT_FLOAT_EQ(again.m_pRawY[n + n - 1], 0.299f);
-    std::filesystem::remove(saved.file);
+        ui.Reset();
+        const SavedFile saved = engine::SaveRunFile(*doc);
+        EXPECT_TRUE(ui.Boxes().empty());
+        ASSERT_TRUE(saved.file.ends_with(".txt")) << saved.file;
+        CEcDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(saved.file));
+        ASSERT_EQ(again.m_setup.m_iPointCount, n);
+        EXPECT_EQ(again.m_setup.m_iE1On, c.textE1On);
+        EXPECT_FLOAT_EQ(again.m_pRawY[n + n - 1], 0.299f);
+        std::filesystem::remove(saved.file);
 
-    ui.Reset();
-    ui.QueueAnswer(plat::Answer::Yes);
-    EXPECT_EQ(SaveTo(*doc, file), 1);
-    EXPECT_TRUE(Exists(file));
+        ui.Reset();
+        ui.QueueAnswer(plat::Answer::Yes);
+        EXPECT_EQ(SaveTo(*doc, file), 1);
+        EXPECT_TRUE(Exists(file));
+    }
 }
 
 } // namespace
