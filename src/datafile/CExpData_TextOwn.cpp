@@ -4,6 +4,7 @@
 #include "datafile/CExpData.h"
 #include "datafile/TextFormat.h"
 #include "datafile/TextImportSteps.h"
+#include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
@@ -486,25 +487,8 @@ int WrittenColumns(const std::vector<std::string>& labels)
 // on: not where their values are no electrode's, or are listed whatever it was.
 bool LinesHoldElectrode1(int technique, const std::vector<std::string>& labels, int written)
 {
-    switch (technique) {
-    case tech::TAFEL:
-    case tech::ACV:
-    case tech::SHACV:
-    case tech::BE:
-    case tech::IMP:
-    case tech::IMPT:
-    case tech::IMPE:
-    case tech::DPA:
-    case tech::QCM:
-    case tech::SSTEP:
-    case tech::ECN:
-    case tech::LVDT:
-    case tech::ZCCC:
-    case tech::PITT:
+    if (tech::ListsWhateverElectrode1(technique))
         return false;
-    default:
-        break;
-    }
     // All four pulses of double differential pulse amperometry, both electrodes of a square-wave
     // voltammogram and the probe's impedance are listed whatever electrode 1 was.
     return !((technique == tech::DDPA && written == 5) || (technique == tech::SWV && written == 3)

@@ -76,6 +76,15 @@ constexpr bool IsImpedance(int t)
     return t == IMP || t == IMPT || t == IMPE;
 }
 
+/// The techniques whose listed data lines hold the same values whatever electrode 1 was: their
+/// values are no electrode's, or the listing writes them whether it was on or off. The listing's
+/// titles and the text reader's reading of a run with electrode 1 off both leave them as they are.
+constexpr bool ListsWhateverElectrode1(int t)
+{
+    return t == TAFEL || t == ACV || t == SHACV || t == BE || IsImpedance(t) || t == DPA || t == QCM || t == SSTEP
+        || t == ECN || t == LVDT || t == ZCCC || t == PITT;
+}
+
 /// The potentiometric and galvanostatic techniques: the potential of the cell is the quantity
 /// measured against time.
 constexpr bool IsChronopotentiometric(int t)

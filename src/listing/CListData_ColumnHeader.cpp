@@ -1,5 +1,6 @@
 // The column-header line of the data section by technique and listing options, and the block
 // of CV-fit results that stands above the header of a fitted voltammogram.
+#include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "listing/CListData.h"
 #include "platform/codepage.h"
@@ -343,22 +344,9 @@ void CListData::DropFirstElectrodeLabels(std::vector<std::string>& labels) const
         if (k < labels.size())
             labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(k));
     };
-    switch (t) {
-    case tech::TAFEL:
-    case tech::ACV:
-    case tech::SHACV:
-    case tech::BE:
-    case tech::IMP:
-    case tech::IMPT:
-    case tech::IMPE:
-    case tech::DPA:
-    case tech::QCM:
-    case tech::SSTEP:
-    case tech::ECN:
-    case tech::LVDT:
-    case tech::ZCCC:
-    case tech::PITT:
+    if (tech::ListsWhateverElectrode1(t))
         return;
+    switch (t) {
     case tech::DDPA:
         if (m_bDdpaAllPulses)
             return;
