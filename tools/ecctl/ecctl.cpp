@@ -4,6 +4,7 @@
 
 #include "datafile/CExpData.h"
 #include "datafile/filelists.h"
+#include "datafile/techniquefamilies.h"
 #include "doc/CEcDoc.h"
 #include "link/comport.h"
 #include "platform/basepath.h"
@@ -431,6 +432,13 @@ int RefuseRebuiltX(CEcDoc& doc, const std::string& output, bool take)
     }
     return Fail("'" + output + "' was not written: " + lost
                 + " (a text file keeps them; --take-rebuilt-x writes the data file all the same)");
+}
+
+std::string NoPointReason(const CEcDoc& doc)
+{
+    if (tech::StoresNoData(doc.m_setup.m_iTechnique))
+        return "stores no data point";
+    return doc.m_iRunStopped ? "was stopped before its first point" : "measured no point";
 }
 
 std::string SayPortNotOpened()

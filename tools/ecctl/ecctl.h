@@ -118,6 +118,10 @@ int RefuseSaveOverCutRead(const CEcDoc& doc, const std::string& output);
 /// those x values taken (CEcDoc::m_iRebuiltXTaken); 0 (go on) then and for anything else.
 int RefuseRebuiltX(CEcDoc& doc, const std::string& output, bool take);
 
+/// Why a run ended with no point to store, as a line says it after "the CV run ": "stores no data
+/// point" (a technique that stores none), "was stopped before its first point", "measured no point".
+std::string NoPointReason(const CEcDoc& doc);
+
 /// Says on stderr why the instrument's port could not be opened ("ecctl: COM1: /dev/pts/4 is in
 /// use by another program") and returns that reason for the output's `reason`.
 std::string SayPortNotOpened();

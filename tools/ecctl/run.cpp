@@ -131,9 +131,7 @@ int ecctl::RunRun(const std::vector<std::string>& args)
         std::fprintf(stderr,
                      "ecctl: the %s run %s: no data file was written\n",
                      doc->m_setup.m_strTechAbbr.c_str(),
-                     tech::StoresNoData(technique) ? "stores no data point"
-                         : doc->m_iRunStopped      ? "was stopped before its first point"
-                                                   : "measured no point");
+                     ecctl::NoPointReason(*doc).c_str());
     if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved)
         saved.file = doc->m_strAutoSavePath;
     else if (taken)

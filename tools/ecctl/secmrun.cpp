@@ -214,7 +214,7 @@ int ecctl::SecmRunCommand(const Args& args)
         std::fprintf(stderr,
                      "ecctl: the %s run %s%s\n",
                      doc.m_setup.m_strTechAbbr.c_str(),
-                     doc.m_iRunStopped ? "was stopped before its first point" : "measured no point",
+                     ecctl::NoPointReason(doc).c_str(),
                      outFile.empty() ? "" : ": no data file was written");
     if (taken)
         saved = ecctl::SaveRun(doc, outFile);
