@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDir>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -258,8 +259,10 @@ plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& reque
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!request.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.initialFolder.empty())
-        dialog.setDirectory(QString::fromStdString(request.initialFolder));
+    // With no folder asked for, the working folder: Qt's own choice would be the folder of whatever
+    // file dialog was last accepted (a printed PDF file's among them).
+    dialog.setDirectory(request.initialFolder.empty() ? QDir::currentPath()
+                                                      : QString::fromStdString(request.initialFolder));
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
     // The platform's own dialogs take no widgets of ours: a check box needs Qt's dialog.

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
@@ -146,6 +147,38 @@ TEST(QtUiHost, FileDialogRefusesAPipeToOpen)
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(said, pipe + " is a pipe, not a file to open.");
+}
+
+// A dialog asked for no folder opens in the working folder, whatever folder an earlier dialog
+// was accepted in (a PDF file printed to elsewhere).
+TEST(QtUiHost, FileDialogWithoutAFolderOpensInTheWorkingFolder)
+{
+    EnsureApp();
+    gui::QtUiHost host;
+    const std::string elsewhere = ectest::MakeTempDir("printed-pdf");
+    ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                        [&](QWidget* m) {
+                            auto* dialog = static_cast<QFileDialog*>(m);
+                            dialog->selectFile(QString::fromStdString(elsewhere + "/page.pdf"));
+                            static_cast<QDialog*>(dialog)->accept();
+                        });
+    plat::FileDialogRequest print;
+    print.save = true;
+    print.filter = "PDF Files (*.pdf)|*.pdf||";
+    print.initialFolder = elsewhere;
+    ASSERT_TRUE(host.ChooseFile(print).ok);
+
+    QString shown;
+    ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                        [&](QWidget* m) {
+                            auto* dialog = static_cast<QFileDialog*>(m);
+                            shown = dialog->directory().absolutePath();
+                            static_cast<QDialog*>(dialog)->reject();
+                        });
+    plat::FileDialogRequest open;
+    open.filter = "Data Files (*.bin) |*.bin||";
+    EXPECT_FALSE(host.ChooseFile(open).ok);
+    EXPECT_EQ(shown, QDir::current().absolutePath());
 }
 
 TEST(QtUiHost, FilterStringsBecomeNameFilters)

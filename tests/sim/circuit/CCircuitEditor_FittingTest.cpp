@@ -309,9 +309,11 @@ TEST_F(Fitting, ValuesWithinTheFitsRangesReadBackFromTheirFile)
         CCircuitEditor back;
         back.m_filePath = editor->m_filePath;
         EXPECT_EQ(back.ReadImpFile(), c.reads);
-        if (c.reads)
-            for (int j = 0; j < 2; ++j)
+        if (c.reads) {
+            for (int j = 0; j < 2; ++j) {
                 EXPECT_EQ(back.m_elements[3].value[j], editor->m_elements[3].value[j]) << j;
+            }
+        }
     }
 }
 
