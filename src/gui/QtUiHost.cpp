@@ -10,9 +10,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QDir>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
