@@ -1,8 +1,8 @@
 // DataProc commands that read other data files of the same experiment: Signal Averaging adds
 // their y values to the present data and divides by the count, Background Subtraction subtracts
 // one file's y values point by point. Both refuse files whose x values stray from the present
-// ones by more than twice the point spacing. A file that cannot be read stops either command:
-// the present data stay as they were, and m_iOtherFilesFailed tells the caller.
+// ones by more than twice the point spacing. A chosen file that cannot be read is said in its box
+// and m_iOtherFilesFailed tells the caller.
 #include "datafile/CCmdlgck.h"
 #include "datafile/CExpData.h"
 #include "datafile/filelists.h"
@@ -50,6 +50,7 @@ void CEcDoc::OnSignalAveraging()
     const double tolerance = XTolerance(m_pRawX, n);
     int count = 1;
     bool stopped = false;
+    std::string unread; // the first chosen file passed over as unreadable
     for (int f = 0; f < m_iFileCount && !stopped; ++f) {
         TakeNextFileName();
         const std::unique_ptr<CExpData> file = NewReadContainer();
@@ -64,8 +65,9 @@ void CEcDoc::OnSignalAveraging()
             break;
         }
         if (!file->Serialize()) {
-            stopped = true; // the container has said why
-            break;
+            if (unread.empty())
+                unread = m_strCurrentFile; // the container has said why; the others are averaged
+            continue;
         }
         if (file->m_iTechnique != m_setup.m_iTechnique) {
             ShowError(kDocErrFileOtherExperiment);
@@ -92,13 +94,15 @@ void CEcDoc::OnSignalAveraging()
     // Also when a file stopped the command, the display holds the average of the files so far.
     for (long long k = 0; k < s; ++k)
         m_pDispY[k] /= static_cast<float>(count);
-    // Data that no file was added to are not averaged: with Override they would be taken as such,
-    // titled and recorded, while they are the present data unchanged.
-    m_iOtherFilesFailed = stopped ? 1 : count == 1 ? 2 : 0;
+    // The caller learns of a chosen file that could not be read, and of an average that took no
+    // file: the boxes have said why, and ecctl saves no such result.
+    m_iOtherFilesFailed = stopped || !unread.empty() ? 1 : count == 1 ? 2 : 0;
+    if (!stopped && !unread.empty())
+        m_strCurrentFile = unread;
     ResetPlotMode();
     // The display shows a curve of the data's own quantity, none of a transform shown before.
     std::fill(std::begin(m_iShownProc), std::end(m_iShownProc), 0);
-    if (keep && !m_iOtherFilesFailed) {
+    if (keep && !stopped) {
         std::copy(m_pDispY, m_pDispY + s, m_pRawY);
         TakeDataProcResult("Averaging Unsaved");
         m_setup.m_iProcSignalAvrg = 1;

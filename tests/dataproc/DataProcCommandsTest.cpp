@@ -463,10 +463,10 @@ TEST_F(DataProcCommands, BackgroundSubtractionChecksTheXValues)
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a binary file." });
 }
 
-// A chosen file that cannot be read, or leaves nothing to process, fails the command with Override
-// on: its box says why, the present data, title and history stay, and the document tells its
-// caller (ecctl) so.
-TEST_F(DataProcCommands, AFileThatCannotBeReadFailsAveragingAndBackground)
+// A chosen file that cannot be read, or an average that takes no file, is said in its box and the
+// document tells its caller (ecctl) so; with Override on, the windows take what the command made
+// of the files it read, and a command stopped by a file leaves the present data, title and history.
+TEST_F(DataProcCommands, AFileThatCannotBeReadIsToldToTheCaller)
 {
     const auto cv = [](CExpData& d) {
         ectest::FillCv(d, 501, 1.0f, "cv");
@@ -490,17 +490,26 @@ TEST_F(DataProcCommands, AFileThatCannotBeReadFailsAveragingAndBackground)
         std::vector<std::string> files;
         std::string box;
         int failed;
+        std::string named; ///< the file the caller is told of
+        bool taken;        ///< the windows take the result (Override on)
     };
     const Case cases[] = {
-        { "averaging: a missing file stops it", true, { good, missing, good }, notOpened, 1 },
-        { "averaging: a file that is no data file stops it", true, { good, junk }, "Not a proper data file.", 1 },
-        { "averaging: every file passed over", true, { lsv }, lsv + ": different type of experiment.", 2 },
-        { "background: a missing file", false, { missing }, notOpened, 1 },
-        { "background: another experiment", false, { lsv }, "Not the same type of experiment.", 1 },
+        { "averaging: a missing file stops it", true, { good, missing, good }, notOpened, 1, missing, false },
+        { "averaging: a file that is no data file is passed over",
+          true,
+          { junk, good },
+          "Not a proper data file.",
+          1,
+          junk,
+          true },
+        { "averaging: every file passed over", true, { lsv }, lsv + ": different type of experiment.", 2, lsv, true },
+        { "background: a missing file", false, { missing }, notOpened, 1, missing, false },
+        { "background: another experiment", false, { lsv }, "Not the same type of experiment.", 1, lsv, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PresentCv(1);
+        doc->m_setup.m_iProcSignalAvrg = doc->m_setup.m_iProcBkgndSub = 0;
         const std::vector<float> before = RawY(501);
         ChooseFiles(c.files, true);
         if (c.average)
@@ -508,12 +517,15 @@ TEST_F(DataProcCommands, AFileThatCannotBeReadFailsAveragingAndBackground)
         else
             doc->OnBackgroundSubtraction();
         ASSERT_FALSE(Texts().empty());
-        EXPECT_EQ(Texts().back(), c.box);
+        EXPECT_EQ(Texts().front(), c.box);
         EXPECT_EQ(doc->m_iOtherFilesFailed, c.failed);
-        EXPECT_EQ(RawY(501), before);
-        EXPECT_NE(doc->m_strTitle, c.average ? "Averaging Unsaved" : "BkgndSub Unsaved");
-        EXPECT_EQ(doc->m_setup.m_iProcSignalAvrg + doc->m_setup.m_iProcBkgndSub, 0);
-        EXPECT_EQ(doc->m_iDataSaved, 1);
+        EXPECT_EQ(doc->m_strCurrentFile, c.named);
+        if (!c.taken || c.failed == 2) {
+            EXPECT_EQ(RawY(501), before) << "no file was taken in";
+        }
+        EXPECT_EQ(doc->m_strTitle == (c.average ? "Averaging Unsaved" : "BkgndSub Unsaved"), c.taken);
+        EXPECT_EQ(doc->m_setup.m_iProcSignalAvrg + doc->m_setup.m_iProcBkgndSub, c.taken ? 1 : 0);
+        EXPECT_EQ(doc->m_iDataSaved, c.taken ? 0 : 1);
     }
 }
 

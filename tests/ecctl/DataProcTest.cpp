@@ -154,7 +154,7 @@ TEST(EcctlDataProc, ASecondFileThatCannotBeReadFailsTheCommand)
         { "average",
           "dataproc " + cv + " average --files '" + missing + "|none2.bin' --override " + dir + "/avg.bin",
           1,
-          "ecctl: dataproc average: '" + missing + "' stopped the averaging: " + notOpened,
+          "ecctl: dataproc average: '" + missing + "' was not averaged: " + notOpened,
           dir + "/avg.bin",
           false },
         { "data file report",

@@ -238,7 +238,7 @@ int ecctl::RunDataProc(const Args& args)
     if (failed) {
         const std::string file = "'" + doc->m_strCurrentFile + "'";
         const std::string what = args[1] == "background" ? file + " was not subtracted"
-            : doc->m_iOtherFilesFailed == 1              ? file + " stopped the averaging"
+            : doc->m_iOtherFilesFailed == 1              ? file + " was not averaged"
                                                          : std::string("no file was averaged");
         ecctl::SayFailed("dataproc " + args[1] + ": " + what, ui);
         return 1;
