@@ -1,7 +1,8 @@
 // DataProc commands that read other data files of the same experiment: Signal Averaging adds
 // their y values to the present data and divides by the count, Background Subtraction subtracts
 // one file's y values point by point. Both refuse files whose x values stray from the present
-// ones by more than twice the point spacing.
+// ones by more than twice the point spacing. A chosen file that cannot be read is said in its box
+// and m_iOtherFilesFailed tells the caller.
 #include "datafile/CCmdlgck.h"
 #include "datafile/CExpData.h"
 #include "datafile/filelists.h"
@@ -37,6 +38,7 @@ void CEcDoc::OnSignalAveraging()
     m_strFileFilter = "Data Files (*.bin) |*.bin||";
     m_strFileDefExt = "*.bin";
     m_strFileDlgTitle = "Signal Averaging";
+    m_iOtherFilesFailed = 0;
     if (!ChooseDataFiles(&m_iProcKeep[kKeepAveraging]))
         return;
     const int keep = m_iProcKeep[kKeepAveraging];
@@ -48,6 +50,7 @@ void CEcDoc::OnSignalAveraging()
     const double tolerance = XTolerance(m_pRawX, n);
     int count = 1;
     bool stopped = false;
+    std::string unread; // the first chosen file passed over as unreadable
     for (int f = 0; f < m_iFileCount && !stopped; ++f) {
         TakeNextFileName();
         const std::unique_ptr<CExpData> file = NewReadContainer();
@@ -61,8 +64,11 @@ void CEcDoc::OnSignalAveraging()
             stopped = true;
             break;
         }
-        if (!file->Serialize())
-            continue; // the container has said why
+        if (!file->Serialize()) {
+            if (unread.empty())
+                unread = m_strCurrentFile; // the container has said why; the others are averaged
+            continue;
+        }
         if (file->m_iTechnique != m_setup.m_iTechnique) {
             ShowError(kDocErrFileOtherExperiment);
             continue;
@@ -88,6 +94,11 @@ void CEcDoc::OnSignalAveraging()
     // Also when a file stopped the command, the display holds the average of the files so far.
     for (long long k = 0; k < s; ++k)
         m_pDispY[k] /= static_cast<float>(count);
+    // The caller learns of a chosen file that could not be read, and of an average that took no
+    // file: the boxes have said why, and ecctl saves no such result.
+    m_iOtherFilesFailed = stopped || !unread.empty() ? 1 : count == 1 ? 2 : 0;
+    if (!stopped && !unread.empty())
+        m_strCurrentFile = unread;
     ResetPlotMode();
     // The display shows a curve of the data's own quantity, none of a transform shown before.
     std::fill(std::begin(m_iShownProc), std::end(m_iShownProc), 0);
@@ -107,6 +118,7 @@ void CEcDoc::OnBackgroundSubtraction()
 {
     if (DataProcBlocked())
         return;
+    m_iOtherFilesFailed = 0;
     CCmdlgck dlg;
     dlg.m_iOverride = m_iBackgroundOverride;
     dlg.m_ofn.initialFolder = g_strDataFolder;
@@ -116,6 +128,9 @@ void CEcDoc::OnBackgroundSubtraction()
         return;
     const int keep = m_iBackgroundOverride = dlg.m_iOverride;
     const std::string path = dlg.GetPathName();
+    // Every way out before the subtraction is a file that could not be read or used.
+    m_strCurrentFile = path;
+    m_iOtherFilesFailed = 1;
     if (!filelists::HasExtension(path, "bin")) {
         ShowError(kDocErrNotBinary);
         return;
@@ -161,6 +176,7 @@ void CEcDoc::OnBackgroundSubtraction()
             }
         }
     }
+    m_iOtherFilesFailed = 0;
     for (int set = 0; set < sets && fits(set); ++set) {
         for (long long i = 0; i < n; ++i) {
             const long long k = set * n + i;

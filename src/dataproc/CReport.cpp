@@ -192,6 +192,7 @@ int CReport::MakeReport(const std::string& path, bool show)
     const int species = std::clamp(m_nSpecies, 1, kSpecies);
     m_strReport.clear();
     m_strCurrentFolder.clear();
+    m_unreadFiles.clear();
     WriteLine((m_strHeader.empty() ? std::string("Data File Report") : m_strHeader) + "\n\n");
     std::string names(32, ' ');
     for (int k = 0; k < species; ++k)

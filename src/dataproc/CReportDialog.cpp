@@ -37,7 +37,10 @@ void CReportDialog::OnRead()
 
 bool CReportDialog::SearchCurrentFile(int peakShape, int dataType)
 {
-    return peakreport::SearchFile(m_strCurrentFile, peakShape, dataType, m_search);
+    const peakreport::Searched searched = peakreport::SearchFile(m_strCurrentFile, peakShape, dataType, m_search);
+    if (searched == peakreport::Searched::NotRead)
+        m_unreadFiles.push_back(m_strCurrentFile);
+    return searched == peakreport::Searched::Found;
 }
 
 float CReportDialog::FirstPeakIn(float from, float to) const

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 
 #include <string>
+#include <vector>
 
 class CReportDialog : public CAnalysisDialog
 {
@@ -20,6 +21,9 @@ public:
     std::string m_strCurrentFile;
     /// Every line written so far.
     std::string m_strReport;
+    /// The chosen files that the last report or set of points could not read, in list order:
+    /// each was said in its box and gave no line or point.
+    std::vector<std::string> m_unreadFiles;
     /// The document's arrow and wait cursors, handed in by the command (the combination of
     /// files shows them).
     int m_hArrowCursor = 0;
@@ -66,7 +70,8 @@ protected:
     /// written.
     int WriteAndShowReport(const std::string& path, bool show);
     /// Reads and searches the file taken last with the peak shape and data type; false when it
-    /// gives no line or point (see peakreport::SearchFile).
+    /// gives no line or point (see peakreport::SearchFile), a file not read then joining
+    /// m_unreadFiles.
     bool SearchCurrentFile(int peakShape, int dataType);
     /// The signed height of the searched file's first peak between from and to; 0 for none.
     float FirstPeakIn(float from, float to) const;

@@ -188,6 +188,7 @@ void CTimeDep::MakePoints()
     m_fValue.assign(kMaxPoints, 0.0f);
     m_lStamp.assign(kMaxPoints, 0);
     m_strCurrentFolder.clear();
+    m_unreadFiles.clear();
     for (int i = 0; i < m_iFileCount; ++i) {
         if (!AddFilePoint()) {
             ShowError(4);

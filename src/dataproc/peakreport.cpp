@@ -40,30 +40,32 @@ int Trunc(double v)
 SearchedFile::SearchedFile() = default;
 SearchedFile::~SearchedFile() = default;
 
-bool SearchFile(const std::string& path, int peakShape, int dataType, SearchedFile& out)
+Searched SearchFile(const std::string& path, int peakShape, int dataType, SearchedFile& out)
 {
     // The container and the core serve one file after another.
     if (!out.data)
         out.data = std::make_unique<CExpData>();
     CExpData& d = *out.data;
     if (!d.DataLength())
-        return false;
+        return Searched::NotRead;
     d.m_iLoad = 1;
     d.m_iFileId = kDataFileId;
     d.m_strPathName = path;
-    if (!d.m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes))
-        return false;
+    if (!d.m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes)) {
+        d.ShowCannotRead();
+        return Searched::NotRead;
+    }
     if (!d.Serialize())
-        return false;
+        return Searched::NotRead;
     if (!Reported(d.m_iTechnique))
-        return false;
+        return Searched::NotReported;
 
     const int n = std::clamp(d.m_iPointCount, 0, d.DataLength());
     if (!out.math || out.math->DataLength() < n)
         out.math = std::make_unique<CDataMath>(std::max(n, CDataMath::kBaseDataLength));
     CDataMath& m = *out.math;
     if (!m.IsAllocated())
-        return false;
+        return Searched::NotRead;
     std::fill(m.m_pX, m.m_pX + n, 0.0f);
     std::fill(m.m_pY, m.m_pY + n, 0.0f);
     m.m_iPolarityConvention = g_iCathodicPositive;
@@ -109,7 +111,7 @@ bool SearchFile(const std::string& path, int peakShape, int dataType, SearchedFi
         m.Derivative(0, n);
     }
     m.FindPeaks(start, end);
-    return true;
+    return Searched::Found;
 }
 
 float FirstPeakIn(const CDataMath& math, float from, float to)

@@ -21,12 +21,19 @@ struct SearchedFile
     std::unique_ptr<CDataMath> math;
 };
 
+/// What the search of one chosen file gave.
+enum class Searched {
+    Found,      ///< read and searched: the core holds its peak table
+    NotRead,    ///< it did not open or could not be read (a box said why), or no memory was left to search it
+    NotReported ///< it is data of a technique the report does not search
+};
+
 /// Reads the data file at path (into out's container and core, made on first use and kept for
 /// the next file) and searches its peaks with the peak shape (0 Gaussian,
-/// 1 diffusive, 2 sigmoidal) and data type (0 original, 1 semi-derivative, 2 derivative). False
-/// when it gives no line: the file does not open (no message), cannot be read (the reader's
-/// message), or is not voltammetric data the report knows.
-bool SearchFile(const std::string& path, int peakShape, int dataType, SearchedFile& out);
+/// 1 diffusive, 2 sigmoidal) and data type (0 original, 1 semi-derivative, 2 derivative). A file
+/// that does not open is said as the other readers say it ("Can not open file for read." with
+/// the path and why).
+Searched SearchFile(const std::string& path, int peakShape, int dataType, SearchedFile& out);
 
 /// The height, with its sign, of the first peak of the table whose potential lies between from
 /// and to (either order, ends included) and whose height is not 0; 0 when there is none.

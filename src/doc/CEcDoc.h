@@ -1424,6 +1424,10 @@ public:
     int m_iBaselineAlgorithm = 0; ///< 0 orthogonal least squares, 1 least squares
     int m_iRemoveOverride = 0;
     int m_iBackgroundOverride = 0;
+    /// Whether the last Signal Averaging or Background Subtraction fell short, its boxes having
+    /// said why: 0 it did not; 1 a chosen file could not be read or used (the last such in
+    /// m_strCurrentFile); 2 averaging passed over every chosen file.
+    int m_iOtherFilesFailed = 0;
     int m_iFourierNew = 0;  ///< Fourier Spectrum has just made a spectrum (the view's one paint)
     int m_iFourierKeep = 0; ///< the spectrum replaced the present data ("Override Present Data")
     // Linear Baseline Correction and Data Point Modifying: "Override Present Data" of their

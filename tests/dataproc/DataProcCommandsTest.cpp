@@ -463,6 +463,72 @@ TEST_F(DataProcCommands, BackgroundSubtractionChecksTheXValues)
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a binary file." });
 }
 
+// A chosen file that cannot be read, or an average that takes no file, is said in its box and the
+// document tells its caller (ecctl) so; with Override on, the windows take what the command made
+// of the files it read, and a command stopped by a file leaves the present data, title and history.
+TEST_F(DataProcCommands, AFileThatCannotBeReadIsToldToTheCaller)
+{
+    const auto cv = [](CExpData& d) {
+        ectest::FillCv(d, 501, 1.0f, "cv");
+        d.m_fInitE = d.m_fLowE = 0.0f;
+        d.m_fHighE = 0.5f;
+    };
+    const std::string good = FileOf("good.bin", cv);
+    const std::string lsv = FileOf("lsv.bin", [&](CExpData& d) {
+        cv(d);
+        d.m_iTechnique = tech::LSV;
+    });
+    const std::string missing = home.Path() + "/missing.bin";
+    const std::string junk = home.Path() + "/junk.bin";
+    const std::string text = "no data file";
+    ASSERT_TRUE(plat::WriteFileAtomic(junk, text.data(), text.size()));
+    const std::string notOpened = "Can not open file for read.\n" + missing + ": No such file or directory";
+    struct Case
+    {
+        const char* what;
+        bool average;
+        std::vector<std::string> files;
+        std::string box;
+        int failed;
+        std::string named; ///< the file the caller is told of
+        bool taken;        ///< the windows take the result (Override on)
+    };
+    const Case cases[] = {
+        { "averaging: a missing file stops it", true, { good, missing, good }, notOpened, 1, missing, false },
+        { "averaging: a file that is no data file is passed over",
+          true,
+          { junk, good },
+          "Not a proper data file.",
+          1,
+          junk,
+          true },
+        { "averaging: every file passed over", true, { lsv }, lsv + ": different type of experiment.", 2, lsv, true },
+        { "background: a missing file", false, { missing }, notOpened, 1, missing, false },
+        { "background: another experiment", false, { lsv }, "Not the same type of experiment.", 1, lsv, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresentCv(1);
+        doc->m_setup.m_iProcSignalAvrg = doc->m_setup.m_iProcBkgndSub = 0;
+        const std::vector<float> before = RawY(501);
+        ChooseFiles(c.files, true);
+        if (c.average)
+            doc->OnSignalAveraging();
+        else
+            doc->OnBackgroundSubtraction();
+        ASSERT_FALSE(Texts().empty());
+        EXPECT_EQ(Texts().front(), c.box);
+        EXPECT_EQ(doc->m_iOtherFilesFailed, c.failed);
+        EXPECT_EQ(doc->m_strCurrentFile, c.named);
+        if (!c.taken || c.failed == 2) {
+            EXPECT_EQ(RawY(501), before) << "no file was taken in";
+        }
+        EXPECT_EQ(doc->m_strTitle == (c.average ? "Averaging Unsaved" : "BkgndSub Unsaved"), c.taken);
+        EXPECT_EQ(doc->m_setup.m_iProcSignalAvrg + doc->m_setup.m_iProcBkgndSub, c.taken ? 1 : 0);
+        EXPECT_EQ(doc->m_iDataSaved, c.taken ? 0 : 1);
+    }
+}
+
 // ---- Baselines -------------------------------------------------------------------------------
 
 TEST_F(DataProcCommands, BaselineFittingLeavesOutThePeakRanges)

@@ -2,6 +2,9 @@
 // program: the dialog's settings, Override, the averaged files and what is saved.
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
+#include "dataproc/CReport.h"
+#include "dataproc/CTimeDep.h"
+#include "platform/files.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -9,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +102,101 @@ TEST(EcctlDataProc, AppliesACommandAsTheDocumentDoes)
     EXPECT_NE(baseline.out.find("--set Difference=1"), std::string::npos) << baseline.out;
     EXPECT_EQ(baseline.out.find("id 172"), std::string::npos) << baseline.out;
     EXPECT_FALSE(std::filesystem::exists(dir + "/b.bin"));
+}
+
+// Every command that reads other data files, given one that cannot be read: a failure said on
+// stderr, naming the file with the box that said why. A processing command writes no output; a
+// report goes on with the files it could read and leaves that one out.
+TEST(EcctlDataProc, ASecondFileThatCannotBeReadFailsTheCommand)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string cv =
+        ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 100, 1.0f, "cv"); });
+    const std::string missing = dir + "/missing.bin";
+    const std::string notOpened = "Can not open file for read. " + missing + ": No such file or directory\n";
+    CReport report;
+    report.m_iReportType = 1;
+    report.m_iPeakShape = report.m_iDataType = 0;
+    std::vector<std::uint8_t> bytes = report.DefinitionBytes();
+    ASSERT_TRUE(plat::WriteFileAtomic(dir + "/x.rep", bytes.data(), bytes.size()));
+    CTimeDep timeDep;
+    timeDep.m_iReportType = 1;
+    timeDep.m_iPeakShape = timeDep.m_iDataType = 0;
+    timeDep.m_fEpTo = 1.0f;
+    bytes = timeDep.DefinitionBytes();
+    ASSERT_TRUE(plat::WriteFileAtomic(dir + "/x.td", bytes.data(), bytes.size()));
+    // Numbered i-t files to combine, the second of them no data file.
+    for (int k : { 1, 3, 4 })
+        ectest::WriteDataFile(dir, "it" + std::to_string(k) + ".bin", [](CExpData& d) {
+            ectest::FillCv(d, 10, 1.0f, "it");
+            d.m_iTechnique = tech::IT;
+        });
+    const std::string junk = "no data file";
+    ASSERT_TRUE(plat::WriteFileAtomic(dir + "/it2.bin", junk.data(), junk.size()));
+
+    struct Case
+    {
+        const char* what;
+        std::string args;
+        int status;
+        std::string said;
+        std::string output;
+        bool written;
+    };
+    const Case cases[] = {
+        { "background",
+          "dataproc " + cv + " background --files " + missing + " " + dir + "/bg.bin",
+          1,
+          "ecctl: dataproc background: '" + missing + "' was not subtracted: " + notOpened,
+          dir + "/bg.bin",
+          false },
+        { "average",
+          "dataproc " + cv + " average --files '" + missing + "|none2.bin' --override " + dir + "/avg.bin",
+          1,
+          "ecctl: dataproc average: '" + missing + "' was not averaged: " + notOpened,
+          dir + "/avg.bin",
+          false },
+        { "data file report",
+          "rep run " + dir + "/x.rep '" + cv + "|missing.bin' " + dir + "/r.txt",
+          1,
+          "ecctl: rep run: the report leaves out '" + missing + "', which could not be read: " + notOpened,
+          dir + "/r.txt",
+          true },
+        { "time dependence",
+          "td run " + dir + "/x.td '" + cv + "|missing.bin' " + dir + "/t.txt",
+          1,
+          "ecctl: td run: the report leaves out '" + missing + "', which could not be read: " + notOpened,
+          dir + "/t.txt",
+          true },
+        { "combine",
+          "td combine " + dir + "/it 4 " + dir + "/all.bin",
+          2,
+          "ecctl: Not a proper data file.\n",
+          dir + "/all.bin",
+          false },
+        { "overlay",
+          "overlay " + cv + " " + missing,
+          2,
+          "ecctl: '" + missing + "' was not loaded: it cannot be opened\n",
+          "",
+          false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        const ectest::CommandResult run = ectest::RunEcctlApart("", c.args, err);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_EQ(err, c.said);
+        if (!c.output.empty()) {
+            EXPECT_EQ(std::filesystem::exists(c.output), c.written);
+        }
+    }
+    // The report holds the file it could read, and names the one it left out in its output.
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(plat::ReadFileBytes(dir + "/r.txt", text));
+    EXPECT_NE(std::string(text.begin(), text.end()).find(cv), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/it.bin")) << "nothing combined";
 }
 
 // A 1 mV voltammogram interpolated four times and saved keeps its 0.25 mV steps when it is read

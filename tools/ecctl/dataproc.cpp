@@ -204,11 +204,16 @@ int ecctl::RunDataProc(const Args& args)
     for (const char* key : { "m_iPointCount", "m_iWindowFirst", "m_iWindowLast", "display" })
         report[std::string("m_data.") + key] = shown[key];
     report["modes"] = { { "m_iBaselineMode", doc->m_iBaselineMode }, { "m_iModifyMode", doc->m_iModifyMode } };
+    if (choosesFiles)
+        report["m_iOtherFilesFailed"] = doc->m_iOtherFilesFailed;
     // A dialog that refused a value was cancelled: nothing was processed, and nothing is saved as
     // if it had been. That is bad input, as a value Setup > Parameters refuses.
     const bool refused = result == plat::kIdCancel;
+    // A chosen file that could not be read or used left the data as they were: the command
+    // failed, and the data are not saved as if processed.
+    const bool failed = choosesFiles && doc->m_iOtherFilesFailed != 0;
     bool saved = true;
-    if (refused && !out.empty()) {
+    if ((refused || failed) && !out.empty()) {
         report["saved"] = nullptr;
     } else if (!out.empty()) {
         doc->m_iSaveMode = 1;
@@ -229,6 +234,14 @@ int ecctl::RunDataProc(const Args& args)
     if (refused) {
         ecctl::SayFailed("dataproc: the dialog refused a value", ui);
         return 2;
+    }
+    if (failed) {
+        const std::string file = "'" + doc->m_strCurrentFile + "'";
+        const std::string what = args[1] == "background" ? file + " was not subtracted"
+            : doc->m_iOtherFilesFailed == 1              ? file + " was not averaged"
+                                                         : std::string("no file was averaged");
+        ecctl::SayFailed("dataproc " + args[1] + ": " + what, ui);
+        return 1;
     }
     return saved ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "platform/DialogDriver.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -193,6 +194,19 @@ nlohmann::ordered_json BoxLines(const plat::ScriptedUi& ui)
     return boxes;
 }
 
+// The chosen files the report could not read, each said in its box, named on stderr in one line
+// with the last box that said why; 1 when there were any.
+int SayUnread(const CReportDialog& d, const char* group, const plat::ScriptedUi& ui)
+{
+    if (d.m_unreadFiles.empty())
+        return 0;
+    std::string names;
+    for (const std::string& file : d.m_unreadFiles)
+        names += (names.empty() ? "'" : ", '") + file + "'";
+    ecctl::SayFailed(std::string(group) + " run: the report leaves out " + names + ", which could not be read", ui);
+    return 1;
+}
+
 // Sets the report's chosen-file list from a list argument.
 template <class D>
 void TakeList(D& d, const std::string& list)
@@ -305,6 +319,8 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
                 rc = d.MakeReport(args[3], false) ? 0 : 1;
                 if (rc != 0)
                     ecctl::SayNotWritten(plat::LastFileError());
+                rc = std::max(rc, SayUnread(d, group, ui));
+                json["unread"] = d.m_unreadFiles;
                 nlohmann::ordered_json points = nlohmann::ordered_json::array();
                 for (int i = 0; i < d.m_nPoints; ++i)
                     points.push_back(
@@ -320,6 +336,8 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
                 rc = d.MakeReport(args[3], false) ? 0 : 1;
                 if (rc != 0)
                     ecctl::SayNotWritten(plat::LastFileError());
+                rc = std::max(rc, SayUnread(d, group, ui));
+                json["unread"] = d.m_unreadFiles;
             }
         }
         if (rc != 2) {
