@@ -688,7 +688,8 @@ private:
     /// The data lines of the older and the foreign text formats: up to the end of the text (or a
     /// line holding endMarker), columns values a line (with units) into x, y and y at a third; at most a
     /// share-th of the arrays, with the data-length warning for the lines left over. Returns the
-    /// points stored, -1 when a value, or a line of fewer than columns values, refused the file.
+    /// points stored, -1 when a value, a line of fewer than columns values or one of more (a number
+    /// split, SurplusLines; commas that may be decimal ones) refused the file.
     int ReadPlainTextData(int columns, int share, const char* endMarker, textformat::Units units);
     void ShowShortFileWarning();
     int CapacityColumns() const;

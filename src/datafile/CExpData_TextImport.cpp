@@ -172,6 +172,40 @@ void CopySegment(CExpData& data, int segment, int yFrom, int n)
     std::memmove(data.m_pY + to, data.m_pY + yFrom, static_cast<std::size_t>(n) * sizeof(float));
 }
 
+bool SurplusLines::MoreThanBefore(const Held& held) const
+{
+    return held.line && held.values > held.columns && (!m_before.line || m_before.values < held.values);
+}
+
+int SurplusLines::Take(int line, int values, int columns)
+{
+    int refused = 0;
+    if (MoreThanBefore(m_pending) && values < m_pending.values) {
+        m_refused = m_pending;
+        refused = m_pending.line;
+    }
+    m_before = m_pending;
+    m_pending = { line, values, columns };
+    return refused;
+}
+
+int SurplusLines::End()
+{
+    int refused = 0;
+    // The last line of a table has the line before it alone around it.
+    if (m_before.line && MoreThanBefore(m_pending)) {
+        m_refused = m_pending;
+        refused = m_pending.line;
+    }
+    m_before = m_pending = Held();
+    return refused;
+}
+
+std::string SurplusLines::Reason() const
+{
+    return textformat::SurplusReason(m_refused.values, m_refused.columns);
+}
+
 } // namespace textimport
 
 void CExpData::RefuseValue(const std::string& value)
@@ -202,14 +236,33 @@ int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker, t
     const int length = m_nDataLength;
     int i = 0;
     long long lost = 0;
+    textimport::SurplusLines surplus;
     while (ReadLine()) {
         if (endMarker && textformat::Contains(m_strLine, endMarker))
             break;
-        if (!textformat::IsDataLine(m_strLine))
+        if (!textformat::IsDataLine(m_strLine)) {
+            // Lines of text between the points part their tables; blank lines do not.
+            if (textformat::WithoutTrailingBlanks(m_strLine).empty())
+                continue;
+            if (const int refused = surplus.End()) {
+                RefuseLine(refused, surplus.Reason());
+                return -1;
+            }
             continue;
+        }
         // Each line holds a point's every value: one left out would move the others along.
         if (const auto bad = textformat::BadValue(m_strLine, columns, columns, units)) {
             RefuseValue(*bad);
+            return -1;
+        }
+        // A value more than the columns, where the lines around hold fewer, is a number split in two.
+        const int values = textformat::CountValues(m_strLine);
+        if (values > columns && textformat::CommasMayBeDecimal(m_strLine)) {
+            RefuseLine(m_iLineNumber, textformat::DecimalCommasReason(values, columns));
+            return -1;
+        }
+        if (const int refused = surplus.Take(m_iLineNumber, values, columns)) {
+            RefuseLine(refused, surplus.Reason());
             return -1;
         }
         if (i >= length / share) {
@@ -219,6 +272,10 @@ int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker, t
         float* const targets[3] = { m_pX + i, m_pY + i, m_pY + length / 3 + i };
         textimport::StoreValues(m_strLine, targets, columns, units);
         ++i;
+    }
+    if (const int refused = surplus.End()) {
+        RefuseLine(refused, surplus.Reason());
+        return -1;
     }
     if (lost) {
         ShowDataLengthWarning((i + lost) * share, 1);

@@ -381,7 +381,8 @@ bool ApplyHeaderLine(CExpData& d, std::string_view line)
 }
 
 // The labels of the data section's column-title line, as the data listing joins them: by commas,
-// by tabs, or by single blanks; without blanks and the carriage return around them.
+// by tabs, or by single blanks; without blanks and the carriage return around them, and without
+// the double quotes a spreadsheet may write around each of a CSV's fields.
 std::vector<std::string> ColumnTitles(std::string_view line)
 {
     const char separator = line.find(',') != std::string_view::npos ? ','
@@ -396,6 +397,8 @@ std::vector<std::string> ColumnTitles(std::string_view line)
             label.remove_prefix(1);
         while (!label.empty() && (label.back() == ' ' || label.back() == '\t' || label.back() == '\r'))
             label.remove_suffix(1);
+        if (label.size() >= 2 && label.front() == '"' && label.back() == '"')
+            label = label.substr(1, label.size() - 2);
         if (!label.empty())
             labels.emplace_back(label);
         start = end + 1;
@@ -839,8 +842,20 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     bool fitted = false;
     long long lost = 0;
     long long needed = 0;
+    // The columns the titles name for the lines of a table, and its lines that hold more values.
+    int titledColumns = 0;
+    textimport::SurplusLines surplus;
+    const auto refuseSurplus = [&](int refused) {
+        if (refused)
+            RefuseLine(refused, surplus.Reason());
+        return refused != 0;
+    };
     while (ReadLine()) {
         const std::string& line = m_strLine;
+        // A line of text (titles, a heading, a marker) ends a table of points; blank lines do not.
+        if (!textformat::IsDataLine(line) && !textformat::WithoutTrailingBlanks(line).empty()
+            && refuseSurplus(surplus.End()))
+            return;
         if (Contains(line, "Summary"))
             break;
         if (Contains(line, "Hold Time/sec, Current/A"))
@@ -885,6 +900,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 named = columns;
                 if (i > 0) {
                     need = columns;
+                    titledColumns = std::max(columns, WrittenColumns(ColumnTitles(line)));
                     if (perPoint)
                         perPoint = WrittenColumns(ColumnTitles(line));
                     pointNotations.clear();
@@ -969,6 +985,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             }
             if (perPoint)
                 need = perPoint;
+            titledColumns = std::max(need, written);
         }
         // The values of the point: those of the line, or of as many lines as a point takes.
         double values[5] = {};
@@ -1027,6 +1044,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 RefuseLine(m_iLineNumber, "the line holds more values than its column titles name.");
                 return;
             }
+            // A value more than the titles name, where the lines around hold fewer, is a number
+            // split in two; in a line of commas alone it may be one of decimal commas.
+            const int held = textformat::CountValues(line);
+            if (held > titledColumns && textformat::CommasMayBeDecimal(line)) {
+                RefuseLine(m_iLineNumber, textformat::DecimalCommasReason(held, titledColumns));
+                return;
+            }
+            if (refuseSurplus(surplus.Take(m_iLineNumber, held, titledColumns)))
+                return;
             count = textformat::ReadValues(line, values, std::min(c, 5));
         }
         if (i >= length / share) {
@@ -1054,6 +1080,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             *targets[withoutElectrode1 && k > 0 ? k + 1 : k] = static_cast<float>(values[k]);
         ++i;
     }
+    if (refuseSurplus(surplus.End()))
+        return;
     if (needed) {
         ShowDataLengthWarning(needed, 1);
         NoteCut(i + lost, i);

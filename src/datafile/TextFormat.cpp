@@ -290,59 +290,115 @@ bool ReadWord(std::string_view word, Units units, double& value, std::optional<s
     return true;
 }
 
+// What stands between the values of a data line: semicolons, tabs or blanks (apart), and a comma
+// between two digits outside the double quotes of a CSV's field (between).
+struct Separators
+{
+    bool apart = false;
+    bool between = false;
+};
+
+Separators SeparatorsOf(std::string_view line)
+{
+    line = Trimmed(line);
+    Separators s;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ';' || line[i] == '\t' || line[i] == ' ')
+            s.apart = true;
+        else if (!quoted && IsCommaBetweenDigits(line, i))
+            s.between = true;
+    }
+    return s;
+}
+
 // Whether the commas between two digits of a data line are decimal commas: in a line whose values
 // stand apart by semicolons, tabs or blanks ("0,001;-7,600e-10", "0,001, -7,600e-10"). In a line
 // of commas alone ("0.001,-7.6e-10") every comma separates.
 bool HasDecimalCommas(std::string_view line)
 {
-    line = Trimmed(line);
-    bool between = false;
-    bool apart = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == ';' || line[i] == '\t' || line[i] == ' ')
-            apart = true;
-        else if (IsCommaBetweenDigits(line, i))
-            between = true;
-    }
-    return between && apart;
+    const Separators s = SeparatorsOf(line);
+    return s.between && s.apart;
 }
 
-// Reads the first max values of a data line into values (when not null) and returns how many it
-// read. A value is a word of number characters with its unit (ReadWord); blanks, tabs, commas,
-// semicolons and other marks ("|", ":") separate values. Stops at the first value the data cannot
-// hold, which goes into bad: a word of letters ("nan", "-inf"), a word ReadWord refuses, a number
-// beyond a float, or an empty text for an empty field between two commas or semicolons.
-int ScanValues(std::string_view line, Units units, double* values, int max, std::optional<std::string>& bad)
+// Hands the words of a data line to take, in order, while it returns true. A word is a run of
+// number characters and letters, with a comma between two of its digits where that is a decimal
+// comma: in a line whose values stand apart by semicolons, tabs or blanks, and inside the double
+// quotes in which a spreadsheet writes a field of a CSV ("0,001","-9,155e-10"). Blanks, tabs,
+// commas, semicolons, the quotes and other marks ("|", ":") separate words; a comma or semicolon
+// that follows another with no word between them gives an empty word, the empty field.
+template <class Take>
+void ForEachWord(std::string_view line, Take take)
 {
     const bool decimalCommas = HasDecimalCommas(line);
+    bool quoted = false;
     const auto inWord = [&](std::size_t i) {
-        return IsValueChar(line[i]) || IsLetter(line[i]) || (decimalCommas && IsCommaBetweenDigits(line, i));
+        return IsValueChar(line[i]) || IsLetter(line[i])
+            || ((decimalCommas || quoted) && IsCommaBetweenDigits(line, i));
     };
-    int count = 0;
-    int fieldEnds = 0; // commas and semicolons since the last value
+    int fieldEnds = 0; // commas and semicolons since the last word
     std::size_t pos = 0;
-    while (pos < line.size() && count < max) {
+    while (pos < line.size()) {
         if (!inWord(pos)) {
-            if ((line[pos] == ',' || line[pos] == ';') && ++fieldEnds >= 2) {
-                bad = std::string();
-                return count;
-            }
+            if (line[pos] == '"')
+                quoted = !quoted;
+            else if ((line[pos] == ',' || line[pos] == ';') && ++fieldEnds >= 2 && !take(std::string_view()))
+                return;
             ++pos;
             continue;
         }
         std::size_t end = pos;
         while (end < line.size() && inWord(end))
             ++end;
-        double value = 0.0;
-        if (!ReadWord(line.substr(pos, end - pos), units, value, bad))
-            return count;
-        pos = end;
         fieldEnds = 0;
+        if (!take(line.substr(pos, end - pos)))
+            return;
+        pos = end;
+    }
+}
+
+// Reads the first max values of a data line into values (when not null) and returns how many it
+// read. A value is a word with its unit (ReadWord). Stops at the first value the data cannot
+// hold, which goes into bad: a word of letters ("nan", "-inf"), a word ReadWord refuses, a number
+// beyond a float, or an empty text for an empty field between two commas or semicolons.
+int ScanValues(std::string_view line, Units units, double* values, int max, std::optional<std::string>& bad)
+{
+    int count = 0;
+    if (max <= 0)
+        return count;
+    ForEachWord(line, [&](std::string_view word) {
+        double value = 0.0;
+        if (word.empty()) {
+            bad = std::string();
+            return false;
+        }
+        if (!ReadWord(word, units, value, bad))
+            return false;
         if (values)
             values[count] = value;
-        ++count;
-    }
+        return ++count < max;
+    });
     return count;
+}
+
+// A field of a line without the blanks around it and the double quotes a CSV may put around it.
+std::string_view Unquoted(std::string_view field)
+{
+    field = Trimmed(field);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        field = Trimmed(field.substr(1, field.size() - 2));
+    return field;
+}
+
+// Whether a number can begin at i: a digit, a sign, or a point before a digit (".001").
+bool BeginsNumber(std::string_view text, std::size_t i)
+{
+    if (i >= text.size())
+        return false;
+    const char c = text[i];
+    return IsDigit(c) || c == '-' || c == '+' || (c == '.' && i + 1 < text.size() && IsDigit(text[i + 1]));
 }
 
 } // namespace
@@ -366,8 +422,8 @@ std::optional<std::string> BadFirstValue(std::string_view line)
     std::size_t pos = first + 1;
     while (pos <= line.size()) {
         const std::size_t end = std::min(line.find_first_of(",\t", pos), line.size());
-        if (IsFloatNumber(Trimmed(line.substr(pos, end - pos))))
-            return std::string(Trimmed(line.substr(0, first)));
+        if (IsFloatNumber(Unquoted(line.substr(pos, end - pos))))
+            return std::string(Unquoted(line.substr(0, first)));
         pos = end + 1;
     }
     return std::nullopt;
@@ -442,13 +498,42 @@ std::string TextAt(std::string_view line, std::size_t column, std::size_t maxCha
 
 bool IsDataLine(std::string_view line)
 {
-    return !line.empty() && ((line[0] >= '0' && line[0] <= '9') || line[0] == '-' || line[0] == '+');
+    std::size_t i = line.find_first_not_of(' ');
+    if (i != std::string_view::npos && line[i] == '"')
+        ++i;
+    return BeginsNumber(line, i);
 }
 
 int ReadValues(std::string_view line, double* values, int max, Units units)
 {
     std::optional<std::string> bad;
     return ScanValues(line, units, values, max, bad);
+}
+
+int CountValues(std::string_view line)
+{
+    int count = 0;
+    ForEachWord(line, [&count](std::string_view word) {
+        count += HasDigit(word) ? 1 : 0;
+        return true;
+    });
+    return count;
+}
+
+bool CommasMayBeDecimal(std::string_view line)
+{
+    const Separators s = SeparatorsOf(line);
+    return s.between && !s.apart;
+}
+
+std::string SurplusReason(int values, int columns)
+{
+    return plat::Format("the line holds %d values for %d columns, more than the lines around it.", values, columns);
+}
+
+std::string DecimalCommasReason(int values, int columns)
+{
+    return plat::Format("the line holds %d values for %d columns: its commas may be decimal commas.", values, columns);
 }
 
 std::string MonthText(int month)

@@ -101,7 +101,9 @@ std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t 
 /// BytesAt converted from the code page to UTF-8.
 std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars);
 
-/// Whether a data line starts with a digit, '-' or '+'.
+/// Whether a data line starts with a number's first character: a digit, '-', '+' or a point
+/// before a digit (".001"), also after blanks that pad it and inside the double quote that opens
+/// a CSV's field ("\"0.001\"").
 bool IsDataLine(std::string_view line);
 
 /// The units a value of a data line may carry written against it: the plain units the system's
@@ -113,12 +115,30 @@ enum class Units {
 };
 
 /// The values of a data line: each a word of the characters 0-9 . e E + - with, written against
-/// it, the letters of its unit ("-0.200V", "1e-6A"); blanks, tabs, commas, semicolons and
-/// other marks ("|", ":") separate values. In a line whose values stand apart by semicolons, tabs
-/// or blanks, a comma between two digits is a decimal comma ("0,001;-7,600e-10"); in a line of
-/// commas alone every comma separates. Stores at most max values; returns how many it stored,
-/// ending before a value BadValue refuses.
+/// it, the letters of its unit ("-0.200V", "1e-6A"); blanks, tabs, commas, semicolons, double
+/// quotes and other marks ("|", ":") separate values. In a line whose values stand apart by
+/// semicolons, tabs or blanks, a comma between two digits is a decimal comma ("0,001;-7,600e-10"),
+/// as it is inside the double quotes of a CSV's field ("\"0,001\",\"-7,600e-10\""); elsewhere in a
+/// line of commas alone every comma separates. Stores at most max values; returns how many it
+/// stored, ending before a value BadValue refuses.
 int ReadValues(std::string_view line, double* values, int max, Units units = Units::Plain);
+
+/// How many values a data line holds, however many its columns are: its words, as ReadValues
+/// reads them, that hold a digit (a word of letters after the values, a unit or a note, is none).
+int CountValues(std::string_view line);
+
+/// Whether a data line is one of commas alone (no semicolon, tab or blank) with a comma between
+/// two digits outside a CSV's quotes: every such comma separates, though it may have been typed
+/// as a decimal comma ("0,001,-9,155e-10").
+bool CommasMayBeDecimal(std::string_view line);
+
+/// Why a data line is refused that holds more values than its columns and than the data lines
+/// around it: a separator typed into a number split it ("1.94 e-6").
+std::string SurplusReason(int values, int columns);
+
+/// Why a data line of commas alone (CommasMayBeDecimal) is refused that holds more values than its
+/// columns: its commas cannot be told from decimal commas.
+std::string DecimalCommasReason(int values, int columns);
 
 /// The first of the first max values of a data line that is no number the data can hold, as it
 /// stands in the line: a word of letters without a digit ("nan", "-inf", "abc"), a word with

@@ -4,6 +4,7 @@
 
 #include "datafile/TextFormat.h"
 
+#include <string>
 #include <string_view>
 
 class CExpData;
@@ -43,5 +44,35 @@ void StoreValues(std::string_view line,
 /// The display segment m of n points: x[m n + i] := x[i] and y[m n + i] := y[yFrom + i] for
 /// i < n (the ranges may overlap). Nothing is written past the arrays.
 void CopySegment(CExpData& data, int segment, int yFrom, int n);
+
+/// The data lines of a table, taken one after the other, checked for a line that holds more values
+/// than its columns and than the data lines around it: a separator typed into one of its numbers
+/// split it ("1.94 e-6"). A column appended to every line, or a table of one line, has none.
+class SurplusLines
+{
+public:
+    /// Takes the next data line of the table: its number, the values it holds and its columns.
+    /// Returns the number of the line taken before it when that one is refused, else 0.
+    int Take(int line, int values, int columns);
+    /// The table ends: returns the number of its last line when that one is refused, else 0. The
+    /// next line taken begins another table.
+    int End();
+    /// Why the line returned is refused.
+    std::string Reason() const;
+
+private:
+    struct Held
+    {
+        int line = 0; ///< 0: none
+        int values = 0;
+        int columns = 0;
+    };
+    /// Whether held holds more values than its columns and than the line before it (if any).
+    bool MoreThanBefore(const Held& held) const;
+
+    Held m_before;  ///< the line before the pending one
+    Held m_pending; ///< the last line taken, whose next line is not known yet
+    Held m_refused;
+};
 
 } // namespace textimport

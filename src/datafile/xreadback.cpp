@@ -46,6 +46,9 @@ Printed ShortestText(float value)
     return p;
 }
 
+// The fewest significant figures a text of data prints a number with.
+constexpr int kFewestTextDigits = 3;
+
 // The precision a column of printed values holds: the most significant digits and the most
 // decimals any of them needs, and the largest magnitude.
 class Precision
@@ -64,12 +67,16 @@ public:
 
     // Half a unit of the last digit of value printed with those decimals, or with those
     // significant digits, whichever is coarser; at least a millionth of the largest value, below
-    // which single precision itself does not tell values apart.
+    // which single precision itself does not tell values apart. A column of whole numbers shows
+    // no decimals it was printed with ("0" and "1" of potentials that lost theirs): it is as
+    // precise as the significant figures of the coarsest text, and a 0 as the float's bits.
     double Tolerance(float value) const
     {
-        double tolerance = 0.5 * std::pow(10.0, -m_decimals);
+        const bool whole = m_decimals == 0;
+        const int digits = whole ? std::max(m_digits, kFewestTextDigits) : m_digits;
+        double tolerance = whole ? 0.0 : 0.5 * std::pow(10.0, -m_decimals);
         if (value != 0.0f && std::isfinite(value))
-            tolerance = std::max(tolerance, 0.5 * std::pow(10.0, ShortestText(value).exponent - (m_digits - 1)));
+            tolerance = std::max(tolerance, 0.5 * std::pow(10.0, ShortestText(value).exponent - (digits - 1)));
         return std::max(tolerance, 1e-6 * m_largest);
     }
 

@@ -20,8 +20,9 @@ struct XLost
 /// value comes back other than data hold it, beyond the precision of a printed number. The values
 /// held set that precision: half a unit of the last digit with which they can all be printed, in
 /// fixed and in exponent form, whichever is coarser at the point, and no less than a millionth
-/// of the largest of them. The write leaves data as a write leaves a container (a point count
-/// cut to the arrays ...): give it one made for the check.
+/// of the largest of them; values that are all whole numbers, which show no decimals, as printed
+/// with the three significant figures of the coarsest text (0 exactly). The write leaves data as a write leaves a
+/// container (a point count cut to the arrays ...): give it one made for the check.
 XLost FirstXLost(CExpData& data);
 
 } // namespace xreadback

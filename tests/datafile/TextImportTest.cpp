@@ -356,6 +356,12 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
     EXPECT_EQ(foreign->m_iReadOk, 0);
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Not a proper text file.\nLine 16: \"nan\" is no number the data can hold.");
+    // A number split by a blank, in the older format's points too.
+    const auto olderSplit = Import(olderCv("100, 1e-6", "200, 2 e-6"));
+    EXPECT_EQ(olderSplit->m_iReadOk, 0);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "Not a proper text file.\nLine 11: the line holds 3 values for 2 columns, more "
+                                        "than the lines around it." });
 
     // Numbers at the edges of a float are read.
     std::vector<std::string> lines = OwnCv();
@@ -708,7 +714,7 @@ TEST_F(TextImport, ForeignFormat)
                                       At("Diff. Scan2", 19, "0"),
                                       At("Run Time (s)", 18, "123456789012345"),
                                       "Potential/V, Current/A",
-                                      "0.1, 1e-6",
+                                      "0.1, 1e-6, 4",
                                       "0.2, 2e-6, 5",
                                       "End of data",
                                       "0.3, 3e-6",
@@ -973,11 +979,46 @@ const char* const kWrittenIt[] = {
 };
 constexpr std::size_t kItFirstPoint = 20;
 
+// A differential pulse amperometry text as the system writes it: four columns, the difference of
+// the pulses' currents first (its first data line is line 25).
+const char* const kWrittenDpa[] = {
+    "Dec. 18, 2026   06:04:49",
+    "Differential Pulse Amperometry",
+    "File: dpa.txt",
+    "Data Source:  Experiment",
+    "Instrument Model:  QEL1960F",
+    "Header: ",
+    "Note: ",
+    "",
+    "Clean E (V) = 0",
+    "Clean T (sec) = 0",
+    "Pulse E1 (V) = 0.5",
+    "Pulse T1 (s) = 0.1",
+    "Pulse E2 (V) = 0.2",
+    "Pulse T2 (s) = 0.1",
+    "Init E (V) = 0",
+    "Quiet Time (sec) = 0",
+    "Sensitivity (A/V) = 1e-6",
+    "",
+    "Results:",
+    "",
+    "Channel 1:",
+    "",
+    "Time/s, Diff(i/A), For(i/A), Rev(i/A)",
+    "",
+    "0.200, -2.688e-6, -2.869e-6, -1.810e-7",
+    "0.400, -2.753e-6, -2.670e-6, 8.342e-8",
+    "0.600, -2.711e-6, -2.454e-6, 2.564e-7",
+    "0.800, -2.687e-6, -2.313e-6, 3.742e-7",
+};
+constexpr std::size_t kDpaFirstPoint = 24;
+
 // The written texts the edits start from.
 enum Fixture {
     kCv,
     kImpedance,
     kIt,
+    kDpa,
 };
 
 // Each field of a data line, split at ", ".
@@ -1041,6 +1082,25 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
     const auto second = [](const char* text) {
         return [=](Lines& lines, std::size_t first) { lines[first + 1] = text; };
     };
+    const auto point = [](std::size_t k, const char* text) {
+        return [=](Lines& lines, std::size_t first) { lines[first + k] = text; };
+    };
+    // Every field of every point in a CSV's double quotes, as a spreadsheet writes them, the
+    // column titles too; with decimalCommas each point's '.' written ','.
+    const auto quoted = [](bool decimalCommas) {
+        return [=](Lines& lines, std::size_t first) {
+            lines[first - 2] = "\"Potential/V\",\"Current/A\"";
+            for (std::size_t k = first; k < lines.size(); ++k) {
+                Lines fields = Fields(lines[k]);
+                for (std::string& f : fields) {
+                    if (decimalCommas)
+                        std::replace(f.begin(), f.end(), '.', ',');
+                    f = "\"" + f + "\"";
+                }
+                lines[k] = Joined(fields, ",");
+            }
+        };
+    };
     const auto nothing = [](Lines&, std::size_t) {};
     const Case cases[] = {
         { "current column removed", kCv, dropField(1, 1), "\r\n", "Line 29: a value is missing." },
@@ -1089,6 +1149,56 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           "\r\n",
           "Line 30: \"-5,156.0e-10\" is no number the data can hold." },
         { "an empty field of a spreadsheet", kCv, second("0,001;;-5,156e-10"), "\r\n", "Line 30: a value is missing." },
+        // A separator typed inside a number splits it: a line of more values than its titles and
+        // than the lines around it. A column appended to every line is read as before.
+        { "a blank inside a current's exponent",
+          kCv,
+          second("0.001, -5.156 e-10"),
+          "\r\n",
+          "Line 30: the line holds 3 values for 2 columns, more than the lines around it." },
+        { "a tab inside a current",
+          kCv,
+          second("0.001, -5.\t156e-10"),
+          "\r\n",
+          "Line 30: the line holds 3 values for 2 columns, more than the lines around it." },
+        { "a ';' inside the first current",
+          kCv,
+          point(0, "0.000, -1.;121e-10"),
+          "\r\n",
+          "Line 29: the line holds 3 values for 2 columns, more than the lines around it." },
+        { "a blank inside the last potential",
+          kCv,
+          point(3, "0. 003, -8.494e-10"),
+          "\r\n",
+          "Line 32: the line holds 3 values for 2 columns, more than the lines around it." },
+        { "a differential pulse line of five values",
+          kDpa,
+          second("0.400, -2.\t753e-6, -2.670e-6, 8.342e-8"),
+          "\r\n",
+          "Line 26: the line holds 5 values for 4 columns, more than the lines around it." },
+        { "a column appended to every line",
+          kCv,
+          eachPoint([](std::string& line, std::size_t k) { line += ", " + std::to_string(k); }),
+          "\r\n",
+          "" },
+        { "decimal commas between commas",
+          kCv,
+          decimalComma(","),
+          "\r\n",
+          "Line 29: the line holds 4 values for 2 columns: its commas may be decimal commas." },
+        { "quoted fields of a CSV", kCv, quoted(false), "\r\n", "" },
+        { "quoted fields of a CSV with decimal commas", kCv, quoted(true), "\r\n", "" },
+        { "numbers without their leading zero",
+          kCv,
+          eachPoint([](std::string& line, std::size_t) { line.erase(0, 1); }),
+          "\r\n",
+          "" },
+        { "a current without its leading zero", kCv, second("0.001, -.0000000005156"), "\r\n", "" },
+        { "blanks before the first value",
+          kCv,
+          eachPoint([](std::string& line, std::size_t) { line.insert(0, "  "); }),
+          "\r\n",
+          "" },
         { "trailing blanks",
           kCv,
           [](Lines& lines, std::size_t) {
@@ -1148,13 +1258,15 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
     const Lines cv(std::begin(kWrittenCv), std::end(kWrittenCv));
     const Lines impedance(std::begin(kWrittenImpedance), std::end(kWrittenImpedance));
     const Lines it(std::begin(kWrittenIt), std::end(kWrittenIt));
-    const Lines* const fixtures[] = { &cv, &impedance, &it };
-    const std::size_t firstPoints[] = { kCvFirstPoint, kImpedanceFirstPoint, kItFirstPoint };
+    const Lines dpa(std::begin(kWrittenDpa), std::end(kWrittenDpa));
+    const Lines* const fixtures[] = { &cv, &impedance, &it, &dpa };
+    const std::size_t firstPoints[] = { kCvFirstPoint, kImpedanceFirstPoint, kItFirstPoint, kDpaFirstPoint };
     const auto written = Import(cv);
     ASSERT_EQ(written->m_iReadOk, 1);
     ASSERT_EQ(written->m_iPointCount, 4);
     ASSERT_EQ(Import(impedance)->m_iReadOk, 1);
     ASSERT_EQ(Import(it)->m_iReadOk, 1);
+    ASSERT_EQ(Import(dpa)->m_iReadOk, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Lines lines = *fixtures[c.fixture];

@@ -52,6 +52,11 @@ const XCase kXCases[] = {
     { "times printed whole", tech::IT, 0.01f, "%.9g", -1, false, -1 },
     { "every time one interval late", tech::IT, 0.01f, "%.3e", 0, false, 0 },
     { "potentials late from the 51st point", tech::DPV, 0.0025f, "%.3f", 50, false, 50 },
+    // Whole numbers show no decimals: potentials that lost theirs ("0") are no sweep's, and
+    // times of whole seconds, or written in three figures, come back.
+    { "potentials printed as whole numbers", tech::DPV, 0.0025f, "%.0f", -1, false, 0 },
+    { "times of whole seconds", tech::IT, 1.0f, "%.0f", -1, false, -1 },
+    { "times of whole seconds in three figures", tech::IT, 7.0f, "%.2e", -1, false, -1 },
     { "stored x values come back whatever they are", tech::IT, 0.01f, "%.3e", 0, true, -1 },
 };
 

@@ -58,16 +58,17 @@ std::string Ecctl(const std::string& args, int& status, std::string& err)
     return run.out;
 }
 
-// A CR LF text of the system's own format: two data lines, one with values beyond its two, and
-// lines after the data's end.
-const char* const kText = "Sept. 15, 2021   10:20:30\r\nLinear Sweep Voltammetry\r\n\r\nInit E (V) = -0.2\r\n"
-                          "Final E (V) = 0.6\r\nPotential/V, Current/A\r\n\r\n-0.2, 1e-6, 7, 8, 9\r\n0.6, 3e-6\r\n"
-                          "Summary\r\n1, 2\r\n";
+// A CR LF text of the system's own format: two data lines with values beyond their two (a column
+// appended to every line), and lines after the data's end.
+const char* const kText =
+    "Sept. 15, 2021   10:20:30\r\nLinear Sweep Voltammetry\r\n\r\nInit E (V) = -0.2\r\n"
+    "Final E (V) = 0.6\r\nPotential/V, Current/A\r\n\r\n-0.2, 1e-6, 7, 8, 9\r\n0.6, 3e-6, 7, 8, 9\r\n"
+    "Summary\r\n1, 2\r\n";
 
 // The same in the older text format, whose data lines run to the end of the file.
 const char* const kOlderText =
     "Date: 05 MAR 95\r\nTime: 10:20:30\r\nLabel: older\r\nCyclic Voltammetry\r\n\r\n\r\n"
-    "Init E (mV) = 100\r\nColumns\r\nsomething\r\n## data\r\n100, 1e-6, 7, 8\r\n200, 2e-6\r\n";
+    "Init E (mV) = 100\r\nColumns\r\nsomething\r\n## data\r\n100, 1e-6, 7, 8\r\n200, 2e-6, 7, 8\r\n";
 
 // Element 3 as the editor clears it: no name, type 0, one parameter, value[1] 0.5, the bounds
 // inverted, no connections.
