@@ -385,7 +385,7 @@ const std::vector<FrameWordsCase>& FrameWordsCases()
           1 },
         { "ZProbeControl",
           InstrumentOptions(kProbe),
-          "secm zccc --port 1 --set m_fCurrent=1e-9,m_fMaxIncr=0.1,m_fSampleInterval2=0.1,m_fRunTime=5,m_fQuietTime=0,"
+          "secm zccc --port 1 --set m_fCurrent=3e-9,m_fMaxIncr=0.1,m_fSampleInterval2=0.1,m_fRunTime=5,m_fQuietTime=0,"
           "m_iScanAxis=1",
           { 1, 0, 1 },
           Joined(Joined(SetUpFrames("0,1", 9), { "0:R", "8:T", "121:0", "122:0,0,0", "6:F" }), EndOfRunFrames()) },
