@@ -762,6 +762,14 @@ public:
     int RefuseRun();
     /// ShowRunError(code), then RefuseRun().
     int RefuseRun(int code);
+    /// A run error ends the method after it has started: the box of code (none for 0, when the
+    /// positioner operation that failed has shown its own), and the run fails (m_bRunErrorEnded)
+    /// instead of ending as if it had run; the points or pixels measured so far are kept.
+    void EndOnRunError(int code);
+    /// The method ends because the positioners are no longer ready mid-run: the run fails when a
+    /// positioner operation's box said why (the motor controller, a position it had not); a Stop
+    /// heard during a positioner read ends it as Stop does.
+    void EndOnPositionerFailure();
     /// Beep and the "Info" box of positioner notice 1..3.
     void ShowPositionerMessage(int code);
 
@@ -1501,6 +1509,9 @@ public:
     int m_iDeferredRunError = 0;
     /// The method refused the run in its set-up (RefuseRun): the run fails.
     int m_bMethodRefused = 0;
+    /// A run error box ended the method after its start (EndOnRunError): the run fails, with what
+    /// it measured kept.
+    int m_bRunErrorEnded = 0;
     int m_iAcPoints = 0;         ///< impedance points stored in this run
     int m_iAcPointsAnswered = 0; ///< of them, those whose current carried an a.c. part
     /// Commands are held back after one could not go out (SendCommand does nothing then) until

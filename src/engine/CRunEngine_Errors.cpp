@@ -22,6 +22,21 @@ int CRunEngine::RefuseRun(int code)
     return RefuseRun();
 }
 
+void CRunEngine::EndOnRunError(int code)
+{
+    if (code != 0)
+        ShowRunError(code);
+    m_bRunErrorEnded = 1;
+}
+
+void CRunEngine::EndOnPositionerFailure()
+{
+    // The stepper status word falls to 0 with a box of its own, except for a read that Stop ended.
+    constexpr int kStepperStatus = 124;
+    if (!m_params[kStepperStatus] && m_iPositionerReadEnd != 2)
+        m_bRunErrorEnded = 1;
+}
+
 void CRunEngine::ShowPositionerMessage(int code)
 {
     plat::Ui().Beep(plat::BeepKind::Default);

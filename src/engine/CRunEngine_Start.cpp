@@ -126,6 +126,10 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
             ShowRunError(engine::kRunErrLinkFailed);
         return 0;
     }
+    // A run error box that ended the method fails the run; what it measured stays in the buffers
+    // for the run driver, as after a lost link.
+    if (m_bRunErrorEnded)
+        return 0;
     // Impedance points without an a.c. current are kept, in a failed run.
     return noAcResponse ? 0 : 1;
 }

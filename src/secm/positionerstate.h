@@ -58,7 +58,7 @@ namespace positioner {
 inline constexpr double kStepperTravelUm = 50000.0;
 inline constexpr double kStepperLowestUm = -1000.0;
 /// The farthest from 0 that a stepper position reply reaches (um): 32768 whole periods of the
-/// longest period, 16000 nm, and half a period more. No stepper position or zero lies beyond it.
+/// longest period, 16000 nm, and half a period more.
 inline constexpr double kStepperReachUm = (32768.0 * 16000.0 + 16384.0) / 1000.0;
 /// The period length that goes with a motor type.
 double PeriodNmForMotorType(int motorType);

@@ -1,10 +1,14 @@
 // The probe settings file secm.cfg and the stepper position check: the file of the start values
-// byte for byte, a round trip of changed values, the files refused whole (another identifier or
-// length, calibrations the probe dialog refuses, a folder), a write that fails leaving the earlier
-// file whole, and the check against the virtual
-// stage with its 137 and its faults.
-#include "control/StageFixture.h"
+// byte for byte, a round trip of changed values and of the widest values the program's positioners
+// write, a shorter file read by the fields it holds, the files refused whole (another identifier,
+// calibrations the probe dialog refuses, positions no stage gives, a folder), a write that fails
+// leaving the earlier file whole, and the check against the virtual stage with its 137 and its
+// faults.
 #include "control/inactive/probe/probesettings.h"
+
+#include "control/StageFixture.h"
+#include "control/inactive/probe/CProbe.h"
+#include "control/inactive/probe/CZaberLayer.h"
 #include "doc/CEcDoc.h"
 #include "platform/basepath.h"
 #include "platform/files.h"
@@ -92,6 +96,54 @@ TEST_F(ProbeSettings, WritesTheStartValuesAndReadsChangedOnesBack)
     EXPECT_EQ(static_cast<unsigned char>(bytes[236]), 0x41); // Y low 40001
 }
 
+// The reader takes the widest value each writer of the file gives: the top of a reverse inchworm
+// sweep at the distance ratio 1.1, a counter that a fast forward step folds below the sweep, a
+// Zaber stage at the end of its 32-bit microstep count and a zero set from an inchworm position.
+TEST_F(ProbeSettings, ReadsBackTheWidestValuesItsWritersWrite)
+{
+    CEcDoc doc;
+    int folded = 54699;
+    int up = 1;
+    CProbe::StepCounter(folded, up, 47000, 50000, 3000);
+    ASSERT_LT(folded, 0);
+    const float zaberEnd = static_cast<float>(-2147483648.0 * CZaberLayer::kMicrostepUm);
+    g_nInchCounter[0] = 3000 + 51700;
+    g_nInchCounter[1] = folded;
+    g_dStepperPos[2] = zaberEnd;
+    g_dStepperZero[0] = 2.5e9f;
+    ASSERT_EQ(doc.WriteProbeSettings(1), 1);
+    positioner::ResetPositionerState();
+    doc.ReadProbeSettings();
+    EXPECT_EQ(probesettings::Refusal(), "");
+    EXPECT_EQ(g_nInchCounter[0], 54700);
+    EXPECT_EQ(g_nInchCounter[1], folded);
+    EXPECT_EQ(g_dStepperPos[2], zaberEnd);
+    EXPECT_EQ(g_dStepperZero[0], 2.5e9f);
+}
+
+// A file shorter than the layout (an earlier version's) sets the fields it holds whole and leaves
+// the rest, the field it cuts included; a write over it gives the whole layout.
+TEST_F(ProbeSettings, AShorterFileSetsTheFieldsItHolds)
+{
+    CEcDoc doc;
+    std::string bytes = Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg");
+    const int counter = 4321;
+    std::memcpy(bytes.data() + 56, &counter, sizeof counter);
+    bytes.resize(62); // X's counter whole, Y's cut
+    std::ofstream(doc.m_strSecmCfgPathAlt, std::ios::binary) << bytes;
+    g_fInchCalClicks[0] = 1234.0f;
+    g_nInchCounter[1] = 888;
+    g_dStepperPos[0] = 12.5;
+    doc.ReadProbeSettings();
+    EXPECT_EQ(probesettings::Refusal(), "");
+    EXPECT_EQ(g_fInchCalClicks[0], 10000.0f);
+    EXPECT_EQ(g_nInchCounter[0], counter);
+    EXPECT_EQ(g_nInchCounter[1], 888);
+    EXPECT_EQ(g_dStepperPos[0], 12.5);
+    ASSERT_EQ(doc.WriteProbeSettings(0), 1);
+    EXPECT_EQ(Slurp(doc.m_strSecmCfgPathAlt).size(), 252u);
+}
+
 // A write that fails halfway (here: files of this process may not grow past 100 bytes) leaves
 // the earlier file whole, the bytes kept beyond the written ones included, and says so.
 TEST_F(ProbeSettings, AWriteThatFailsLeavesTheEarlierFile)
@@ -135,8 +187,8 @@ std::string WithFloat(std::string bytes, std::size_t at, float v)
     return With(std::move(bytes), at, v);
 }
 
-// A file there is taken whole or not at all: whatever it holds, the positions in use stay and the
-// file keeps its bytes.
+// A file there is taken whole or not at all: whatever it holds that no writer gives, the positions
+// in use stay and the file keeps its bytes.
 TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
 {
     CEcDoc doc;
@@ -147,7 +199,7 @@ TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
     std::string otherId = start;
     otherId[0] = 5;
     const std::string to = ", outside 1000 .. 50000";
-    const std::string reach = ", outside -524304 .. 524304";
+    const std::string reach = ", outside -2.13071e+008 .. 2.13071e+008";
     struct Refused
     {
         const char* what;
@@ -159,7 +211,6 @@ TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
         { "another file", "\x93\x11random bytes of another file", false, " is not a probe settings file" },
         { "identifier 5", otherId, false, " is not a probe settings file" },
         { "a folder", "", true, " is not a readable file" },
-        { "cut in Y's distance", start.substr(0, 26), false, " is 26 bytes long, not 252" },
         { "a zeroed body",
           start.substr(0, 4) + std::string(248, '\0'),
           false,
@@ -177,8 +228,7 @@ TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
           WithFloat(start, 20, INFINITY),
           false,
           " holds a calibration distance of inf um for X" + to },
-        // Positions and zeros within what the stepper's position words reach, counters within the
-        // inchworm's sweep.
+        // Positions within what a stage's position words reach, zeros within a float's.
         { "a stepper position of NaN",
           With(start, 100, std::nan("")),
           false,
@@ -186,19 +236,15 @@ TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
         { "a stepper zero of 1e300",
           With(start, 76 + 16, 1e300),
           false,
-          " holds a stepper zero of 1e+300 um for Z" + reach },
+          " holds a stepper zero of 1e+300 um for Z, outside -3.40282e+038 .. 3.40282e+038" },
         { "a position just beyond the reach",
-          With(start, 100 + 8, -524304.4),
+          With(start, 100 + 8, -2.2e8),
           false,
-          " holds a stepper position of -524304 um for Y" + reach },
-        { "an inchworm counter of -1",
-          With(start, 56 + 4, -1),
+          " holds a stepper position of -2.2e+008 um for Y" + reach },
+        { "a calibration in a shorter file",
+          WithFloat(start, 8, 0.0f).substr(0, 12),
           false,
-          " holds an inchworm counter of -1 for Y, outside 3000 .. 50000" },
-        { "a counter above the sweep",
-          With(start, 56, 50001),
-          false,
-          " holds an inchworm counter of 50001 for X, outside 3000 .. 50000" },
+          " holds a calibration of 0 clicks for X" + to },
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);

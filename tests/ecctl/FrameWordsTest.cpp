@@ -367,7 +367,11 @@ const std::vector<FrameWordsCase>& FrameWordsCases()
           "secm image --port 1 --set m_iProbeMode=2,m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,"
           "m_fQuietTime=1,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8",
           { 1, 1, 6 },
-          Joined(Joined(SetUpFrames("0,6", 9), { "0:R", "8:T", "6:F" }), EndOfRunFrames()) },
+          Joined(Joined(SetUpFrames("0,6", 9), { "0:R", "8:T", "6:F" }), EndOfRunFrames()),
+          {},
+          { 0, 6, 8, 9, 121, 122, 123, 126 },
+          // As the scan curve below: the approach meets a conductor, and the run fails with no pixel.
+          1 },
         { "ConstantCurrentScanCurve",
           InstrumentOptions(kProbe),
           "secm scan --port 1 --set m_iProbeMode=2,m_fXDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=0,"
@@ -381,7 +385,7 @@ const std::vector<FrameWordsCase>& FrameWordsCases()
           1 },
         { "ZProbeControl",
           InstrumentOptions(kProbe),
-          "secm zccc --port 1 --set m_fCurrent=1e-9,m_fMaxIncr=0.1,m_fSampleInterval2=0.1,m_fRunTime=5,m_fQuietTime=0,"
+          "secm zccc --port 1 --set m_fCurrent=3e-9,m_fMaxIncr=0.1,m_fSampleInterval2=0.1,m_fRunTime=5,m_fQuietTime=0,"
           "m_iScanAxis=1",
           { 1, 0, 1 },
           Joined(Joined(SetUpFrames("0,1", 9), { "0:R", "8:T", "121:0", "122:0,0,0", "6:F" }), EndOfRunFrames()) },

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -235,6 +236,84 @@ TEST(EcctlSecmRunSlow, ConstantImpedanceImageWritesHeightThenCurrent)
 
 // An instrument lost in the middle of an image: the run fails, but the pixels measured are the
 // present data, saved where the run saves, and the retrieve record reads back as the image.
+// A probe run that its error box ended is a failed run wherever the box comes: exit 1, the box on
+// stderr, m_iRunFailed; what it measured before the box is saved, and a run that measured nothing
+// writes no file.
+TEST(EcctlSecmRunSlow, ARunEndedByItsErrorBoxFails)
+{
+    const std::string conductorSeen =
+        "Insulator is assumed but conductor is observed.\nPlease check the constant current setting.";
+    const std::string stepperLimit = "Stepper motor would exceed its position limit.";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> instrument;
+        std::string args;
+        std::string box;
+        bool measured;
+    };
+    const Case cases[] = {
+        { "a constant-current image whose approach meets a conductor below the set current",
+          { "--probe", "conductor" },
+          "secm image --port 1 --set m_iProbeMode=2,m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,"
+          "m_fQuietTime=1,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out OUT",
+          conductorSeen,
+          false },
+        { "a constant-current scan curve the same",
+          { "--probe", "conductor", "--speed", "10" },
+          "secm scan --port 1 --set m_iProbeMode=2,m_fXDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=0,"
+          "m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out OUT",
+          conductorSeen,
+          false },
+        { "an approach curve that reaches the stepper's end",
+          { "--probe", "insulator", "--stage-at", "0,0,49985", "--probe-gap", "200", "--speed", "10" },
+          "secm approach --port 1 --model 2200 --set m_fEndRatio=50,m_fMaxIncr=5,m_fWithdraw=0,m_fIncrTime=0.01,"
+          "m_fQuietTime=1,m_iSensIndex=8 --out OUT",
+          stepperLimit,
+          true },
+        { "a constant-height image beyond the stepper's travel",
+          { "--probe", "conductor", "--stage-at", "49990,0,1000" },
+          "secm image --port 1 --model 2200 --set m_fXDist=100,m_fYDist=100,m_fIncrDist=10,m_fIncrTime=0.02,"
+          "m_fQuietTime=1,m_iSensIndex=8 --out OUT",
+          stepperLimit,
+          false },
+        { "Z-probe constant current control over an insulator taken for a conductor",
+          { "--probe", "insulator", "--speed", "10" },
+          "secm zccc --port 1 --set m_fCurrent=3e-9,m_fMaxIncr=0.5,m_fSampleInterval2=0.1,m_fRunTime=5,"
+          "m_fQuietTime=0,m_iScanAxis=1",
+          "Conductor is assumed but insulator is observed.\nPlease check the constant current setting.",
+          true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ectest::TempHome home;
+        ectest::VirtualInstrument vi(c.instrument);
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const std::string out = home.Path() + "/run.bin";
+        std::string args = c.args;
+        if (const std::size_t at = args.find("OUT"); at != std::string::npos)
+            args.replace(at, 3, out);
+        std::string err;
+        const auto run = ectest::RunEcctlApart("", args, err);
+        EXPECT_EQ(run.status, 1) << run.out;
+        std::string said = c.box;
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        EXPECT_EQ(err, "ecctl: the run failed: " + said + "\n");
+        const auto j = JsonSecmRun(run);
+        EXPECT_EQ(j["m_iRunFailed"], 1);
+        ASSERT_FALSE(j["messages"].empty()) << run.out;
+        EXPECT_EQ(j["messages"].back()["text"], c.box);
+        std::error_code ec;
+        const bool written = std::filesystem::exists(out, ec);
+        if (c.args.find("OUT") != std::string::npos) {
+            EXPECT_EQ(written, c.measured);
+        }
+        if (c.measured) {
+            EXPECT_GT(j["m_iPointCount"].get<int>(), 0);
+        }
+    }
+}
+
 TEST(EcctlSecmRun, ImageOfALostInstrumentIsKeptSavedAndRetrieved)
 {
     ectest::TempHome home;

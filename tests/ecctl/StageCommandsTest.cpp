@@ -80,12 +80,24 @@ TEST(EcctlStage, ProbeSettingsWriteAndReadBack)
     EXPECT_EQ(out["g_nInchCounter[0]"], 3000);
     EXPECT_EQ(ectest::RunEcctl("secm probe-settings write --state 'g_nothing=1'").status, 2);
 
-    // A file there without whole probe settings (empty, foreign, its body zeroed, cut short) is
-    // refused in one line and left as it is.
+    // The top of a reverse inchworm sweep at the distance ratio 1.1, read back by the next process.
+    run = ectest::RunEcctl("secm probe-settings write --create --state 'g_nInchCounter[0]=54700'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = ectest::RunEcctl("secm probe-settings read");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Parse(run)["g_nInchCounter[0]"], 54700);
+
+    // A file shorter than its layout sets the fields it holds: here every one up to the stepper
+    // positions, whose X it cuts.
     const std::string start = Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg");
-    const std::string refused[] = {
-        "", "not the settings of a stage", start.substr(0, 4) + std::string(248, '\0'), start.substr(0, 100)
-    };
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << start.substr(0, 104);
+    run = ectest::RunEcctl("secm probe-settings read");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Parse(run)["g_nInchCounter[0]"], 3000);
+
+    // A file there without probe settings to use (empty, foreign, its body zeroed) is refused in
+    // one line and left as it is.
+    const std::string refused[] = { "", "not the settings of a stage", start.substr(0, 4) + std::string(248, '\0') };
     for (const std::string& bytes : refused) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         run = ectest::RunEcctl("secm probe-settings read");

@@ -98,6 +98,12 @@ TEST(EcctlUnfinished, FileCommandsSaySoAndWriteNothing)
               2,
               "ecctl: --state g_fPiezoPos[0]: the probe settings file does not keep this value\n",
               "" },
+            { "a positioner value that a read of the file would refuse",
+              "secm probe-settings write --create --state 'g_fInchCalClicks[0]=0'",
+              2,
+              "ecctl: --state: the probe settings file would be refused on reading: it holds a calibration of 0 "
+              "clicks for X, outside 1000 .. 50000; nothing written\n",
+              "" },
             { "a probe settings write with no file to write over",
               "secm probe-settings write --state 'g_dStepperPos[0]=5'",
               1,

@@ -56,6 +56,7 @@ constexpr OwnState kEngineOwnState[] = {
     { "m_bRefSinglePoint", "the reference calibration, while it measures" },
     { "m_bRetrieveDirty", kStorage },
     { "m_bRetrieveOpen", kStorage },
+    { "m_bRunErrorEnded", "the scanning-probe method that a run error box ends (EndOnRunError)" },
     { "m_bScanReversed", kRunState },
     { "m_bSmoothImpedancePoints", kImpedanceWork },
     { "m_bStartTickTaken", kRunState },

@@ -126,6 +126,9 @@ TEST_F(ConstantCurrent, ApproachEndsOnReadingsAgainstTheSubstrateKind)
         doc->RunExperiment(m_dc);
         ASSERT_EQ(m_ui.Boxes().size(), before + 1);
         EXPECT_EQ(m_ui.Boxes().back().text, engine::RunErrorText(c.code));
+        // The box ended the run: it failed, and nothing measured replaced the present data.
+        EXPECT_EQ(doc->m_iRunFailed, 1);
+        EXPECT_FALSE(doc->HoldsDataPoints());
         // The readings as the status lines show them.
         const auto current = [](const std::string& text) {
             return std::strtod(text.c_str() + text.find("i=") + 2, nullptr);

@@ -228,6 +228,12 @@ int ProbeSettings(const ecctl::Args& args)
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
+    // Nothing is written that a read would refuse: the file would drop every value at the next start.
+    if (const std::string refusal = write ? probesettings::StateRefusal() : std::string(); !refusal.empty()) {
+        plat::SetUi(nullptr);
+        return ecctl::Fail("--state: the probe settings file would be refused on reading: it" + refusal
+                           + "; nothing written");
+    }
     // A write that stored nothing is said: the values printed would not be in the file.
     const bool notWritten = write && !doc->WriteProbeSettings(create ? 1 : 0);
     if (notWritten)

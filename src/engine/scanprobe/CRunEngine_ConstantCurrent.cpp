@@ -121,7 +121,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
     };
     const auto fail = [&](int code) {
         EndZFeedback();
-        ShowRunError(code);
+        EndOnRunError(code);
         return endRun();
     };
 
@@ -217,7 +217,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
             if (g_iStopRun)
                 return endRun();
             if (servo.Next(std::fabs(settle.value), false, 10, dz) == engine::HeightServo::Step::Implausible) {
-                ShowRunError(servo.ErrorCode());
+                EndOnRunError(servo.ErrorCode());
                 return endRun();
             }
             zLow = g_fPiezoPos[kZ];
@@ -287,7 +287,11 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
             SleepMs(128);
         }
         RampPiezo(kZ, 80, zLine - g_fPiezoPos[kZ]);
-        if (!PositionersReady() || !SettleLineCurrent(dc))
+        if (!PositionersReady()) {
+            EndOnPositionerFailure();
+            return endRun();
+        }
+        if (!SettleLineCurrent(dc))
             return endRun();
     }
     return endRun();
@@ -378,7 +382,7 @@ int CRunEngine::RunPscConstantCurrent(plat::DrawContext& dc)
     };
     const auto fail = [&](int code) {
         EndZFeedback();
-        ShowRunError(code);
+        EndOnRunError(code);
         return endRun();
     };
 
@@ -444,7 +448,7 @@ int CRunEngine::RunPscConstantCurrent(plat::DrawContext& dc)
         if (g_iStopRun)
             return endRun();
         if (servo.Next(std::fabs(settle.value), false, 0, dz) == engine::HeightServo::Step::Implausible) {
-            ShowRunError(servo.ErrorCode());
+            EndOnRunError(servo.ErrorCode());
             return endRun();
         }
         const int samples = StartZFeedback(pixelSamples);

@@ -196,7 +196,7 @@ bool CRunEngine::ApproachSetpointImpedance(plat::DrawContext& dc, engine::Height
         const double z = g_dStepperPos[kZ];
         if (z + dz < 0.0 || z + dz > m_fPositionerRange) {
             WriteRawByte(frame::Escape);
-            ShowRunError(engine::kRunErrStepperLimit);
+            EndOnRunError(engine::kRunErrStepperLimit);
             return false;
         }
         // The first step, and a step computed as exactly 0, withdraw by 1 nm.
@@ -204,8 +204,10 @@ bool CRunEngine::ApproachSetpointImpedance(plat::DrawContext& dc, engine::Height
             dz = -0.001f;
         MoveStepperBy(kZAxisWord, dz);
         zDistance += dz;
-        if (!PositionersReady())
+        if (!PositionersReady()) {
+            EndOnPositionerFailure();
             return false;
+        }
         MeasureSetpointImpedance(dc);
         if (SetpointImpedanceStopped())
             return false;
@@ -235,8 +237,10 @@ bool CRunEngine::ServoSetpointImpedance(
         if (dz != 0.0f) {
             // A step the piezo refuses has shown its run error: the run ends with it rather than
             // repeat it.
-            if (!MovePiezoBy(kZ, dz))
+            if (!MovePiezoBy(kZ, dz)) {
+                EndOnRunError(0);
                 return false;
+            }
             zDistance += dz;
             if (lineMinimum && g_fPiezoPos[kZ] < *lineMinimum)
                 *lineMinimum = g_fPiezoPos[kZ];
@@ -457,7 +461,11 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
         }
         RampPiezo(kZ, 80, lineStart - g_fPiezoPos[kZ]);
         zDistance += g_fPiezoPos[kZ] - lineEnd;
-        if (!PositionersReady() || SetpointImpedanceStopped())
+        if (!PositionersReady()) {
+            EndOnPositionerFailure();
+            return endRun();
+        }
+        if (SetpointImpedanceStopped())
             return endRun();
     }
     return endRun();

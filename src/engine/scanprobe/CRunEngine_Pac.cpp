@@ -267,7 +267,7 @@ void CRunEngine::RunApproachLoop(plat::DrawContext& dc)
             const double zs = g_dStepperPos[kZ];
             if (zs + step > m_fPositionerRange || zs + step < 0) {
                 WriteRawByte(frame::Escape);
-                ShowRunError(engine::kRunErrStepperLimit);
+                EndOnRunError(engine::kRunErrStepperLimit);
                 break;
             }
             step = std::max(step, 0.002f);
@@ -276,7 +276,7 @@ void CRunEngine::RunApproachLoop(plat::DrawContext& dc)
         } else {
             if (g_fPiezoPos[kZ] + step > m_fPiezoRange[kZ]) {
                 WriteRawByte(frame::Escape);
-                ShowRunError(engine::kRunErrPiezoLimit);
+                EndOnRunError(engine::kRunErrPiezoLimit);
                 break;
             }
             g_fPiezoPos[kZ] += step;

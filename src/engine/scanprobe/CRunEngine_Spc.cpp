@@ -301,8 +301,10 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
                 }
             }
         }
-        if (!PositionersReady())
+        if (!PositionersReady()) {
+            EndOnPositionerFailure();
             break;
+        }
     }
 
     // The end: every line counted as finished, so that a redraw shows the whole pattern; the cell

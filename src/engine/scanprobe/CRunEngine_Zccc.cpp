@@ -151,7 +151,7 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     };
     const auto fail = [&](int code) {
         EndZFeedback();
-        ShowRunError(code);
+        EndOnRunError(code);
         return endRun();
     };
 
@@ -209,8 +209,10 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
         m_bStepperInUse = 1;
         ReadStepperPosition(3);
         m_bStepperInUse = 0;
-        if (!m_params[kSlotLinkOk] || !m_params[124])
+        if (!m_params[kSlotLinkOk] || !m_params[124]) {
+            EndOnPositionerFailure();
             return endRun();
+        }
         const int samples = StartZFeedback(m_params[kSlotReadSamples]);
         dz = -0.001f;
         for (;;) {

@@ -2,6 +2,7 @@
 // keeps the positioner state from one start of the program to the next, and the check of the
 // stepper positions against the position words it keeps.
 #include "control/inactive/probe/CProbe.h"
+#include "control/inactive/probe/CZaberLayer.h"
 #include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
 #include "doc/docerrors.h"
@@ -12,20 +13,20 @@
 #include "platform/numtext.h"
 #include "secm/positionerstate.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <type_traits>
 #include <variant>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -89,26 +90,25 @@ void Load(T* v, const std::uint8_t* bytes)
 
 constexpr std::size_t kProbeSettingsBytes = 252;
 
-/// The size of the open file; read when its status cannot be had.
-std::size_t FileSize(std::FILE* f, std::size_t read)
-{
-    struct stat st;
-    return ::fstat(::fileno(f), &st) == 0 ? static_cast<std::size_t>(st.st_size) : read;
-}
+/// The farthest from 0 that a stage position the program stores reaches (um): a Zaber stage's
+/// 32-bit microstep count, beyond the stepper controller's position words.
+constexpr double kPositionReachUm = std::max(positioner::kStepperReachUm, 2147483648.0 * CZaberLayer::kMicrostepUm);
+/// The farthest a stepper zero reaches (um): it is also set from an inchworm position, a float.
+constexpr double kZeroReachUm = std::numeric_limits<float>::max();
 
-/// Why the file's first bytes (got of them read, size in all) are no probe settings to use,
-/// after the path; empty when they are.
-std::string ProbeSettingsRefusal(const std::uint8_t* bytes, std::size_t got, std::size_t size)
+/// Why the file's first bytes (got of them read) are no probe settings to use, after the path;
+/// empty when they are. Only the fields that the bytes hold whole are looked at: a file shorter
+/// than the layout (an earlier version's) sets those alone.
+std::string ProbeSettingsRefusal(const std::uint8_t* bytes, std::size_t got)
 {
     if (got == 0)
         return " is empty";
     if (got < 4 || bytes[0] != 6 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0)
         return " is not a probe settings file";
-    // Only a file cut short is refused: bytes beyond the layout are not read, and a write over
-    // the file leaves them as they were.
-    if (size < kProbeSettingsBytes || got < kProbeSettingsBytes)
-        return plat::Format(" is %zu bytes long, not %zu", size, kProbeSettingsBytes);
-    // Each axis's calibration clicks and distance within the bounds the probe dialog keeps them in.
+    const auto held = [got](std::size_t at, std::size_t size) { return at + size <= got; };
+    static const char* const kAxis[3] = { "X", "Y", "Z" };
+    // Each axis's calibration clicks and distance within the bounds the probe dialog keeps them in
+    // (the program's own state holds 10000): a click count of 0 would make every position infinite.
     struct Calibration
     {
         std::size_t at;
@@ -117,10 +117,11 @@ std::string ProbeSettingsRefusal(const std::uint8_t* bytes, std::size_t got, std
     };
     static constexpr Calibration kCalibrations[] = { { 8, "calibration", " clicks" },
                                                      { 20, "calibration distance", " um" } };
-    static const char* const kAxis[3] = { "X", "Y", "Z" };
     for (int a = 0; a < 3; ++a) {
         for (const Calibration& c : kCalibrations) {
             float v = 0;
+            if (!held(c.at + 4 * a, sizeof v))
+                continue;
             Load(&v, bytes + c.at + 4 * a);
             if (!(v >= CProbe::kCalibrationMin && v <= CProbe::kCalibrationMax))
                 return plat::Format(" holds a %s of %g%s for %s, outside %g .. %g",
@@ -132,35 +133,55 @@ std::string ProbeSettingsRefusal(const std::uint8_t* bytes, std::size_t got, std
                                     CProbe::kCalibrationMax);
         }
     }
-    // Each axis's stepper zero and position within the reach of the controller's position words,
-    // its inchworm counter within the counter's sweep: a stage moved from any other would go wrong.
+    // Each axis's stepper zero and position within what the program's stages and read-outs can
+    // give (NaN and values beyond those reaches are none). The inchworm counters, phases, click
+    // counts and position words are taken as they stand: the inchworm's own moves fold a counter
+    // past either end of its sweep.
+    static constexpr struct
+    {
+        std::size_t at;
+        const char* what;
+        double reach;
+    } kPositions[] = { { 76, "stepper zero", kZeroReachUm }, { 100, "stepper position", kPositionReachUm } };
     for (int a = 0; a < 3; ++a) {
-        static constexpr struct
-        {
-            std::size_t at;
-            const char* what;
-        } kPositions[] = { { 76, "stepper zero" }, { 100, "stepper position" } };
         for (const auto& p : kPositions) {
             double v = 0;
+            if (!held(p.at + 8 * a, sizeof v))
+                continue;
             Load(&v, bytes + p.at + 8 * a);
-            if (!(std::fabs(v) <= positioner::kStepperReachUm))
-                return plat::Format(" holds a %s of %g um for %s, outside %g .. %g",
-                                    p.what,
-                                    v,
-                                    kAxis[a],
-                                    -positioner::kStepperReachUm,
-                                    positioner::kStepperReachUm);
+            if (!(std::fabs(v) <= p.reach))
+                return plat::Format(
+                    " holds a %s of %g um for %s, outside %g .. %g", p.what, v, kAxis[a], -p.reach, p.reach);
         }
-        int counter = 0;
-        Load(&counter, bytes + 56 + 4 * a);
-        if (counter < g_nInchCountMin || counter > g_nInchCountMax)
-            return plat::Format(" holds an inchworm counter of %d for %s, outside %d .. %d",
-                                counter,
-                                kAxis[a],
-                                g_nInchCountMin,
-                                g_nInchCountMax);
     }
     return {};
+}
+
+/// The present state in the file's layout.
+std::vector<std::uint8_t> SettingsBytes()
+{
+    plat::BinaryWriter out;
+    out.WriteI32(g_iProbeSettingsId);
+    for (const Field& field : Fields()) {
+        std::visit(
+            [&](auto* v) {
+                using T = std::remove_pointer_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>)
+                    out.WriteI32(*v);
+                else if constexpr (std::is_same_v<T, float>)
+                    out.WriteF32(*v);
+                else if constexpr (std::is_same_v<T, double>)
+                    out.WriteF64(*v);
+                else if constexpr (std::is_same_v<T, std::uint32_t>)
+                    out.WriteU32(*v);
+                else {
+                    out.WriteU32(static_cast<std::uint32_t>(*v));
+                    out.WriteU32(static_cast<std::uint32_t>(*v >> 32));
+                }
+            },
+            field);
+    }
+    return out.Take();
 }
 
 struct FileCloser
@@ -174,6 +195,12 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 const std::string& probesettings::Refusal()
 {
     return g_strProbeSettingsRefusal;
+}
+
+std::string probesettings::StateRefusal()
+{
+    const std::vector<std::uint8_t> bytes = SettingsBytes();
+    return ProbeSettingsRefusal(bytes.data(), bytes.size());
 }
 
 void CEcDoc::ReadProbeSettings()
@@ -201,13 +228,13 @@ void CEcDoc::ReadProbeSettings()
         return;
     }
     g_strProbeSettingsRefusal.clear();
-    // The file's first 252 bytes are taken whole or not at all: one of another identifier (empty,
-    // another file's bytes), cut short, with a calibration the probe dialog would refuse (zeros,
-    // say) or a position or counter no stage has (NaN, 1e300, -1) keeps the positions in use,
-    // since a stage moved by it would go wrong.
+    // The fields of the file's first 252 bytes are taken all or none: one of another identifier
+    // (empty, another file's bytes), with a calibration the probe dialog would refuse (zeros, say)
+    // or a position no stage gives (NaN, 1e300) keeps the positions in use, since a stage moved by
+    // it would go wrong. A shorter file sets the fields it holds whole; the others stay as they are.
     std::uint8_t bytes[kProbeSettingsBytes] = {};
     const std::size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
-    const std::string refusal = ProbeSettingsRefusal(bytes, got, FileSize(file.get(), got));
+    const std::string refusal = ProbeSettingsRefusal(bytes, got);
     if (!refusal.empty()) {
         g_strProbeSettingsRefusal = path + refusal;
         plat::Log(plat::LogLevel::Warning, "%s", g_strProbeSettingsRefusal.c_str());
@@ -217,7 +244,8 @@ void CEcDoc::ReadProbeSettings()
     for (const Field& field : Fields()) {
         std::visit(
             [&](auto* v) {
-                Load(v, bytes + at);
+                if (at + sizeof *v <= got)
+                    Load(v, bytes + at);
                 at += sizeof *v;
             },
             field);
@@ -227,34 +255,14 @@ void CEcDoc::ReadProbeSettings()
 
 int CEcDoc::WriteProbeSettings(int create)
 {
-    plat::BinaryWriter out;
-    out.WriteI32(g_iProbeSettingsId);
-    for (const Field& field : Fields()) {
-        std::visit(
-            [&](auto* v) {
-                using T = std::remove_pointer_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>)
-                    out.WriteI32(*v);
-                else if constexpr (std::is_same_v<T, float>)
-                    out.WriteF32(*v);
-                else if constexpr (std::is_same_v<T, double>)
-                    out.WriteF64(*v);
-                else if constexpr (std::is_same_v<T, std::uint32_t>)
-                    out.WriteU32(*v);
-                else {
-                    out.WriteU32(static_cast<std::uint32_t>(*v));
-                    out.WriteU32(static_cast<std::uint32_t>(*v >> 32));
-                }
-            },
-            field);
-    }
+    const std::vector<std::uint8_t> out = SettingsBytes();
     // Every write replaces the file whole through a temporary beside it, so that a write that
     // fails (a full disk, a signal) leaves the earlier file as it was.
     if (create) {
-        if (plat::WriteFileAtomic(m_strSecmCfgPathAlt, out.Data(), out.Size()))
+        if (plat::WriteFileAtomic(m_strSecmCfgPathAlt, out.data(), out.size()))
             return 1;
         // LastFileError() says why the folder path failed too.
-        return plat::WriteFileAtomic(m_strSecmCfgPath, out.Data(), out.Size()) ? 1 : 0;
+        return plat::WriteFileAtomic(m_strSecmCfgPath, out.data(), out.size()) ? 1 : 0;
     }
     if (g_strProbeSettingsRead.empty()) {
         plat::NoteFileFailure("write", m_strSecmCfgPathAlt, "no probe settings file was read to write over");
@@ -265,9 +273,9 @@ int CEcDoc::WriteProbeSettings(int create)
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(path, bytes))
         return 0;
-    if (bytes.size() < out.Size())
-        bytes.resize(out.Size());
-    std::memcpy(bytes.data(), out.Data(), out.Size());
+    if (bytes.size() < out.size())
+        bytes.resize(out.size());
+    std::memcpy(bytes.data(), out.data(), out.size());
     return plat::WriteFileAtomic(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
