@@ -141,8 +141,11 @@ void CEcDoc::SetDefaultParameters()
     m_iStabAuto = 1;
     m_iStabilizingCapacitor = 0;
     std::fill(std::begin(m_iIrCompMode), std::end(m_iIrCompMode), 0);
-    // iR compensation: no test done and nothing to compensate in the next run, range word 0.
+    // iR compensation: no test done and nothing to compensate in the next run, range word 0; the
+    // automatic word goes with the automatic mode above, as the dialog's Auto sets both, so that
+    // a data file does not say a compensation its run did not make.
     m_iIrCompWords[0] = m_iIrCompWords[1] = 0;
+    m_iIrCompOff = 1;
     m_iIrCompLevel = 0;
     m_fIrCompShare = 0;
     m_iRunDriverWord = 0;

@@ -1,6 +1,7 @@
 // The table of run values shared by the parameter block and the run engine.
 #include "engine/runsetupfields.h"
 
+#include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
 #include "engine/CRunEngine.h"
 
@@ -180,6 +181,10 @@ void CopyEngineToBlock(const CRunEngine& e, CParamBlock& block, bool resultsOnly
     for (const ArrayLink& l : kArrays)
         if (l.result || !resultsOnly)
             std::copy_n(l.engine(source), l.count, l.block(block));
+    // Fourier-transform A.C. voltammetry makes one or two sweep segments of any count entered and
+    // hands back the one it made in both words of the count.
+    if (e.m_iTechnique == tech::FTACV)
+        block.m_fSegments2 = e.m_fSegments2;
 }
 
 void StampRunTime(CParamBlock& block)

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,39 +56,57 @@ int Technique(CEcDoc& doc)
     return 1;
 }
 
-// The values the run takes from the open-circuit potential: with those options the block keeps
-// them as set, whatever the normalisation makes of them.
-struct Exchange
-{
-    float CParamBlock::*block;
-    float CParam19F::*record;
+// What the run command takes back from the normalised record: the intervals, widths, times,
+// frequencies, currents and step tables the run is built from. Init E .. Final E and the initial
+// direction go back only without the open-circuit options, which set them at the start of the
+// run. Every other value stays as the macro set it, unless a box told the user of its correction.
+constexpr const char* kTakenBack[] = {
+    "m_fSampleInterval", "m_fPulseWidth", "m_fPulseWidth2", "m_fSampleWidth", "m_fIncrE",
+    "m_fPeriod",         "m_fFrequency",  "m_fLowFreq",     "m_fHighFreq",    "m_fImpCarried2",
+    "m_fImpCarried1",    "m_fRunTime",    "m_afImpCycles",  "m_fCurrent",     "m_fCurrent2",
+    "m_afStepTime",      "m_afStepE",     "m_afStepE2",     "m_afStepTime2",  "m_afSweepRate",
 };
-constexpr Exchange kPotentials[] = {
-    { &CParamBlock::m_fInitE, &CParam19F::m_fInitE },
-    { &CParamBlock::m_fHighE, &CParam19F::m_fHighE },
-    { &CParamBlock::m_fLowE, &CParam19F::m_fLowE },
-    { &CParamBlock::m_fFinalE, &CParam19F::m_fFinalE },
-};
-constexpr Exchange kPolarity = { &CParamBlock::m_fInitPN, &CParam19F::m_fInitPolarity };
+constexpr const char* kPotentials[] = { "m_fInitE", "m_fHighE", "m_fLowE", "m_fFinalE" };
+constexpr const char* kPolarity = "m_fInitPolarity";
 
-// Normalises the setup block as Setup > Parameters does after OK: the record holds every value
-// of the block, so that each rule sees the macro's values (its scan rate, its options), and every
-// value a rule changes goes back to the field the run reads.
+// Copies one member of the record, every entry of an array.
+void TakeField(const RecordField& f, CParam19F& from, CParam19F& to)
+{
+    if (f.kind == RecordFieldKind::Int)
+        std::copy_n(f.Ints(from), f.count, f.Ints(to));
+    else
+        std::copy_n(f.Floats(from), f.count, f.Floats(to));
+}
+
+// Normalises the setup block for a run as Setup > Parameters' OK does, on a record that holds
+// every value of the block, so that each rule sees the macro's values (its scan rate, its
+// options, its cycles). The block then takes back the values the run command takes, and those
+// whose correction a box told; a value a rule changed silently stays as the macro set it.
 void NormaliseForRun(CEcDoc& doc)
 {
     CParamBlock& s = doc.m_setup;
-    CParam19F record;
-    doc.CopyToParamRecord(record);
+    CParam19F asSet;
+    doc.CopyToParamRecord(asSet);
+    CParam19F record = asSet;
     record.TakeSegmentsAsCycles();
     record.ValidateAndAdjust();
-    if (doc.m_iOcpInitEPlusOffset || doc.m_iOcpFinalEPlusOffset || s.m_iInitEMode) {
-        for (const auto& e : kPotentials)
-            record.*e.record = s.*e.block;
-        record.*kPolarity.record = s.*kPolarity.block;
+
+    CParam19F taken = asSet;
+    std::vector<const char*> names(std::begin(kTakenBack), std::end(kTakenBack));
+    if (!doc.m_iOcpInitEPlusOffset && !doc.m_iOcpFinalEPlusOffset && !s.m_iInitEMode) {
+        names.insert(names.end(), std::begin(kPotentials), std::end(kPotentials));
+        if (!doc.m_iOcpInitE)
+            names.push_back(kPolarity);
     }
-    if (doc.m_iOcpInitE)
-        record.*kPolarity.record = s.*kPolarity.block;
-    doc.CopyFromParamRecord(record);
+    for (const char* name : names) {
+        if (const RecordField* f = FindRecordField(name))
+            TakeField(*f, record, taken);
+    }
+    for (const RecordField& f : RecordFields()) {
+        if (record.ToldCorrection(f.address(record)))
+            TakeField(f, record, taken);
+    }
+    doc.CopyFromParamRecord(taken);
 }
 
 int Run(CEcDoc& doc)

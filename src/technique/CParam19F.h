@@ -4,6 +4,7 @@
 // out of the members directly.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     /// Rounds, orders and limits the parameters of the record's technique; tells the user of
     /// the changes that override a choice.
     void ValidateAndAdjust();
+    /// Whether the last ValidateAndAdjust changed this member of the record with a box that told
+    /// the user so (the member of this record, as RecordField::address gives it).
+    bool ToldCorrection(const void* member) const;
 
     /// A value of the record that the field of its technique's dialog refuses, and what it is now.
     struct HeldValue
@@ -183,6 +187,11 @@ public:
     int m_iSwitchPriority = 0; ///< CP current switching priority: 0 potential, 1 time
 
 private:
+    std::vector<std::ptrdiff_t> m_told; ///< the members ToldCorrection answers for
+
+    std::ptrdiff_t PlaceOf(const void* member) const;
+    /// Notes a member whose correction the box shown with it tells.
+    void Told(const void* member);
     /// Sets a divisor that is not positive to the smallest value the technique's dialog
     /// accepts, with a warning; the rules and the acquisition divide by it.
     void KeepPositive(float& member, float smallest, const char* what);

@@ -90,11 +90,28 @@ void CParam19F::ShowWarning(int code)
     ShowBox(WarningText(code), "Warning");
 }
 
+// Members are kept by their place in the record, so that a copy of the record answers as well.
+std::ptrdiff_t CParam19F::PlaceOf(const void* member) const
+{
+    return static_cast<const char*>(member) - reinterpret_cast<const char*>(this);
+}
+
+void CParam19F::Told(const void* member)
+{
+    m_told.push_back(PlaceOf(member));
+}
+
+bool CParam19F::ToldCorrection(const void* member) const
+{
+    return std::find(m_told.begin(), m_told.end(), PlaceOf(member)) != m_told.end();
+}
+
 void CParam19F::KeepPositive(float& member, float smallest, const char* what)
 {
     if (member > 0)
         return;
     member = smallest;
+    Told(&member);
     ShowBox(plat::Format("%s must be greater than 0. Automatically changed to %g.", what, smallest), "Warning");
 }
 
@@ -181,6 +198,7 @@ void CParam19F::KeepDivisorsPositive()
 
 void CParam19F::ValidateAndAdjust()
 {
+    m_told.clear();
     // Divisors that are not positive would make the rules divide by zero or double nothing
     // for ever; a caller other than the dialogs may hand them in.
     KeepDivisorsPositive();
@@ -322,6 +340,7 @@ void CParam19F::ExclusiveOptions()
         }
         if (m_bSwapElectrodes && !m_bE2On && !m_bE2Scan && !m_bE2DiffScan && m_fScanRate > 6.25f) {
             m_bSwapElectrodes = 0;
+            Told(&m_bSwapElectrodes);
             ShowWarning(18);
         }
         break;
@@ -361,6 +380,7 @@ void CParam19F::ExclusiveOptions()
         double points = 2.0 * (static_cast<double>(m_afStepTime[0]) + m_afStepTime[1]) / m_fSampleInterval * m_fCycles
             * (static_cast<double>(m_fHighE) - m_fLowE) / m_fIncrE;
         if (points > g_nSystemDataLength) {
+            Told(&m_fSampleInterval);
             ShowWarning(20);
             while (points > g_nSystemDataLength) {
                 m_fSampleInterval *= 2;
@@ -386,6 +406,7 @@ void CParam19F::IntervalsAndGrids()
         if (m_bAutoSens && m_fSampleInterval < 0.001f) {
             ShowWarning(24);
             m_fSampleInterval = 0.001f;
+            Told(&m_fSampleInterval);
         }
         if (m_bSwapElectrodes && !m_bE2Scan && !m_bE2DiffScan && m_fSampleInterval < 0.001f)
             m_fSampleInterval = 0.001f;
@@ -414,15 +435,18 @@ void CParam19F::IntervalsAndGrids()
         if (m_fScanRate > 0.0010001f) {
             ShowWarning(21);
             m_fSampleInterval = 0.001f;
+            Told(&m_fSampleInterval);
         }
         const bool wide = static_cast<double>(m_fHighE) - m_fLowE > 6.5535;
         if (wide && m_fSampleInterval == 0.0005f) {
             ShowWarning(22);
             m_fSampleInterval = 0.001f;
+            Told(&m_fSampleInterval);
         }
         if (wide && m_fSampleInterval == 0.0001f) {
             ShowWarning(23);
             m_fSampleInterval = 0.0002f;
+            Told(&m_fSampleInterval);
         }
         break;
     }
@@ -490,6 +514,8 @@ void CParam19F::IntervalsAndGrids()
         const auto limitHigh = [this](float high, int warning) {
             m_fHighFreq = high;
             m_fLowFreq = std::min(m_fLowFreq, m_fHighFreq / 10);
+            Told(&m_fHighFreq);
+            Told(&m_fLowFreq);
             ShowWarning(warning);
         };
         if (m_iImpMode == 2 && m_fHighFreq > 10000.f)
@@ -503,6 +529,7 @@ void CParam19F::IntervalsAndGrids()
     case tech::IMPT:
         if (m_fFrequency > 1000.01f && m_fSampleInterval < 2.f) {
             m_fSampleInterval = 2;
+            Told(&m_fSampleInterval);
             (void)plat::ShowMessage("When frequency above 1000 Hz, minimum sample interval is 2 sec.",
                                     "Inform",
                                     plat::MsgButtons::Ok,
@@ -513,6 +540,7 @@ void CParam19F::IntervalsAndGrids()
             const double t = static_cast<double>(m_afImpCycles[6]) / m_fFrequency + 0.5;
             if (t > m_fSampleInterval) {
                 m_fSampleInterval = static_cast<float>(std::trunc(t + 0.5));
+                Told(&m_fSampleInterval);
                 (void)plat::ShowAppMessage(
                     plat::Format("Sample interval is adjusted to %.0f sec.", static_cast<double>(m_fSampleInterval)));
             } else {
@@ -543,10 +571,12 @@ void CParam19F::IntervalsAndGrids()
     case tech::PSC:
         if (m_fXDist == 0) {
             m_fXDist = 1;
+            Told(&m_fXDist);
             ShowWarning(4);
         }
         if (m_iModel == 2220 && m_iScanAxis == 2 && (m_iProbeMode == 2 || m_iProbeMode == 4)) {
             m_iProbeMode = 0;
+            Told(&m_iProbeMode);
             ShowWarning(8);
         }
         break;
@@ -596,11 +626,13 @@ void CParam19F::IntervalsAndGrids()
                 n = points();
             }
         }
-        if (m_fSampleInterval > 1.1 * before)
+        if (m_fSampleInterval > 1.1 * before) {
+            Told(&m_fSampleInterval);
             (void)plat::ShowMessage("Sample interval is adjusted due to long data length.",
                                     "Inform",
                                     plat::MsgButtons::Ok,
                                     plat::MsgIcon::Information);
+        }
         if (1.0 / m_fSampleInterval < 2.0 * m_fFrequency)
             (void)plat::ShowMessage("Sample frequency is less than twice of signal frequency. Aliasing will occur.",
                                     "Inform",
@@ -647,6 +679,8 @@ void CParam19F::PulseTimingAndChannels()
                 ShowWarning(10);
                 m_bI2On = 0;
                 m_bE2On = 0;
+                Told(&m_bI2On);
+                Told(&m_bE2On);
             }
             break;
         case 2:
@@ -654,12 +688,14 @@ void CParam19F::PulseTimingAndChannels()
             if (m_bI2On) {
                 ShowWarning(11);
                 m_bI2On = 0;
+                Told(&m_bI2On);
             }
             break;
         case 3:
             if (m_bI2On) {
                 ShowWarning(14);
                 m_bI2On = 0;
+                Told(&m_bI2On);
             }
             break;
         default:
@@ -691,6 +727,7 @@ void CParam19F::FinalRules()
         if (s > m_fSampleInterval) {
             ShowWarning(20);
             m_fSampleInterval = static_cast<float>(s);
+            Told(&m_fSampleInterval);
         }
     }
     if ((m_iTechnique == tech::SECM || m_iTechnique == tech::PSC) && !(m_fProbePulseTime > 0) && !(m_fProbePulseTime2 > 0)) {
@@ -698,6 +735,7 @@ void CParam19F::FinalRules()
         const auto speed = [this] { return static_cast<double>(m_fIncrDist) / m_fIncrTime; };
         if (speed() > 1500) {
             m_fIncrTime *= 2;
+            Told(&m_fIncrTime);
             ShowWarning(19);
         }
         while (speed() > 1500)

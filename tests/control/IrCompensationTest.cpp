@@ -143,6 +143,7 @@ TEST_F(IrCompensation, AnotherTechniqueStartsWithoutTheLastOnesCompensation)
     });
     ASSERT_EQ(m_doc.m_iIrCompLevel, 1);
     ASSERT_EQ(m_doc.m_iIrCompMode[0], 1);
+    ASSERT_EQ(m_doc.m_iIrCompOff, 0);
 
     g_strMacroText = "tech:lsv\n";
     m_doc.RunMacro();
@@ -150,6 +151,7 @@ TEST_F(IrCompensation, AnotherTechniqueStartsWithoutTheLastOnesCompensation)
     EXPECT_EQ(m_doc.m_iIrCompWords[0], 0);
     EXPECT_EQ(m_doc.m_iIrCompWords[1], 0);
     EXPECT_EQ(m_doc.m_iIrCompMode[0], 0);
+    EXPECT_EQ(m_doc.m_iIrCompOff, 1) << "the automatic word of the automatic mode";
     EXPECT_EQ(m_doc.m_iIrCompLevel, 0);
     EXPECT_EQ(m_doc.m_iIrCompWord, 6);
     EXPECT_EQ(m_doc.m_fIrCompShare, 0.0f);

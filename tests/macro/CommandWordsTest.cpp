@@ -88,11 +88,13 @@ TEST_F(CommandWords, EachCommandSetsTheWordsTheDocumentNames)
             { "compensate next run", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[1]; } },
             { "Always", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[2]; } } } },
         { "mir:120", tech::CV, { { "manual resistance", 120, in(&CEcDoc::m_fIrCompManual) } } },
-        // The technique command's defaults: no compensation carried into the new technique's runs.
+        // The technique command's defaults: no compensation carried into the new technique's runs,
+        // and the automatic word back with the automatic mode.
         { "ircompon\ntech:lsv",
           tech::CV,
           { { "compensate next run", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[1]; } },
-            { "test done", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[0]; } } } },
+            { "test done", 0, [](const CEcDoc& d) { return d.m_iIrCompWords[0]; } },
+            { "m_iIrCompOff", 1, [](const CEcDoc& d) { return d.m_iIrCompOff; } } } },
         // Control > Cell, Filter Setting and Run Status words and the process-wide settings.
         { "stabcon",
           tech::CV,
@@ -210,19 +212,21 @@ protected:
 
 // The macro's word is the one the run compensates by, the file carries and an opened file gives
 // back: after "ircompon" the run compensates the manual resistance and its file says 0; after
-// "ircompoff" the run compensates nothing and its file says 1.
+// "ircompoff" the run compensates nothing and its file says 1, as after "ircompon" undone by a
+// technique's defaults.
 TEST_F(IrCompensationWord, TheRunTheFileAndTheOpenTakeTheMacrosWord)
 {
     ectest::VirtualInstrument vi({ "--cell", "redox" });
     ectest::Connect(vi);
     Run("tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\nircompon\nmir:120\nrun\nsave:" + dir
-        + "/a\nircompoff\nrun\nsave:" + dir + "/b\n");
+        + "/a\nircompoff\nrun\nsave:" + dir
+        + "/b\nmir:100\nircompon\ntech:lsv\nei:0\nef:0.3\nv:1\nqt:0\nrun\nsave:" + dir + "/c\n");
     EXPECT_EQ(doc.m_iRunFailed, 0);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes()[0].text;
     // Only the first run sets an iR level.
     EXPECT_EQ(ectest::FrameWords(vi, frame::SetIrLevel).size(), 1u);
 
-    for (const auto& [name, word] : { std::pair{ "/a.bin", 0 }, std::pair{ "/b.bin", 1 } }) {
+    for (const auto& [name, word] : { std::pair{ "/a.bin", 0 }, std::pair{ "/b.bin", 1 }, std::pair{ "/c.bin", 1 } }) {
         SCOPED_TRACE(name);
         CExpData file;
         file.m_strPathName = dir + name;

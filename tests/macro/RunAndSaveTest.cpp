@@ -286,55 +286,67 @@ protected:
     const int m_dataLength = g_nSystemDataLength;
 };
 
+struct Taken
+{
+    const char* field;
+    double value; ///< the field after the run command
+};
+
 struct CorrectionCase
 {
     const char* what;
     const char* lines;
     const char* box; ///< the correction said, "" for none
-    const char* field;
-    double taken; ///< the field the run reads, after the run command
+    std::vector<Taken> taken;
 };
 
 const CorrectionCase kCorrections[] = {
     { "the macro's slow scan rate: no box, the next step of the ladder",
       "tech:cv\nei:0\neh:0.1\nel:-0.1\nv:0.0005\nsi:0.0003\n",
       "",
-      "m_fSampleInterval2",
-      0.0005 },
+      { { "m_fSampleInterval2", 0.0005 } } },
     { "a window wider than 6.5535 V",
       "tech:cv\neh:4\nel:-3\nv:0.001\nsi:0.0005\n",
       "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to 0.001V",
-      "m_fSampleInterval2",
-      0.001 },
+      { { "m_fSampleInterval2", 0.001 } } },
     { "automatic sensitivity",
       "tech:cv\nv:0.001\nautosens\nsi:0.0005\n",
       "Minimum sample interval 0.001V, if automatic sensitivity or two electrodes swapped.",
-      "m_fSampleInterval2",
-      0.001 },
+      { { "m_fSampleInterval2", 0.001 } } },
     { "an electrode swap above 6.25 V/s",
       "tech:cv\nv:10\nswapon\n",
       "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements.",
-      "m_iSwap",
-      0 },
+      { { "m_iSwap", 0 } } },
     { "too many points over the macro's cycles",
       "tech:step\nsi:0.001\nst1:50\ncl:6\n",
       "Too many data points. Automatically increase the sample interval.",
-      "m_fSampleInterval2",
-      0.002 },
+      { { "m_fSampleInterval2", 0.002 } } },
     { "the titration's segments, not the block's second count, are the cycles counted",
       "tech:pitt\n",
       "",
-      "m_fSampleInterval",
-      1 },
+      { { "m_fSampleInterval", 1 } } },
     { "limits taken from the open-circuit potential stay as set",
       "tech:cv\neiocenter\neh:-0.1\nel:0.1\n",
       "",
-      "m_fHighE",
-      -0.1 },
+      { { "m_fHighE", -0.1 } } },
+    // What the dialog's OK changes without a word and the run command does not take back.
+    { "a quiet time off the dialog's 0.1 s grid stays as set", "tech:cv\nqt:2.37\n", "", { { "m_fQuietTime", 2.37 } } },
+    { "cycles whose last segment cannot reach Final E keep their count and the Final E option",
+      "tech:cv\nei:0\neh:0.1\nel:-0.1\nv:1\npn:n\ncl:3\nefon\nef:0.1\n",
+      "",
+      { { "m_fSegments", 3 }, { "m_fSegments2", 3 }, { "m_iFinalEOn", 1 }, { "m_fFinalE", 0.1 } } },
+    { "a preelectrolysis time in parts of a second stays as set",
+      "tech:be\nbept:2.6\n",
+      "",
+      { { "m_fHoldTime", 2.6 } } },
+    { "electrode 2 beside auxiliary recording stays on",
+      "tech:cv\nv:0.1\nauxon\ne2on\n",
+      "",
+      { { "m_iAux", 1 }, { "m_iE2On", 1 } } },
 };
 
-// The run command's check sees the values the macro set and its corrections reach the fields the
-// run reads.
+// The run command's check sees the values the macro set; its corrections that the run takes back or
+// a box tells reach the fields the run reads, and the others leave the macro's values.
 TEST_F(RefusedRuns, TheCheckSeesTheMacrosValuesAndTheRunTakesItsCorrections)
 {
     for (const CorrectionCase& c : kCorrections) {
@@ -344,7 +356,10 @@ TEST_F(RefusedRuns, TheCheckSeesTheMacrosValuesAndTheRunTakesItsCorrections)
         Run(std::string(c.lines) + "run\n");
         EXPECT_EQ(Corrections(), *c.box ? std::vector<std::string>{ c.box } : std::vector<std::string>{});
         EXPECT_EQ(refusing.Boxes().empty() ? "" : refusing.Boxes().back().text, kOverride);
-        EXPECT_NEAR(Setup(c.field), c.taken, 1e-6);
+        for (const Taken& t : c.taken) {
+            SCOPED_TRACE(t.field);
+            EXPECT_NEAR(Setup(t.field), t.value, 1e-6);
+        }
     }
 
     // A second run starts from the interval entered, not from the one the first run worked at.
@@ -487,6 +502,49 @@ TEST_F(MacroRuns, ALostLinkSavesThePointsBeforeItsBox)
     EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
     EXPECT_TRUE(savedWhenSaid);
     EXPECT_GT(shownWhenSaid, 0);
+}
+
+// Values that the dialog's OK would change without a word run as the macro set them, and the data
+// file keeps what ran: a quiet time off the 0.1 s grid; cycles whose last segment ends where it
+// starts, at Final E; a Sweep Segments count of FT A.C. voltammetry beyond the two it makes.
+TEST_F(MacroRuns, TheFileKeepsTheValuesTheRunMadeWith)
+{
+    struct FileCase
+    {
+        const char* what;
+        const char* lines;
+        int points;
+        std::vector<Taken> kept;
+    };
+    const FileCase cases[] = {
+        { "quiet time and cycles with the Final E option",
+          "tech:cv\nei:0\neh:0.1\nel:-0.1\nv:1\nqt:0.37\npn:n\ncl:3\nefon\nef:0.1\n",
+          300,
+          { { "m_fQuietTime", 0.37 }, { "m_fSegments", 3 }, { "m_fSegments2", 3 }, { "m_iFinalEOn", 1 } } },
+        { "FT A.C. voltammetry of three segments",
+          "tech:ftacv\nei:0\nef:0.2\nqt:0\ncl:3\ntotalpoint:8192\n",
+          8192,
+          { { "m_fSegments", 2 }, { "m_fSegments2", 2 } } },
+    };
+    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
+    ectest::Connect(vi);
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        Run(std::string(c.lines) + "run\nfileoverride\nsave:" + dir + "/kept\n");
+        EXPECT_EQ(doc.m_iMacroEnd, 0);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        CExpData data;
+        data.m_strPathName = dir + "/kept.bin";
+        ASSERT_EQ(data.ReadFile(), 1);
+        EXPECT_EQ(data.m_iPointCount, c.points);
+        for (const Taken& t : c.kept) {
+            SCOPED_TRACE(t.field);
+            const ExpDataField* f = CExpData::FindField(t.field);
+            ASSERT_NE(f, nullptr);
+            EXPECT_NEAR(f->kind == ExpDataField::Int ? f->Ints(data)[0] : f->Floats(data)[0], t.value, 1e-6);
+        }
+    }
 }
 
 // A run command whose check corrects the interval: the instrument, the data file and the listing

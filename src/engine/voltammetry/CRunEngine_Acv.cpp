@@ -399,8 +399,9 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
     const float o = (m_fFinalE - m_fInitE) * segments / static_cast<float>(total);
     m_fSampleInterval = o;
     m_fScanRate = std::fabs(o) * 512.0f * m_fFrequency;
-    // The segments the run makes, which the presentation of its data reads.
-    m_fSegments = segments;
+    // The segments the run makes, which the presentation of its data reads; the entered count
+    // says them too, so that a count the run cannot make (a macro's cl:3) is not kept beside them.
+    m_fSegments = m_fSegments2 = segments;
     const float tick = 1.0f / (512.0f * m_fFrequency);
     const auto ramp = static_cast<std::int64_t>(std::trunc(o / (10.0f / 32768.0f) * 65536.0f));
     const auto code = static_cast<std::uint32_t>(ramp);
