@@ -202,8 +202,17 @@ int Save(CEcDoc& doc)
     doc.m_iRebuiltXTaken = taken;
     TakeSavedFile(doc, saved);
     doc.m_strFilePath = saved.file.empty() ? path : saved.file;
-    if (!saved.file.empty())
+    // The data file is the document's file now: its name is the title, as after File > Save,
+    // which the window shows and the File line of the text files saved after it names.
+    if (!saved.file.empty()) {
+        const std::string title = filelists::FileNameOf(saved.file);
+        if (title != doc.m_strTitle) {
+            doc.m_strTitle = title;
+            doc.m_iTitlePending = 1;
+            doc.UpdateAllViews(nullptr);
+        }
         NoteCutTexts(doc, saved.file);
+    }
     return 1;
 }
 

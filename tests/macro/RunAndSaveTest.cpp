@@ -12,6 +12,7 @@
 #include "link/framecodes.h"
 #include "macro/CMacro.h"
 #include "platform/files.h"
+#include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
 #include "support/UiTest.h"
 
@@ -108,6 +109,10 @@ TEST_F(MacroCommands, SaveWritesTheDataAndLeavesFileSaveAsking)
     EXPECT_EQ(data.m_iTechnique, tech::CV);
     EXPECT_EQ(doc.m_iDataSaved, 1);
     EXPECT_EQ(doc.m_strTextBuffer, "done\n");
+    // The data file names the document, and the text saved after it names the data file.
+    EXPECT_EQ(doc.m_strTitle, "cv.bin");
+    const std::string text = ectest::ReadWholeFile(dir + "/a.v2/cv.txt");
+    EXPECT_NE(text.find("\r\nFile: cv.bin\r\n"), std::string::npos) << text;
 
     // The macro's save mode stays, and File > Save still asks for a name.
     EXPECT_EQ(doc.m_iSaveMode, 2);
