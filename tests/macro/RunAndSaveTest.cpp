@@ -488,10 +488,14 @@ TEST_F(MacroRuns, ALostLinkSavesThePointsBeforeItsBox)
     Run("tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:0.1\nsi:0.002\ncl:2\nqt:0\nrun\n");
     plat::SetUi(&m_ui);
     g_iAutoSave = 0;
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    ASSERT_EQ(m_ui.Boxes().size(), 2u);
     EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
     EXPECT_TRUE(savedWhenSaid);
     EXPECT_GT(shownWhenSaid, 0);
+    // The macro's end names the run and the file of its points.
+    EXPECT_EQ(m_ui.Boxes()[1].text,
+              "The run of line 10 failed. It measured " + std::to_string(shownWhenSaid)
+                  + " points: " + doc.m_strAutoSavePath + " holds them.");
 }
 
 // A run command whose check corrects the interval: the instrument, the data file and the listing
