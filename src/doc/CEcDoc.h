@@ -755,10 +755,10 @@ private:
     /// its text beside it. Returns where the data file went; a run that stored no point
     /// (HoldsDataPoints) writes nothing and gives no file, which the log says.
     SavedFile SaveSequenceRun(const std::string& base, int number);
-    /// After a run of a sequence that did not complete: when it failed after the driver had
-    /// taken its points (m_iRunsTaken moved on from takenBefore) and the sequence saves, saves it
-    /// as SaveSequenceRun does and returns where it went (also in m_strFailedRunFile); else
-    /// nothing.
+    /// After a run of a sequence that did not complete: a failed one's number is kept in
+    /// m_iFailedRunNumber; when it failed after the driver had taken its points (m_iRunsTaken
+    /// moved on from takenBefore) and the sequence saves, saves it as SaveSequenceRun does and
+    /// returns where it went (also in m_strFailedRunFile); else nothing.
     std::optional<SavedFile> SaveFailedRun(int saving, int takenBefore, const std::string& base, int number);
     /// The end of a sequence: the present data on display, titled by the last save path, or
     /// "Run Unsaved" and marked unsaved when they are not in a file.
@@ -1336,6 +1336,7 @@ public:
     /// The files that stood at the running sequence's names when the user agreed to replace them.
     std::vector<std::string> m_arrSequenceReplaceable;
     std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
+    int m_iFailedRunNumber = 0;     ///< that run's number (a multiplexer's: its channel); 0 when none failed
     /// The files of the last sequence or macro that could not be written where asked: where each
     /// went instead (the free name beside it when another file had taken the name), or that none
     /// could take it.
