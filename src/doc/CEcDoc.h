@@ -15,6 +15,7 @@
 #include "doc/CSimSettings.h"
 #include "doc/cutread.h"
 #include "doc/docerrors.h"
+#include "doc/failedrun.h"
 #include "doc/savedfile.h"
 #include "platform/Document.h"
 #include "platform/files.h"
@@ -212,6 +213,22 @@ public:
     /// Beeps and shows "Error in line %i: %s\n" and the text in the "Macro Error" box, for the
     /// line being executed; the macro then ends.
     void ShowMacroLineError(const std::string& text) const;
+    /// The run command of the line being executed has made its run pending: its line and loop
+    /// passes are kept for the macro's end, should the run fail.
+    void NoteMacroRunAsked();
+    /// After the pending run of a macro has ended: when it failed, it becomes the macro's failed
+    /// run (m_macroFailedRun) with what it measured and the automatic file that took it.
+    void NoteMacroRunEnded();
+    /// Whether a save of the macro at path, after its run that failed, writes nothing: that run
+    /// measured no point, and the data on display are another run's. Such a save is noted.
+    bool SkipSaveAfterFailedRun(const std::string& path);
+    /// "the run of line 14 (pass 3 of the for loop)": the macro's failed run, "" when none failed.
+    std::string MacroFailedRunPlace() const;
+    /// "line 16 (pass 4 of the for loop)": the line being executed, the one that ended the macro.
+    std::string MacroEndPlace() const;
+    /// What the macro's failed run measured and which files hold it ("it measured 48 points:
+    /// c.bin holds them", "it measured no point: c.bin was not written").
+    std::string MacroFailedRunPoints() const;
 
     // ==== Graphics (src/graph/CEcDoc_Graphics.cpp) ================================================
     /// Graphics > Graph Options (32819): the technique's Graph Options dialog on a CGraphOptions
@@ -664,7 +681,10 @@ private:
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
 #pragma GCC diagnostic pop
 #endif
-        ~SetupBeforeFile() { m_doc.m_pSetupBeforeFile = nullptr; }
+        ~SetupBeforeFile()
+        {
+            m_doc.m_pSetupBeforeFile = nullptr;
+        }
         SetupBeforeFile(const SetupBeforeFile&) = delete;
         SetupBeforeFile& operator=(const SetupBeforeFile&) = delete;
         CEcDoc& m_doc;
@@ -735,10 +755,10 @@ private:
     /// its text beside it. Returns where the data file went; a run that stored no point
     /// (HoldsDataPoints) writes nothing and gives no file, which the log says.
     SavedFile SaveSequenceRun(const std::string& base, int number);
-    /// After a run of a sequence that did not complete: when it failed after the driver had
-    /// taken its points (m_iRunsTaken moved on from takenBefore) and the sequence saves, saves it
-    /// as SaveSequenceRun does and returns where it went (also in m_strFailedRunFile); else
-    /// nothing.
+    /// After a run of a sequence that did not complete: a failed one's number is kept in
+    /// m_iFailedRunNumber; when it failed after the driver had taken its points (m_iRunsTaken
+    /// moved on from takenBefore) and the sequence saves, saves it as SaveSequenceRun does and
+    /// returns where it went (also in m_strFailedRunFile); else nothing.
     std::optional<SavedFile> SaveFailedRun(int saving, int takenBefore, const std::string& base, int number);
     /// The end of a sequence: the present data on display, titled by the last save path, or
     /// "Run Unsaved" and marked unsaved when they are not in a file.
@@ -1316,6 +1336,7 @@ public:
     /// The files that stood at the running sequence's names when the user agreed to replace them.
     std::vector<std::string> m_arrSequenceReplaceable;
     std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
+    int m_iFailedRunNumber = 0;     ///< that run's number (a multiplexer's: its channel); 0 when none failed
     /// The files of the last sequence or macro that could not be written where asked: where each
     /// went instead (the free name beside it when another file had taken the name), or that none
     /// could take it.
@@ -1391,7 +1412,10 @@ public:
     int m_iShownProc[8] = {};
     /// Transform i of m_iShownProc is shown over the data a paint draws: the present data's,
     /// never a file that Print Multiple Files prints, which is shown as it was read.
-    bool TransformShown(int i) const { return !m_iPrintingMultiple && i >= 0 && i < 8 && m_iShownProc[i]; }
+    bool TransformShown(int i) const
+    {
+        return !m_iPrintingMultiple && i >= 0 && i < 8 && m_iShownProc[i];
+    }
     /// An interpolation shown without overriding the data writes its own sample interval into
     /// the data block; the block's own is kept here (m_iOwnIntervalKept) and given back the next
     /// time the display arrays are made from the present data. Copying one block into the other
@@ -1511,6 +1535,8 @@ public:
     /// save aimed at one shows its line's error and ends the macro there.
     std::vector<std::string> m_arrMacroInputs;
     std::string m_strMacroInputRefused; ///< the save of the last macro that was aimed at an input, "" none
+    FailedRun m_macroRunAsked;          ///< the run the last run command made pending; line 0 when it has ended
+    FailedRun m_macroFailedRun;         ///< the run of the last macro that failed; line 0 when none did
     /// The sensitivity index that the parameter dialogs snap value to for this document's model
     /// and technique, plus 2: an impedance range's manual sensitivity entry.
     int GetMacroSensitivityIndex(float value) const;

@@ -184,6 +184,8 @@ std::optional<SavedFile> CEcDoc::SaveFailedRun(int saving, int takenBefore, cons
     // A failed run whose points the driver took (a link lost half-way) is saved under its name as
     // any run of the sequence, so that its points outlive the document; the run's box has said
     // why it ended. A stopped run stays the present data only.
+    if (m_iRunFailed)
+        m_iFailedRunNumber = number;
     if (!saving || !m_iRunFailed || m_iRunsTaken == takenBefore)
         return std::nullopt;
     SavedFile saved = SaveSequenceRun(base, number);
@@ -267,6 +269,7 @@ void CEcDoc::OnRepetitiveRuns()
     m_iRepetitiveRun = 1;
     m_arrSequenceFilesWritten.clear();
     m_strFailedRunFile.clear();
+    m_iFailedRunNumber = 0;
     m_savedElsewhere.clear();
     std::vector<float> sum(saving && m_bRunAverage ? static_cast<std::size_t>(m_iDataLength) : 0, 0.0f);
     // The file of each run saved, for the report: "" for a run that no file took.
@@ -414,6 +417,7 @@ void CEcDoc::OnMultiplexer()
     m_iRepetitiveRun = 1;
     m_arrSequenceFilesWritten.clear();
     m_strFailedRunFile.clear();
+    m_iFailedRunNumber = 0;
     m_savedElsewhere.clear();
     if (!channels.empty())
         m_nRepetitiveRuns = channels.back();

@@ -15,16 +15,14 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // The tables in the order they are searched.
 const std::span<const macro::Command> kCommandTables[] = {
-    macro::FlowCommands(),
-    macro::ParameterCommands(),
-    macro::RunCommands(),
-    macro::CellCommands(),
-    macro::ChannelCommands(),
+    macro::FlowCommands(), macro::ParameterCommands(), macro::RunCommands(),
+    macro::CellCommands(), macro::ChannelCommands(),
 };
 
 const macro::Command* FindCommand(const std::string& word, macro::Param param)
@@ -69,6 +67,28 @@ void DrainQueue(CEcDoc& doc)
     plat::PumpMessages();
     if (doc.m_iRunning)
         engine::CompletePendingRun(doc);
+    doc.NoteMacroRunEnded();
+}
+
+// The passes of the active loops, loop J first and the plain loop last, by the loops' keywords.
+std::vector<std::pair<std::string, int>> ActivePasses(const CEcDoc& doc)
+{
+    std::vector<std::pair<std::string, int>> passes;
+    for (int slot = CEcDoc::kMacroLoops - 1; slot >= 0; --slot) {
+        if (doc.m_bLoopActive[slot])
+            passes.emplace_back(slot == 0 ? std::string("for") : "for" + std::string(1, 'a' + slot - 1),
+                                doc.m_iLoopPass[slot]);
+    }
+    return passes;
+}
+
+// "line 12 (pass 4 of the for loop)".
+std::string LinePlace(int line, const std::vector<std::pair<std::string, int>>& passes)
+{
+    std::string text;
+    for (const auto& [loop, pass] : passes)
+        text += plat::Format("%spass %d of the %s loop", text.empty() ? "" : ", ", pass, loop.c_str());
+    return plat::Format("line %d", line) + (text.empty() ? "" : " (" + text + ")");
 }
 
 bool AnyLoopRewinding(const CEcDoc& doc)
@@ -140,6 +160,8 @@ void CEcDoc::RunMacro()
     m_savedElsewhere.clear();
     m_arrMacroNotices.clear();
     m_arrMacroCutTexts.clear();
+    m_macroRunAsked = {};
+    m_macroFailedRun = {};
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
 
@@ -171,16 +193,30 @@ void CEcDoc::RunMacro()
     m_iMacroRunning = 0;
     g_iMacroRunning = 0;
     // The files that went elsewhere and what the files left out, named once at the end instead
-    // of after each save, so that an unattended macro does not wait on a box.
+    // of after each save, so that an unattended macro does not wait on a box. A run that failed
+    // comes first: its own box (a lost link's waited for its points to be saved), then which run
+    // it was, what it measured and where that went.
+    ShowPendingRunError();
     engine::ShowSavedElsewhere(m_savedElsewhere);
-    if (!m_arrMacroNotices.empty()) {
-        std::string text;
-        for (const std::string& notice : m_arrMacroNotices) {
-            plat::Log(plat::LogLevel::Warning, "%s", notice.c_str());
-            text += (text.empty() ? "" : "\n\n") + notice;
-        }
-        plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    std::string text;
+    if (m_macroFailedRun.line) {
+        std::string place = MacroFailedRunPlace();
+        std::string points = MacroFailedRunPoints();
+        place[0] = 'T';
+        points[0] = 'I';
+        text = place + " failed. " + points + ".";
+        // The run command never ends the macro itself: a later line, or the same line in a later
+        // pass, found the run failed.
+        if (m_iMacroEnd == 1)
+            text += "\nThe macro ended at " + MacroEndPlace() + ".";
+        plat::Log(plat::LogLevel::Error, "%s", text.c_str());
     }
+    for (const std::string& notice : m_arrMacroNotices) {
+        plat::Log(plat::LogLevel::Warning, "%s", notice.c_str());
+        text += (text.empty() ? "" : "\n\n") + notice;
+    }
+    if (!text.empty())
+        plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
 void CEcDoc::ParseMacroLine()
@@ -253,4 +289,71 @@ int CEcDoc::MacroLineNumber() const
 void CEcDoc::ShowMacroLineError(const std::string& text) const
 {
     CMacro::ShowMacroError(CMacro::LinePrefix(MacroLineNumber(), m_strMacroLine) + text);
+}
+
+void CEcDoc::NoteMacroRunAsked()
+{
+    FailedRun asked;
+    asked.line = MacroLineNumber();
+    asked.passes = ActivePasses(*this);
+    asked.runsTaken = m_iRunsTaken;
+    m_macroRunAsked = std::move(asked);
+}
+
+void CEcDoc::NoteMacroRunEnded()
+{
+    if (!m_macroRunAsked.line || m_iRunning)
+        return;
+    FailedRun run = std::exchange(m_macroRunAsked, {});
+    if (!m_iRunFailed || m_macroFailedRun.line)
+        return;
+    // The driver takes a failed run's points only when it measured some; the automatic save
+    // (Auto data save after run) then holds them.
+    run.measured = m_iRunsTaken != run.runsTaken;
+    run.points = run.measured ? m_setup.m_iPointCount : 0;
+    if (run.measured && m_iDataSaved)
+        run.files.push_back(m_strAutoSavePath);
+    m_macroFailedRun = std::move(run);
+}
+
+bool CEcDoc::SkipSaveAfterFailedRun(const std::string& path)
+{
+    if (!m_macroFailedRun.line || m_macroFailedRun.measured)
+        return false;
+    m_macroFailedRun.notWritten.push_back(path);
+    plat::Log(plat::LogLevel::Warning,
+              "%s was not written: the run of line %d failed before it measured a point",
+              path.c_str(),
+              m_macroFailedRun.line);
+    return true;
+}
+
+std::string CEcDoc::MacroFailedRunPlace() const
+{
+    const FailedRun& run = m_macroFailedRun;
+    return run.line ? "the run of " + LinePlace(run.line, run.passes) : std::string();
+}
+
+std::string CEcDoc::MacroEndPlace() const
+{
+    return LinePlace(MacroLineNumber(), ActivePasses(*this));
+}
+
+std::string CEcDoc::MacroFailedRunPoints() const
+{
+    const FailedRun& run = m_macroFailedRun;
+    const auto listed = [](const std::vector<std::string>& files) {
+        std::string text;
+        for (std::size_t k = 0; k < files.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == files.size() ? " and " : ", ") + files[k];
+        return text;
+    };
+    if (!run.measured)
+        return run.notWritten.empty() ? std::string("it measured no point")
+                                      : "it measured no point: " + listed(run.notWritten)
+                + (run.notWritten.size() == 1 ? " was" : " were") + " not written";
+    const std::string measured = plat::Format("it measured %d point%s", run.points, run.points == 1 ? "" : "s");
+    if (run.files.empty())
+        return measured + ", which no file holds";
+    return measured + ": " + listed(run.files) + (run.files.size() == 1 ? " holds them" : " hold them");
 }

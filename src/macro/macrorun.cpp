@@ -119,6 +119,8 @@ int Run(CEcDoc& doc)
     // A run that Run Experiment refuses (the override warning cancelled, chronopotentiometry on
     // the dummy cell) starts nothing, and the macro goes on with its next line.
     doc.OnRunExperiment();
+    if (doc.m_iRunning)
+        doc.NoteMacroRunAsked();
     return doc.m_iRunFailed || doc.m_bMacroStop ? 0 : 1;
 }
 
@@ -158,6 +160,9 @@ bool AimedAtInput(CEcDoc& doc, const std::string& path)
 
 void TakeSavedFile(CEcDoc& doc, SavedFile saved)
 {
+    // The files after the macro's run that failed hold its points.
+    if (doc.m_macroFailedRun.line && !saved.file.empty())
+        doc.m_macroFailedRun.files.push_back(saved.file);
     // A name this macro wrote before is no other program's file: the notice says so.
     const auto& written = doc.m_arrMacroFilesWritten;
     if (saved.TookFreeName() && std::find(written.begin(), written.end(), saved.asked) != written.end())
@@ -208,6 +213,8 @@ int Save(CEcDoc& doc)
     const std::string& path = doc.m_strMacroFileName;
     if (AimedAtInput(doc, path))
         return 0;
+    if (doc.SkipSaveAfterFailedRun(path))
+        return 1;
     // Data whose x values the data file would not give back are saved only when the user takes
     // that, asked once for every folder the save may try; No ends the macro at this line.
     if (!doc.TakeDataFileX(path))
@@ -221,8 +228,17 @@ int Save(CEcDoc& doc)
     doc.m_iRebuiltXTaken = taken;
     TakeSavedFile(doc, saved);
     doc.m_strFilePath = saved.file.empty() ? path : saved.file;
-    if (!saved.file.empty())
+    // The data file is the document's file now: its name is the title, as after File > Save,
+    // which the window shows and the File line of the text files saved after it names.
+    if (!saved.file.empty()) {
+        const std::string title = filelists::FileNameOf(saved.file);
+        if (title != doc.m_strTitle) {
+            doc.m_strTitle = title;
+            doc.m_iTitlePending = 1;
+            doc.UpdateAllViews(nullptr);
+        }
         NoteCutTexts(doc, saved.file);
+    }
     return 1;
 }
 
@@ -236,6 +252,8 @@ int SaveText(CEcDoc& doc, const char* extension)
     const std::string& path = doc.m_strMacroFileName;
     if (AimedAtInput(doc, path))
         return 0;
+    if (doc.SkipSaveAfterFailedRun(path))
+        return 1;
     TakeSavedFile(doc, engine::SaveTextWhereItCan(doc, path, filelists::FileNameOf(path), SavePlacement(doc)));
     return 1;
 }

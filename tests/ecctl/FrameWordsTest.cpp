@@ -615,7 +615,7 @@ TEST(EcctlCountWordsSlow, CountsBeyondTheirWordAreRefused)
           "macro FOLDER/m.txt --port 1",
           "tech:i-t\ncl:70000\nst:1\nqt:0\nrun\n",
           1,
-          "ecctl: a run of the macro failed: The number of segments or cycles cannot exceed 65535.",
+          "ecctl: the run of line 5 failed: The number of segments or cycles cannot exceed 65535.",
           26,
           0,
           -1,

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,7 @@ TEST(EcctlMacroRun, SavesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
 
 // Each run of a macro is listed with whether it failed, and the notices of the runs' status lines
 // are in the messages as ecctl run lists them. A run that fails leaves the macro to go on as far
-// as its next check, and the macro exits 1.
+// as its next check, and the macro exits 1, naming the run's line.
 TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
 {
     ectest::TempHome home;
@@ -195,15 +196,128 @@ TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
     std::string err;
     const auto run = ectest::RunEcctlApart("", "macro '" + macro + "' --port 1", err);
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_EQ(err, "ecctl: a run of the macro failed: Link failed.\n");
+    EXPECT_EQ(err, "ecctl: the run of line 10 failed: Link failed.\necctl: it measured no point\n");
     const auto json = Parse(run);
     ASSERT_TRUE(json.is_object()) << run.out;
     EXPECT_EQ(json["runs"], nlohmann::json::parse(R"([{"m_strTechAbbr": "CV", "failed": true}])"));
     EXPECT_EQ(json["end"]["reason"], "text");
     EXPECT_NE(json["trace"].dump().find("goes-on"), std::string::npos) << run.out;
-    ASSERT_FALSE(json["boxes"].empty()) << run.out;
-    EXPECT_EQ(json["boxes"].back()["text"], "Link failed.");
+    ASSERT_GE(json["boxes"].size(), 2u) << run.out;
+    EXPECT_EQ(json["boxes"][json["boxes"].size() - 2]["text"], "Link failed.");
+    EXPECT_EQ(json["boxes"].back()["text"], "The run of line 10 failed. It measured no point.");
     EXPECT_TRUE(json["messages"].empty());
+}
+
+// A run that fails is never saved as another run and is named where it failed. The instrument
+// hangs up between the second and the third run (its 800th byte received), or falls silent in
+// the third run's data (after 1000 bytes of readings, 200 points of these 100-point sweeps): the
+// run that cannot start leaves no file under its save's name, the one cut mid-way leaves its own
+// points, in the save after it or, with none, in a file of the automatic name. Stderr and the JSON
+// name the run's line and pass, its points and their file; the box at the macro's end says the
+// same.
+struct FailedRunCase
+{
+    const char* what;
+    std::string fault;
+    std::string body; ///< the lines after the folder and the CV's parameters (lines 1 .. 10)
+    int runLine;
+    int pass;                            ///< the pass of the for loop it ran in, 0 outside a loop
+    std::vector<std::string> files;      ///< what the folder holds afterwards
+    std::string pointsFile;              ///< the file of its points: "" none, "auto" the automatic name
+    std::vector<std::string> notWritten; ///< the saves after it that wrote nothing
+    std::string end;                     ///< where the macro ended, "" at the end of its text
+};
+
+TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
+{
+    const std::string disconnect = "--disconnect-after 800";
+    const std::string stall = "--stall-data-after 1000";
+    const std::string fourRuns = "run\nsave:a\nrun\nsave:b\nrun\nsave:c\nrun\nsave:d\n";
+    const std::string loop = "for:5\nrun\nsave:b\ntsave:b\nnext\n";
+    const std::vector<std::string> none;
+    // clang-format off
+    const FailedRunCase cases[] = {
+        { "a run that cannot start", disconnect, fourRuns, 15, 0, { "a.bin", "b.bin" }, "", { "c.bin" },
+          "line 17" },
+        { "a loop's third pass that cannot start", disconnect, loop, 12, 3,
+          { "b_1.bin", "b_1.txt", "b_2.bin", "b_2.txt" }, "", { "b_3.bin", "b_3.txt" },
+          "line 12 (pass 4 of the for loop)" },
+        { "a run cut mid-way", stall, fourRuns, 15, 0, { "a.bin", "b.bin", "c.bin" }, "c.bin", none,
+          "line 17" },
+        { "the last run cut mid-way", stall, "run\nsave:a\nrun\nsave:b\nrun\n", 15, 0, { "a.bin", "b.bin" },
+          "auto", none, "" },
+    };
+    // clang-format on
+    for (const FailedRunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ectest::TempHome home;
+        const std::string out = home.Path() + "/OUT";
+        std::filesystem::create_directory(out);
+        std::vector<std::string> options = { "--cell", "redox", "--speed", "10" };
+        std::istringstream fault(c.fault);
+        for (std::string word; fault >> word;)
+            options.push_back(word);
+        VirtualInstrument vi(options);
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const std::string macro = WriteMacro(
+            home.Path(), "folder:" + out + "\ntech:cv\nei:0\neh:0.1\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\n" + c.body);
+        std::string err;
+        const auto run = ectest::RunEcctlApart("", "macro '" + macro + "' --port 1", err);
+        EXPECT_EQ(run.status, 1) << run.out << err;
+        const auto json = Parse(run);
+        ASSERT_TRUE(json.is_object()) << run.out << err;
+        const auto& failed = json["failedRun"];
+        ASSERT_TRUE(failed.is_object()) << run.out;
+        EXPECT_EQ(failed["line"], c.runLine);
+        EXPECT_EQ(failed["passes"], c.pass ? nlohmann::json({ { "for", c.pass } }) : nlohmann::json::object());
+
+        // What the folder holds: the runs before it, each its own, and the failed run's points only.
+        std::set<std::string> present;
+        std::set<std::string> contents;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            present.insert(entry.path().filename().string());
+            EXPECT_TRUE(contents.insert(ectest::ReadWholeFile(entry.path().string())).second) << entry.path();
+        }
+        EXPECT_EQ(present, std::set<std::string>(c.files.begin(), c.files.end()));
+        std::string pointsFile = c.pointsFile.empty() ? std::string() : out + "/" + c.pointsFile;
+        if (c.pointsFile == "auto" && failed["files"].size() == 1)
+            pointsFile = failed["files"][0];
+        int points = 0;
+        if (!pointsFile.empty()) {
+            EXPECT_EQ(failed["files"], nlohmann::json({ pointsFile })) << run.out;
+            CExpData data;
+            data.m_strPathName = pointsFile;
+            ASSERT_EQ(data.ReadFile(), 1) << pointsFile;
+            points = data.m_iPointCount;
+            EXPECT_GT(points, 0);
+            EXPECT_LT(points, 100);
+        } else {
+            EXPECT_TRUE(failed["files"].empty()) << run.out;
+        }
+        EXPECT_EQ(failed["points"], points);
+        nlohmann::json notWritten = nlohmann::json::array();
+        for (const std::string& name : c.notWritten)
+            notWritten.push_back(out + "/" + name);
+        EXPECT_EQ(failed["notWritten"], notWritten);
+
+        // Stderr names the run and the file of its points; the box at the end says it too.
+        const std::string where = "line " + std::to_string(c.runLine)
+            + (c.pass ? " (pass " + std::to_string(c.pass) + " of the for loop)" : "");
+        const std::string unwritten = notWritten.empty() ? ""
+            : notWritten.size() == 1                     ? ": " + notWritten[0].get<std::string>() + " was not written"
+                                                         : ": " + notWritten[0].get<std::string>() + " and "
+                + notWritten[1].get<std::string>() + " were not written";
+        const std::string measured = pointsFile.empty()
+            ? "it measured no point" + unwritten
+            : "it measured " + std::to_string(points) + " points: " + pointsFile + " holds them";
+        EXPECT_EQ(err,
+                  "ecctl: the run of " + where + " failed: Link failed.\necctl: " + measured
+                      + (c.end.empty() ? "" : "; the macro ended at " + c.end) + "\n");
+        ASSERT_FALSE(json["boxes"].empty()) << run.out;
+        const auto& box = json["boxes"].back();
+        EXPECT_EQ(box["caption"], "Warning");
+        EXPECT_EQ(box["text"].get<std::string>().rfind("The run of " + where + " failed. I", 0), 0u) << box["text"];
+    }
 }
 
 TEST(EcctlMacroRun, AnsweredCancelStartsNothingAndTheMacroGoesOn)

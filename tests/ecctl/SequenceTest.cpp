@@ -21,8 +21,9 @@ namespace {
 using ectest::Parse;
 using ectest::VirtualInstrument;
 
-const std::string kCvSequence = "--tech cv --set InitE=0,HighE=0.4,LowE=0,InitPolarity=1,ScanRate=1,SampleInterval=0.001,"
-                        "Segments=2,QuietTime=0";
+const std::string kCvSequence =
+    "--tech cv --set InitE=0,HighE=0.4,LowE=0,InitPolarity=1,ScanRate=1,SampleInterval=0.001,"
+    "Segments=2,QuietTime=0";
 
 TEST(EcctlSequence, RepetitiveRunsWaitForTheTriggerAverageAndReport)
 {
@@ -91,8 +92,8 @@ TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
         VirtualInstrument vi({ "--speed", "10" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         const std::string base = home.Path() + "/M";
-        const auto run =
-            ectest::RunEcctl("multiplexer --port 1 " + kCvSequence + " --channels 17,3 --base '" + base + "' --prompt manual");
+        const auto run = ectest::RunEcctl("multiplexer --port 1 " + kCvSequence + " --channels 17,3 --base '" + base
+                                          + "' --prompt manual");
         ASSERT_EQ(run.status, 0) << run.out;
         const auto out = Parse(run);
         EXPECT_EQ(out["runs"], 2);
@@ -240,7 +241,8 @@ TEST(EcctlSequence, FilesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
 }
 
 // A run that fails half-way (the instrument falls silent after 15 points) ends either sequence
-// with its points saved under its name, named on stderr and in the files; the report holds it.
+// with its points saved under its name; stderr names the run and the file, as the JSON does; the
+// report holds it.
 TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
 {
     ectest::TempHome home;
@@ -251,10 +253,12 @@ TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
         const char* command;
         const char* runFile;
         std::vector<std::string> otherFiles;
+        const char* which;
+        int number;
     };
     const Case cases[] = {
-        { "repetitive --runs 2 --report", "rep1.bin", { "repRep.txt" } },
-        { "multiplexer --channels 3,4", "mux3.bin", {} },
+        { "repetitive --runs 2 --report", "rep1.bin", { "repRep.txt" }, "run 1 of 2", 1 },
+        { "multiplexer --channels 3,4", "mux3.bin", {}, "the run of channel 3", 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -274,12 +278,13 @@ TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
         EXPECT_EQ(out["files"], files);
         EXPECT_EQ(out["runs"], 1);
         EXPECT_EQ(out["m_iRunFailed"], 1);
+        EXPECT_EQ(out["m_iFailedRunNumber"], c.number);
         EXPECT_EQ(out["m_strTitle"], file);
         ASSERT_EQ(out["messages"].size(), 1u) << run.out;
         EXPECT_EQ(out["messages"][0]["text"], "Link failed.");
         EXPECT_EQ(err,
-                  "ecctl: the run failed: Link failed.\necctl: the run that failed measured 15 points; they were "
-                  "saved to "
+                  "ecctl: " + std::string(c.which)
+                      + " failed: Link failed.\necctl: the run that failed measured 15 points; they were saved to "
                       + file + "\n");
         EXPECT_EQ(Parse(ectest::RunEcctl("open '" + file + "'"))["m_iPointCount"], 15);
         if (!c.otherFiles.empty()) {

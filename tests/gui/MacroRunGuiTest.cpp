@@ -2,7 +2,8 @@
 // application against the virtual instrument: the runs draw in the view as they go, each pass is
 // saved, and Stop Run during the second run ends the macro before that run's save; on a full disk
 // the box of each save names the file that holds its points; a save aimed at the macro's own file
-// is refused with its box. The editor, the window during the second run and the boxes are kept as
+// is refused with its box; a run cut mid-way is named at the macro's end with the file of its
+// points. The editor, the window during the second run and the boxes are kept as
 // pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
@@ -36,8 +37,8 @@
 
 namespace {
 
-using ectest::Keep;
 using ectest::kCmdMacroCommand;
+using ectest::Keep;
 
 // Pixels of the data curve's red: the axes, labels and grid are blue, green and grey.
 int CurvePixels(const QImage& image)
@@ -56,8 +57,8 @@ int CurvePixels(const QImage& image)
 class QtMacroRun : public ectest::AppOnInstrumentInQt
 {
 protected:
-    QtMacroRun()
-        : AppOnInstrumentInQt({ "--cell", "redox", "--speed", "4" })
+    explicit QtMacroRun(const std::vector<std::string>& options = { "--cell", "redox", "--speed", "4" })
+        : AppOnInstrumentInQt(options)
     { }
 
     void SetUp() override
@@ -203,6 +204,52 @@ TEST_F(QtMacroRun, TheBoxOfASaveOnAFullDiskNamesTheFileThatHoldsThePoints)
         EXPECT_NE(texts[2].find("They were saved to " + temp + name + "."), std::string::npos) << texts[2];
         EXPECT_TRUE(plat::IsRegularFile(temp + name));
     }
+}
+
+// A run cut mid-way: the instrument falls silent in the third run (after 1000 bytes of readings, 200 points of these
+// 100-point sweeps): "Link failed.", then the box at the macro's end names the run's line, its
+// points and the file of its save; the later run's line ended the macro. The window's title is
+// that file.
+class QtMacroCutRun : public QtMacroRun
+{
+protected:
+    QtMacroCutRun()
+        : QtMacroRun({ "--cell", "redox", "--speed", "4", "--stall-data-after", "1000" })
+    { }
+};
+
+TEST_F(QtMacroCutRun, TheMacrosEndNamesTheRunThatFailedAndTheFileOfItsPoints)
+{
+    const std::string dir = m_home.Path() + "/OUT";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    std::vector<std::string> texts;
+    std::function<void()> nextBox = [&] {
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* box = static_cast<QMessageBox*>(m);
+                                texts.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+                                if (texts.size() == 2)
+                                    Keep(box, "macro-failed-run-end");
+                                else
+                                    nextBox();
+                                box->button(QMessageBox::Ok)->click();
+                            });
+    };
+    nextBox();
+    RunMacro("folder:" + dir
+             + "\ntech:cv\nei:0\neh:0.1\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\nrun\nsave:a\nrun\nsave:"
+               "b\nrun\nsave:c\nrun\nsave:d\n");
+
+    const int points = m_doc->m_setup.m_iPointCount;
+    EXPECT_GT(points, 0);
+    EXPECT_LT(points, 100);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Error: Link failed.");
+    EXPECT_EQ(texts[1],
+              "Warning: The run of line 15 failed. It measured " + std::to_string(points) + " points: " + dir
+                  + "/c.bin holds them.\nThe macro ended at line 17.");
+    EXPECT_FALSE(plat::PathTaken(dir + "/d.bin"));
+    EXPECT_EQ(m_doc->m_strTitle, "c.bin");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "link/framecodes.h"
 #include "macro/CMacro.h"
 #include "platform/files.h"
+#include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
 #include "support/UiTest.h"
 
@@ -108,6 +109,10 @@ TEST_F(MacroCommands, SaveWritesTheDataAndLeavesFileSaveAsking)
     EXPECT_EQ(data.m_iTechnique, tech::CV);
     EXPECT_EQ(doc.m_iDataSaved, 1);
     EXPECT_EQ(doc.m_strTextBuffer, "done\n");
+    // The data file names the document, and the text saved after it names the data file.
+    EXPECT_EQ(doc.m_strTitle, "cv.bin");
+    const std::string text = ectest::ReadWholeFile(dir + "/a.v2/cv.txt");
+    EXPECT_NE(text.find("\r\nFile: cv.bin\r\n"), std::string::npos) << text;
 
     // The macro's save mode stays, and File > Save still asks for a name.
     EXPECT_EQ(doc.m_iSaveMode, 2);
@@ -498,10 +503,14 @@ TEST_F(MacroRuns, ALostLinkSavesThePointsBeforeItsBox)
     Run("tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:0.1\nsi:0.002\ncl:2\nqt:0\nrun\n");
     plat::SetUi(&m_ui);
     g_iAutoSave = 0;
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    ASSERT_EQ(m_ui.Boxes().size(), 2u);
     EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
     EXPECT_TRUE(savedWhenSaid);
     EXPECT_GT(shownWhenSaid, 0);
+    // The macro's end names the run and the file of its points.
+    EXPECT_EQ(m_ui.Boxes()[1].text,
+              "The run of line 10 failed. It measured " + std::to_string(shownWhenSaid)
+                  + " points: " + doc.m_strAutoSavePath + " holds them.");
 }
 
 // Values that the dialog's OK would change without a word run as the macro set them, and the data

@@ -258,6 +258,7 @@ int ecctl::RunMacro(const Args& args)
             // As the check left it: a "fileoverride" line lets the saves replace files.
             doc->m_bMacroFileOverride = macro.m_bOverride;
             const UnsavedPoints unsaved(*doc);
+            const int runsTakenBefore = doc->m_iRunsTaken;
             nlohmann::json runs = nlohmann::json::array();
             std::vector<RunNotice> notices;
             bool runFailed = false;
@@ -274,21 +275,27 @@ int ecctl::RunMacro(const Args& args)
                 doc->RunMacro();
             }
             engine::SetRunObserver(nullptr);
+            // The points of a run that no file holds go to a file of the automatic name (in the
+            // output as "file"), else into the output.
+            const auto saveRunPoints = [&] {
+                const SavedFile saved = SaveRun(*doc, "");
+                if (saved.WrittenWhereAsked())
+                    NoteNameInOutput(saved.file);
+                out["file"] = saved.file.empty() ? nlohmann::json() : nlohmann::json(saved.file);
+                if (saved.file.empty())
+                    out["points"] = MeasuredPointsJson(*doc);
+                return saved.file;
+            };
             // A run that a signal stopped keeps its points in a file, as ecctl run keeps them: the
             // lines that would have saved them do not run.
             if (stoppedRunMeasured) {
                 std::string file = doc->m_iDataSaved ? doc->m_strAutoSavePath : std::string();
-                if (file.empty()) {
-                    const SavedFile saved = SaveRun(*doc, "");
-                    file = saved.file;
-                    if (saved.WrittenWhereAsked())
-                        NoteNameInOutput(file);
-                }
-                out["file"] = file.empty() ? nlohmann::json() : nlohmann::json(file);
+                if (file.empty())
+                    file = saveRunPoints();
+                else
+                    out["file"] = file;
                 if (!file.empty())
                     SayStoppedRunSaved(*doc, file);
-                else
-                    out["points"] = MeasuredPointsJson(*doc);
             }
             // A save aimed at an input, or a data file not written as it would lose what the data
             // show (a curve of the run), ended the macro: the points of its runs that no file
@@ -299,14 +306,28 @@ int ecctl::RunMacro(const Args& args)
                 refusedLine = doc->MacroLineNumber();
                 if (!refusedSave.empty())
                     out["refused"] = refusedSave;
-                if (!runs.empty() && !doc->m_iDataSaved && doc->m_setup.m_iPointCount > 0) {
-                    const SavedFile saved = SaveRun(*doc, "");
-                    if (saved.WrittenWhereAsked())
-                        NoteNameInOutput(saved.file);
-                    out["file"] = saved.file.empty() ? nlohmann::json() : nlohmann::json(saved.file);
-                    if (!saved.file.empty())
-                        std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(saved.file).c_str());
+                if (doc->m_iRunsTaken != runsTakenBefore && !doc->m_iDataSaved && doc->m_setup.m_iPointCount > 0) {
+                    if (const std::string file = saveRunPoints(); !file.empty())
+                        std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(file).c_str());
                 }
+            }
+            // The run that failed: the points it measured that no save of the macro took go to a
+            // file of the automatic name, as a stopped run's do.
+            FailedRun& failedRun = doc->m_macroFailedRun;
+            if (failedRun.line && StopSignal() == 0 && failedRun.measured && failedRun.files.empty()
+                && refusedSave.empty() && xRefused.empty()) {
+                if (const std::string file = saveRunPoints(); !file.empty())
+                    failedRun.files.push_back(file);
+            }
+            if (failedRun.line) {
+                nlohmann::json passes = nlohmann::json::object();
+                for (const auto& [loop, pass] : failedRun.passes)
+                    passes[loop] = pass;
+                out["failedRun"] = { { "line", failedRun.line },
+                                     { "passes", passes },
+                                     { "points", failedRun.points },
+                                     { "files", failedRun.files },
+                                     { "notWritten", failedRun.notWritten } };
             }
             ran = true;
             out["runs"] = runs;
@@ -330,7 +351,15 @@ int ecctl::RunMacro(const Args& args)
             failed = endedByLine || runFailed || AnyNotWrittenWhereAsked(doc->m_savedElsewhere);
             // Why, on stderr: the line that ended the macro or the run that failed, with the box
             // that said why (a file that went elsewhere is said above, a signal at the end).
-            if (StopSignal() == 0 && endedByLine && refusedSave.empty() && xRefused.empty())
+            // A run that failed is named by its line, with what it measured and where that went,
+            // also when the macro ended at a later line that found it failed.
+            if (StopSignal() == 0 && failedRun.line && refusedSave.empty() && xRefused.empty()) {
+                SayFailed(doc->MacroFailedRunPlace() + " failed", ui);
+                std::string rest = doc->MacroFailedRunPoints();
+                if (endedByLine)
+                    rest += "; the macro ended at " + doc->MacroEndPlace();
+                std::fprintf(stderr, "ecctl: %s\n", OneLine(rest).c_str());
+            } else if (StopSignal() == 0 && endedByLine && refusedSave.empty() && xRefused.empty())
                 SayFailed("the macro ended at line " + std::to_string(doc->MacroLineNumber()), ui);
             else if (StopSignal() == 0 && runFailed)
                 SayFailed("a run of the macro failed", ui);

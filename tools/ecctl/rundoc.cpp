@@ -289,9 +289,9 @@ nlohmann::json RunDocument::Messages() const
     return all;
 }
 
-void RunDocument::SayRunFailed() const
+void RunDocument::SayRunFailed(const std::string& which) const
 {
-    SayFailed("the run failed", m_ui, m_boxesOfRun);
+    SayFailed(which + " failed", m_ui, m_boxesOfRun);
 }
 
 } // namespace ecctl

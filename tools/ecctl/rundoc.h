@@ -99,8 +99,9 @@ public:
     /// "text", "points"}.
     nlohmann::json Messages() const;
     /// Says on stderr that a run failed, with the text of the last box it showed, the one that
-    /// says why: "ecctl: the run failed: TEXT" (SayFailed).
-    void SayRunFailed() const;
+    /// says why: "ecctl: the run failed: TEXT" (SayFailed); which run a sequence's was
+    /// ("run 3 of 5") in place of "the run".
+    void SayRunFailed(const std::string& which = "the run") const;
 
     /// Hands the engine of every run the document makes to observer as well (the run observer
     /// is the document's for as long as it lives).

@@ -140,6 +140,14 @@ std::string PromptChoice(int prompt)
     return std::string("check ") + labels[prompt];
 }
 
+// The run that failed as the sequence counts it: "run 3 of 5", "the run of channel 17".
+std::string FailedRunName(int number, bool multiplexer, int runs)
+{
+    if (multiplexer)
+        return "the run of channel " + std::to_string(number);
+    return "run " + std::to_string(number) + " of " + std::to_string(runs);
+}
+
 int RunSequence(const ecctl::Args& args, bool multiplexer)
 {
     const char* command = multiplexer ? "multiplexer" : "repetitive";
@@ -257,7 +265,9 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     failed = failed || (empty && !tech::StoresNoData(technique));
     // Why a run failed or the instrument did not answer; a data file that went elsewhere is said
     // below, a signal at the end.
-    if (ecctl::StopSignal() == 0 && !instrumentFailure.empty())
+    if (ecctl::StopSignal() == 0 && doc.m_iRunFailed && doc.m_iFailedRunNumber)
+        run.SayRunFailed(FailedRunName(doc.m_iFailedRunNumber, multiplexer, opt.runs));
+    else if (ecctl::StopSignal() == 0 && !instrumentFailure.empty())
         std::fprintf(stderr, "ecctl: the run failed: %s\n", ecctl::OneLine(instrumentFailure).c_str());
     else if (ecctl::StopSignal() == 0 && doc.m_iRunFailed)
         run.SayRunFailed();
@@ -283,6 +293,7 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     if (!doc.m_savedElsewhere.empty())
         out["redirected"] = unsaved.SayAndList();
     out["m_iRunFailed"] = doc.m_iRunFailed;
+    out["m_iFailedRunNumber"] = doc.m_iFailedRunNumber;
     out["m_iRunStopped"] = doc.m_iRunStopped;
     out["m_nRepetitiveRuns"] = doc.m_nRepetitiveRuns;
     out["m_strTitle"] = doc.m_strTitle;
