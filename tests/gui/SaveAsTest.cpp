@@ -206,6 +206,9 @@ TEST(QtSaveAs, AReopenedTextFileIsSavedAsTheChosenType)
                                 auto* dialog = static_cast<QFileDialog*>(m);
                                 proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
                                 filter = dialog->selectedNameFilter().toStdString();
+                                // The window opened for the text took the settings file's folder
+                                // (none yet): the user goes to the text's folder.
+                                dialog->setDirectory(QString::fromStdString(folder));
                                 ectest::OnNextModal(isBox, [&](QWidget* box) {
                                     answerYes(box);
                                     ectest::OnNextModal(isBox, answerYes);
