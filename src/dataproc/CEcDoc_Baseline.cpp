@@ -46,7 +46,7 @@ bool CEcDoc::PrepareBaselineDisplay()
 
 void CEcDoc::OnBaselineFitting()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     FindBaselineFitRanges();
     CBaseCorr dlg;
@@ -116,6 +116,7 @@ void CEcDoc::OnBaselineFitting()
     else if (m_iBaselineAlgorithm == 1)
         math.FitBestSubsetPolynomial();
     const float* base = math.m_pSpare;
+    m_iDataProcNoResult = 0;
 
     if (dlg.m_iViewDifference) {
         for (int k = 0; k < count; ++k)
@@ -146,7 +147,7 @@ void CEcDoc::OnBaselineFitting()
 
 void CEcDoc::OnLinearBaseline()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CBaseline dlg;
     dlg.m_iOverride = m_iBaselineOverride;
@@ -155,6 +156,7 @@ void CEcDoc::OnLinearBaseline()
     m_iBaselineOverride = dlg.m_iOverride;
     if (!PrepareBaselineDisplay())
         return;
+    m_iDataProcNoResult = 0;
     // The view's other marking modes end.
     m_iZoomMode = 0;
     m_iManualResultsMode = 0;

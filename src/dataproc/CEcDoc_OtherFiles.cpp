@@ -33,7 +33,7 @@ bool CloseX(float other, float present, double tolerance)
 
 void CEcDoc::OnSignalAveraging()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     m_strFileFilter = "Data Files (*.bin) |*.bin||";
     m_strFileDefExt = "*.bin";
@@ -95,8 +95,10 @@ void CEcDoc::OnSignalAveraging()
     for (long long k = 0; k < s; ++k)
         m_pDispY[k] /= static_cast<float>(count);
     // The caller learns of a chosen file that could not be read, and of an average that took no
-    // file: the boxes have said why, and ecctl saves no such result.
+    // file: the boxes have said why, and ecctl saves no such result. A stop, or an average of no
+    // file, is no result.
     m_iOtherFilesFailed = stopped || !unread.empty() ? 1 : count == 1 ? 2 : 0;
+    m_iDataProcNoResult = stopped || count == 1 ? 1 : 0;
     if (!stopped && !unread.empty())
         m_strCurrentFile = unread;
     ResetPlotMode();
@@ -116,7 +118,7 @@ void CEcDoc::OnSignalAveraging()
 
 void CEcDoc::OnBackgroundSubtraction()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     m_iOtherFilesFailed = 0;
     CCmdlgck dlg;
@@ -176,7 +178,7 @@ void CEcDoc::OnBackgroundSubtraction()
             }
         }
     }
-    m_iOtherFilesFailed = 0;
+    m_iOtherFilesFailed = m_iDataProcNoResult = 0;
     for (int set = 0; set < sets && fits(set); ++set) {
         for (long long i = 0; i < n; ++i) {
             const long long k = set * n + i;

@@ -45,7 +45,7 @@ float LogOrFloor(float v)
 
 void CEcDoc::OnDataPointRemoving()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CRemove dlg;
     dlg.m_iTechnique = m_setup.m_iTechnique;
@@ -57,13 +57,17 @@ void CEcDoc::OnDataPointRemoving()
     const int keep = m_iRemoveOverride = dlg.m_iOverride;
     const long long b = dlg.m_iBeginning;
     const long long e = dlg.m_iEnding;
-    if (b == 0 && e == 0)
+    // Removing no point is done as asked.
+    if (b == 0 && e == 0) {
+        m_iDataProcNoResult = 0;
         return;
+    }
     // At least 101 points stay.
     if (b + e >= n - 100) {
         ShowError(kDocErrRemoveTooMany);
         return;
     }
+    m_iDataProcNoResult = 0;
     // A second channel stored behind each set is cut as a set of its own, so that it stays
     // behind the first after the sets close up.
     int sets = dataproc::DataSetCount(m_setup.m_iTechnique);
@@ -94,7 +98,7 @@ void CEcDoc::OnDataPointRemoving()
 
 void CEcDoc::OnDataPointModifying()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     const int firstBefore = m_data.m_iWindowFirst;
     const int endBefore = m_data.m_iWindowLast;
@@ -105,6 +109,7 @@ void CEcDoc::OnDataPointModifying()
     record.m_iIndex = m_iModifyPart;
     if (!record.Edit())
         return;
+    m_iDataProcNoResult = 0;
     m_iModifyOverride = record.m_iOverride;
     int index = record.m_iIndex;
     if (t == tech::CV || t == tech::SCV || t == tech::TAFEL)

@@ -199,7 +199,7 @@ void RegenerateSweepX(float* x, long long count, const CParamBlock& s, double x0
 
 void CEcDoc::OnSmooth()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CSmooth dlg;
     dlg.m_iMethod = m_iSmoothMode;
@@ -221,6 +221,7 @@ void CEcDoc::OnSmooth()
     // Smoothing that could not run or was stopped leaves the data and their title as they were.
     if (!SmoothData())
         return;
+    m_iDataProcNoResult = 0;
     ResetPlotMode();
     ShowTransformOnly(*this, -1);
     if (m_iProcKeep[kKeepSmooth]) {
@@ -236,7 +237,7 @@ void CEcDoc::OnSmooth()
 
 void CEcDoc::OnDerivatives()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CDeriv dlg;
     dlg.m_iOrder = m_iDerivOrder;
@@ -257,6 +258,7 @@ void CEcDoc::OnDerivatives()
             m.Derivative(a, b);
         }))
         return;
+    m_iDataProcNoResult = 0;
     ResetPlotMode();
     if (keep) {
         TakeDataProcResult("Derivative Unsaved");
@@ -272,7 +274,7 @@ void CEcDoc::OnDerivatives()
 
 void CEcDoc::OnIntegration()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CInteg dlg;
     dlg.m_iOverride = m_iProcKeep[kKeepIntegration];
@@ -289,6 +291,7 @@ void CEcDoc::OnIntegration()
             [](CDataMath&) {},
             [](CDataMath& m, int a, int b) { m.Integrate(a, b); }))
         return;
+    m_iDataProcNoResult = 0;
     ResetPlotMode();
     if (keep) {
         TakeDataProcResult("Integration Unsaved");
@@ -303,7 +306,7 @@ void CEcDoc::OnIntegration()
 
 void CEcDoc::OnSemiinteg()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CConvo dlg;
     dlg.m_iMode = m_iSemiMode;
@@ -323,6 +326,7 @@ void CEcDoc::OnSemiinteg()
             [this](CDataMath& m) { m.m_iSemiMode = m_iSemiMode; },
             [](CDataMath& m, int a, int b) { m.SemiConvolve(a, b); }))
         return;
+    m_iDataProcNoResult = 0;
     ResetPlotMode();
     if (keep) {
         TakeDataProcResult("Convolution Unsaved");
@@ -338,7 +342,7 @@ void CEcDoc::OnSemiinteg()
 
 void CEcDoc::OnInterpolation()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CInsert dlg;
     dlg.m_iFactor = m_iInterpFactor;
@@ -375,6 +379,7 @@ void CEcDoc::OnInterpolation()
     });
     if (!done)
         return;
+    m_iDataProcNoResult = 0;
     std::copy(math.m_pSpare, math.m_pSpare + blocks * nf, m_pDispY);
     m_data.m_iPointCount = static_cast<int>(nf);
     // The data's own interval is kept for when they are shown again (an interpolation shown
@@ -414,7 +419,7 @@ void CEcDoc::OnInterpolation()
 
 void CEcDoc::OnMathOperation()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CMathOp dlg;
     dlg.m_iOperation = m_iMathOperation;
@@ -470,6 +475,7 @@ void CEcDoc::OnMathOperation()
     math.m_nCount = static_cast<int>(count);
     math.m_fOperand = m_fMathOperand;
     math.MathOperation(m_iMathOperation);
+    m_iDataProcNoResult = 0;
     std::copy(math.m_pY, math.m_pY + count, display);
     if (keep)
         std::copy(math.m_pY, math.m_pY + count, present);
@@ -490,7 +496,7 @@ void CEcDoc::OnMathOperation()
 
 void CEcDoc::OnFourierSpectrum()
 {
-    if (DataProcBlocked())
+    if (!StartDataProc())
         return;
     CFt dlg;
     dlg.m_iTechnique = m_setup.m_iTechnique;
@@ -528,6 +534,7 @@ void CEcDoc::OnFourierSpectrum()
     const long long size = math.m_nCount;
     if (size < 1)
         return;
+    m_iDataProcNoResult = 0;
 
     m_data.m_iPointCount = static_cast<int>(size);
     m_data.m_iWindowFirst = 0;
@@ -562,6 +569,12 @@ void CEcDoc::OnFourierSpectrum()
 bool CEcDoc::DataProcBlocked() const
 {
     return m_iRunning || g_iEditorMode;
+}
+
+bool CEcDoc::StartDataProc()
+{
+    m_iDataProcNoResult = 1;
+    return !DataProcBlocked();
 }
 
 void CEcDoc::TakeDataProcResult(const char* title)

@@ -833,6 +833,7 @@ public:
     // ==== Data processing and analysis (src/dataproc/CEcDoc_*.cpp) ===============================
     // The DataProc commands work on the present data (setup block, raw arrays) and show their
     // result in the display arrays; with their Override on, the result becomes the present data.
+    // Each leaves m_iDataProcNoResult saying to its caller whether it made its result.
     /// DataProc > Smooth (32823), Derivatives (32824), Integration (32825), Semiinteg and
     /// Semideriv (32826), Interpolation (32827), Mathematical Operation (32833), Fourier Spectrum
     /// (32834) (src/dataproc/CEcDoc_Transforms.cpp).
@@ -896,6 +897,9 @@ public:
 private:
     /// A run is active or an editor mode is on: the DataProc commands do nothing.
     bool DataProcBlocked() const;
+    /// The first step of a DataProc command: it has no result yet (m_iDataProcNoResult, which the
+    /// command clears where it makes one). False while the command may not run (DataProcBlocked).
+    bool StartDataProc();
     /// The last step of a DataProc command: error 37 for an empty display window, else every
     /// view repaints.
     void FinishDataProc();
@@ -1452,6 +1456,10 @@ public:
     /// said why: 0 it did not; 1 a chosen file could not be read or used (the last such in
     /// m_strCurrentFile); 2 averaging passed over every chosen file.
     int m_iOtherFilesFailed = 0;
+    /// 1 when the last DataProc command ended without its result: cancelled, or stopped where its
+    /// box said why (a division by 0, too many points to interpolate ...), the present data as
+    /// they were; 0 when it made its result, warnings and an empty display window included.
+    int m_iDataProcNoResult = 0;
     int m_iFourierNew = 0;  ///< Fourier Spectrum has just made a spectrum (the view's one paint)
     int m_iFourierKeep = 0; ///< the spectrum replaced the present data ("Override Present Data")
     // Linear Baseline Correction and Data Point Modifying: "Override Present Data" of their

@@ -199,6 +199,101 @@ TEST(EcctlDataProc, ASecondFileThatCannotBeReadFailsTheCommand)
     EXPECT_FALSE(std::filesystem::exists(dir + "/it.bin")) << "nothing combined";
 }
 
+// A command that ends without its result, its box saying why, fails: the box on stderr, exit 1 and
+// no OUT, the data not saved as if processed. One that passes over part of its input with a
+// warning, or is asked to do nothing, has done its work.
+TEST(EcctlDataProc, ACommandThatEndsWithoutItsResultFails)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const auto cv = [](int n) { return [n](CExpData& d) { ectest::FillCv(d, n, 1.0f, "cv"); }; };
+    const std::string small = ectest::WriteDataFile(dir, "small.bin", cv(200));
+    const std::string large = ectest::WriteDataFile(dir, "large.bin", cv(3000));
+    const std::string still = ectest::WriteDataFile(dir, "still.bin", [&](CExpData& d) {
+        cv(200)(d);
+        d.m_fSampleInterval = 0.0f;
+    });
+    const std::string lsv = ectest::WriteDataFile(dir, "lsv.bin", [&](CExpData& d) {
+        cv(200)(d);
+        d.m_iTechnique = tech::LSV;
+    });
+    const std::string shifted = ectest::WriteDataFile(dir, "shifted.bin", [&](CExpData& d) {
+        cv(200)(d);
+        d.m_fInitE = d.m_fLowE = 0.0f;
+        d.m_fHighE = 0.2f;
+    });
+    const std::string notProcessed = "the data were not processed: ";
+    const std::string zeroStep = "Cannot process data with a zero sample interval or scan rate.\n";
+
+    struct Case
+    {
+        const char* what;
+        std::string args; ///< after "dataproc", before OUT
+        int status;
+        std::string said; ///< after "ecctl: dataproc "
+    };
+    const Case cases[] = {
+        { "division by 0",
+          small + " mathop --set 'Division=1,#1762=0'",
+          1,
+          "mathop: " + notProcessed + "Cannot divide by zero.\n" },
+        { "Y2 of one channel",
+          small + " mathop --set 'Y2 Data Array=1'",
+          1,
+          "mathop: " + notProcessed + "No data available for this channel.\n" },
+        { "too many points to interpolate",
+          large + " interp --set 'Data Insertion Density=x64'",
+          1,
+          "interp: " + notProcessed + "Too many data points for interpolation.\n" },
+        { "more points removed than allowed",
+          small + " remove --set 'Remove Ending Points=100'",
+          1,
+          "remove: " + notProcessed + "No more than 1/2 data points can be removed at a time.\n" },
+        { "a peak range beyond the data",
+          small + " baseline --set '#349=0.5,#350=0.6'",
+          1,
+          "baseline: " + notProcessed + "Parameters beyond the limit.\n" },
+        { "too few points outside the peak ranges",
+          small + " baseline --set 'Baseline Fitting Orders=9,#349=-0.499,#350=-0.302'",
+          1,
+          "baseline: " + notProcessed + "Not enough data points for baseline fitting.\n" },
+        { "derivative at sample interval 0", still + " deriv", 1, "deriv: " + notProcessed + zeroStep },
+        { "integral at sample interval 0", still + " integrate", 1, "integrate: " + notProcessed + zeroStep },
+        { "semi-integral at sample interval 0", still + " semi", 1, "semi: " + notProcessed + zeroStep },
+        { "averaging: other x values",
+          small + " average --files " + shifted,
+          1,
+          "average: '" + shifted + "' was not averaged: Different X data array.\n" },
+        { "averaging: every file passed over",
+          small + " average --files " + lsv,
+          1,
+          "average: no file was averaged: " + lsv + ": different type of experiment.\n" },
+        { "background of another experiment",
+          small + " background --files " + lsv,
+          1,
+          "background: '" + lsv + "' was not subtracted: Not the same type of experiment.\n" },
+        { "averaging passes over a file of another experiment",
+          small + " average --files '" + lsv + "|" + small + "'",
+          0,
+          "" },
+        { "removing no point", small + " remove", 0, "" },
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = dir + "/out" + std::to_string(++k) + ".bin";
+        std::string err;
+        const ectest::CommandResult run = ectest::RunEcctlApart("", "dataproc " + c.args + " " + out, err);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_EQ(err, c.said.empty() ? "" : "ecctl: dataproc " + c.said);
+        const auto report = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_FALSE(report.is_discarded()) << run.out;
+        EXPECT_EQ(report["m_iDataProcNoResult"], c.status == 0 ? 0 : 1);
+        EXPECT_EQ(report["saved"].is_null(), c.status != 0);
+        EXPECT_EQ(std::filesystem::exists(out), c.status == 0);
+    }
+}
+
 // A 1 mV voltammogram interpolated four times and saved keeps its 0.25 mV steps when it is read
 // again: up to the turn at 0.5 V and back down.
 TEST(EcctlDataProc, InterpolatedSweepReadsBackOnItsOwnSteps)

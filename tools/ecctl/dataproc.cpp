@@ -204,14 +204,16 @@ int ecctl::RunDataProc(const Args& args)
     for (const char* key : { "m_iPointCount", "m_iWindowFirst", "m_iWindowLast", "display" })
         report[std::string("m_data.") + key] = shown[key];
     report["modes"] = { { "m_iBaselineMode", doc->m_iBaselineMode }, { "m_iModifyMode", doc->m_iModifyMode } };
+    report["m_iDataProcNoResult"] = doc->m_iDataProcNoResult;
     if (choosesFiles)
         report["m_iOtherFilesFailed"] = doc->m_iOtherFilesFailed;
     // A dialog that refused a value was cancelled: nothing was processed, and nothing is saved as
     // if it had been. That is bad input, as a value Setup > Parameters refuses.
     const bool refused = result == plat::kIdCancel;
-    // A chosen file that could not be read or used left the data as they were: the command
-    // failed, and the data are not saved as if processed.
-    const bool failed = choosesFiles && doc->m_iOtherFilesFailed != 0;
+    // A command that ended without its result, its box saying why, failed: the data are not
+    // saved as if processed. So did one with a chosen file that could not be read or used.
+    const bool otherFileFailed = choosesFiles && doc->m_iOtherFilesFailed != 0;
+    const bool failed = doc->m_iDataProcNoResult != 0 || otherFileFailed;
     bool saved = true;
     if ((refused || failed) && !out.empty()) {
         report["saved"] = nullptr;
@@ -237,9 +239,10 @@ int ecctl::RunDataProc(const Args& args)
     }
     if (failed) {
         const std::string file = "'" + doc->m_strCurrentFile + "'";
-        const std::string what = args[1] == "background" ? file + " was not subtracted"
-            : doc->m_iOtherFilesFailed == 1              ? file + " was not averaged"
-                                                         : std::string("no file was averaged");
+        const std::string what = !otherFileFailed ? std::string("the data were not processed")
+            : args[1] == "background"             ? file + " was not subtracted"
+            : doc->m_iOtherFilesFailed == 1       ? file + " was not averaged"
+                                                  : std::string("no file was averaged");
         ecctl::SayFailed("dataproc " + args[1] + ": " + what, ui);
         return 1;
     }
