@@ -45,7 +45,7 @@ struct Row
     std::string ones;      ///< fields set to 1 afterwards
     std::string zeros;     ///< fields set to 0 afterwards
     std::string words;     ///< a word rule's words, blank-separated, in the order of their values
-    bool borrowed = false; ///< stores another quantity in a float a field of its own shows
+    bool borrowed = false; ///< a quantity of other techniques in a float whose own fields show another
     RuleFn rule = nullptr;
     After after = nullptr;
 
@@ -550,7 +550,7 @@ void AddPotentialsAndTimes(Table& t)
     t.Add("pwincr", Op::Add, "m_fPulseWidth");
     t.Set("pw2", "m_fPulseWidth2");
     t.Set("amp", "m_fAmplitude");
-    t.Set("modamp", "m_fAmplitude").Borrowed(); // rpm in the float of the amplitude in volts
+    t.Set("modamp", "m_fAmplitude").Borrowed(); // rpm, in the float of the pulse amplitudes in volts
     t.Set("sw", "m_fSampleWidth");
     t.Set("st", "m_fRunTime", kChannel);
     t.Set("prod", "m_fPulsePeriod");
@@ -592,7 +592,7 @@ void AddDepositionCurrentsAndTables(Table& t)
         t.Set("is" + std::to_string(n), e, kChannel);
         Row& st = t.Set("st" + std::to_string(n), time, kChannel);
         if (n > 6)
-            st.Borrowed(); // seconds in the final-potential table
+            st.Borrowed(); // seconds, in the table of the sweep-step functions' final potentials
     }
     for (int n = 1; n <= 6; ++n) {
         t.Set("ei" + std::to_string(n), Indexed("m_fSegInitE", n - 1));
@@ -694,7 +694,7 @@ void AddScanningProbe(Table& t)
     t.Set("siv", "m_fSegScanRate[0]");
     t.Set("siv2", "m_fSegScanRate[1]");
     t.Set("siswpsi", "m_fSampleInterval2");
-    t.Set("siswpsi2", "m_fSampleWidth").Borrowed(); // volts in the float of the sample width
+    t.Set("siswpsi2", "m_fSampleWidth");
     t.Set("sistpsi", "m_fStepTime[0]");
     t.Set("sistpsi2", "m_fStepTime[1]");
     t.Set("siqt", "m_fQuietTime");
@@ -706,6 +706,7 @@ void AddScanningProbe(Table& t)
     t.Add("siswpstp", Op::Int, "m_iScanDirection");
     t.Add("siswpstp2", Op::Int, "m_iDataChannel");
     t.Set("sidelay", "m_fDelayTime").Zeros("m_iPositioner");
+    // Volts, in the float of the Fourier-transform voltammetry's point count.
     t.Set("siocp", "m_fTotalPoints").Borrowed().Then([](CEcDoc& d) { d.m_setup.m_iPositioner = 2; });
     t.Const("simanual", "m_iPositioner", 1.0f);
     t.Add("sieiincr", Op::Add, "m_fSegInitE[0]");

@@ -33,8 +33,8 @@ struct DocumentWord
 std::span<const DocumentWord> DocumentWords();
 
 /// True when a parameter line the checker passes stores value, as written or truncated, into the
-/// setup block's member (entry index of an array) as the quantity that member holds (a command
-/// that keeps another quantity in a shared float, modamp's rpm in the amplitude, aside): a file
+/// setup block's member (entry index of an array) as a quantity the fields showing it hold (a
+/// command that keeps another technique's quantity there, modamp's rpm in the amplitude, aside): a file
 /// of the system may hold what a macro set there beyond the bounds of the dialog field that shows
 /// it (a Tafel scan rate of 1 V/s, a quiet time of 500000 s).
 bool WritesValue(std::string_view member, int index, float value);
