@@ -118,9 +118,71 @@ std::vector<std::uint8_t> Write(const XYFile& file, int fileId)
     return WriteVersion(file, kWrittenVersion, fileId);
 }
 
-bool ParseLine(std::string_view line, float& x, float& y, bool& point)
+namespace {
+
+bool IsNumberCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
+
+// One part of a line as the table reads it: every character that cannot belong to a number is
+// dropped (a label, a unit, blanks, a carriage return) and the longest number the rest begins with
+// is the value. That reading is taken only where it is the one number written: it must lie within
+// one stretch of number characters (else it joins two, "1 5" into 15), leave no digit behind
+// ("1.2.3", "1.627r-6" cut to 1.2 and 1.627), be a number at all ("--4", and the e of a label in
+// "time 5", give none) and fit a float. Returns 1 with value set, 0 when the part holds no number
+// character, -1 with reason set when the reading is not the number written.
+int ReadPart(std::string_view part, char axis, float& value, std::string& reason)
+{
+    std::string kept;
+    std::size_t firstStretch = 0;
+    bool inFirst = true;
+    for (const char c : part) {
+        if (IsNumberCharacter(c)) {
+            kept.push_back(c);
+            if (inFirst)
+                ++firstStretch;
+        } else if (!kept.empty()) {
+            inFirst = false;
+        }
+    }
+    if (kept.empty())
+        return 0;
+    const char* end = nullptr;
+    const double read = plat::ParseDouble(kept.c_str(), &end);
+    const std::size_t used = static_cast<std::size_t>(end - kept.c_str());
+    const bool digitLeft = std::any_of(
+        kept.begin() + static_cast<std::ptrdiff_t>(used), kept.end(), [](char c) { return c >= '0' && c <= '9'; });
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r'))
+        part.remove_suffix(1);
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+        part.remove_prefix(1);
+    const std::string shown(part);
+    if (used == 0 || used > firstStretch || digitLeft) {
+        reason = plat::Format("%c \"%s\" would read as %s: a part keeps its digits, signs, points and the letter e, "
+                              "and these must make one number.",
+                              axis,
+                              shown.c_str(),
+                              plat::ShortestText(read).c_str());
+        return -1;
+    }
+    if (!plat::FitsFloat(read)) {
+        reason = plat::Format("%c \"%s\" lies beyond the range of the table's numbers, -3.4028235e38 to "
+                              "3.4028235e38.",
+                              axis,
+                              shown.c_str());
+        return -1;
+    }
+    value = static_cast<float>(read);
+    return 1;
+}
+
+} // namespace
+
+bool ParseLine(std::string_view line, float& x, float& y, bool& point, std::string& reason)
 {
     point = false;
+    reason.clear();
     if (line.empty())
         return true;
     std::size_t sep = std::string_view::npos;
@@ -132,23 +194,18 @@ bool ParseLine(std::string_view line, float& x, float& y, bool& point)
     }
     if (sep == std::string_view::npos)
         return false;
-    // Each part is one number as it stands, blanks, tabs and a carriage return around it aside:
-    // a part with anything else in it ("1.627r-6", "0,5", "a1") is no number, not the digits
-    // left of it. A number that no float holds makes the line a bad one rather than an infinity.
-    const auto number = [](std::string_view part, float& value) {
-        while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r'))
-            part.remove_suffix(1);
-        while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
-            part.remove_prefix(1);
-        return !part.empty() && plat::ParseWhole(std::string(part), value);
-    };
-    if (!number(line.substr(0, sep), x) || !number(line.substr(sep + 1), y))
+    if (ReadPart(line.substr(0, sep), 'X', x, reason) != 1 || ReadPart(line.substr(sep + 1), 'Y', y, reason) != 1)
         return false;
     point = true;
     return true;
 }
 
-bool ParseTable(std::string_view text, std::vector<float>& x, std::vector<float>& y, int& line, std::string& lineText)
+bool ParseTable(std::string_view text,
+                std::vector<float>& x,
+                std::vector<float>& y,
+                int& line,
+                std::string& lineText,
+                std::string& reason)
 {
     x.clear();
     y.clear();
@@ -162,7 +219,11 @@ bool ParseTable(std::string_view text, std::vector<float>& x, std::vector<float>
         float px = 0.0f;
         float py = 0.0f;
         bool point = false;
-        const bool ok = ParseLine(current, px, py, point) && !(point && x.size() >= kMaxPoints);
+        bool ok = ParseLine(current, px, py, point, reason);
+        if (ok && point && x.size() >= kMaxPoints) {
+            reason = plat::Format("The table holds at most %d points.", kMaxPoints);
+            ok = false;
+        }
         if (!ok) {
             lineText = std::string(current);
             return false;

@@ -57,13 +57,20 @@ std::vector<std::uint8_t> Write(const XYFile& file, int fileId = kFileId);
 std::vector<std::uint8_t> WriteVersion(const XYFile& file, int version, int fileId = kFileId);
 
 /// One line of the table: true with x and y set and point true, true with point false for an
-/// empty line, false when the line has no separator after its first character or a part, blanks
-/// around it aside, is not one number that a float holds.
-bool ParseLine(std::string_view line, float& x, float& y, bool& point);
+/// empty line. False when the line has no separator after its first character or a part holds
+/// no character of a number (reason empty), or, with reason saying so, when a part's number
+/// characters do not read as the one number written in it or that number lies beyond a float.
+/// Characters around a number (a label, a unit, blanks) are dropped: "a1" reads 1, "1.5 V" 1.5.
+bool ParseLine(std::string_view line, float& x, float& y, bool& point, std::string& reason);
 
 /// The whole table, line by line (the text after the last '\n' is the last line): the points in
-/// x and y. False at the first line that fails, with its number (from 1) and text; a line that
-/// would make point kMaxPoints + 1 fails too.
-bool ParseTable(std::string_view text, std::vector<float>& x, std::vector<float>& y, int& line, std::string& lineText);
+/// x and y. False at the first line that fails, with its number (from 1), text and reason (as
+/// ParseLine gives it); a line that would make point kMaxPoints + 1 fails too.
+bool ParseTable(std::string_view text,
+                std::vector<float>& x,
+                std::vector<float>& y,
+                int& line,
+                std::string& lineText,
+                std::string& reason);
 
 } // namespace xyfile

@@ -68,12 +68,12 @@ void CXYPlot::DoDataExchange(plat::DataExchange& dx)
     dx.Text(kIdYTitle, m_strYTitle, kTitleChars);
 }
 
-std::string CXYPlot::XYErrorText(int code, int line, const std::string& lineText)
+std::string CXYPlot::XYErrorText(int code, int line, const std::string& lineText, const std::string& reason)
 {
     switch (code) {
     case kXYErrLine:
         return plat::Format("Error in line %i: %s\n", line, lineText.c_str())
-            + "Both X and Y data should appear in the line.";
+            + (reason.empty() ? "Both X and Y data should appear in the line." : reason);
     case kXYErrNoData:
         return "No data found.";
     case kXYErrNoPresentData:
@@ -89,10 +89,11 @@ std::string CXYPlot::XYErrorText(int code, int line, const std::string& lineText
     }
 }
 
-void CXYPlot::ShowXYError(int code, int line, const std::string& lineText)
+void CXYPlot::ShowXYError(int code, int line, const std::string& lineText, const std::string& reason)
 {
     plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage(XYErrorText(code, line, lineText), "XY Plot Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    plat::ShowMessage(
+        XYErrorText(code, line, lineText, reason), "XY Plot Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
 int CXYPlot::ParseTable()
@@ -100,8 +101,8 @@ int CXYPlot::ParseTable()
     std::vector<float> x;
     std::vector<float> y;
     m_iCount = 0;
-    if (!xyfile::ParseTable(TableText(GetText(kIdData)), x, y, m_iLine, m_strLineText)) {
-        ShowXYError(kXYErrLine, m_iLine, m_strLineText);
+    if (!xyfile::ParseTable(TableText(GetText(kIdData)), x, y, m_iLine, m_strLineText, m_strLineReason)) {
+        ShowXYError(kXYErrLine, m_iLine, m_strLineText, m_strLineReason);
         return 0;
     }
     m_iCount = static_cast<int>(x.size());

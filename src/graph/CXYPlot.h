@@ -27,7 +27,7 @@ public:
 
     /// The dialog's error codes, named for what they report.
     enum XYError : int {
-        kXYErrLine = 1,          ///< a table line without both values
+        kXYErrLine = 1,          ///< a table line without both values, or a value not read as written
         kXYErrNoData = 2,        ///< nothing to save
         kXYErrNoPresentData = 3, ///< nothing to plot
         kXYErrNotXYFile = 7,
@@ -56,6 +56,7 @@ public:
     std::string m_strFolder;                  ///< where the Save dialog opens
     std::string m_strFileName;                ///< the X-Y file read or saved last, without folder
     std::string m_strLineText;                ///< the line parsed last
+    std::string m_strLineReason;              ///< what is wrong with a failed line, if not a value missing
     float m_fX[xyfile::kMaxPoints] = {};
     float m_fY[xyfile::kMaxPoints] = {};
 
@@ -67,10 +68,12 @@ public:
     /// Parses the editor's text (its 4095 characters at most) into the points; 0 after error 1.
     int ParseTable();
 
-    /// The box of an error (beep, caption "XY Plot Error"); the line error names line and text.
-    static void ShowXYError(int code, int line = 0, const std::string& lineText = {});
+    /// The box of an error (beep, caption "XY Plot Error"); the line error names line and text,
+    /// and then the reason, or, without one, that a value is missing.
+    static void ShowXYError(int code, int line = 0, const std::string& lineText = {}, const std::string& reason = {});
     /// The text of an error code; empty for codes without one.
-    static std::string XYErrorText(int code, int line = 0, const std::string& lineText = {});
+    static std::string
+    XYErrorText(int code, int line = 0, const std::string& lineText = {}, const std::string& reason = {});
 
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;

@@ -6,6 +6,7 @@
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "macro/macrorules.h"
 #include "macro/macrosyntax.h"
 #include "technique/CParam19F.h"
 
@@ -38,12 +39,13 @@ struct Row
 {
     std::string keyword;
     Op op = Op::None;
-    std::string targets;  ///< fields by member name, blank-separated; "m_fStepE[1]" one entry
-    bool channel = false; ///< the current channel's copy of each field follows
-    float k = 0.0f;       ///< the constant of Const, or what a rule needs
-    std::string ones;     ///< fields set to 1 afterwards
-    std::string zeros;    ///< fields set to 0 afterwards
-    std::string words;    ///< a word rule's words, blank-separated, in the order of their values
+    std::string targets;   ///< fields by member name, blank-separated; "m_fStepE[1]" one entry
+    bool channel = false;  ///< the current channel's copy of each field follows
+    float k = 0.0f;        ///< the constant of Const, or what a rule needs
+    std::string ones;      ///< fields set to 1 afterwards
+    std::string zeros;     ///< fields set to 0 afterwards
+    std::string words;     ///< a word rule's words, blank-separated, in the order of their values
+    bool borrowed = false; ///< a quantity of other techniques in a float whose own fields show another
     RuleFn rule = nullptr;
     After after = nullptr;
 
@@ -65,6 +67,11 @@ struct Row
     Row& Then(After a)
     {
         after = a;
+        return *this;
+    }
+    Row& Borrowed()
+    {
+        borrowed = true;
         return *this;
     }
 };
@@ -543,7 +550,7 @@ void AddPotentialsAndTimes(Table& t)
     t.Add("pwincr", Op::Add, "m_fPulseWidth");
     t.Set("pw2", "m_fPulseWidth2");
     t.Set("amp", "m_fAmplitude");
-    t.Set("modamp", "m_fAmplitude");
+    t.Set("modamp", "m_fAmplitude").Borrowed(); // rpm, in the float of the pulse amplitudes in volts
     t.Set("sw", "m_fSampleWidth");
     t.Set("st", "m_fRunTime", kChannel);
     t.Set("prod", "m_fPulsePeriod");
@@ -583,7 +590,9 @@ void AddDepositionCurrentsAndTables(Table& t)
         const std::string time = n <= 6 ? Indexed("m_fStepTime", n - 1) : Indexed("m_fSegFinalE", n - 7);
         t.Set("es" + std::to_string(n), e, kChannel);
         t.Set("is" + std::to_string(n), e, kChannel);
-        t.Set("st" + std::to_string(n), time, kChannel);
+        Row& st = t.Set("st" + std::to_string(n), time, kChannel);
+        if (n > 6)
+            st.Borrowed(); // seconds, in the table of the sweep-step functions' final potentials
     }
     for (int n = 1; n <= 6; ++n) {
         t.Set("ei" + std::to_string(n), Indexed("m_fSegInitE", n - 1));
@@ -697,7 +706,8 @@ void AddScanningProbe(Table& t)
     t.Add("siswpstp", Op::Int, "m_iScanDirection");
     t.Add("siswpstp2", Op::Int, "m_iDataChannel");
     t.Set("sidelay", "m_fDelayTime").Zeros("m_iPositioner");
-    t.Set("siocp", "m_fTotalPoints").Then([](CEcDoc& d) { d.m_setup.m_iPositioner = 2; });
+    // Volts, in the float of the Fourier-transform voltammetry's point count.
+    t.Set("siocp", "m_fTotalPoints").Borrowed().Then([](CEcDoc& d) { d.m_setup.m_iPositioner = 2; });
     t.Const("simanual", "m_iPositioner", 1.0f);
     t.Add("sieiincr", Op::Add, "m_fSegInitE[0]");
     t.Add("siei2incr", Op::Add, "m_fSegInitE[1]");
@@ -809,6 +819,34 @@ std::span<const Command> ParameterCommands()
 std::span<const DocumentWord> DocumentWords()
 {
     return kDocumentWords;
+}
+
+bool WritesValue(std::string_view member, int index, float value)
+{
+    if (std::isnan(value))
+        return false;
+    for (const Row& row : Rows()) {
+        // A value of another quantity stored in a shared float is no value of the field that shows it.
+        if ((row.op != Op::Set && row.op != Op::Int && row.op != Op::Trunc) || row.borrowed)
+            continue;
+        const CheckRule* rule = FindCheckRule(row.keyword);
+        if (!rule || !rule->numeric)
+            continue;
+        // Integer fields hold the value truncated, after 0.001 is added for Trunc.
+        const bool taken = row.op == Op::Set ? value >= rule->low && value <= rule->high
+                                             : value == std::trunc(value) && value >= std::trunc(rule->low)
+                && value <= std::trunc(rule->high + (row.op == Op::Trunc ? 0.001f : 0.0f));
+        if (!taken)
+            continue;
+        for (const std::string& name : Names(row.targets)) {
+            std::string base;
+            int at = -1;
+            SplitIndex(name, base, at);
+            if (base == member && (at < 0 || at == index))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::string> UnresolvedParameterFields(CEcDoc& doc)

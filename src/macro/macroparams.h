@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CEcDoc;
@@ -30,6 +31,13 @@ struct DocumentWord
 /// The document words the parameter commands write, by member name ("g_iOrigin" for the
 /// process-wide Return to Origin after Run).
 std::span<const DocumentWord> DocumentWords();
+
+/// True when a parameter line the checker passes stores value, as written or truncated, into the
+/// setup block's member (entry index of an array) as a quantity the fields showing it hold (a
+/// command that keeps another technique's quantity there, modamp's rpm in the amplitude, aside): a file
+/// of the system may hold what a macro set there beyond the bounds of the dialog field that shows
+/// it (a Tafel scan rate of 1 V/s, a quiet time of 500000 s).
+bool WritesValue(std::string_view member, int index, float value);
 
 /// "keyword: name" for every field name of the table that names no field of the document (or,
 /// where the current channel's copy follows, no such copy); empty when all resolve.

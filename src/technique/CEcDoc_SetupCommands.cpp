@@ -8,7 +8,9 @@
 #include "doc/CEcDoc.h"
 #include "doc/CParamBlock.h"
 #include "doc/Globals.h"
+#include "doc/simfieldbounds.h"
 #include "link/CInstCmd.h"
+#include "macro/macroparams.h"
 #include "platform/App.h"
 #include "platform/Dialog.h"
 #include "platform/MainFrame.h"
@@ -19,9 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -471,7 +475,28 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
     if (record.m_iTechnique == tech::SISECM)
         earlier.m_fCycles = before.m_fSegments;
     earlier.m_fSampleInterval = before.*ShownInterval(m_setup.m_iTechnique);
-    std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier);
+    // The dialog's bounds are not the widest a file of the system holds: a macro's parameter
+    // lines store what the checker takes (a run then keeps it), and a simulated voltammogram
+    // keeps the Digital Simulation's scan rate. Such a value stays as the file holds it.
+    const bool interval2 = ShownInterval(m_setup.m_iTechnique) == &CParamBlock::m_fSampleInterval2;
+    const bool simulated = m_setup.m_iSourceSimulation != 0;
+    const auto written = [interval2, simulated](const char* member, int index, float value) {
+        for (const Pair& pair : kExchanged) {
+            const std::string_view paired = pair.record;
+            const std::size_t open = paired.find('[');
+            if (paired.substr(0, open) != member
+                || (open != std::string_view::npos && std::atoi(pair.record + open + 1) != index))
+                continue;
+            std::string_view block = pair.block;
+            if (block == "m_fSampleInterval" && interval2)
+                block = "m_fSampleInterval2";
+            if (simulated && block == "m_fScanRate" && simbounds::kScanRate.bounds.Takes(value))
+                return true;
+            return macro::WritesValue(block, open == std::string_view::npos ? index : 0, value);
+        }
+        return false;
+    };
+    std::vector<CParam19F::HeldValue> held = record.HoldToDialogBounds(&earlier, written);
 
     // The members the bounds changed go back into the setup block where Setup > Parameters' OK
     // puts them, before the display values are held, so that the segments shown are bounded by

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,10 @@ public:
     /// the field takes that, else the nearest bound (0 within the bounds for no number); the
     /// sensitivity becomes an entry of its list. The record's other values stay as they were.
     /// Returns the values held, in the dialog's order (none for a technique without a dialog).
-    std::vector<HeldValue> HoldToDialogBounds(const CParam19F* before = nullptr);
+    /// A value that written names, by the record's member, entry and value, is one a writer of
+    /// the file writes beyond the field's bounds (a macro line, the run itself): it stays.
+    using WrittenValue = std::function<bool(const char* member, int index, float value)>;
+    std::vector<HeldValue> HoldToDialogBounds(const CParam19F* before = nullptr, const WrittenValue& written = {});
 
     /// Replaces m_fSens by the decade that holds it and sets m_iSensIndex to match.
     void SnapSensitivity();

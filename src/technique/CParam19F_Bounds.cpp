@@ -67,10 +67,11 @@ std::string FieldName(const plat::Dialog& dialog, int id)
 class Holder : public techedit::BoundsCheck
 {
 public:
-    Holder(CParam19F& record, const CParam19F& file, const CParam19F* before)
+    Holder(CParam19F& record, const CParam19F& file, const CParam19F* before, const CParam19F::WrittenValue& written)
         : m_record(record)
         , m_file(file)
         , m_before(before)
+        , m_written(written)
     { }
 
     void Check(plat::Dialog& dialog, const std::function<void(techedit::Way)>& fields) override
@@ -86,6 +87,11 @@ public:
             CParam19F read = m_record;
             Set(m, Nearest(v, m.bounds));
             fields(techedit::Way::Back);
+            if (WrittenByAWriter(read)) {
+                m_record = read;
+                Set(m, v);
+                continue;
+            }
             // The value in force before the file, where the field takes it, else the bound.
             if (m_before) {
                 const CParam19F bounded = m_record;
@@ -137,6 +143,27 @@ public:
     std::vector<CParam19F::HeldValue> m_held;
 
 private:
+    // Whether every member of the record that the field's value reaches (those that the held
+    // value changed from read) holds a value that a writer of the file writes there.
+    bool WrittenByAWriter(CParam19F& read) const
+    {
+        if (!m_written)
+            return false;
+        bool reached = false;
+        for (const RecordField& f : RecordFields()) {
+            for (int i = 0; i < f.count; ++i) {
+                if (SameAt(f, m_record, read, i))
+                    continue;
+                const float value =
+                    f.kind == RecordFieldKind::Int ? static_cast<float>(f.Ints(read)[i]) : f.Floats(read)[i];
+                if (!m_written(f.name, i, value))
+                    return false;
+                reached = true;
+            }
+        }
+        return reached;
+    }
+
     static double Value(const Member& m)
     {
         return m.f ? *m.f : m.d ? *m.d : m.i ? *m.i : m.l ? static_cast<double>(*m.l) : 0.0;
@@ -157,6 +184,7 @@ private:
     CParam19F& m_record;
     const CParam19F& m_file;
     const CParam19F* m_before;
+    const CParam19F::WrittenValue& m_written;
 };
 
 } // namespace
@@ -167,10 +195,10 @@ techedit::BoundsCheck*& techedit::ActiveBoundsCheck()
     return check;
 }
 
-std::vector<CParam19F::HeldValue> CParam19F::HoldToDialogBounds(const CParam19F* before)
+std::vector<CParam19F::HeldValue> CParam19F::HoldToDialogBounds(const CParam19F* before, const WrittenValue& written)
 {
     const CParam19F file = *this;
-    Holder holder(*this, file, before);
+    Holder holder(*this, file, before, written);
     if (const techedit::Editor editor = techedit::EditorOf(*this)) {
         techedit::ActiveBoundsCheck() = &holder;
         (void)editor(*this);

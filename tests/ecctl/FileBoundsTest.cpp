@@ -1,6 +1,7 @@
 // Values a file brings meet the bounds of the dialog field that takes them, on the roads a user
 // takes: a data file opened for a macro, whose refused parameters are held to the values in force
-// before and said in one box naming field, file and value as the file stores it, and then saved;
+// before and said in one box naming field, file and value as the file stores it, and then saved
+// (a value that a macro line or the simulation writes there beyond the dialog's stays as stored);
 // a run from such a file ends at the held quiet time; a settings file whose float is no number.
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
@@ -33,7 +34,7 @@ struct FileCase
 {
     const char* what;
     std::function<void(CExpData&)> set;
-    std::string said; ///< the box's first three lines, after the file name
+    std::string said; ///< the box's first three lines, after the file name; empty: no box
     float CExpData::*saved;
     float lo; ///< the saved value lies within lo..hi
     float hi;
@@ -71,6 +72,33 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
           &CExpData::m_fScanRate,
           0.1f,
           0.1f },
+        { "a scan rate beyond the Tafel dialog's that a macro's v: sets and its run keeps, taken as stored",
+          [](CExpData& d) {
+              d.m_iTechnique = tech::TAFEL;
+              d.m_strTechAbbr = "TAFEL";
+              d.m_fScanRate = 1.0f;
+          },
+          "",
+          &CExpData::m_fScanRate,
+          1.0f,
+          1.0f,
+          nullptr,
+          "Scan Rate (V/s) = 1" },
+        { "a quiet time beyond the dialog's that a macro's qt: sets, taken as stored",
+          [](CExpData& d) { d.m_fQuietTime = 500000.0f; },
+          "",
+          &CExpData::m_fQuietTime,
+          500000.0f,
+          500000.0f },
+        { "a simulated voltammogram's scan rate, which the Digital Simulation takes up to 1e7",
+          [](CExpData& d) {
+              d.m_iSourceSimulation = 1;
+              d.m_fScanRate = 1e5f;
+          },
+          "",
+          &CExpData::m_fScanRate,
+          1e5f,
+          1e5f },
         { "a sensitivity of 0",
           [](CExpData& d) { d.m_fSensitivity = 0.0f; },
           " is 0.\nEnter a number between 1e-012 and 0.1.\nSensitivity (A/V) is set to 1e-006.",
@@ -256,12 +284,15 @@ TEST(EcctlFileBounds, DataFileValuesAreHeldSaidAndSaved)
         const ectest::CommandResult run = ectest::RunEcctl("macro " + macro + " --doc " + data);
         ASSERT_EQ(run.status, 0) << run.out;
         const nlohmann::json out = nlohmann::json::parse(run.out, nullptr, false);
-        ASSERT_EQ(out["boxes"].size(), 1u) << run.out;
-        const std::string text = out["boxes"][0]["text"];
-        EXPECT_EQ(text.find(name + c.said), text.find(" in ") + 4) << text;
-
-        // Each row brings one value beyond its field: no other value is held after it.
-        EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
+        if (c.said.empty()) {
+            EXPECT_TRUE(out["boxes"].empty()) << run.out;
+        } else {
+            ASSERT_EQ(out["boxes"].size(), 1u) << run.out;
+            const std::string text = out["boxes"][0]["text"];
+            EXPECT_EQ(text.find(name + c.said), text.find(" in ") + 4) << text;
+            // Each row brings one value beyond its field: no other value is held after it.
+            EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
+        }
 
         CExpData saved;
         saved.m_strPathName = dir + "/out.bin";

@@ -1,5 +1,5 @@
-// ecctl xy: a table written as an X-Y file of version 100 and dumped again, the line error of a
-// table with an empty line inside, and files the reader refuses.
+// ecctl xy: a table written as an X-Y file of version 100 and dumped again, the line errors of a
+// table with an empty line inside and of a value not read as written, and files the reader refuses.
 #include "datafile/xyfile.h"
 #include "platform/files.h"
 #include "support/RunCommand.h"
@@ -50,6 +50,18 @@ TEST(EcctlXy, WritesTablesAndDumpsFilesByTheirWidths)
     EXPECT_NE(gap.out.find("Error in line 2:  Both X and Y data should appear in the line."), std::string::npos)
         << gap.out;
     EXPECT_FALSE(plat::FileExists(dir + "/gap.xy"));
+
+    // Labels and units around a number are dropped; a value the filter would change is refused, named.
+    std::ofstream(dir + "/units.txt") << "a1,b2\n1.5 V, 2 A\n,1\t2\n";
+    ASSERT_EQ(ectest::RunEcctl("xy write " + dir + "/units.xy < " + dir + "/units.txt").status, 0);
+    out = nlohmann::json::parse(ectest::RunEcctl("xy dump " + dir + "/units.xy").out);
+    EXPECT_EQ(out["points"], nlohmann::json::parse("[[1, 2], [1.5, 2], [1, 2]]"));
+    std::ofstream(dir + "/slip.txt") << "1.627r-6, 2\n";
+    const ectest::CommandResult slip = ectest::RunEcctl("xy write " + dir + "/slip.xy < " + dir + "/slip.txt 2>&1");
+    EXPECT_EQ(slip.status, 2);
+    EXPECT_NE(slip.out.find("Error in line 1: 1.627r-6, 2 X \"1.627r-6\" would read as 1.627: "), std::string::npos)
+        << slip.out;
+    EXPECT_FALSE(plat::FileExists(dir + "/slip.xy"));
 
     // A character the code page lacks (a note beside a point) is named, and no file is written.
     std::ofstream(dir + "/note.txt") << "1,2\n3,4 Pb \xC4\xB0\n";

@@ -140,8 +140,8 @@ void ExpectSameData(
     }
     // Sweep-step functions show their points by segment, each a sweep or a step.
     if (live.block.m_iTechnique == tech::SSF) {
-        EXPECT_TRUE(std::equal(std::begin(again.block.m_iSegEnd), std::end(again.block.m_iSegEnd),
-                               std::begin(live.block.m_iSegEnd)))
+        EXPECT_TRUE(std::equal(
+            std::begin(again.block.m_iSegEnd), std::end(again.block.m_iSegEnd), std::begin(live.block.m_iSegEnd)))
             << "the segment ends differ";
     }
     const std::size_t n = static_cast<std::size_t>(live.block.m_iPointCount);
@@ -163,37 +163,16 @@ void ExpectSameData(
     }
 }
 
-// The members that cases set beyond the bounds of their dialog's field, to keep the runs short:
-// a file of them opened again holds them to the dialog's bounds.
+// Cases whose setup block, set member by member rather than through the dialog, leaves a field the
+// dialog shows at 0, which neither the dialog nor a macro line writes there (the general scan rate
+// of a sweep-step programme and of surface interrogation, the sampling scheme's points, the
+// approach curve's increment time): the run does not read them, and a file of them opened again
+// holds them and says so. Values beyond a dialog's bounds that a macro line writes (a Tafel scan
+// rate of 0.5 V/s, a bulk electrolysis of 1 s, the pulse amperometries' few cycles) and the
+// impedance-time record's working interval are taken as stored, with no box, and compared.
 const std::map<std::string, std::vector<std::string>> kHeldToTheirDialog = {
-    { "Be", { "m_fRunTime" } },      { "Ecn", { "m_fRunTime" } },
-    { "EcnBoth", { "m_fRunTime" } }, { "Gitt", { "m_fStepTime" } },
-    { "Lvdt", { "m_fRunTime" } },    { "Pac", { "m_fQuietTime" } },
-    { "Pitt", { "m_fStepTime" } },   { "Secm", { "m_fQuietTime" } },
-    { "Tafel", { "m_fScanRate" } },  { "Zccc", { "m_fCathodicCurrent", "m_fRunTime" } },
-    // Cases whose setup block, set member by member rather than through the dialog, leaves a
-    // field the dialog shows at a value it refuses (the pulse amperometries' cycles, the sweep
-    // rate of a sweep-step programme, the sampling scheme's points, the probe's delay, current
-    // and intervals), and the impedance-time record's working interval: the run does not read
-    // them, and a file of them opened again says so. The same runs from the dialog or ecctl open
-    // without a box.
-    { "Dpa", {} },
-    { "DpaElectrode2", {} },
-    { "DpaElectrode2Pulse", {} },
-    { "Ddpa", {} },
-    { "DdpaFirstPair", {} },
-    { "Tpa", {} },
-    { "TpaIncrE", {} },
-    { "TpaElectrode2", {} },
-    { "TpaIncrEElectrode2", {} },
-    { "Ssf", {} },
-    { "SsfSweepStepSweep", {} },
-    { "SsfSweepsJoined", {} },
-    { "Smpl", {} },
-    { "Psc", {} },
-    { "Sisecm", {} },
-    { "SisecmStepThenSweep", {} },
-    { "Impt", {} },
+    { "Pac", {} },  { "Ssf", {} },    { "SsfSweepStepSweep", {} },   { "SsfSweepsJoined", {} },
+    { "Smpl", {} }, { "Sisecm", {} }, { "SisecmStepThenSweep", {} },
 };
 
 // The members the case set, as the run left them, equal in again; those the road's format

@@ -105,8 +105,13 @@ TEST(XYFile, RefusesWhatItCannotHold)
     EXPECT_FALSE(xyfile::Read(v12.data(), v12.size(), f));
 }
 
+// Characters around a number are dropped as the table's filter drops them; a line is refused, saying
+// why, only where that filter would join, cut or change the number written. The reason of a refused
+// line is empty where a value is missing (the dialog then says "Both X and Y ...").
 TEST(XYTable, ParsesLinesAsTheEditorHoldsThem)
 {
+    const std::string rule =
+        ": a part keeps its digits, signs, points and the letter e, and these must make one number.";
     struct Case
     {
         const char* what;
@@ -114,24 +119,43 @@ TEST(XYTable, ParsesLinesAsTheEditorHoldsThem)
         std::vector<float> x;
         std::vector<float> y;
         int failedLine; // 0: parsed
+        std::string reason;
     };
     const Case cases[] = {
-        { "three lines", "1,2\r\n2,4\r\n3,6", { 1, 2, 3 }, { 2, 4, 6 }, 0 },
-        { "tab and blank separators", "1\t2\r\n3 4", { 1, 3 }, { 2, 4 }, 0 },
-        { "exponents and signs", "1.5e-3, -2e+1", { 0.0015f }, { -20 }, 0 },
-        { "blanks around the numbers", " 1 ,\t2 \r", { 1 }, { 2 }, 0 },
-        { "letters in a part", "a1,b2", {}, {}, 1 },
-        { "a slip inside a number", "1,2\r\n2, -1.627r-6", {}, {}, 2 },
-        { "a Fortran exponent", "1D600,2", {}, {}, 1 },
-        { "decimal commas", "0,5;1,2", {}, {}, 1 },
-        { "a third column", "1,2,3", {}, {}, 1 },
-        { "the largest float as printed", "3.4028235e38,-3.4028235e38", { 3.4028235e38f }, { -3.4028235e38f }, 0 },
-        { "beyond a float", "1,3.5e38", {}, {}, 1 },
-        { "a final line break", "1,2\r\n", { 1 }, { 2 }, 0 },
-        { "an empty line inside", "1,2\r\n\r\n3,4", {}, {}, 2 },
-        { "a leading blank and nothing else", " 1 2", {}, {}, 1 },
-        { "no separator", "1,2\r\n12", {}, {}, 2 },
-        { "a part without a number character", "1,x", {}, {}, 1 },
+        { "three lines", "1,2\r\n2,4\r\n3,6", { 1, 2, 3 }, { 2, 4, 6 }, 0, "" },
+        { "tab and blank separators", "1\t2\r\n3 4", { 1, 3 }, { 2, 4 }, 0, "" },
+        { "exponents and signs", "1.5e-3, -2e+1", { 0.0015f }, { -20 }, 0, "" },
+        { "blanks around the numbers", " 1 ,\t2 \r", { 1 }, { 2 }, 0, "" },
+        { "points without their zero", ".001,-.5", { 0.001f }, { -0.5f }, 0, "" },
+        { "letters in a part", "a1,b2", { 1 }, { 2 }, 0, "" },
+        { "units apart and against",
+          "1.5 V, 2 A\r\n1.5V, 2A\r\n2 sec, 1e-3 Hz",
+          { 1.5f, 1.5f, 2 },
+          { 2, 2, 0.001f },
+          0,
+          "" },
+        { "a leading comma, then a tab", ",1\t2", { 1 }, { 2 }, 0, "" },
+        { "the largest float as printed", "3.4028235e38,-3.4028235e38", { 3.4028235e38f }, { -3.4028235e38f }, 0, "" },
+        { "a final line break", "1,2\r\n", { 1 }, { 2 }, 0, "" },
+        { "two points in a part", "1.2.3,--4", {}, {}, 1, "X \"1.2.3\" would read as 1.2" + rule },
+        { "two signs", "1,--4", {}, {}, 1, "Y \"--4\" would read as 0" + rule },
+        { "a slip inside a number", "1,2\r\n2, -1.627r-6", {}, {}, 2, "Y \"-1.627r-6\" would read as -1.627" + rule },
+        { "a blank inside a number", "1 5,2", {}, {}, 1, "X \"1 5\" would read as 15" + rule },
+        { "a label's e before the number", "time 5,2", {}, {}, 1, "X \"time 5\" would read as 0" + rule },
+        { "a label's digit", "CH1: 0.5, 2", {}, {}, 1, "X \"CH1: 0.5\" would read as 10.5" + rule },
+        { "a Fortran exponent", "1D600,2", {}, {}, 1, "X \"1D600\" would read as 1600" + rule },
+        { "decimal commas", "0,5;1,2", {}, {}, 1, "Y \"5;1,2\" would read as 512" + rule },
+        { "a third column", "1,2,3", {}, {}, 1, "Y \"2,3\" would read as 23" + rule },
+        { "beyond a float",
+          "1,3.5e38",
+          {},
+          {},
+          1,
+          "Y \"3.5e38\" lies beyond the range of the table's numbers, -3.4028235e38 to 3.4028235e38." },
+        { "an empty line inside", "1,2\r\n\r\n3,4", {}, {}, 2, "" },
+        { "a leading blank and nothing else", " 1 2", {}, {}, 1, "" },
+        { "no separator", "1,2\r\n12", {}, {}, 2, "" },
+        { "a part without a number character", "1,x", {}, {}, 1, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,7 +163,8 @@ TEST(XYTable, ParsesLinesAsTheEditorHoldsThem)
         std::vector<float> y;
         int line = 0;
         std::string text;
-        const bool ok = xyfile::ParseTable(c.text, x, y, line, text);
+        std::string reason = "left";
+        const bool ok = xyfile::ParseTable(c.text, x, y, line, text, reason);
         if (c.failedLine == 0) {
             EXPECT_TRUE(ok);
             EXPECT_EQ(x, c.x);
@@ -147,21 +172,21 @@ TEST(XYTable, ParsesLinesAsTheEditorHoldsThem)
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(line, c.failedLine);
+            EXPECT_EQ(reason, c.reason);
         }
     }
-    // ",1\t2": the comma stands first, so the tab separates ",1", no number, from "2".
+    // The dialog's arrays hold 1024 points.
     std::vector<float> x;
     std::vector<float> y;
     int line = 0;
     std::string text;
-    EXPECT_FALSE(xyfile::ParseTable(",1\t2", x, y, line, text));
-    EXPECT_EQ(text, ",1\t2");
-    // The dialog's arrays hold 1024 points.
+    std::string reason;
     std::string many;
     for (int i = 0; i < 1025; ++i)
         many += "1,2\n";
-    EXPECT_FALSE(xyfile::ParseTable(many, x, y, line, text));
+    EXPECT_FALSE(xyfile::ParseTable(many, x, y, line, text, reason));
     EXPECT_EQ(line, 1025);
+    EXPECT_EQ(reason, "The table holds at most 1024 points.");
 }
 
 class XYPlotDialog : public ectest::DialogScript
@@ -253,6 +278,16 @@ TEST_F(XYPlotDialog, PlotButtonsParseOrRefuse)
     scripts[262] = "click Overlay Plot; cancel";
     EXPECT_EQ(gap.DoModal(), plat::kIdCancel);
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Error in line 2: \r\nBoth X and Y data should appear in the line." });
+
+    // A value the filter would change is named with what it would read as.
+    ui.Reset();
+    CXYPlot joined;
+    joined.m_strData = "1.5 V, 2 A\r\n1 5,2";
+    scripts[262] = "click Plot; cancel";
+    EXPECT_EQ(joined.DoModal(), plat::kIdCancel);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "Error in line 2: 1 5,2\nX \"1 5\" would read as 15: a part keeps its digits, "
+                                        "signs, points and the letter e, and these must make one number." });
 
     CXYPlot table;
     table.m_strData = "1,2\r\n2,4\r\n3,6\r\n";

@@ -53,7 +53,7 @@ const CheckCase kLineCases[] = {
     { "v:,5", "Error in line 1: v:,5\nParameter should have a decimal point, not a comma." },
     { "ei:0.1\r\nel:-,5", "Error in line 2: el:-,5\nParameter should have a decimal point, not a comma." },
     { "scanrate:0,1", "Error in line 1: scanrate:0,1\nInvalid command." },
-    { "ei:0.5V\r\nqt:2 s\r\nsens:1e-6A", "" },
+    { "ei:0.5V\r\nqt:2 s\r\nsens:1e-6A\r\nei:.5\r\nel:-.5", "" },
     { "ei:-1.627r-6", "Error in line 1: ei:-1.627r-6\nParameter should be a number." },
     { "ei:1 5", "Error in line 1: ei:1 5\nParameter should be a number." },
     { "qt:500ms", "Error in line 1: qt:500ms\nParameter should be a number." },

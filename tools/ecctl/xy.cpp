@@ -80,10 +80,11 @@ int WriteTable(std::string path)
     xyfile::XYFile file;
     int line = 0;
     std::string lineText;
-    if (!xyfile::ParseTable(table, file.x, file.y, line, lineText)) {
+    std::string reason;
+    if (!xyfile::ParseTable(table, file.x, file.y, line, lineText, reason)) {
         // The line is shown without its line end.
         std::erase(lineText, '\r');
-        return ecctl::Fail(ecctl::OneLine(CXYPlot::XYErrorText(CXYPlot::kXYErrLine, line, lineText)));
+        return ecctl::Fail(ecctl::OneLine(CXYPlot::XYErrorText(CXYPlot::kXYErrLine, line, lineText, reason)));
     }
     if (file.x.empty())
         return ecctl::Fail(CXYPlot::XYErrorText(CXYPlot::kXYErrNoData));
