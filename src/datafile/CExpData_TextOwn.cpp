@@ -1235,8 +1235,6 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         } else {
             SweepStepEndsFromX(*this, n);
         }
-        // All segments one after the other, as a run shows them.
-        m_iPlotData = 14;
         break;
     default:
         if (m_iSecondChannel || c == 3 || fitColumn)

@@ -480,6 +480,8 @@ TEST_F(TextImport, SweepStepSegmentsEndWhereTheNextBegins)
     EXPECT_EQ(d->m_iSegEnd[0], 4);
     EXPECT_EQ(d->m_iSegEnd[1], 7);
     EXPECT_EQ(d->m_iSegEnd[2], 12);
+    // The plot data stay the first segment's, as for any file opened.
+    EXPECT_EQ(d->m_iPlotData, 0);
 }
 
 TEST_F(TextImport, ImpedanceFitFollowsTheMeasuredData)
