@@ -336,7 +336,7 @@ bool ApplyHeaderLine(CExpData& d, std::string_view line)
 {
     using namespace textformat;
     if (Contains(line, "File:")) {
-        d.m_strFileTitle = TextAt(line, 6, 100);
+        d.m_strFileTitle = d.TypedText(BytesAt(line, 6, 100));
         d.m_strPathName = d.m_strFileTitle;
         return true;
     }
@@ -370,11 +370,11 @@ bool ApplyHeaderLine(CExpData& d, std::string_view line)
         }
     }
     if (Contains(line, "Ref. Electrode: "))
-        d.m_strText10 = TextAt(line, 16, 30);
+        d.m_strText10 = d.TypedText(BytesAt(line, 16, 30));
     else if (Contains(line, "Header:"))
-        d.m_strHeader = TextAt(line, 8, 200);
+        d.m_strHeader = d.TypedText(BytesAt(line, 8, 200));
     else if (Contains(line, "Note:"))
-        d.m_strNote = TextAt(line, 6, 200);
+        d.m_strNote = d.TypedText(BytesAt(line, 6, 200));
     else
         return false;
     return true;
@@ -667,7 +667,7 @@ void CExpData::ReadOwnTextHeader()
         if (Contains(date, textformat::kMonthNames[k]))
             month = k + 1;
     if (!month) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(date)) + " is no date line.");
+        RefuseLine(m_iLineNumber, QuotedText(textformat::WithoutCr(date)) + " is no date line.");
         return;
     }
     m_iRunMonth = month;
@@ -693,10 +693,10 @@ void CExpData::ReadOwnTextHeader()
         return;
     }
     const std::string_view name = textformat::WithoutTrailingBlanks(m_strLine);
-    m_strTechName = plat::CodePageToUtf8(name);
+    m_strTechName = TypedText(name);
     const textformat::TechniqueName* found = textformat::FindImportedTechnique(m_strTechName);
     if (!found) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(name) + " names no technique.");
+        RefuseLine(m_iLineNumber, QuotedText(name) + " names no technique.");
         return;
     }
     if (!textimport::TakeTechnique(*this, found->technique, found->polarographic, found->stripping))
@@ -812,6 +812,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         const int lineNumber = m_iLineNumber;
         const int endOfText = m_iEndOfText;
         const std::string present = m_strLine;
+        const std::string presentText = m_strLineText;
         ValueLines ahead;
         ahead.values.emplace_back(textformat::WithoutTrailingBlanks(present));
         ahead.afterBlank.push_back(false);
@@ -833,6 +834,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         m_iLineNumber = lineNumber;
         m_iEndOfText = endOfText;
         m_strLine = present;
+        m_strLineText = presentText;
         return ahead;
     };
 
