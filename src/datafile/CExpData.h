@@ -698,6 +698,9 @@ private:
     void NoteCut(long long held, long long read);
     /// Tells the cut-read tap of m_cut when the read was cut.
     void ReportCut() const;
+    /// Reads the lines after the one last read, one at a time into m_strLine, as long as each
+    /// returns true and the text goes on; then the reader stands where it stood (own text format).
+    void ReadAhead(const std::function<bool()>& each);
     /// Makes m_strLine, read from the file at start, the line of a text read as UTF-8 (see
     /// ReadLine); the first line that holds a byte beyond ASCII decides how the text is read.
     void TakeLineCharacters(std::size_t start);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -154,6 +155,10 @@ const ParamRule kParamRules[] = {
     RULE("Final Current (A) = ", 20, d.m_fAnodicCurrent = v),
     RULE("E Incr (V) = ", 13, d.m_fIncrE = v),
     RULE("Open Circuit E (V) = ", 21, d.m_fCenterE = v),
+    RULE("Phase (deg) = ", 14, d.m_fPhase = v),
+    RULE("Te On (s) = ", 12, d.m_fStepTime[0] = v),
+    RULE("Te Off (s) = ", 13, d.m_fStepTime[1] = v),
+    RULE("T Sonic (s) = ", 14, d.m_fStepTime[2] = v),
     RULE("Imp FT", -1, d.m_iImpMode = 0),
     RULE("Imp SF", -1, d.m_iImpMode = 1),
     RULE("Imp GS", -1, d.m_iImpMode = 2),
@@ -331,6 +336,14 @@ bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<st
     return false;
 }
 
+// Whether a label of the parameter table occurs in line.
+bool HasParamLabel(std::string_view line)
+{
+    return std::any_of(std::begin(kParamRules), std::end(kParamRules), [&](const ParamRule& rule) {
+        return Contains(line, rule.label);
+    });
+}
+
 // The header line labels; the first that occurs in a line decides. False when none occurs.
 bool ApplyHeaderLine(CExpData& d, std::string_view line)
 {
@@ -464,6 +477,21 @@ int NamedColumns(std::string_view line)
     const auto count =
         std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return Contains(l, "/"); });
     return count >= 2 ? static_cast<int>(count) : 0;
+}
+
+// Whether a line that holds no parameter ends the parameter section, as the data listing writes
+// the lines after it: the results ("Results:"), the block of a fitted voltammogram's fit
+// ("Fitting data:"), or the column titles, each a quantity with its unit ("Time/sec", "Freq/Hz,
+// Z'/ohm, ...").
+bool EndsParameters(std::string_view line)
+{
+    const std::string_view text = textformat::WithoutTrailingBlanks(line);
+    if (text == "Results:" || text.substr(0, 13) == "Fitting data:")
+        return true;
+    if (Contains(text, " = ") || text.empty() || text.back() == ':')
+        return false;
+    const std::vector<std::string> labels = ColumnTitles(text);
+    return !labels.empty() && Contains(labels.front(), "/");
 }
 
 // A heading among the points ("Segment 2:", "Step 1:", "Substrate:"): a text that ends in a
@@ -704,9 +732,10 @@ void CExpData::ReadOwnTextHeader()
 
     // The header section ends at an empty line (or one of blanks), the parameter section at the
     // first other line without a label (the column titles). A file that ends inside them is no
-    // proper text file. A line "label = value" that no header label takes begins the parameters
-    // also where the empty line before it was deleted: they are read, not passed over as header
-    // lines.
+    // proper text file. A line "label = value" of a parameter label begins the parameters also
+    // where the empty line before it was deleted: they are read, not passed over as header lines.
+    // Another line of the header section is passed over, as the rest of a header or note that
+    // held a line break is.
     bool parameterRead = false;
     for (;;) {
         if (!ReadLine()) {
@@ -715,7 +744,7 @@ void CExpData::ReadOwnTextHeader()
         }
         if (m_strLine.size() < 2 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             break;
-        if (!ApplyHeaderLine(*this, m_strLine) && Contains(m_strLine, " = ")) {
+        if (!ApplyHeaderLine(*this, m_strLine) && Contains(m_strLine, " = ") && HasParamLabel(m_strLine)) {
             parameterRead = true;
             break;
         }
@@ -733,18 +762,51 @@ void CExpData::ReadOwnTextHeader()
         // ("Frequency/Hz"): a parameter line holds " = ".
         if (NamedColumns(m_strLine) > 0)
             break;
-        // A parameter line of the data listing that this reader has no label for ("Total Data
-        // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
         std::optional<std::string> bad;
         const bool known = ApplyParamLine(*this, segment, m_strLine, bad);
         if (bad) {
             RefuseValue(*bad);
             return;
         }
-        if (!known && !Contains(m_strLine, " = "))
+        if (known)
+            continue;
+        // The first other line is the column titles, also in words of the text's own ("E, i"),
+        // unless it holds " = " as a parameter line does, or the listing's results, titles or
+        // parameter lines follow it before the points. Every line the listing writes here has its
+        // label: such a line is one whose label was mistyped, which would leave its value at the
+        // default, and with it what the data show and what a save writes.
+        bool listedAfter = false;
+        if (!EndsParameters(m_strLine) && !Contains(m_strLine, " = ")) {
+            ReadAhead([&] {
+                const std::string_view line = m_strLine;
+                listedAfter =
+                    EndsParameters(line) || NamedColumns(line) > 0 || (Contains(line, " = ") && HasParamLabel(line));
+                return !listedAfter && !textformat::IsDataLine(line);
+            });
+        }
+        if (EndsParameters(m_strLine) || (!Contains(m_strLine, " = ") && !listedAfter))
             break;
+        RefuseLine(m_iLineNumber,
+                   QuotedText(textformat::WithoutTrailingBlanks(m_strLine)) + " is no known parameter line.");
+        return;
     }
     ReadOwnTextData(m_strLine);
+}
+
+void CExpData::ReadAhead(const std::function<bool()>& each)
+{
+    const std::size_t position = m_file.Tell();
+    const int lineNumber = m_iLineNumber;
+    const int endOfText = m_iEndOfText;
+    const std::string line = m_strLine;
+    const std::string text = m_strLineText;
+    while (ReadLine() && each()) {
+    }
+    (void)m_file.Seek(position);
+    m_iLineNumber = lineNumber;
+    m_iEndOfText = endOfText;
+    m_strLine = line;
+    m_strLineText = text;
 }
 
 void CExpData::ReadOwnTextData(const std::string& lastText)
@@ -808,33 +870,24 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     // The values of the lines from the present one on, as long as each holds one, read ahead
     // without moving on in the file.
     const auto valuesAhead = [&](std::size_t most) {
-        const std::size_t position = m_file.Tell();
-        const int lineNumber = m_iLineNumber;
-        const int endOfText = m_iEndOfText;
-        const std::string present = m_strLine;
-        const std::string presentText = m_strLineText;
         ValueLines ahead;
-        ahead.values.emplace_back(textformat::WithoutTrailingBlanks(present));
+        ahead.values.emplace_back(textformat::WithoutTrailingBlanks(m_strLine));
         ahead.afterBlank.push_back(false);
         bool blank = false;
-        while (ahead.values.size() < most) {
-            if (!ReadLine())
-                break;
+        ReadAhead([&] {
+            if (ahead.values.size() >= most)
+                return false;
             if (textformat::WithoutTrailingBlanks(m_strLine).empty()) {
                 blank = true;
-                continue;
+                return true;
             }
             if (!textformat::IsDataLine(m_strLine) || !oneValue(m_strLine))
-                break;
+                return false;
             ahead.values.emplace_back(textformat::WithoutTrailingBlanks(m_strLine));
             ahead.afterBlank.push_back(blank);
             blank = false;
-        }
-        (void)m_file.Seek(position);
-        m_iLineNumber = lineNumber;
-        m_iEndOfText = endOfText;
-        m_strLine = present;
-        m_strLineText = presentText;
+            return true;
+        });
         return ahead;
     };
 

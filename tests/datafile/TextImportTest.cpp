@@ -1105,6 +1105,9 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         };
     };
     const auto nothing = [](Lines&, std::size_t) {};
+    const auto replaced = [](std::size_t at, const char* text) {
+        return [=](Lines& lines, std::size_t) { lines[at] = text; };
+    };
     // The header typed in UTF-8, with the mark a spreadsheet writes first or without it.
     const auto utf8 = [](bool mark) {
         return [=](Lines& lines, std::size_t) {
@@ -1259,6 +1262,18 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "sep=,"); },
           "\r\n",
           "Line 1: \"sep=,\" is no date line." },
+        // A label mistyped would leave its value at the default: Init P/N decides which points
+        // the window shows of a voltammogram, the impedance method how the file is read.
+        { "a misspelt label",
+          kCv,
+          replaced(11, "Xnit P/N = P"),
+          "\r\n",
+          "Line 12: \"Xnit P/N = P\" is no known parameter line." },
+        { "a misspelt label without a value",
+          kImpedance,
+          replaced(11, "Xmp SF"),
+          "\r\n",
+          "Line 12: \"Xmp SF\" is no known parameter line." },
         { "UTF-8 with its mark", kCv, utf8(true), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8 without its mark", kCv, utf8(false), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8, a line quoted",
