@@ -5,7 +5,6 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 

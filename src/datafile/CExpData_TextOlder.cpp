@@ -7,7 +7,6 @@
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/asciicase.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 

@@ -6,7 +6,6 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -317,6 +316,22 @@ const ParamRule kParamRules[] = {
 
 #undef RULE
 
+// Where the value of a parameter line starts: at the label's column, or where the line begins
+// with the label, after the first " = " that ends there or beyond, as the listing writes its
+// lines also where their units are longer than the column allows for ("Precond T1 (sec) = ",
+// "Probe E On (V) = ").
+std::size_t ValueColumn(std::string_view line, const ParamRule& rule)
+{
+    const std::string_view label = rule.label;
+    const auto column = static_cast<std::size_t>(rule.column);
+    if (column >= 3 && line.substr(0, label.size()) == label) {
+        const std::size_t equals = line.find(" = ", column - 3);
+        if (equals != std::string_view::npos)
+            return equals + 3;
+    }
+    return column;
+}
+
 // Applies the first label of the parameter table that occurs in line; false when none does. A
 // value that is no number the data can hold goes into bad, and nothing is applied.
 bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad)
@@ -326,7 +341,7 @@ bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<st
             continue;
         double value = 0.0;
         if (rule.column >= 0) {
-            bad = textformat::ParamValue(line, rule.label, static_cast<std::size_t>(rule.column), value);
+            bad = textformat::ParamValue(line, rule.label, ValueColumn(line, rule), value);
             if (bad)
                 return true;
         }

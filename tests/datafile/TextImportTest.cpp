@@ -272,6 +272,9 @@ TEST_F(TextImport, ValuesStartAtTheLabelsColumnAndAreReadWhole)
         { "Init E (V) =  0.25  ", &CExpData::m_fInitE, 0.25f }, // blanks around it
         { "Init E (V) = 0,25", &CExpData::m_fInitE, 0.25f },    // a decimal comma
         { "Init E = 0.25", &CExpData::m_fInitE, 0.0f },         // the column, not the "="
+        // The listing's lines whose units reach past their labels' columns.
+        { "Probe E On (V) = 0.5", &CExpData::m_fProbeEOn, 0.5f },
+        { "Subt. E On (V) = -0.25", &CExpData::m_fSubstrateE2, -0.25f },
         { "Final E (V) = 12345678901", &CExpData::m_fFinalE, 12345678901.0f },
     };
     for (const Case& c : cases) {

@@ -76,7 +76,17 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         std::vector<const char*> floats; ///< parameters the listing writes
     };
     const Case cases[] = {
-        { 0, 1, { "m_fInitE", "m_fHighE", "m_fLowE", "m_fInitPN", "m_fScanRate", "m_fSegments", "m_fQuietTime" } },
+        { 0,
+          1,
+          { "m_fInitE",
+            "m_fHighE",
+            "m_fLowE",
+            "m_fInitPN",
+            "m_fScanRate",
+            "m_fSegments",
+            "m_fQuietTime",
+            "m_fPrecondE",
+            "m_fPrecondT" } },
         { 1, 1, { "m_fInitE", "m_fFinalE", "m_fScanRate", "m_fSampleInterval" } },
         { 6, 1, { "m_fInitE", "m_fFinalE", "m_fIncrE", "m_fAmplitude", "m_fQuietTime" } },
         { 8, 3, { "m_fInitE", "m_fFinalE", "m_fFrequency" } },
@@ -93,6 +103,9 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         const int n = 7;
         CParamBlock block = Block(c.technique, n);
         block.m_fStepE[0] = 2e-5f;
+        block.m_iPrecondition = 1;
+        block.m_fPrecondE[0] = 0.25f;
+        block.m_fPrecondT[0] = 5.0f;
         // The intermittent titrations have no export name: the line holds the caller's.
         block.m_strTechName = c.technique == 45 ? "Galvanostatic Intermittent Titration Technique"
                                                 : "Potentiostatic Intermittent Titration Technique";
