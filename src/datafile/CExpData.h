@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -127,10 +128,17 @@ public:
     /// An Open dialog for "*.bin" that reads the chosen file; 0 when cancelled or refused.
     int OpenWithDialog();
 
-    /// Reads one line of m_file into m_strLine (text import), as the file's code-page bytes:
-    /// the importers take columns and lengths in bytes and convert only the texts they keep.
+    /// Reads one line of m_file into m_strLine (text import), one byte a character: the file's
+    /// code-page bytes, or for a text read as UTF-8 its characters as code-page bytes (those the
+    /// code page lacks as kNoCodePageByte) with the line as typed in m_strLineText. The importers
+    /// take columns and lengths in those bytes and the texts they keep through TypedText.
     /// Returns 0 once m_iEndOfText is set, else 1.
     int ReadLine();
+    /// The characters of part of m_strLine (a view into it, or a copy of a piece of it) as the
+    /// file holds them, in UTF-8.
+    std::string TypedText(std::string_view part) const;
+    /// TypedText of part in double quotes, as a refusal quotes what stands on a line.
+    std::string QuotedText(std::string_view part) const;
 
     /// Refuses the text file being read for a value on the line last read that is no number the
     /// data can hold (empty: a value is missing): the box names the line and the value.
@@ -287,10 +295,15 @@ public:
     std::string m_strPathName;    ///< full path
     std::string m_strTextRead;    ///< the text file ReadTextFile is reading, "" otherwise
     std::string m_strFolder;      ///< folder of the last file; where the dialogs open
-    std::string m_strLine;        ///< the line last read by ReadLine, in code-page bytes
-    int m_iEndOfText = 0;         ///< ReadLine reached the end of the text
-    int m_iLineNumber = 0;        ///< lines ReadLine has read, the last one's number
-    int m_iReadOk = 0;            ///< result of a text import
+    std::string m_strLine;        ///< the line last read by ReadLine, one byte a character
+    std::string m_strLineText;    ///< that line as typed (UTF-8) in a text read as UTF-8, else ""
+    int m_iTextUtf8 = -1;         ///< the text is read as UTF-8 (1), in the code page (0), not yet known (-1)
+    /// The byte of m_strLine for a character of a UTF-8 text that the code page lacks: one the
+    /// code page leaves undefined, which no label or number holds.
+    static constexpr char kNoCodePageByte = '\x81';
+    int m_iEndOfText = 0;  ///< ReadLine reached the end of the text
+    int m_iLineNumber = 0; ///< lines ReadLine has read, the last one's number
+    int m_iReadOk = 0;     ///< result of a text import
 
     // ---- Header strings -------------------------------------------------------------------
     std::string m_strTechAbbr = "CV";
@@ -685,6 +698,12 @@ private:
     void NoteCut(long long held, long long read);
     /// Tells the cut-read tap of m_cut when the read was cut.
     void ReportCut() const;
+    /// Reads the lines after the one last read, one at a time into m_strLine, as long as each
+    /// returns true and the text goes on; then the reader stands where it stood (own text format).
+    void ReadAhead(const std::function<bool()>& each);
+    /// Makes m_strLine, read from the file at start, the line of a text read as UTF-8 (see
+    /// ReadLine); the first line that holds a byte beyond ASCII decides how the text is read.
+    void TakeLineCharacters(std::size_t start);
     /// The data lines of the older and the foreign text formats: up to the end of the text (or a
     /// line holding endMarker), columns values a line (with units) into x, y and y at a third; at most a
     /// share-th of the arrays, with the data-length warning for the lines left over. Returns the

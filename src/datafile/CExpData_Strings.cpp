@@ -2,11 +2,13 @@
 // text does not survive the code page), the string lists and the line reader of the text
 // importers.
 #include "datafile/CExpData.h"
+#include "datafile/TextFormat.h"
 #include "datafile/xyfile.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -17,6 +19,32 @@ constexpr std::size_t kMaxUtf16Units = 4094;
 constexpr int kMaxStoredString = 8192;
 // A line of text ends after this many bytes without a line feed.
 constexpr std::size_t kMaxLineBytes = 65536;
+
+// Whether the bytes of file from offset to its end are well-formed UTF-8, looked at a part at a
+// time: the first part that is not ends the look.
+bool IsUtf8From(plat::BinaryReader& file, std::size_t offset)
+{
+    constexpr std::size_t kPart = std::size_t(1) << 20;
+    const std::size_t size = file.Size();
+    while (offset < size) {
+        std::size_t n = std::min(kPart, size - offset);
+        const auto* bytes = reinterpret_cast<const char*>(file.At(offset, n));
+        if (!bytes)
+            return false;
+        // A character that the part's end cuts is looked at with the next part.
+        if (offset + n < size) {
+            std::size_t lead = n;
+            while (lead > 0 && n - lead < 3 && (static_cast<unsigned char>(bytes[lead - 1]) & 0xC0) == 0x80)
+                --lead;
+            if (lead > 0 && static_cast<unsigned char>(bytes[lead - 1]) >= 0xC0)
+                n = lead - 1;
+        }
+        if (!plat::IsValidUtf8(std::string_view(bytes, n)))
+            return false;
+        offset += n;
+    }
+    return true;
+}
 
 // The text as a C string would hold it: up to its first NUL.
 std::string_view UpToNul(std::string_view text)
@@ -170,7 +198,9 @@ int CExpData::ReadLine()
     // carriage return that no line feed follows ends a line as well (a text saved with CR line
     // ends); the line then keeps it at its end, as a CR LF line does.
     m_strLine.clear();
+    m_strLineText.clear();
     ++m_iLineNumber;
+    const std::size_t start = m_file.Tell();
     const std::size_t remaining = m_file.Remaining();
     const std::size_t ahead = std::min(remaining, kMaxLineBytes);
     const std::size_t seen = std::min(remaining, kMaxLineBytes + 1);
@@ -184,14 +214,66 @@ int CExpData::ReadLine()
         else
             continue;
         m_strLine.assign(bytes, length);
+        TakeLineCharacters(start);
         (void)m_file.Skip(end + 1);
         return m_iEndOfText ? 0 : 1;
     }
-    if (bytes)
+    if (bytes) {
         m_strLine.assign(bytes, ahead);
+        TakeLineCharacters(start);
+    }
     (void)m_file.Skip(ahead);
     m_iEndOfText = 1;
     return 0;
+}
+
+void CExpData::TakeLineCharacters(std::size_t start)
+{
+    if (m_iTextUtf8 == 0
+        || std::all_of(m_strLine.begin(), m_strLine.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return;
+    // A text without a byte-order mark is UTF-8 when it is well-formed UTF-8 throughout; the
+    // lines before this one hold ASCII alone.
+    if (m_iTextUtf8 < 0)
+        m_iTextUtf8 = IsUtf8From(m_file, start) ? 1 : 0;
+    if (!m_iTextUtf8)
+        return;
+    // A byte that is no part of a character (in a text with its mark) reads as U+FFFD.
+    std::string text;
+    text.reserve(m_strLine.size());
+    for (std::size_t pos = 0; pos < m_strLine.size();)
+        plat::AppendUtf8(text, plat::NextCodePoint(m_strLine, pos));
+    m_strLine = plat::Utf8ToCodePage(text, kNoCodePageByte);
+    m_strLineText = std::move(text);
+}
+
+std::string CExpData::TypedText(std::string_view part) const
+{
+    if (m_strLineText.empty())
+        return plat::CodePageToUtf8(part);
+    // The line holds one byte a character: the part's place in it is its characters' place in
+    // the text as typed.
+    const std::less<const char*> before;
+    const char* line = m_strLine.data();
+    std::size_t at = std::string_view::npos;
+    if (!before(part.data(), line) && !before(line + m_strLine.size(), part.data() + part.size()))
+        at = static_cast<std::size_t>(part.data() - line);
+    else
+        at = m_strLine.find(part);
+    if (at == std::string::npos)
+        return plat::CodePageToUtf8(part);
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < at && pos < m_strLineText.size(); ++k)
+        (void)plat::NextCodePoint(m_strLineText, pos);
+    std::size_t end = pos;
+    for (std::size_t k = 0; k < part.size() && end < m_strLineText.size(); ++k)
+        (void)plat::NextCodePoint(m_strLineText, end);
+    return m_strLineText.substr(pos, end - pos);
+}
+
+std::string CExpData::QuotedText(std::string_view part) const
+{
+    return textformat::QuotedText(TypedText(part));
 }
 
 int CExpData::ReadXYForm()

@@ -5,7 +5,6 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -122,8 +121,8 @@ void CExpData::ReadForeignTextHeader()
             // The name without its extension ".DY20".
             std::string_view name = textformat::BytesAt(m_strLine, 13, 100);
             name.remove_suffix(std::min<std::size_t>(name.size(), 5));
-            m_strFileTitle = plat::CodePageToUtf8(name);
-            m_strPathName = name;
+            m_strFileTitle = TypedText(name);
+            m_strPathName = m_strFileTitle;
         }
     }
     const ForeignTechnique* found = nullptr;
@@ -134,7 +133,7 @@ void CExpData::ReadForeignTextHeader()
         }
     }
     if (!found) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " names no technique.");
+        RefuseLine(m_iLineNumber, QuotedText(textformat::WithoutCr(m_strLine)) + " names no technique.");
         return;
     }
     m_iTechnique = found->technique;

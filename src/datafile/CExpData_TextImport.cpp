@@ -72,6 +72,22 @@ void CExpData::DispatchTextFile()
     m_iLineNumber = 0;
     m_iReadOk = 0;
     m_cut = CutRead();
+    m_iTextUtf8 = -1;
+    m_strLineText.clear();
+    // A byte-order mark at the start: UTF-8, no part of the first line; UTF-16, which no text
+    // file of data is written in (its bytes hold no line the readers know).
+    const std::size_t head = std::min<std::size_t>(m_file.Remaining(), 3);
+    const auto* bytes = head ? reinterpret_cast<const char*>(m_file.At(m_file.Tell(), head)) : nullptr;
+    const std::string_view start = bytes ? std::string_view(bytes, head) : std::string_view();
+    if (start == "\xEF\xBB\xBF") {
+        m_iTextUtf8 = 1;
+        (void)m_file.Skip(3);
+    } else if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF") {
+        RefuseLine(1,
+                   "the text is UTF-16; a text file of data is read in UTF-8 or in the Windows-1252 code "
+                   "page.");
+        return;
+    }
     ReadLine();
     if (textformat::Contains(m_strLine, "Exp. start"))
         ReadForeignTextHeader();
@@ -210,7 +226,7 @@ std::string SurplusLines::Reason() const
 
 void CExpData::RefuseValue(const std::string& value)
 {
-    RefuseLine(m_iLineNumber, textformat::BadValueReason(value));
+    RefuseLine(m_iLineNumber, textformat::BadValueReason(TypedText(value)));
 }
 
 void CExpData::RefuseLine(int line, const std::string& reason)

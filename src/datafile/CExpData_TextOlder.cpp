@@ -7,7 +7,6 @@
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/asciicase.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -236,7 +235,7 @@ void CExpData::ReadOlderTextHeader()
         if (Contains(m_strLine, kOlderMonths[k]))
             month = k % 12 + 1;
     if (!month) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " is no date line.");
+        RefuseLine(m_iLineNumber, QuotedText(textformat::WithoutCr(m_strLine)) + " is no date line.");
         return;
     }
     m_iRunMonth = month;
@@ -252,7 +251,7 @@ void CExpData::ReadOlderTextHeader()
         return;
     }
     if (!Contains(m_strLine, "Time:")) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " holds no \"Time:\".");
+        RefuseLine(m_iLineNumber, QuotedText(textformat::WithoutCr(m_strLine)) + " holds no \"Time:\".");
         return;
     }
     m_iRunHour = IntAt(m_strLine, 6, 2);
@@ -263,16 +262,16 @@ void CExpData::ReadOlderTextHeader()
         return;
     }
     if (!Contains(m_strLine, "Label:")) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(m_strLine)) + " holds no \"Label:\".");
+        RefuseLine(m_iLineNumber, QuotedText(textformat::WithoutCr(m_strLine)) + " holds no \"Label:\".");
         return;
     }
-    m_strHeader = textformat::TextAt(m_strLine, 7, 200);
+    m_strHeader = TypedText(textformat::BytesAt(m_strLine, 7, 200));
     if (!ReadLine()) {
         RefuseEndOfText();
         return;
     }
     const std::string_view name = textformat::WithoutTrailingBlanks(m_strLine);
-    m_strTechName = plat::CodePageToUtf8(name);
+    m_strTechName = TypedText(name);
     const OlderTechnique* found = nullptr;
     for (const OlderTechnique& row : kOlderTechniques) {
         if (plat::EqualsAsciiNoCase(m_strTechName, row.name)) {
@@ -281,7 +280,7 @@ void CExpData::ReadOlderTextHeader()
         }
     }
     if (!found) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(name) + " names no technique.");
+        RefuseLine(m_iLineNumber, QuotedText(name) + " names no technique.");
         return;
     }
     if (found->squareWaveO)

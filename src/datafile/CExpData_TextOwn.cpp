@@ -6,13 +6,13 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -154,6 +154,10 @@ const ParamRule kParamRules[] = {
     RULE("Final Current (A) = ", 20, d.m_fAnodicCurrent = v),
     RULE("E Incr (V) = ", 13, d.m_fIncrE = v),
     RULE("Open Circuit E (V) = ", 21, d.m_fCenterE = v),
+    RULE("Phase (deg) = ", 14, d.m_fPhase = v),
+    RULE("Te On (s) = ", 12, d.m_fStepTime[0] = v),
+    RULE("Te Off (s) = ", 13, d.m_fStepTime[1] = v),
+    RULE("T Sonic (s) = ", 14, d.m_fStepTime[2] = v),
     RULE("Imp FT", -1, d.m_iImpMode = 0),
     RULE("Imp SF", -1, d.m_iImpMode = 1),
     RULE("Imp GS", -1, d.m_iImpMode = 2),
@@ -312,6 +316,22 @@ const ParamRule kParamRules[] = {
 
 #undef RULE
 
+// Where the value of a parameter line starts: at the label's column, or where the line begins
+// with the label, after the first " = " that ends there or beyond, as the listing writes its
+// lines also where their units are longer than the column allows for ("Precond T1 (sec) = ",
+// "Probe E On (V) = ").
+std::size_t ValueColumn(std::string_view line, const ParamRule& rule)
+{
+    const std::string_view label = rule.label;
+    const auto column = static_cast<std::size_t>(rule.column);
+    if (column >= 3 && line.substr(0, label.size()) == label) {
+        const std::size_t equals = line.find(" = ", column - 3);
+        if (equals != std::string_view::npos)
+            return equals + 3;
+    }
+    return column;
+}
+
 // Applies the first label of the parameter table that occurs in line; false when none does. A
 // value that is no number the data can hold goes into bad, and nothing is applied.
 bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad)
@@ -321,7 +341,7 @@ bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<st
             continue;
         double value = 0.0;
         if (rule.column >= 0) {
-            bad = textformat::ParamValue(line, rule.label, static_cast<std::size_t>(rule.column), value);
+            bad = textformat::ParamValue(line, rule.label, ValueColumn(line, rule), value);
             if (bad)
                 return true;
         }
@@ -331,12 +351,20 @@ bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<st
     return false;
 }
 
+// Whether a label of the parameter table occurs in line.
+bool HasParamLabel(std::string_view line)
+{
+    return std::any_of(std::begin(kParamRules), std::end(kParamRules), [&](const ParamRule& rule) {
+        return Contains(line, rule.label);
+    });
+}
+
 // The header line labels; the first that occurs in a line decides. False when none occurs.
 bool ApplyHeaderLine(CExpData& d, std::string_view line)
 {
     using namespace textformat;
     if (Contains(line, "File:")) {
-        d.m_strFileTitle = TextAt(line, 6, 100);
+        d.m_strFileTitle = d.TypedText(BytesAt(line, 6, 100));
         d.m_strPathName = d.m_strFileTitle;
         return true;
     }
@@ -370,11 +398,11 @@ bool ApplyHeaderLine(CExpData& d, std::string_view line)
         }
     }
     if (Contains(line, "Ref. Electrode: "))
-        d.m_strText10 = TextAt(line, 16, 30);
+        d.m_strText10 = d.TypedText(BytesAt(line, 16, 30));
     else if (Contains(line, "Header:"))
-        d.m_strHeader = TextAt(line, 8, 200);
+        d.m_strHeader = d.TypedText(BytesAt(line, 8, 200));
     else if (Contains(line, "Note:"))
-        d.m_strNote = TextAt(line, 6, 200);
+        d.m_strNote = d.TypedText(BytesAt(line, 6, 200));
     else
         return false;
     return true;
@@ -464,6 +492,21 @@ int NamedColumns(std::string_view line)
     const auto count =
         std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return Contains(l, "/"); });
     return count >= 2 ? static_cast<int>(count) : 0;
+}
+
+// Whether a line that holds no parameter ends the parameter section, as the data listing writes
+// the lines after it: the results ("Results:"), the block of a fitted voltammogram's fit
+// ("Fitting data:"), or the column titles, each a quantity with its unit ("Time/sec", "Freq/Hz,
+// Z'/ohm, ...").
+bool EndsParameters(std::string_view line)
+{
+    const std::string_view text = textformat::WithoutTrailingBlanks(line);
+    if (text == "Results:" || text.substr(0, 13) == "Fitting data:")
+        return true;
+    if (Contains(text, " = ") || text.empty() || text.back() == ':')
+        return false;
+    const std::vector<std::string> labels = ColumnTitles(text);
+    return !labels.empty() && Contains(labels.front(), "/");
 }
 
 // A heading among the points ("Segment 2:", "Step 1:", "Substrate:"): a text that ends in a
@@ -667,7 +710,7 @@ void CExpData::ReadOwnTextHeader()
         if (Contains(date, textformat::kMonthNames[k]))
             month = k + 1;
     if (!month) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(textformat::WithoutCr(date)) + " is no date line.");
+        RefuseLine(m_iLineNumber, QuotedText(textformat::WithoutCr(date)) + " is no date line.");
         return;
     }
     m_iRunMonth = month;
@@ -693,10 +736,10 @@ void CExpData::ReadOwnTextHeader()
         return;
     }
     const std::string_view name = textformat::WithoutTrailingBlanks(m_strLine);
-    m_strTechName = plat::CodePageToUtf8(name);
+    m_strTechName = TypedText(name);
     const textformat::TechniqueName* found = textformat::FindImportedTechnique(m_strTechName);
     if (!found) {
-        RefuseLine(m_iLineNumber, textformat::Quoted(name) + " names no technique.");
+        RefuseLine(m_iLineNumber, QuotedText(name) + " names no technique.");
         return;
     }
     if (!textimport::TakeTechnique(*this, found->technique, found->polarographic, found->stripping))
@@ -704,9 +747,10 @@ void CExpData::ReadOwnTextHeader()
 
     // The header section ends at an empty line (or one of blanks), the parameter section at the
     // first other line without a label (the column titles). A file that ends inside them is no
-    // proper text file. A line "label = value" that no header label takes begins the parameters
-    // also where the empty line before it was deleted: they are read, not passed over as header
-    // lines.
+    // proper text file. A line "label = value" of a parameter label begins the parameters also
+    // where the empty line before it was deleted: they are read, not passed over as header lines.
+    // Another line of the header section is passed over, as the rest of a header or note that
+    // held a line break is.
     bool parameterRead = false;
     for (;;) {
         if (!ReadLine()) {
@@ -715,7 +759,7 @@ void CExpData::ReadOwnTextHeader()
         }
         if (m_strLine.size() < 2 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             break;
-        if (!ApplyHeaderLine(*this, m_strLine) && Contains(m_strLine, " = ")) {
+        if (!ApplyHeaderLine(*this, m_strLine) && Contains(m_strLine, " = ") && HasParamLabel(m_strLine)) {
             parameterRead = true;
             break;
         }
@@ -733,18 +777,51 @@ void CExpData::ReadOwnTextHeader()
         // ("Frequency/Hz"): a parameter line holds " = ".
         if (NamedColumns(m_strLine) > 0)
             break;
-        // A parameter line of the data listing that this reader has no label for ("Total Data
-        // Points = ", "Phase (deg) = ") is passed over: the column titles end the section.
         std::optional<std::string> bad;
         const bool known = ApplyParamLine(*this, segment, m_strLine, bad);
         if (bad) {
             RefuseValue(*bad);
             return;
         }
-        if (!known && !Contains(m_strLine, " = "))
+        if (known)
+            continue;
+        // The first other line is the column titles, also in words of the text's own ("E, i"),
+        // unless it holds " = " as a parameter line does, or the listing's results, titles or
+        // parameter lines follow it before the points. Every line the listing writes here has its
+        // label: such a line is one whose label was mistyped, which would leave its value at the
+        // default, and with it what the data show and what a save writes.
+        bool listedAfter = false;
+        if (!EndsParameters(m_strLine) && !Contains(m_strLine, " = ")) {
+            ReadAhead([&] {
+                const std::string_view line = m_strLine;
+                listedAfter =
+                    EndsParameters(line) || NamedColumns(line) > 0 || (Contains(line, " = ") && HasParamLabel(line));
+                return !listedAfter && !textformat::IsDataLine(line);
+            });
+        }
+        if (EndsParameters(m_strLine) || (!Contains(m_strLine, " = ") && !listedAfter))
             break;
+        RefuseLine(m_iLineNumber,
+                   QuotedText(textformat::WithoutTrailingBlanks(m_strLine)) + " is no known parameter line.");
+        return;
     }
     ReadOwnTextData(m_strLine);
+}
+
+void CExpData::ReadAhead(const std::function<bool()>& each)
+{
+    const std::size_t position = m_file.Tell();
+    const int lineNumber = m_iLineNumber;
+    const int endOfText = m_iEndOfText;
+    const std::string line = m_strLine;
+    const std::string text = m_strLineText;
+    while (ReadLine() && each()) {
+    }
+    (void)m_file.Seek(position);
+    m_iLineNumber = lineNumber;
+    m_iEndOfText = endOfText;
+    m_strLine = line;
+    m_strLineText = text;
 }
 
 void CExpData::ReadOwnTextData(const std::string& lastText)
@@ -808,31 +885,24 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     // The values of the lines from the present one on, as long as each holds one, read ahead
     // without moving on in the file.
     const auto valuesAhead = [&](std::size_t most) {
-        const std::size_t position = m_file.Tell();
-        const int lineNumber = m_iLineNumber;
-        const int endOfText = m_iEndOfText;
-        const std::string present = m_strLine;
         ValueLines ahead;
-        ahead.values.emplace_back(textformat::WithoutTrailingBlanks(present));
+        ahead.values.emplace_back(textformat::WithoutTrailingBlanks(m_strLine));
         ahead.afterBlank.push_back(false);
         bool blank = false;
-        while (ahead.values.size() < most) {
-            if (!ReadLine())
-                break;
+        ReadAhead([&] {
+            if (ahead.values.size() >= most)
+                return false;
             if (textformat::WithoutTrailingBlanks(m_strLine).empty()) {
                 blank = true;
-                continue;
+                return true;
             }
             if (!textformat::IsDataLine(m_strLine) || !oneValue(m_strLine))
-                break;
+                return false;
             ahead.values.emplace_back(textformat::WithoutTrailingBlanks(m_strLine));
             ahead.afterBlank.push_back(blank);
             blank = false;
-        }
-        (void)m_file.Seek(position);
-        m_iLineNumber = lineNumber;
-        m_iEndOfText = endOfText;
-        m_strLine = present;
+            return true;
+        });
         return ahead;
     };
 
@@ -1235,8 +1305,6 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         } else {
             SweepStepEndsFromX(*this, n);
         }
-        // All segments one after the other, as a run shows them.
-        m_iPlotData = 14;
         break;
     default:
         if (m_iSecondChannel || c == 3 || fitColumn)

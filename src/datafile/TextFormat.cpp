@@ -457,20 +457,26 @@ std::optional<std::string> ParamValue(std::string_view line, std::string_view la
 
 std::string LineErrorText(int line, const std::string& reason)
 {
-    return plat::Format("Not a proper text file.\nLine %d: %s", line, reason.c_str());
+    return plat::Format("Not a proper text file.\nLine %d: ", line) + reason;
 }
 
-std::string Quoted(std::string_view text)
+std::string QuotedText(std::string_view utf8)
 {
     // A long text is named by its start.
-    const std::string shown =
-        plat::CodePageToUtf8(text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text));
+    std::string shown;
+    std::size_t pos = 0;
+    for (int k = 0; k < 40 && pos < utf8.size(); ++k) {
+        const char32_t c = plat::NextCodePoint(utf8, pos);
+        plat::AppendUtf8(shown, c == 0 ? 0xFFFD : c);
+    }
+    if (pos < utf8.size())
+        shown += "...";
     return "\"" + shown + "\"";
 }
 
 std::string BadValueReason(const std::string& value)
 {
-    return value.empty() ? std::string("a value is missing.") : Quoted(value) + " is no number the data can hold.";
+    return value.empty() ? std::string("a value is missing.") : QuotedText(value) + " is no number the data can hold.";
 }
 
 double ValueAt(std::string_view line, std::size_t column, std::size_t width)
@@ -489,11 +495,6 @@ std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t 
     if (column >= line.size())
         return std::string_view();
     return line.substr(column, maxChars);
-}
-
-std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars)
-{
-    return plat::CodePageToUtf8(BytesAt(line, column, maxChars));
 }
 
 bool IsDataLine(std::string_view line)

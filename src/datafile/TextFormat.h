@@ -83,8 +83,9 @@ std::string_view WithoutCr(std::string_view line);
 /// line without the carriage return, blanks and tabs at its end.
 std::string_view WithoutTrailingBlanks(std::string_view line);
 
-// The importers read a line as the file's code-page bytes, one byte a character: columns,
-// widths and line lengths count bytes, and a text kept is converted to UTF-8 on its own.
+// The importers read a line one byte a character (the file's code-page bytes, or the characters
+// of a UTF-8 text as code-page bytes): columns, widths and line lengths count those bytes, and a
+// text kept is taken as the file holds it (CExpData::TypedText).
 
 /// The number in the width characters that start at column (nothing when the line is shorter):
 /// leading blanks skipped, reading stops at the first character that cannot continue a number,
@@ -95,11 +96,8 @@ double ValueAt(std::string_view line, std::size_t column, std::size_t width = 10
 int IntAt(std::string_view line, std::size_t column, std::size_t width);
 
 /// At most maxChars characters of line from column on, without the line's carriage return, as
-/// they stand in the file.
+/// they stand in the line.
 std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t maxChars);
-
-/// BytesAt converted from the code page to UTF-8.
-std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars);
 
 /// Whether a data line starts with a number's first character: a digit, '-', '+' or a point
 /// before a digit (".001"), also after blanks that pad it and inside the double quote that opens
@@ -169,12 +167,12 @@ bool IsParamLayout(std::string_view line, std::string_view label, std::size_t co
 /// "Not a proper text file." and "Line N: " with the reason.
 std::string LineErrorText(int line, const std::string& reason);
 
-/// A text of a line as a refusal quotes it: in double quotes, converted to UTF-8, a long one cut
-/// to its first 40 characters and "...".
-std::string Quoted(std::string_view text);
+/// A text of a line (UTF-8) as a refusal quotes it: in double quotes, a long one cut to its
+/// first 40 characters and "...", a zero byte shown as U+FFFD so that it cuts no message.
+std::string QuotedText(std::string_view utf8);
 
-/// Why a text file is refused for a value it cannot take on a line: the value quoted and "is no
-/// number the data can hold.", or "a value is missing." for an empty one.
+/// Why a text file is refused for a value it cannot take on a line: the value (UTF-8) quoted and
+/// "is no number the data can hold.", or "a value is missing." for an empty one.
 std::string BadValueReason(const std::string& value);
 
 /// The month name as the writer writes it on the date line ("Sept. " ...), empty outside 1..12.

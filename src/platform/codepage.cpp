@@ -162,13 +162,13 @@ std::size_t Utf8Length(std::string_view utf8)
     return n;
 }
 
-std::string Utf8ToCodePage(std::string_view utf8)
+std::string Utf8ToCodePage(std::string_view utf8, char lacking)
 {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const int b = CodePageByte(NextCodePoint(utf8, pos));
-        out.push_back(b < 0 ? '?' : static_cast<char>(b));
+        out.push_back(b < 0 ? lacking : static_cast<char>(b));
     }
     return out;
 }

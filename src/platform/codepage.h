@@ -27,9 +27,9 @@ constexpr bool IsControlCharacter(char32_t cp)
 /// Number of code points in a UTF-8 text (each malformed byte counts as one).
 std::size_t Utf8Length(std::string_view utf8);
 
-/// UTF-8 -> code-page bytes. Characters the code page lacks become '?', as the system's
-/// conversion writes them.
-std::string Utf8ToCodePage(std::string_view utf8);
+/// UTF-8 -> code-page bytes, one byte a character. Characters the code page lacks become
+/// lacking: '?', as the system's conversion writes them, unless the caller asks for another.
+std::string Utf8ToCodePage(std::string_view utf8, char lacking = '?');
 
 /// Code-page bytes -> UTF-8. All 256 byte values map (the five bytes the code page leaves
 /// undefined become the control characters U+0081, U+008D, U+008F, U+0090, U+009D).

@@ -272,6 +272,9 @@ TEST_F(TextImport, ValuesStartAtTheLabelsColumnAndAreReadWhole)
         { "Init E (V) =  0.25  ", &CExpData::m_fInitE, 0.25f }, // blanks around it
         { "Init E (V) = 0,25", &CExpData::m_fInitE, 0.25f },    // a decimal comma
         { "Init E = 0.25", &CExpData::m_fInitE, 0.0f },         // the column, not the "="
+        // The listing's lines whose units reach past their labels' columns.
+        { "Probe E On (V) = 0.5", &CExpData::m_fProbeEOn, 0.5f },
+        { "Subt. E On (V) = -0.25", &CExpData::m_fSubstrateE2, -0.25f },
         { "Final E (V) = 12345678901", &CExpData::m_fFinalE, 12345678901.0f },
     };
     for (const Case& c : cases) {
@@ -480,6 +483,8 @@ TEST_F(TextImport, SweepStepSegmentsEndWhereTheNextBegins)
     EXPECT_EQ(d->m_iSegEnd[0], 4);
     EXPECT_EQ(d->m_iSegEnd[1], 7);
     EXPECT_EQ(d->m_iSegEnd[2], 12);
+    // The plot data stay the first segment's, as for any file opened.
+    EXPECT_EQ(d->m_iPlotData, 0);
 }
 
 TEST_F(TextImport, ImpedanceFitFollowsTheMeasuredData)
@@ -1054,7 +1059,8 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         Fixture fixture;
         std::function<void(Lines&, std::size_t first)> edit;
         const char* lineEnd;
-        const char* refusal; // empty: the points of the text as written
+        const char* refusal;          // empty: the points of the text as written
+        const char* header = nullptr; // the header read, where the row looks at it
     };
     const auto eachPoint = [](auto change) {
         return [change](Lines& lines, std::size_t first) {
@@ -1102,6 +1108,17 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         };
     };
     const auto nothing = [](Lines&, std::size_t) {};
+    const auto replaced = [](std::size_t at, const char* text) {
+        return [=](Lines& lines, std::size_t) { lines[at] = text; };
+    };
+    // The header typed in UTF-8, with the mark a spreadsheet writes first or without it.
+    const auto utf8 = [](bool mark) {
+        return [=](Lines& lines, std::size_t) {
+            lines[5] = "Header: gepr\u00fcft \u00b5A \u6e2c";
+            if (mark)
+                lines[0] = "\xEF\xBB\xBF" + lines[0];
+        };
+    };
     const Case cases[] = {
         { "current column removed", kCv, dropField(1, 1), "\r\n", "Line 29: a value is missing." },
         { "every second line short", kCv, dropField(1, 2), "\r\n", "Line 30: a value is missing." },
@@ -1248,6 +1265,30 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "sep=,"); },
           "\r\n",
           "Line 1: \"sep=,\" is no date line." },
+        // A label mistyped would leave its value at the default: Init P/N decides which points
+        // the window shows of a voltammogram, the impedance method how the file is read.
+        { "a misspelt label",
+          kCv,
+          replaced(11, "Xnit P/N = P"),
+          "\r\n",
+          "Line 12: \"Xnit P/N = P\" is no known parameter line." },
+        { "a misspelt label without a value",
+          kImpedance,
+          replaced(11, "Xmp SF"),
+          "\r\n",
+          "Line 12: \"Xmp SF\" is no known parameter line." },
+        { "UTF-8 with its mark", kCv, utf8(true), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
+        { "UTF-8 without its mark", kCv, utf8(false), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
+        { "UTF-8, a line quoted",
+          kCv,
+          [](Lines& lines, std::size_t) { lines.insert(lines.begin(), "Messung \u6e2c \u00b5A"); },
+          "\r\n",
+          "Line 1: \"Messung \u6e2c \u00b5A\" is no date line." },
+        { "UTF-8, a value quoted",
+          kCv,
+          second("0.001, -5.156e-10\u00b5A"),
+          "\r\n",
+          "Line 30: \"-5.156e-10\u00b5A\" is no number the data can hold." },
     };
     const auto text = [](const Lines& lines, const char* end) {
         std::string joined;
@@ -1286,7 +1327,19 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         }
         EXPECT_EQ(d->m_fHighE, 0.5f);
         EXPECT_EQ(d->m_fSensitivity, 1e-6f);
+        if (c.header) {
+            EXPECT_EQ(d->m_strHeader, c.header);
+        }
     }
+
+    // A text in UTF-16 is no text file of data: refused as such, not by bytes of its mark.
+    std::string wide = "\xFF\xFE";
+    for (const char ch : text(cv, "\r\n"))
+        wide += std::string{ ch, '\0' };
+    EXPECT_EQ(ImportBytes(wide)->m_iReadOk, 0);
+    EXPECT_EQ(Texts(),
+              Lines{ "Not a proper text file.\nLine 1: the text is UTF-16; a text file of data is read in UTF-8 or in "
+                     "the Windows-1252 code page." });
 
     // Units written against a value are read as such; the largest float as printed is taken.
     Lines units = cv;

@@ -339,8 +339,15 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
         ASSERT_TRUE(reader->OnOpenDocument(road.path));
         ASSERT_EQ(reader->m_iFileTaken, 1) << (m_ui.Boxes().empty() ? std::string() : m_ui.Boxes().back().text);
         const Present again = TakePresent(*reader, c.columns);
+        // A sweep-step text opens on its first segment (plot data 0), where the run shows them all.
+        const bool firstSegment = c.technique == tech::SSF;
         if (c.textTolerance > 0)
-            ExpectSameData(live, again, c.columns, c.textTolerance, "text file");
+            ExpectSameData(live, again, c.columns, c.textTolerance, "text file", !firstSegment);
+        if (firstSegment) {
+            EXPECT_EQ(again.block.m_iPlotData, 0);
+            EXPECT_EQ(again.block.m_iWindowFirst, 0);
+            EXPECT_EQ(again.block.m_iWindowLast, again.block.m_iSegEnd[0]);
+        }
         ExpectSameParameters(live, again, c, "text file");
         // What the text brought back stays whole in a data file saved from it.
         if (c.textTolerance > 0 && road.path == dir + "/run.txt") {
@@ -354,7 +361,8 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
             ASSERT_EQ(engine::SaveRunFile(*reader, hop).file, hop);
             auto reread = Reader();
             ASSERT_TRUE(reread->OnOpenDocument(hop));
-            ExpectSameData(live, TakePresent(*reread, c.columns), c.columns, c.textTolerance, "data file of the text");
+            ExpectSameData(
+                live, TakePresent(*reread, c.columns), c.columns, c.textTolerance, "data file of the text", !firstSegment);
         }
     }
     // Some cases run with values their dialog refuses, set on the setup block to keep the runs

@@ -76,7 +76,17 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         std::vector<const char*> floats; ///< parameters the listing writes
     };
     const Case cases[] = {
-        { 0, 1, { "m_fInitE", "m_fHighE", "m_fLowE", "m_fInitPN", "m_fScanRate", "m_fSegments", "m_fQuietTime" } },
+        { 0,
+          1,
+          { "m_fInitE",
+            "m_fHighE",
+            "m_fLowE",
+            "m_fInitPN",
+            "m_fScanRate",
+            "m_fSegments",
+            "m_fQuietTime",
+            "m_fPrecondE",
+            "m_fPrecondT" } },
         { 1, 1, { "m_fInitE", "m_fFinalE", "m_fScanRate", "m_fSampleInterval" } },
         { 6, 1, { "m_fInitE", "m_fFinalE", "m_fIncrE", "m_fAmplitude", "m_fQuietTime" } },
         { 8, 3, { "m_fInitE", "m_fFinalE", "m_fFrequency" } },
@@ -93,6 +103,9 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         const int n = 7;
         CParamBlock block = Block(c.technique, n);
         block.m_fStepE[0] = 2e-5f;
+        block.m_iPrecondition = 1;
+        block.m_fPrecondE[0] = 0.25f;
+        block.m_fPrecondT[0] = 5.0f;
         // The intermittent titrations have no export name: the line holds the caller's.
         block.m_strTechName = c.technique == 45 ? "Galvanostatic Intermittent Titration Technique"
                                                 : "Potentiostatic Intermittent Titration Technique";
@@ -131,6 +144,72 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         for (int i = 0; i < n * c.columns; ++i) {
             ASSERT_FLOAT_EQ(d->m_pX[i], x[i % n]) << i;
             ASSERT_FLOAT_EQ(d->m_pY[i], y[i]) << i;
+        }
+    }
+}
+
+// Every line the listing writes between the header and the column titles, of each technique and
+// with each choice that adds a line or words one otherwise, is one the importer knows: none is
+// refused as a mistyped label.
+TEST_F(ListReadBack, EveryParameterLineIsKnown)
+{
+    for (int technique = 0; technique <= 46; ++technique) {
+        for (int choice = 0; choice < 3; ++choice) {
+            SCOPED_TRACE(std::to_string(technique) + ", choice " + std::to_string(choice));
+            const int n = 7;
+            CParamBlock block = Block(technique, n);
+            block.m_strTechName = technique == 45 ? "Galvanostatic Intermittent Titration Technique"
+                                                  : "Potentiostatic Intermittent Titration Technique";
+            CListData list(kLength);
+            list.TakeDataBlock(block);
+            list.m_bListMemo = list.m_bListParams = list.m_bListData = 1;
+            list.m_iSegFrom = 1;
+            list.m_iSegTo = 3;
+            list.m_strFileName = "run.bin";
+            // A header of two lines: the second stands among the header's lines.
+            list.m_strHeader = "cell 2\nc = 5 mM";
+            // The lines written only when an option is on, and those written in one of two or
+            // three words.
+            list.m_bFinalE = list.m_bCenterE = list.m_bSubstrateOn = list.m_bRde = list.m_bPrecondition = 1;
+            list.m_bStripping = list.m_bDepositionE = 1;
+            list.m_fDepositionTime = 30.0f;
+            list.m_fDepositionCharge = 1e-6f;
+            list.m_fPreelecTime = 5.0f;
+            list.m_fRdeRate = 1000.0f;
+            for (float& t : list.m_fPrecondT)
+                t = 1.0f;
+            for (int k = 0; k < 6; ++k) {
+                list.m_fSweepFinalE[k] = 1.0f;
+                list.m_fSweepRate[k] = 0.1f;
+            }
+            for (int k = 0; k < 12; ++k)
+                list.m_iStepCount[k] = 5 * (k + 1);
+            list.m_fScanRate = 0.01f;
+            list.m_fSampleInterval = 0.05f;
+            list.m_iIrCompMode = 2;
+            list.m_fCompR = 10.0f;
+            list.m_fUncompR = 5.0f;
+            list.m_bAutoSens = choice == 1;
+            list.m_iSensIndex = choice == 2 ? 14 : 3;
+            list.m_iModel = choice == 2 ? 1800 : 1960;
+            list.m_iImpMethod = choice;
+            list.m_iNoiseMode = choice;
+            list.m_iScanDir = choice;
+            list.m_iSecmMode = choice == 0 ? 3 : choice;
+            list.m_iEndCurrentMode = list.m_iLongMove = list.m_iSwitchPolarity = list.m_iProbeMode = choice % 2;
+            std::vector<float> x(kLength);
+            std::vector<float> y(kLength);
+            for (int i = 0; i < n; ++i) {
+                x[i] = static_cast<float>(i) / 100.0f;
+                y[i] = static_cast<float>(i + 1) * 1e-6f;
+            }
+            list.SetX(x.data(), x.size());
+            list.SetY(y.data(), y.size());
+            ui.Reset();
+            const std::string text = ectest::FileText(list);
+            (void)ImportText(text);
+            for (const auto& box : ui.Boxes())
+                EXPECT_EQ(box.text.find("parameter line"), std::string::npos) << box.text << "\n" << text;
         }
     }
 }
