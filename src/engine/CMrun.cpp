@@ -22,7 +22,7 @@ CMrun::CMrun(int resourceId, bool externalTrigger)
     BeginGroup("Result Report File");
     AddCheck(kIdReport, "Enable");
     AddCombo(kIdPeakShape, "Peak Shape");
-    AddCombo(kIdDataType, "Data");
+    AddCombo(kIdDataType, "Data Type");
     EndGroup();
     AddEdit(kIdBaseName, "&Base Filename ...");
     AddButton(kIdBrowse, "&Browse");
