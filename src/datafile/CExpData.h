@@ -132,7 +132,8 @@ public:
     /// code-page bytes, or for a text read as UTF-8 its characters as code-page bytes (those the
     /// code page lacks as kNoCodePageByte) with the line as typed in m_strLineText. The importers
     /// take columns and lengths in those bytes and the texts they keep through TypedText.
-    /// Returns 0 once m_iEndOfText is set, else 1.
+    /// Returns 1 for a line (the last one also when no line end follows it), 0 at the end of the
+    /// text or at a line longer than the longest, which sets m_iEndOfText.
     int ReadLine();
     /// The characters of part of m_strLine (a view into it, or a copy of a piece of it) as the
     /// file holds them, in UTF-8.
@@ -302,6 +303,9 @@ public:
     /// code page leaves undefined, which no label or number holds.
     static constexpr char kNoCodePageByte = '\x81';
     int m_iEndOfText = 0;  ///< ReadLine reached the end of the text
+    /// The file's technique is none the model in use reads: its box has said so, and the
+    /// container holds no point.
+    bool m_bTechniqueRefused = false;
     int m_iLineNumber = 0; ///< lines ReadLine has read, the last one's number
     int m_iReadOk = 0;     ///< result of a text import
 

@@ -223,8 +223,11 @@ int CExpData::ReadLine()
         TakeLineCharacters(start);
     }
     (void)m_file.Skip(ahead);
+    // A last line that no line end follows is a line (an editor saves one so); the next read
+    // ends the text. A line longer than the longest ends it at once.
+    const bool lastLine = bytes && remaining <= kMaxLineBytes && !m_iEndOfText;
     m_iEndOfText = 1;
-    return 0;
+    return lastLine ? 1 : 0;
 }
 
 void CExpData::TakeLineCharacters(std::size_t start)

@@ -130,9 +130,11 @@ TEST_F(ExpDataStrings, ReadLineEndsAtLineFeedsAndTheEndOfText)
     EXPECT_EQ(d.m_strLine, "Date: 1\r");
     EXPECT_EQ(d.ReadLine(), 1);
     EXPECT_EQ(d.m_strLine, "line \xb5\r"); // the file's bytes; the importers convert what they keep
-    EXPECT_EQ(d.ReadLine(), 0);
+    // The last line without a line end is a line; the text ends with it.
+    EXPECT_EQ(d.ReadLine(), 1);
     EXPECT_EQ(d.m_strLine, "last");
     EXPECT_EQ(d.m_iEndOfText, 1);
+    EXPECT_EQ(d.ReadLine(), 0);
 
     // A carriage return without a line feed ends a line too, kept at its end as in a CR LF line;
     // two in a row end an empty line. The longest line, its return the 65536th byte, ends at

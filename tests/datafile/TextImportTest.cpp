@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -1330,6 +1331,17 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         if (c.header) {
             EXPECT_EQ(d->m_strHeader, c.header);
         }
+    }
+
+    // The last line of a text saved without a line end after it is a point like the others.
+    for (const char* end : { "\r\n", "\n", "\r" }) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        std::string unended = text(cv, end);
+        unended.resize(unended.size() - std::strlen(end));
+        const auto d = ImportBytes(unended);
+        ASSERT_EQ(d->m_iReadOk, 1);
+        ASSERT_EQ(d->m_iPointCount, 4);
+        EXPECT_EQ(d->m_pY[3], written->m_pY[3]);
     }
 
     // A text in UTF-16 is no text file of data: refused as such, not by bytes of its mark.
