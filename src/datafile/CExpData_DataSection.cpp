@@ -714,9 +714,11 @@ int CExpData::FinishDataSection()
 
     // The technique the model in use offers; the application's model 1960 reads those of its
     // technique selector.
+    m_bTechniqueRefused = false;
     if (m_iLoad && m_iInstrumentModel) {
         if (!modeltech::ReadsTechnique(m_iInstrumentModel, m_iTechnique)) {
             ShowFileError(kFileErrInvalidTechnique);
+            m_bTechniqueRefused = true;
             m_iPointCount = 0;
             m_iTechnique = 0;
         }

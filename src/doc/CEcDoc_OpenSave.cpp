@@ -304,8 +304,8 @@ int CEcDoc::LoadDataFile()
     const bool image = d.m_iTechnique == tech::SECM && !d.m_image1.empty();
     if (d.m_iPointCount == 0 && !image) {
         // A file read whole that holds no point opens no window: that is said, as the reader
-        // says why a file it could not read was refused.
-        if (read)
+        // says why a file it could not read or whose technique it refused was not taken.
+        if (read && !d.m_bTechniqueRefused)
             plat::ShowAppMessage("The file holds no data points.\n" + g_strCurrentFile,
                                  plat::MsgButtons::Ok,
                                  plat::MsgIcon::Warning);

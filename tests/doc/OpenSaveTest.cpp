@@ -635,6 +635,17 @@ TEST_F(OpenSave, FileWithoutPointsChangesNothing)
     EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
     EXPECT_EQ(doc->m_data.m_iTechnique, 1);
     EXPECT_EQ(doc->m_iDataSaved, 0);
+
+    // A file of a technique the model does not read is refused by its one box.
+    CEcDoc other;
+    Run(other, 24, 7);
+    const std::string foreign = dir + "/other.bin";
+    ASSERT_EQ(SaveTo(other, foreign), 1);
+    ui.Reset();
+    g_iOverrideWarning = 0;
+    g_strCurrentFile = foreign;
+    EXPECT_EQ(doc->LoadDataFile(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "This file belongs to a non-valid technique.\nData can not be read." });
 }
 
 TEST_F(OpenSave, ExtensionChoosesTheReader)
