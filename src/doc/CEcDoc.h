@@ -756,10 +756,16 @@ private:
     /// (HoldsDataPoints) writes nothing and gives no file, which the log says.
     SavedFile SaveSequenceRun(const std::string& base, int number);
     /// After a run of a sequence that did not complete: a failed one's number is kept in
-    /// m_iFailedRunNumber; when it failed after the driver had taken its points (m_iRunsTaken
-    /// moved on from takenBefore) and the sequence saves, saves it as SaveSequenceRun does and
-    /// returns where it went (also in m_strFailedRunFile); else nothing.
-    std::optional<SavedFile> SaveFailedRun(int saving, int takenBefore, const std::string& base, int number);
+    /// m_iFailedRunNumber, and the run with its name ("run 3 of 5") in m_sequenceFailedRun; when
+    /// it failed after the driver had taken its points (m_iRunsTaken moved on from takenBefore)
+    /// and the sequence saves, saves it as SaveSequenceRun does and returns where it went (also
+    /// in m_strFailedRunFile); else nothing.
+    std::optional<SavedFile>
+    SaveFailedRun(int saving, int takenBefore, const std::string& base, int number, const std::string& name);
+    /// The box at a sequence's end: which run failed, what it measured and which files hold it,
+    /// then the files that did not go where asked (engine::ShowSavedElsewhere); none when there
+    /// is nothing to say.
+    void ShowSequenceEnd();
     /// The end of a sequence: the present data on display, titled by the last save path, or
     /// "Run Unsaved" and marked unsaved when they are not in a file.
     void ShowSequenceResult(bool unsaved);
@@ -1341,6 +1347,10 @@ public:
     std::vector<std::string> m_arrSequenceReplaceable;
     std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
     int m_iFailedRunNumber = 0;     ///< that run's number (a multiplexer's: its channel); 0 when none failed
+    FailedRun m_sequenceFailedRun;  ///< that run, named as the sequence counts it; no name when none failed
+    /// "Run 3 of 5 failed. It measured 15 points: B3.bin holds them.": the run that failed and
+    /// ended the last sequence, "" when none did.
+    std::string SequenceFailedRunText() const;
     /// The files of the last sequence or macro that could not be written where asked: where each
     /// went instead (the free name beside it when another file had taken the name), or that none
     /// could take it.

@@ -1,5 +1,5 @@
-// A macro's run as the macro's end names it when it failed: the line of its run command, the
-// passes of the loops it ran in, what it measured and the files the saves after it wrote.
+// A run that failed as the end of a macro or a run sequence names it: the line of its macro run
+// command and the passes of the loops it ran in, what it measured and the files that hold it.
 #pragma once
 
 #include <string>
@@ -8,7 +8,8 @@
 
 struct FailedRun
 {
-    int line = 0; ///< the line of the run command, from 1; 0 for none
+    int line = 0;     ///< the line of the run command, from 1; 0 for none
+    std::string name; ///< a run sequence's name of it: "run 3 of 5", "the run of channel 17"
     /// The loops it ran in, loop J first and the plain loop last as in file-name suffixes: the
     /// loop's keyword ("for", "fora" ..) and its pass.
     std::vector<std::pair<std::string, int>> passes;
@@ -18,3 +19,8 @@ struct FailedRun
     std::vector<std::string> files;      ///< the files that hold its points
     std::vector<std::string> notWritten; ///< the saves after it that wrote nothing, as it measured nothing
 };
+
+/// What the failed run measured and which files hold it: "it measured 48 points: c.bin holds
+/// them", "it measured 48 points, which no file holds", "it measured no point: c.bin was not
+/// written".
+std::string FailedRunPoints(const FailedRun& run);

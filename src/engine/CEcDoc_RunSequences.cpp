@@ -18,6 +18,7 @@
 #include "link/directcmd.h"
 #include "link/framecodes.h"
 #include "platform/CmdUI.h"
+#include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -179,18 +180,55 @@ SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
     return saved;
 }
 
-std::optional<SavedFile> CEcDoc::SaveFailedRun(int saving, int takenBefore, const std::string& base, int number)
+std::optional<SavedFile>
+CEcDoc::SaveFailedRun(int saving, int takenBefore, const std::string& base, int number, const std::string& name)
 {
     // A failed run whose points the driver took (a link lost half-way) is saved under its name as
     // any run of the sequence, so that its points outlive the document; the run's box has said
-    // why it ended. A stopped run stays the present data only.
-    if (m_iRunFailed)
-        m_iFailedRunNumber = number;
-    if (!saving || !m_iRunFailed || m_iRunsTaken == takenBefore)
+    // why it ended, and the box at the sequence's end says which run it was, what it measured
+    // and where that went. A stopped run stays the present data only.
+    if (!m_iRunFailed)
         return std::nullopt;
+    m_iFailedRunNumber = number;
+    FailedRun& run = m_sequenceFailedRun;
+    run = {};
+    run.name = name;
+    run.measured = m_iRunsTaken != takenBefore;
+    run.points = run.measured ? m_setup.m_iPointCount : 0;
+    if (!saving)
+        return std::nullopt;
+    if (!run.measured) {
+        run.notWritten.push_back(RunFilePath(base, number, ".bin"));
+        if (g_iSaveTextToo)
+            run.notWritten.push_back(RunFilePath(base, number, ".txt"));
+        return std::nullopt;
+    }
+    const std::size_t written = m_arrSequenceFilesWritten.size();
     SavedFile saved = SaveSequenceRun(base, number);
     m_strFailedRunFile = saved.file;
+    run.files.assign(m_arrSequenceFilesWritten.begin() + static_cast<std::ptrdiff_t>(written),
+                     m_arrSequenceFilesWritten.end());
     return saved;
+}
+
+std::string CEcDoc::SequenceFailedRunText() const
+{
+    const FailedRun& run = m_sequenceFailedRun;
+    if (run.name.empty())
+        return {};
+    std::string name = run.name;
+    std::string points = FailedRunPoints(run);
+    name[0] = plat::AsciiUpper(name[0]);
+    points[0] = plat::AsciiUpper(points[0]);
+    return name + " failed. " + points + ".";
+}
+
+void CEcDoc::ShowSequenceEnd()
+{
+    const std::string failed = SequenceFailedRunText();
+    if (!failed.empty())
+        plat::Log(plat::LogLevel::Error, "%s", failed.c_str());
+    engine::ShowSavedElsewhere(m_savedElsewhere, failed);
 }
 
 void CEcDoc::ShowPendingRunError()
@@ -270,6 +308,7 @@ void CEcDoc::OnRepetitiveRuns()
     m_arrSequenceFilesWritten.clear();
     m_strFailedRunFile.clear();
     m_iFailedRunNumber = 0;
+    m_sequenceFailedRun = {};
     m_savedElsewhere.clear();
     std::vector<float> sum(saving && m_bRunAverage ? static_cast<std::size_t>(m_iDataLength) : 0, 0.0f);
     // The file of each run saved, for the report: "" for a run that no file took.
@@ -291,7 +330,8 @@ void CEcDoc::OnRepetitiveRuns()
         takenBefore = m_iRunsTaken;
         if (!RunInSequence()) {
             broken = true;
-            if (const auto saved = SaveFailedRun(saving, takenBefore, base, r + 1)) {
+            const std::string name = "run " + std::to_string(r + 1) + " of " + std::to_string(runs);
+            if (const auto saved = SaveFailedRun(saving, takenBefore, base, r + 1, name)) {
                 runFiles.push_back(saved->file);
                 lastUnsaved = saved->file.empty();
             }
@@ -373,7 +413,7 @@ void CEcDoc::OnRepetitiveRuns()
     m_iPlotLayout = 0;
     m_iRepetitiveRun = 0;
     ShowPendingRunError();
-    engine::ShowSavedElsewhere(m_savedElsewhere);
+    ShowSequenceEnd();
     plat::Ui().Beep(plat::BeepKind::Default);
 }
 
@@ -418,6 +458,7 @@ void CEcDoc::OnMultiplexer()
     m_arrSequenceFilesWritten.clear();
     m_strFailedRunFile.clear();
     m_iFailedRunNumber = 0;
+    m_sequenceFailedRun = {};
     m_savedElsewhere.clear();
     if (!channels.empty())
         m_nRepetitiveRuns = channels.back();
@@ -457,7 +498,8 @@ void CEcDoc::OnMultiplexer()
         takenBefore = m_iRunsTaken;
         if (!RunInSequence()) {
             broken = true;
-            if (const auto saved = SaveFailedRun(saving, takenBefore, base, channel))
+            const std::string name = "the run of channel " + std::to_string(channel);
+            if (const auto saved = SaveFailedRun(saving, takenBefore, base, channel, name))
                 lastUnsaved = saved->file.empty();
             break;
         }
@@ -471,5 +513,5 @@ void CEcDoc::OnMultiplexer()
                            || (!saving && ran > 0) || lastUnsaved);
     m_iRepetitiveRun = 0;
     ShowPendingRunError();
-    engine::ShowSavedElsewhere(m_savedElsewhere);
+    ShowSequenceEnd();
 }

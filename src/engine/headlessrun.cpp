@@ -262,7 +262,7 @@ std::string SavedElsewhereText(const std::vector<SavedFile>& files)
     return text;
 }
 
-void ShowSavedElsewhere(const std::vector<SavedFile>& files)
+void ShowSavedElsewhere(const std::vector<SavedFile>& files, const std::string& lead)
 {
     LogSavedElsewhere(files);
     bool any = false;
@@ -273,14 +273,15 @@ void ShowSavedElsewhere(const std::vector<SavedFile>& files)
         any = true;
         lost = lost || f.file.empty();
     }
-    if (!any)
+    if (!any && lead.empty())
         return;
     // The points live only in this document now when nothing took them: say so plainly, for a
     // caller without a window ends with it.
-    plat::ShowMessage(SavedElsewhereText(files),
-                      lost ? "Error" : "Warning",
-                      plat::MsgButtons::Ok,
-                      lost ? plat::MsgIcon::Error : plat::MsgIcon::Warning);
+    std::string text = lead;
+    if (any)
+        text += (text.empty() ? "" : "\n\n") + SavedElsewhereText(files);
+    plat::ShowMessage(
+        text, lost ? "Error" : "Warning", plat::MsgButtons::Ok, lost ? plat::MsgIcon::Error : plat::MsgIcon::Warning);
 }
 
 void CompletePendingRun(CEcDoc& doc)

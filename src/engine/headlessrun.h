@@ -86,9 +86,9 @@ SavedFile SaveRunFile(CEcDoc& doc, const std::string& path = {});
 std::string SavedElsewhereText(const std::vector<SavedFile>& files);
 
 /// Logs each file of files that did not go where asked (a free name taken included) and says them
-/// in one box: "Error" when one of them could not be written at all, else "Warning". Nothing when
-/// every file went where asked.
-void ShowSavedElsewhere(const std::vector<SavedFile>& files);
+/// in one box, after lead when one is given: "Error" when one of them could not be written at all,
+/// else "Warning". Nothing when every file went where asked and there is no lead.
+void ShowSavedElsewhere(const std::vector<SavedFile>& files, const std::string& lead = {});
 
 /// Waits for the run that Run Experiment has made pending: drains the message queue until a
 /// view's paint has run it. A document that no window shows gets the paint a view would make

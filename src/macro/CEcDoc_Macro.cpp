@@ -341,19 +341,5 @@ std::string CEcDoc::MacroEndPlace() const
 
 std::string CEcDoc::MacroFailedRunPoints() const
 {
-    const FailedRun& run = m_macroFailedRun;
-    const auto listed = [](const std::vector<std::string>& files) {
-        std::string text;
-        for (std::size_t k = 0; k < files.size(); ++k)
-            text += (k == 0 ? "" : k + 1 == files.size() ? " and " : ", ") + files[k];
-        return text;
-    };
-    if (!run.measured)
-        return run.notWritten.empty() ? std::string("it measured no point")
-                                      : "it measured no point: " + listed(run.notWritten)
-                + (run.notWritten.size() == 1 ? " was" : " were") + " not written";
-    const std::string measured = plat::Format("it measured %d point%s", run.points, run.points == 1 ? "" : "s");
-    if (run.files.empty())
-        return measured + ", which no file holds";
-    return measured + ": " + listed(run.files) + (run.files.size() == 1 ? " holds them" : " hold them");
+    return FailedRunPoints(m_macroFailedRun);
 }

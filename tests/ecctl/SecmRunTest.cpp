@@ -238,7 +238,8 @@ TEST(EcctlSecmRunSlow, ConstantImpedanceImageWritesHeightThenCurrent)
 // present data, saved where the run saves, and the retrieve record reads back as the image.
 // A probe run that its error box ended is a failed run wherever the box comes: exit 1, the box on
 // stderr, m_iRunFailed; what it measured before the box is saved, and a run that measured nothing
-// writes no file.
+// writes no file. A closed-loop axis without calibration ends the run without a box of its own:
+// the box of the calibration read says why.
 TEST(EcctlSecmRunSlow, ARunEndedByItsErrorBoxFails)
 {
     const std::string conductorSeen =
@@ -276,6 +277,12 @@ TEST(EcctlSecmRunSlow, ARunEndedByItsErrorBoxFails)
           "secm image --port 1 --model 2200 --set m_fXDist=100,m_fYDist=100,m_fIncrDist=10,m_fIncrTime=0.02,"
           "m_fQuietTime=1,m_iSensIndex=8 --out OUT",
           stepperLimit,
+          false },
+        { "a closed-loop image on a controller that holds no calibration",
+          { "--probe", "conductor", "--stage", "stepper+piezo", "--fault", "erased" },
+          "secm image --port 1 --closed-loop --set m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,"
+          "m_fQuietTime=1,m_iSensIndex=8 --out OUT",
+          "No Z piezo calibration data is stored. \nPlease calibrate.",
           false },
         { "Z-probe constant current control over an insulator taken for a conductor",
           { "--probe", "insulator", "--speed", "10" },

@@ -241,8 +241,8 @@ TEST(EcctlSequence, FilesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
 }
 
 // A run that fails half-way (the instrument falls silent after 15 points) ends either sequence
-// with its points saved under its name; stderr names the run and the file, as the JSON does; the
-// report holds it.
+// with its points saved under its name; stderr names the run and the file, as the JSON and the
+// box at the sequence's end do; the report holds it.
 TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
 {
     ectest::TempHome home;
@@ -255,10 +255,11 @@ TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
         std::vector<std::string> otherFiles;
         const char* which;
         int number;
+        const char* said; ///< as the end box starts a sentence with it
     };
     const Case cases[] = {
-        { "repetitive --runs 2 --report", "rep1.bin", { "repRep.txt" }, "run 1 of 2", 1 },
-        { "multiplexer --channels 3,4", "mux3.bin", {}, "the run of channel 3", 3 },
+        { "repetitive --runs 2 --report", "rep1.bin", { "repRep.txt" }, "run 1 of 2", 1, "Run 1 of 2" },
+        { "multiplexer --channels 3,4", "mux3.bin", {}, "the run of channel 3", 3, "The run of channel 3" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -280,8 +281,10 @@ TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
         EXPECT_EQ(out["m_iRunFailed"], 1);
         EXPECT_EQ(out["m_iFailedRunNumber"], c.number);
         EXPECT_EQ(out["m_strTitle"], file);
-        ASSERT_EQ(out["messages"].size(), 1u) << run.out;
+        ASSERT_EQ(out["messages"].size(), 2u) << run.out;
         EXPECT_EQ(out["messages"][0]["text"], "Link failed.");
+        EXPECT_EQ(out["messages"][1]["text"],
+                  std::string(c.said) + " failed. It measured 15 points: " + file + " holds them.");
         EXPECT_EQ(err,
                   "ecctl: " + std::string(c.which)
                       + " failed: Link failed.\necctl: the run that failed measured 15 points; they were saved to "

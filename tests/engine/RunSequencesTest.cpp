@@ -427,14 +427,15 @@ TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
 
     // Run Experiment refuses chronopotentiometry on the dummy cell: the sequence ends without
-    // saving the data on display under the run's name.
+    // saving the data on display under the run's name, and its end says so.
     m_ui.Reset();
     m_doc->m_setup.m_iTechnique = tech::CP;
     m_doc->m_iDummyCell = 1;
     Answer("set Base Filename=" + m_dir + "/R; click Repetitive Run");
     m_doc->OnRepetitiveRuns();
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    ASSERT_EQ(m_ui.Boxes().size(), 2u) << Texts();
     EXPECT_EQ(m_ui.Boxes()[0].text, "Can not run CP with internal dummy cell. Please use external dummy cell.");
+    EXPECT_EQ(m_ui.Boxes()[1].text, "Run 1 of 3 failed. It measured no point: " + m_dir + "/R1.bin was not written.");
     EXPECT_FALSE(plat::IsRegularFile(m_dir + "/R1.bin"));
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
@@ -446,7 +447,8 @@ TEST_F(Sequences, ALostLinkEndsTheSequenceSavingThePoints)
     MakeDoc();
     // The instrument goes away half-way through the second sweep: the first run stays saved, the
     // points of the second are saved under its name and are the present data before "Link
-    // failed." stands; the report covers both runs.
+    // failed." stands, then the sequence's end names the run, its points and their file; the
+    // report covers both runs.
     const std::string base = m_dir + "/L";
     bool savedWhenSaid = false;
     int shownWhenSaid = -1;
@@ -468,11 +470,14 @@ TEST_F(Sequences, ALostLinkEndsTheSequenceSavingThePoints)
     plat::ScheduleAction(0, *killInSecondRun);
     m_doc->OnRepetitiveRuns();
     plat::SetUi(&m_ui);
-    ASSERT_EQ(m_ui.Boxes().size(), 1u) << Texts();
+    ASSERT_EQ(m_ui.Boxes().size(), 2u) << Texts();
     EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
     EXPECT_TRUE(savedWhenSaid);
     EXPECT_EQ(Read(base + "1.bin")->m_iPointCount, kPoints);
     const int measured = Read(base + "2.bin")->m_iPointCount;
+    EXPECT_EQ(m_ui.Boxes()[1].caption, "Warning");
+    EXPECT_EQ(m_ui.Boxes()[1].text,
+              "Run 2 of 3 failed. It measured " + std::to_string(measured) + " points: " + base + "2.bin holds them.");
     EXPECT_GT(measured, 100);
     EXPECT_LT(measured, kPoints);
     // The failed run's points are on display while the box stands.

@@ -1,6 +1,7 @@
 // Runs that double their interval while they run, end to end against the virtual instrument on a
 // real pseudo-terminal: the data file keeps the interval the points were stored at, so that the
-// document that reopens it and its listing give the times and potentials the run measured at.
+// document that reopens it and its listing give the times and potentials the run measured at, and
+// the run time it lasted.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "datafile/techniqueids.h"
@@ -48,6 +49,7 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
         float typed;
         float stored;
         std::function<void(CParamBlock&)> set;
+        const char* runTime = nullptr; ///< the listing's Run Time line, for a technique that lists one
     };
     const Row rows[] = {
         { "i-t: 300 readings in buffers of 256, halved once",
@@ -60,8 +62,10 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
               s.m_fInitE = 0.5f;
               s.m_fSampleInterval2 = 0.01f;
               s.m_fRunTime = 3;
-          } },
-        { "differential pulse amperometry: 300 cycles in buffers of 256, halved twice",
+          },
+          "Run Time (sec) = 3\r\n" },
+        { "differential pulse amperometry: 300 cycles of 0.02 s in buffers of 256, halved twice; no dialog of it "
+          "sets a run time, the 6 s it lasted are listed",
           tech::DPA,
           { "--r", "1000000", "--speed", "10" },
           256,
@@ -72,7 +76,8 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
               s.m_fStepE[2] = 0.2f;
               s.m_fStepTime[1] = s.m_fStepTime[2] = 0.01f; // the shortest its dialog takes
               s.m_fSegments = 300;
-          } },
+          },
+          "Run Time (sec) = 6\r\n" },
         { "multi-potential steps: 240000 readings of 131072, the interval doubled",
           tech::STEP,
           { "--r", "1000000", "--speed", "200" },
@@ -156,6 +161,9 @@ TEST_F(RunValuesRoundTrip, DoubledIntervalIsTheOneTheFileAndListingKeep)
             EXPECT_NEAR(trip.reopened->m_pRawX[k], x, 1e-6 + 1e-4 * std::fabs(x));
             // The listing writes four significant digits.
             EXPECT_NEAR(trip.listed[k], x, 1e-6 + 1e-3 * std::fabs(x));
+        }
+        if (row.runTime) {
+            EXPECT_NE(trip.listing.find(row.runTime), std::string::npos) << trip.listing.substr(0, 600);
         }
         g_hComPort.Close();
         g_iLinkOk = 0;

@@ -4,19 +4,22 @@
 
 #include "gui/DialogRenderer.h"
 #include "platform/Dialog.h"
+#include "support/GuiTestSupport.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ectest {
 
@@ -66,6 +69,22 @@ inline void Keep(QWidget* w, const std::string& name)
     EXPECT_GT(shot.width(), 100);
     EXPECT_GT(shot.height(), 60);
     Keep(shot.toImage(), name);
+}
+
+/// Answers the next count message boxes with OK, each once read: "Caption: text" of each goes
+/// into said, and the one numbered kept (from 1) is kept as a picture named name.
+inline void AnswerBoxes(std::vector<std::string>& said, std::size_t count, std::size_t kept, const std::string& name)
+{
+    OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                [&said, count, kept, name](QWidget* m) {
+                    auto* box = static_cast<QMessageBox*>(m);
+                    said.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+                    if (said.size() == kept)
+                        Keep(box, name);
+                    if (said.size() < count)
+                        AnswerBoxes(said, count, kept, name);
+                    box->button(QMessageBox::Ok)->click();
+                });
 }
 
 } // namespace ectest

@@ -223,19 +223,7 @@ TEST_F(QtMacroCutRun, TheMacrosEndNamesTheRunThatFailedAndTheFileOfItsPoints)
     const std::string dir = m_home.Path() + "/OUT";
     ASSERT_TRUE(std::filesystem::create_directory(dir));
     std::vector<std::string> texts;
-    std::function<void()> nextBox = [&] {
-        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
-                            [&](QWidget* m) {
-                                auto* box = static_cast<QMessageBox*>(m);
-                                texts.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-                                if (texts.size() == 2)
-                                    Keep(box, "macro-failed-run-end");
-                                else
-                                    nextBox();
-                                box->button(QMessageBox::Ok)->click();
-                            });
-    };
-    nextBox();
+    ectest::AnswerBoxes(texts, 2, 2, "macro-failed-run-end");
     RunMacro("folder:" + dir
              + "\ntech:cv\nei:0\neh:0.1\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\nrun\nsave:a\nrun\nsave:"
                "b\nrun\nsave:c\nrun\nsave:d\n");

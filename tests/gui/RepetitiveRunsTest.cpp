@@ -48,8 +48,8 @@ constexpr int kCmdMultiplexer = 32972;
 class QtRepetitiveRuns : public ectest::AppOnInstrumentInQt
 {
 protected:
-    QtRepetitiveRuns()
-        : AppOnInstrumentInQt({ "--cell", "redox", "--speed", "10" })
+    explicit QtRepetitiveRuns(const std::vector<std::string>& options = { "--cell", "redox", "--speed", "10" })
+        : AppOnInstrumentInQt(options)
     { }
 
     void SetUp() override
@@ -270,6 +270,49 @@ TEST_F(QtRepetitiveRuns, RunsThatCannotBeWrittenWhereAskedGoToTheRunsFolder)
     EXPECT_TRUE(plat::IsRegularFile(runs + "G2.bin"));
     EXPECT_EQ(m_doc->m_strTitle, runs + "G2.bin");
     EXPECT_EQ(m_doc->m_iDataSaved, 1);
+}
+
+// A run cut mid-way: the instrument falls silent in the second run (after 2400 bytes of readings:
+// the 800 points of the first run and 400 of the second). "Link failed." stands once the points are
+// saved under the run's name and shown, then the box at the sequence's end names the run, its
+// points and their file; no later run is made.
+class QtRepetitiveCutRun : public QtRepetitiveRuns
+{
+protected:
+    QtRepetitiveCutRun()
+        : QtRepetitiveRuns({ "--cell", "redox", "--speed", "10", "--stall-data-after", "2400" })
+    { }
+};
+
+TEST_F(QtRepetitiveCutRun, TheSequencesEndNamesTheRunThatFailedAndTheFileOfItsPoints)
+{
+    const std::string base = m_home.Path() + "/C";
+    std::vector<std::string> texts;
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Repetitive Runs"); },
+                        [&](QWidget* w) {
+                            Control<QLineEdit>(w, CMrun::kIdRuns)->setText("3");
+                            Control<QLineEdit>(w, CMrun::kIdBaseName)->setText(QString::fromStdString(base));
+                            Control<QRadioButton>(w, CMrun::kIdPromptNone)->click();
+                            ectest::AnswerBoxes(texts, 2, 2, "repetitive-runs-failed-run-end");
+                            Control<QPushButton>(w, CMrun::kIdRepetitiveRun)->click();
+                        });
+    m_app->GetMainFrame()->RouteCommand(kCmdRepetitiveRuns);
+
+    const int points = m_doc->m_setup.m_iPointCount;
+    EXPECT_GT(points, 0);
+    EXPECT_LT(points, 800);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Error: Link failed.");
+    EXPECT_EQ(texts[1],
+              "Warning: Run 2 of 3 failed. It measured " + std::to_string(points) + " points: " + base
+                  + "2.bin holds them.");
+    EXPECT_EQ(ectest::FrameWords(m_vi, 13).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "1.bin"));
+    EXPECT_FALSE(plat::PathTaken(base + "3.bin"));
+    EXPECT_EQ(m_doc->m_strTitle, base + "2.bin");
+    EXPECT_EQ(m_doc->m_data.m_iPointCount, points);
+    WaitForTheLastDraw();
+    Keep(m_window, "repetitive-runs-failed-run-window");
 }
 
 } // namespace

@@ -450,17 +450,18 @@ std::string SayPortNotOpened()
     return reason;
 }
 
-void SayFailed(const std::string& what, const plat::ScriptedUi& ui, std::size_t from)
+void SayFailed(const std::string& what, const plat::ScriptedUi& ui, std::size_t from, std::size_t to)
 {
     // The last error box says why; without one, the last box.
     const auto& boxes = ui.Boxes();
-    std::size_t why = boxes.size();
-    for (std::size_t i = boxes.size(); i > from && why == boxes.size(); --i)
+    const std::size_t end = std::min(to, boxes.size());
+    std::size_t why = end;
+    for (std::size_t i = end; i > from && why == end; --i)
         if (boxes[i - 1].caption == "Error")
             why = i - 1;
-    if (why == boxes.size() && boxes.size() > from)
-        why = boxes.size() - 1;
-    if (why < boxes.size())
+    if (why == end && end > from)
+        why = end - 1;
+    if (why < end)
         std::fprintf(stderr, "%s: %s: %s\n", g_program, OneLine(what).c_str(), OneLine(boxes[why].text).c_str());
     else
         std::fprintf(stderr, "%s: %s\n", g_program, OneLine(what).c_str());

@@ -127,11 +127,14 @@ std::string NoPointReason(const CEcDoc& doc);
 std::string SayPortNotOpened();
 
 /// Says on stderr why a command failed, in one line: "PROGRAM: WHAT: TEXT" with the text of the
-/// box that says why among those ui showed from its box number `from` on, the last error box, else
-/// the last box ("ecctl: the run failed: Link failed."), or "PROGRAM: WHAT" when it showed none.
-/// Every status other than 0 comes with a line on stderr that says why: this one where no other
-/// line has said it.
-void SayFailed(const std::string& what, const plat::ScriptedUi& ui, std::size_t from = 0);
+/// box that says why among those ui showed from its box number `from` on and before box `to`, the
+/// last error box, else the last box ("ecctl: the run failed: Link failed."), or "PROGRAM: WHAT"
+/// when it showed none. Every status other than 0 comes with a line on stderr that says why: this
+/// one where no other line has said it.
+void SayFailed(const std::string& what,
+               const plat::ScriptedUi& ui,
+               std::size_t from = 0,
+               std::size_t to = static_cast<std::size_t>(-1));
 
 /// Says on stderr why a file was not written, from the platform's reason ("write PATH: No
 /// space left on device"): "PROGRAM: cannot write PATH: No space left on device".

@@ -289,9 +289,10 @@ nlohmann::json RunDocument::Messages() const
     return all;
 }
 
-void RunDocument::SayRunFailed(const std::string& which) const
+void RunDocument::SayRunFailed(const std::string& which, std::size_t endBoxes) const
 {
-    SayFailed(which + " failed", m_ui, m_boxesOfRun);
+    const std::size_t shown = m_ui.Boxes().size();
+    SayFailed(which + " failed", m_ui, m_boxesOfRun, shown - std::min(endBoxes, shown));
 }
 
 } // namespace ecctl

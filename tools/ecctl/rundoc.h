@@ -100,8 +100,9 @@ public:
     nlohmann::json Messages() const;
     /// Says on stderr that a run failed, with the text of the last box it showed, the one that
     /// says why: "ecctl: the run failed: TEXT" (SayFailed); which run a sequence's was
-    /// ("run 3 of 5") in place of "the run".
-    void SayRunFailed(const std::string& which = "the run") const;
+    /// ("run 3 of 5") in place of "the run". The last endBoxes boxes (a sequence's end box) say
+    /// what came of it, not why.
+    void SayRunFailed(const std::string& which = "the run", std::size_t endBoxes = 0) const;
 
     /// Hands the engine of every run the document makes to observer as well (the run observer
     /// is the document's for as long as it lives).

@@ -14,6 +14,7 @@
 #include "platform/numtext.h"
 #include "platform/portmap.h"
 #include "rundoc.h"
+#include "secm/positionerstate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,8 +128,13 @@ int ecctl::SecmRunCommand(const Args& args)
     std::string outFile;
     std::string csvFile;
     bool constantImpedance = false;
+    bool closedLoop = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--closed-loop") {
+            closedLoop = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return ecctl::Fail(a + " needs a value (usage: " + ecctl::Usage("secm") + ")");
         const std::string& v = args[++i];
@@ -163,6 +169,9 @@ int ecctl::SecmRunCommand(const Args& args)
         return ecctl::Fail(refusal);
     CEcDoc& doc = run.Doc();
     run.StopRunsOnSignals();
+    // The piezo stages under the closed-loop controller, as ecctl secm stage --closed-loop checks
+    // them.
+    g_bClosedLoopPositioner = closedLoop ? 1 : 0;
     if (constantImpedance)
         doc.m_setup.m_iSecmMode = 4;
     nlohmann::ordered_json out;

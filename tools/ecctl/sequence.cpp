@@ -140,14 +140,6 @@ std::string PromptChoice(int prompt)
     return std::string("check ") + labels[prompt];
 }
 
-// The run that failed as the sequence counts it: "run 3 of 5", "the run of channel 17".
-std::string FailedRunName(int number, bool multiplexer, int runs)
-{
-    if (multiplexer)
-        return "the run of channel " + std::to_string(number);
-    return "run " + std::to_string(number) + " of " + std::to_string(runs);
-}
-
 int RunSequence(const ecctl::Args& args, bool multiplexer)
 {
     const char* command = multiplexer ? "multiplexer" : "repetitive";
@@ -265,8 +257,9 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     failed = failed || (empty && !tech::StoresNoData(technique));
     // Why a run failed or the instrument did not answer; a data file that went elsewhere is said
     // below, a signal at the end.
+    // The box at the sequence's end names that run and what came of it; the box before says why.
     if (ecctl::StopSignal() == 0 && doc.m_iRunFailed && doc.m_iFailedRunNumber)
-        run.SayRunFailed(FailedRunName(doc.m_iFailedRunNumber, multiplexer, opt.runs));
+        run.SayRunFailed(doc.m_sequenceFailedRun.name, 1);
     else if (ecctl::StopSignal() == 0 && !instrumentFailure.empty())
         std::fprintf(stderr, "ecctl: the run failed: %s\n", ecctl::OneLine(instrumentFailure).c_str());
     else if (ecctl::StopSignal() == 0 && doc.m_iRunFailed)

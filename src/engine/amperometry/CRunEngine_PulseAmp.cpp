@@ -219,6 +219,9 @@ void CRunEngine::RunPulseAmpLoop(plat::DrawContext& dc, PulseAmpLoop loop, unsig
     const double dt = m_fSampleInterval;
     const double cycles = m_fSegments;
     const double runEnd = stepping ? std::fabs((m_fFinalE - m_fStepE[2]) / m_fIncrE) * dt : dt * cycles;
+    // The run's length is its Run Time, which the data file and its listing keep: no dialog of
+    // these techniques sets one.
+    m_fRunTime = static_cast<float>(runEnd);
     const int rows = std::clamp<int>(m_params[kSlotRowPanes], 1, 3);
     double axisEnd = dt * std::min(cycles, kFirstAxisPeriods);
     if (stepping) {
