@@ -81,7 +81,9 @@ void TakeField(const RecordField& f, CParam19F& from, CParam19F& to)
 // Normalises the setup block for a run as Setup > Parameters' OK does, on a record that holds
 // every value of the block, so that each rule sees the macro's values (its scan rate, its
 // options, its cycles). The block then takes back the values the run command takes, and those
-// whose correction a box told; a value a rule changed silently stays as the macro set it.
+// whose correction a box told; a value a rule changed silently stays as the macro set it, unless
+// with the values kept the instrument cannot run it (an electrode swap that an auxiliary signal
+// hid from its scan-rate rule): that option is switched off with its box.
 void NormaliseForRun(CEcDoc& doc)
 {
     CParamBlock& s = doc.m_setup;
@@ -106,6 +108,7 @@ void NormaliseForRun(CEcDoc& doc)
         if (record.ToldCorrection(f.address(record)))
             TakeField(f, record, taken);
     }
+    taken.HoldOptionsToInstrument();
     doc.CopyFromParamRecord(taken);
 }
 

@@ -15,6 +15,7 @@
 #include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
 #include "support/UiTest.h"
+#include "technique/CParam19F.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,16 @@ const CorrectionCase kCorrections[] = {
       "tech:cv\nv:10\nswapon\n",
       "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements.",
       { { "m_iSwap", 0 } } },
+    // Auxiliary recording clears the swap without a word before its scan-rate rule sees it; the
+    // swap that the run command keeps is then switched off with that rule's box.
+    { "an electrode swap above 6.25 V/s beside auxiliary recording",
+      "tech:cv\nauxon\nswapon\nv:10\n",
+      "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements.",
+      { { "m_iSwap", 0 }, { "m_iAux", 1 } } },
+    { "a swap beside auxiliary recording at 6.25 V/s stays on",
+      "tech:cv\nauxon\nswapon\nv:6.25\n",
+      "",
+      { { "m_iSwap", 1 }, { "m_iAux", 1 } } },
     { "too many points over the macro's cycles",
       "tech:step\nsi:0.001\nst1:50\ncl:6\n",
       "Too many data points. Automatically increase the sample interval.",
@@ -366,6 +377,16 @@ TEST_F(RefusedRuns, TheCheckSeesTheMacrosValuesAndTheRunTakesItsCorrections)
             EXPECT_NEAR(Setup(t.field), t.value, 1e-6);
         }
     }
+
+    // Sweep-step functions with the auxiliary signal that Setup > Parameters took at slow rates:
+    // a macro's faster sweep leaves the link no time to stream it, and the signal is turned off.
+    Run("tech:ssf\n");
+    doc.m_setup.m_iAux = 1;
+    doc.m_iDataSaved = 0;
+    refusing.Reset();
+    Run("v1:5\nrun\n");
+    EXPECT_EQ(Corrections(), std::vector<std::string>{ CParam19F::kAuxBeyondTheStreamText });
+    EXPECT_EQ(doc.m_setup.m_iAux, 0);
 
     // A second run starts from the interval entered, not from the one the first run worked at.
     Run("tech:cv\nv:0.1\nsi:0.001\n");
@@ -524,6 +545,7 @@ TEST_F(MacroRuns, TheFileKeepsTheValuesTheRunMadeWith)
         const char* lines;
         int points;
         std::vector<Taken> kept;
+        const char* box = ""; ///< the box the run command shows, "" none
     };
     const FileCase cases[] = {
         { "quiet time and cycles with the Final E option",
@@ -534,6 +556,15 @@ TEST_F(MacroRuns, TheFileKeepsTheValuesTheRunMadeWith)
           "tech:ftacv\nei:0\nef:0.2\nqt:0\ncl:3\ntotalpoint:8192\n",
           8192,
           { { "m_fSegments", 2 }, { "m_fSegments2", 2 } } },
+        { "one segment stopped at Final E",
+          "tech:cv\nei:0\neh:0.1\nel:-0.1\nv:1\nqt:0\npn:n\ncl:1\nefon\nef:-0.05\n",
+          50,
+          { { "m_fSegments", 1 }, { "m_iFinalEOn", 1 } } },
+        { "an electrode swap above 6.25 V/s beside auxiliary recording runs without the swap",
+          "tech:cv\nei:0\neh:0.1\nel:-0.1\nqt:0\nauxon\nswapon\nv:10\n",
+          300,
+          { { "m_iSwap", 0 }, { "m_iAux", 1 }, { "m_fScanRate", 10 } },
+          "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements." },
     };
     ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
     ectest::Connect(vi);
@@ -542,7 +573,12 @@ TEST_F(MacroRuns, TheFileKeepsTheValuesTheRunMadeWith)
         m_ui.Reset();
         Run(std::string(c.lines) + "run\nfileoverride\nsave:" + dir + "/kept\n");
         EXPECT_EQ(doc.m_iMacroEnd, 0);
-        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        if (*c.box) {
+            ASSERT_EQ(m_ui.Boxes().size(), 1u);
+            EXPECT_EQ(m_ui.Boxes()[0].text, c.box);
+        } else {
+            EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        }
         CExpData data;
         data.m_strPathName = dir + "/kept.bin";
         ASSERT_EQ(data.ReadFile(), 1);
