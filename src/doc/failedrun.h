@@ -1,5 +1,6 @@
-// A macro's run as the macro's end names it when it failed: the line of its run command, the
-// passes of the loops it ran in, what it measured and the files the saves after it wrote.
+// A macro's run as the macro's end names it when it failed or was refused: the line of its run
+// command, the passes of the loops it ran in, what it measured and the files the saves after it
+// wrote or left unwritten.
 #pragma once
 
 #include <string>
@@ -17,4 +18,5 @@ struct FailedRun
     int points = 0;                      ///< the points it measured
     std::vector<std::string> files;      ///< the files that hold its points
     std::vector<std::string> notWritten; ///< the saves after it that wrote nothing, as it measured nothing
+    std::string refusal;                 ///< a run that Run Experiment refused: the text of its box
 };

@@ -120,10 +120,13 @@ int Run(CEcDoc& doc)
     if (doc.m_iRunFailed || doc.m_bMacroStop)
         return 0;
     // A run that Run Experiment refuses (the override warning cancelled, chronopotentiometry on
-    // the dummy cell) starts nothing, and the macro goes on with its next line.
+    // the dummy cell) starts nothing, and the macro goes on with its next line; the saves after
+    // it write nothing, as the data on display are another run's.
     doc.OnRunExperiment();
     if (doc.m_iRunning)
         doc.NoteMacroRunAsked();
+    else
+        doc.NoteMacroRunRefused();
     return doc.m_iRunFailed || doc.m_bMacroStop ? 0 : 1;
 }
 

@@ -3,8 +3,8 @@
 // saved, and Stop Run during the second run ends the macro before that run's save; on a full disk
 // the box of each save names the file that holds its points; a save aimed at the macro's own file
 // is refused with its box; a run cut mid-way is named at the macro's end with the file of its
-// points. The editor, the window during the second run and the boxes are kept as
-// pictures in $EC_SCREENSHOT_DIR when it is set.
+// points, a refused run with the file its save did not write. The editor, the window during the second run and the
+// boxes are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
 #include "engine/runglobals.h"
@@ -81,6 +81,29 @@ protected:
             });
         m_app->GetMainFrame()->RouteCommand(kCmdMacroCommand);
     }
+
+    /// Answers the next `count` message boxes with OK, each kept as "Caption: text" in m_boxTexts;
+    /// the last one is kept as a picture named `picture`.
+    void AnswerBoxes(std::size_t count, const char* picture)
+    {
+        m_nextBox = [this, count, picture] {
+            ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                                [this, count, picture](QWidget* m) {
+                                    auto* box = static_cast<QMessageBox*>(m);
+                                    m_boxTexts.push_back(box->windowTitle().toStdString() + ": "
+                                                         + box->text().toStdString());
+                                    if (m_boxTexts.size() == count)
+                                        Keep(box, picture);
+                                    else
+                                        m_nextBox();
+                                    box->button(QMessageBox::Ok)->click();
+                                });
+        };
+        m_nextBox();
+    }
+
+    std::vector<std::string> m_boxTexts;
+    std::function<void()> m_nextBox;
 };
 
 TEST_F(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
@@ -206,6 +229,30 @@ TEST_F(QtMacroRun, TheBoxOfASaveOnAFullDiskNamesTheFileThatHoldsThePoints)
     }
 }
 
+// A run that Run Experiment refuses (chronopotentiometry on the internal dummy cell) starts nothing
+// and the macro goes on; the save after it writes nothing, as the data on display are the run's
+// before, and the box at the macro's end names the refused run and the file not written.
+TEST_F(QtMacroRun, TheSaveAfterARefusedRunWritesNothingAndTheMacrosEndSaysSo)
+{
+    const std::string dir = m_home.Path() + "/OUT";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    AnswerBoxes(2, "macro-refused-run-end");
+    const std::vector<std::string>& texts = m_boxTexts;
+    RunMacro("folder:" + dir
+             + "\ntech:cp\nic:1e-6\nia:1e-6\ntc:0.2\nta:0.2\neh:1\nel:-1\ncl:2\nqt:0\nrun\nsave:a\ndummyon\nrun\nsave:"
+               "b\n");
+
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Error: Can not run CP with internal dummy cell. Please use external dummy cell.");
+    EXPECT_EQ(texts[1],
+              "Warning: The run of line 14 was refused (Can not run CP with internal dummy cell. Please use external "
+              "dummy cell.): "
+                  + dir + "/b.bin was not written.");
+    EXPECT_TRUE(plat::IsRegularFile(dir + "/a.bin"));
+    EXPECT_FALSE(plat::PathTaken(dir + "/b.bin"));
+    EXPECT_EQ(m_doc->m_iMacroEnd, 0);
+}
+
 // A run cut mid-way: the instrument falls silent in the third run (after 1000 bytes of readings, 200 points of these
 // 100-point sweeps): "Link failed.", then the box at the macro's end names the run's line, its
 // points and the file of its save; the later run's line ended the macro. The window's title is
@@ -222,20 +269,8 @@ TEST_F(QtMacroCutRun, TheMacrosEndNamesTheRunThatFailedAndTheFileOfItsPoints)
 {
     const std::string dir = m_home.Path() + "/OUT";
     ASSERT_TRUE(std::filesystem::create_directory(dir));
-    std::vector<std::string> texts;
-    std::function<void()> nextBox = [&] {
-        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
-                            [&](QWidget* m) {
-                                auto* box = static_cast<QMessageBox*>(m);
-                                texts.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-                                if (texts.size() == 2)
-                                    Keep(box, "macro-failed-run-end");
-                                else
-                                    nextBox();
-                                box->button(QMessageBox::Ok)->click();
-                            });
-    };
-    nextBox();
+    AnswerBoxes(2, "macro-failed-run-end");
+    const std::vector<std::string>& texts = m_boxTexts;
     RunMacro("folder:" + dir
              + "\ntech:cv\nei:0\neh:0.1\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\nrun\nsave:a\nrun\nsave:"
                "b\nrun\nsave:c\nrun\nsave:d\n");

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -410,20 +411,67 @@ protected:
     const std::string cv = "tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\n";
 };
 
-TEST_F(MacroRuns, CancelAtTheOverrideWarningStartsNothingAndTheMacroGoesOn)
+// A run that Run Experiment refuses starts nothing and the macro goes on, but the saves after it
+// write nothing: the data on display are the run's before. The box at the macro's end names the
+// refused run and the files not written; a later run is saved again.
+TEST_F(MacroRuns, ARefusedRunStartsNothingAndItsSavesWriteNothing)
 {
+    struct RefusalCase
+    {
+        const char* what;
+        std::string lines;
+        bool cancel; ///< the override warning is answered Cancel
+        int starts;  ///< the runs the instrument heard start
+        std::vector<std::string> written;
+        std::string end; ///< the box at the macro's end
+    };
+    const std::string cp = "tech:cp\nic:1e-6\nia:1e-6\ntc:0.2\nta:0.2\neh:1\nel:-1\ncl:2\nqt:0\n";
+    const RefusalCase cases[] = {
+        // The text file leaves the data unsaved: the second pass's run asks and is refused.
+        { "Cancel at the override warning",
+          cv + "folder:" + dir + "\nfor:2\nrun\ntsave:cv\nnext\n",
+          true,
+          1,
+          { dir + "/cv_1.txt" },
+          "The run of line 12 (pass 2 of the for loop) was refused (Present data will be overridden!): " + dir
+              + "/cv_2.txt was not written." },
+        { "chronopotentiometry on the internal dummy cell",
+          cp + "folder:" + dir + "\nrun\nsave:a\ndummyon\nrun\nsave:b\ntsave:b\ndummyoff\nrun\nsave:c\n",
+          false,
+          2,
+          { dir + "/a.bin", dir + "/c.bin" },
+          "The run of line 14 was refused (Can not run CP with internal dummy cell. Please use external dummy "
+          "cell.): "
+              + dir + "/b.bin and " + dir + "/b.txt were not written." },
+    };
     ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
     ectest::Connect(vi);
+    const auto starts = [&vi] {
+        return ectest::FrameWords(vi, frame::StartSweep).size()
+            + ectest::FrameWords(vi, frame::StartChronopotentiometry).size();
+    };
     g_iOverrideWarning = 1;
-    m_ui.QueueAnswer(plat::Answer::Cancel);
-    // The text file leaves the data unsaved: the second run asks, is refused, and the data of
-    // the first run are written again under the second pass's name.
-    Run(cv + "folder:" + dir + "\nfor:2\nrun\ntsave:cv\nnext\n");
-    EXPECT_EQ(doc.m_arrMacroFilesWritten, (std::vector<std::string>{ dir + "/cv_1.txt", dir + "/cv_2.txt" }));
-    EXPECT_EQ(doc.m_iMacroEnd, 0);
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_EQ(m_ui.Boxes()[0].text, "Present data will be overridden!");
-    EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 1u);
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        if (c.cancel)
+            m_ui.QueueAnswer(plat::Answer::Cancel);
+        doc.m_iDataSaved = 1;
+        const std::size_t startsBefore = starts();
+        Run(c.lines);
+        EXPECT_EQ(doc.m_iMacroEnd, 0);
+        EXPECT_EQ(doc.m_arrMacroFilesWritten, c.written);
+        std::vector<std::string> present;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            present.push_back(entry.path().string());
+        std::sort(present.begin(), present.end());
+        EXPECT_EQ(present, c.written);
+        ASSERT_EQ(m_ui.Boxes().size(), 2u);
+        EXPECT_EQ(m_ui.Boxes()[1].text, c.end);
+        EXPECT_EQ(starts() - startsBefore, static_cast<std::size_t>(c.starts));
+        for (const std::string& file : present)
+            std::filesystem::remove(file);
+    }
 }
 
 TEST_F(MacroRuns, ASecondRunOfALoopedSaveKeepsTheFirstRunsFiles)
