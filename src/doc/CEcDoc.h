@@ -216,11 +216,15 @@ public:
     /// The run command of the line being executed has made its run pending: its line and loop
     /// passes are kept for the macro's end, should the run fail.
     void NoteMacroRunAsked();
+    /// Run Experiment refused the run of the line being executed: it joins m_macroRefusedRuns, and
+    /// the saves after it write nothing until a run starts.
+    void NoteMacroRunRefused();
     /// After the pending run of a macro has ended: when it failed, it becomes the macro's failed
     /// run (m_macroFailedRun) with what it measured and the automatic file that took it.
     void NoteMacroRunEnded();
-    /// Whether a save of the macro at path, after its run that failed, writes nothing: that run
-    /// measured no point, and the data on display are another run's. Such a save is noted.
+    /// Whether a save of the macro at path writes nothing: the run before it failed before it
+    /// measured a point, or Run Experiment refused it, and the data on display are another run's.
+    /// Such a save is noted with that run.
     bool SkipSaveAfterFailedRun(const std::string& path);
     /// "the run of line 14 (pass 3 of the for loop)": the macro's failed run, "" when none failed.
     std::string MacroFailedRunPlace() const;
@@ -229,6 +233,10 @@ public:
     /// What the macro's failed run measured and which files hold it ("it measured 48 points:
     /// c.bin holds them", "it measured no point: c.bin was not written").
     std::string MacroFailedRunPoints() const;
+    /// A refused run of the macro and the saves after it that wrote nothing: "the run of line 12
+    /// (pass 2 of the for loop) was refused (Present data will be overridden!): cv_2.txt was not
+    /// written".
+    static std::string MacroRefusedRunText(const FailedRun& run);
 
     // ==== Graphics (src/graph/CEcDoc_Graphics.cpp) ================================================
     /// Graphics > Graph Options (32819): the technique's Graph Options dialog on a CGraphOptions
@@ -1336,6 +1344,9 @@ public:
     int m_iRepetitiveRun = 0;   ///< a repetitive or multiplexer sequence runs: no display after each run
     int m_iRunsTaken = 0;       ///< runs whose results the driver has taken into the setup block
     int m_iPendingRunError = 0; ///< the run error of a sequence's run not yet said (its points go first)
+    /// The text of the box with which the last Run Experiment refused to start a run (the dummy
+    /// cell's error, the override warning answered Cancel); "" when it started one.
+    std::string m_strRunRefusal;
     /// What went wrong with the retrieve records of the runs (not written, cut short), and the user
     /// texts that text files of data left out, not yet in a box.
     std::vector<std::string> m_recordNotices;
@@ -1555,6 +1566,10 @@ public:
     std::string m_strMacroInputRefused; ///< the save of the last macro that was aimed at an input, "" none
     FailedRun m_macroRunAsked;          ///< the run the last run command made pending; line 0 when it has ended
     FailedRun m_macroFailedRun;         ///< the run of the last macro that failed; line 0 when none did
+    /// The runs of the last macro that Run Experiment refused, in turn.
+    std::vector<FailedRun> m_macroRefusedRuns;
+    /// The last run command was refused and no run has started since: the saves write nothing.
+    int m_bMacroRunRefused = 0;
     /// The sensitivity index that the parameter dialogs snap value to for this document's model
     /// and technique, plus 2: an impedance range's manual sensitivity entry.
     int GetMacroSensitivityIndex(float value) const;

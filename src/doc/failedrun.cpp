@@ -16,12 +16,16 @@ std::string Listed(const std::vector<std::string>& files)
 
 } // namespace
 
+std::string FilesNotWritten(const std::vector<std::string>& files)
+{
+    return Listed(files) + (files.size() == 1 ? " was" : " were") + " not written";
+}
+
 std::string FailedRunPoints(const FailedRun& run)
 {
     if (!run.measured)
         return run.notWritten.empty() ? std::string("it measured no point")
-                                      : "it measured no point: " + Listed(run.notWritten)
-                + (run.notWritten.size() == 1 ? " was" : " were") + " not written";
+                                      : "it measured no point: " + FilesNotWritten(run.notWritten);
     const std::string measured = plat::Format("it measured %d point%s", run.points, run.points == 1 ? "" : "s");
     if (run.files.empty())
         return measured + ", which no file holds";

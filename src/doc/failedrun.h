@@ -1,5 +1,6 @@
-// A run that failed as the end of a macro or a run sequence names it: the line of its macro run
-// command and the passes of the loops it ran in, what it measured and the files that hold it.
+// A run that failed or was refused, as the end of a macro or a run sequence names it: the line
+// of its macro run command and the passes of the loops it ran in, what it measured and the files
+// that hold it or that the saves after it left unwritten.
 #pragma once
 
 #include <string>
@@ -18,7 +19,11 @@ struct FailedRun
     int points = 0;                      ///< the points it measured
     std::vector<std::string> files;      ///< the files that hold its points
     std::vector<std::string> notWritten; ///< the saves after it that wrote nothing, as it measured nothing
+    std::string refusal;                 ///< a run that Run Experiment refused: the text of its box
 };
+
+/// "a.bin was not written", "a.bin and b.txt were not written".
+std::string FilesNotWritten(const std::vector<std::string>& files);
 
 /// What the failed run measured and which files hold it: "it measured 48 points: c.bin holds
 /// them", "it measured 48 points, which no file holds", "it measured no point: c.bin was not

@@ -32,7 +32,9 @@ void CEcDoc::OnRunExperiment()
     // A run shows no overlay or parallel files; chronopotentiometry does not run on the dummy cell.
     m_arrOverlayFiles.clear();
     m_arrParallelFiles.clear();
+    m_strRunRefusal.clear();
     if (m_setup.m_iTechnique == tech::CP && m_iDummyCell) {
+        m_strRunRefusal = ErrorText(kDocErrCpDummyCell);
         ShowError(kDocErrCpDummyCell);
         return;
     }
@@ -48,10 +50,13 @@ void CEcDoc::OnRunExperiment()
     plat::PumpMessages();
     if (g_iOverrideWarning && !m_iDataSaved) {
         plat::Ui().Beep(plat::BeepKind::Default);
-        const plat::Answer answer = plat::ShowMessage(
-            "Present data will be overridden!", "Warning", plat::MsgButtons::OkCancel, plat::MsgIcon::Warning);
-        if (answer == plat::Answer::Cancel)
+        const char* const question = "Present data will be overridden!";
+        const plat::Answer answer =
+            plat::ShowMessage(question, "Warning", plat::MsgButtons::OkCancel, plat::MsgIcon::Warning);
+        if (answer == plat::Answer::Cancel) {
+            m_strRunRefusal = question;
             return;
+        }
     }
     // The next paint of a view starts the run.
     m_iRunning = 1;

@@ -171,6 +171,8 @@ struct SweepReadout
     bool twoChannels = false;
     /// Points of the sweep (slot 266), never more than the buffers hold.
     int points = 0;
+    /// No point because the last segment stops at Final E before the first one.
+    bool finalEBeforeFirstPoint = false;
 };
 
 /// How the instrument reports the points of a potential-step run: its read mode (slot 269), the

@@ -67,6 +67,10 @@ constexpr const char* kRunErrorTable[kRunErrorCount] = {
     ("No data point: Init E lies beyond the sweep window in the initial scan direction (centred on the open "
      "circuit potential, the window moves and Init E does not).\nPlease readjust Init E, High E, Low E or Initial "
      "Scan Polarity."),
+    /* 56 */
+    ("No data point: the sweep stops at Final E before it reaches its first point (with one segment, Final E lies "
+     "behind Init E in the initial scan direction).\nPlease readjust Final E, Sweep Segments or Initial Scan "
+     "Polarity, or clear Enable Final E."),
 };
 
 constexpr const char* kPositionerMessages[] = {

@@ -54,12 +54,13 @@ enum RunError : int {
     kRunErrTooManyYPoints = 53,
     kRunErrScanShorterThanIncrement = 54, ///< a probe scan curve of no point
     kRunErrSweepWithoutPoints = 55,       ///< a sweep whose Init E lies beyond its window: no point
+    kRunErrFinalEBeforeFirstPoint = 56,   ///< a sweep whose last segment stops at Final E before its first point
 };
 
 /// Highest code of the run error table.
-constexpr int kRunErrorCount = 55;
+constexpr int kRunErrorCount = 56;
 
-/// The text of run error code 1..55; "" for a code without text (26..32) or outside the table.
+/// The text of run error code 1..56; "" for a code without text (26..32) or outside the table.
 const char* RunErrorText(int code);
 
 /// The positioner notice of code 1..3 ("Forward limit hit." ...); "" for any other code.

@@ -91,6 +91,16 @@ std::string LinePlace(int line, const std::vector<std::pair<std::string, int>>& 
     return plat::Format("line %d", line) + (text.empty() ? "" : " (" + text + ")");
 }
 
+// The run command of the line being executed, in the loop passes it runs in.
+FailedRun RunOfTheLine(const CEcDoc& doc)
+{
+    FailedRun run;
+    run.line = doc.MacroLineNumber();
+    run.passes = ActivePasses(doc);
+    run.runsTaken = doc.m_iRunsTaken;
+    return run;
+}
+
 bool AnyLoopRewinding(const CEcDoc& doc)
 {
     for (int slot = 0; slot < CEcDoc::kMacroLoops; ++slot) {
@@ -162,6 +172,8 @@ void CEcDoc::RunMacro()
     m_arrMacroCutTexts.clear();
     m_macroRunAsked = {};
     m_macroFailedRun = {};
+    m_macroRefusedRuns.clear();
+    m_bMacroRunRefused = 0;
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
 
@@ -210,6 +222,15 @@ void CEcDoc::RunMacro()
         if (m_iMacroEnd == 1)
             text += "\nThe macro ended at " + MacroEndPlace() + ".";
         plat::Log(plat::LogLevel::Error, "%s", text.c_str());
+    }
+    // A refused run is said where a save after it wrote nothing; the refusal's own box has been.
+    for (const FailedRun& run : m_macroRefusedRuns) {
+        if (run.notWritten.empty())
+            continue;
+        std::string said = MacroRefusedRunText(run) + ".";
+        said[0] = 'T';
+        plat::Log(plat::LogLevel::Warning, "%s", said.c_str());
+        text += (text.empty() ? "" : "\n\n") + said;
     }
     for (const std::string& notice : m_arrMacroNotices) {
         plat::Log(plat::LogLevel::Warning, "%s", notice.c_str());
@@ -293,11 +314,16 @@ void CEcDoc::ShowMacroLineError(const std::string& text) const
 
 void CEcDoc::NoteMacroRunAsked()
 {
-    FailedRun asked;
-    asked.line = MacroLineNumber();
-    asked.passes = ActivePasses(*this);
-    asked.runsTaken = m_iRunsTaken;
-    m_macroRunAsked = std::move(asked);
+    m_macroRunAsked = RunOfTheLine(*this);
+    m_bMacroRunRefused = 0;
+}
+
+void CEcDoc::NoteMacroRunRefused()
+{
+    FailedRun refused = RunOfTheLine(*this);
+    refused.refusal = m_strRunRefusal;
+    m_macroRefusedRuns.push_back(std::move(refused));
+    m_bMacroRunRefused = 1;
 }
 
 void CEcDoc::NoteMacroRunEnded()
@@ -318,6 +344,14 @@ void CEcDoc::NoteMacroRunEnded()
 
 bool CEcDoc::SkipSaveAfterFailedRun(const std::string& path)
 {
+    if (m_bMacroRunRefused && !m_macroRefusedRuns.empty()) {
+        m_macroRefusedRuns.back().notWritten.push_back(path);
+        plat::Log(plat::LogLevel::Warning,
+                  "%s was not written: the run of line %d was refused",
+                  path.c_str(),
+                  m_macroRefusedRuns.back().line);
+        return true;
+    }
     if (!m_macroFailedRun.line || m_macroFailedRun.measured)
         return false;
     m_macroFailedRun.notWritten.push_back(path);
@@ -342,4 +376,14 @@ std::string CEcDoc::MacroEndPlace() const
 std::string CEcDoc::MacroFailedRunPoints() const
 {
     return FailedRunPoints(m_macroFailedRun);
+}
+
+std::string CEcDoc::MacroRefusedRunText(const FailedRun& run)
+{
+    std::string text = "the run of " + LinePlace(run.line, run.passes) + " was refused";
+    if (!run.refusal.empty())
+        text += " (" + run.refusal + ")";
+    if (!run.notWritten.empty())
+        text += ": " + FilesNotWritten(run.notWritten);
+    return text;
 }

@@ -81,7 +81,9 @@ void TakeField(const RecordField& f, CParam19F& from, CParam19F& to)
 // Normalises the setup block for a run as Setup > Parameters' OK does, on a record that holds
 // every value of the block, so that each rule sees the macro's values (its scan rate, its
 // options, its cycles). The block then takes back the values the run command takes, and those
-// whose correction a box told; a value a rule changed silently stays as the macro set it.
+// whose correction a box told; a value a rule changed silently stays as the macro set it, unless
+// with the values kept the instrument cannot run it (an electrode swap that an auxiliary signal
+// hid from its scan-rate rule): that option is switched off with its box.
 void NormaliseForRun(CEcDoc& doc)
 {
     CParamBlock& s = doc.m_setup;
@@ -106,6 +108,7 @@ void NormaliseForRun(CEcDoc& doc)
         if (record.ToldCorrection(f.address(record)))
             TakeField(f, record, taken);
     }
+    taken.HoldOptionsToInstrument();
     doc.CopyFromParamRecord(taken);
 }
 
@@ -117,10 +120,13 @@ int Run(CEcDoc& doc)
     if (doc.m_iRunFailed || doc.m_bMacroStop)
         return 0;
     // A run that Run Experiment refuses (the override warning cancelled, chronopotentiometry on
-    // the dummy cell) starts nothing, and the macro goes on with its next line.
+    // the dummy cell) starts nothing, and the macro goes on with its next line; the saves after
+    // it write nothing, as the data on display are another run's.
     doc.OnRunExperiment();
     if (doc.m_iRunning)
         doc.NoteMacroRunAsked();
+    else
+        doc.NoteMacroRunRefused();
     return doc.m_iRunFailed || doc.m_bMacroStop ? 0 : 1;
 }
 

@@ -29,6 +29,15 @@ public:
     /// Whether the last ValidateAndAdjust changed this member of the record with a box that told
     /// the user so (the member of this record, as RecordField::address gives it).
     bool ToldCorrection(const void* member) const;
+    /// Switches off, with a box that says so, an option that the record's other values keep the
+    /// instrument from running: an electrode swap of a single-channel sweep above 6.25 V/s, the
+    /// auxiliary signal of sweep-step functions too fast to stream. For a caller that keeps values
+    /// which ValidateAndAdjust changed without a word (a macro's run), on the values it keeps.
+    void HoldOptionsToInstrument();
+    /// The box of HoldOptionsToInstrument for the auxiliary signal of sweep-step functions.
+    static constexpr const char* kAuxBeyondTheStreamText =
+        "Auxiliary signal recording works if no scan rate exceeds 1V/s and the step sample interval is at least "
+        "0.001 sec. Auxiliary signal recording is turned off.";
 
     /// A value of the record that the field of its technique's dialog refuses, and what it is now.
     struct HeldValue
@@ -194,6 +203,8 @@ private:
     std::vector<std::ptrdiff_t> m_told; ///< the members ToldCorrection answers for
 
     std::ptrdiff_t PlaceOf(const void* member) const;
+    bool SwapBeyondItsScanRate() const;
+    bool AuxBeyondTheStream() const;
     /// Notes a member whose correction the box shown with it tells.
     void Told(const void* member);
     /// Sets a divisor that is not positive to the smallest value the technique's dialog

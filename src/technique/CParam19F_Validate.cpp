@@ -196,6 +196,43 @@ void CParam19F::KeepDivisorsPositive()
     }
 }
 
+// A single-channel sweep swaps its electrodes up to 6.25 V/s.
+bool CParam19F::SwapBeyondItsScanRate() const
+{
+    return m_bSwapElectrodes && !m_bE2On && !m_bE2Scan && !m_bE2DiffScan && m_fScanRate > 6.25f;
+}
+
+// With the auxiliary signal the sweep-step functions stream every sequence as pairs of sums: no
+// sweep above 1 V/s and no step sampled faster than 1 ms leaves the link and the sums their time.
+bool CParam19F::AuxBeyondTheStream() const
+{
+    bool fast = m_fRunTime < 0.000999f;
+    for (const float rate : m_afSweepRate)
+        fast = fast || rate > 1.0001f;
+    return m_bAuxRecording && fast;
+}
+
+void CParam19F::HoldOptionsToInstrument()
+{
+    switch (m_iTechnique) {
+    case tech::CV:
+    case tech::LSV:
+        if (SwapBeyondItsScanRate()) {
+            m_bSwapElectrodes = 0;
+            ShowWarning(18);
+        }
+        break;
+    case tech::SSF:
+        if (AuxBeyondTheStream()) {
+            m_bAuxRecording = 0;
+            ShowBox(kAuxBeyondTheStreamText, "Warning");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void CParam19F::ValidateAndAdjust()
 {
     m_told.clear();
@@ -338,7 +375,7 @@ void CParam19F::ExclusiveOptions()
             m_bE2Scan = 0;
             m_bE2DiffScan = 0;
         }
-        if (m_bSwapElectrodes && !m_bE2On && !m_bE2Scan && !m_bE2DiffScan && m_fScanRate > 6.25f) {
+        if (SwapBeyondItsScanRate()) {
             m_bSwapElectrodes = 0;
             Told(&m_bSwapElectrodes);
             ShowWarning(18);
@@ -357,14 +394,10 @@ void CParam19F::ExclusiveOptions()
             m_bI2On = 0;
         }
         break;
-    case tech::SSF: {
-        bool fast = m_fRunTime < 0.000999f;
-        for (const float rate : m_afSweepRate)
-            fast = fast || rate > 1.0001f;
-        if (fast)
+    case tech::SSF:
+        if (AuxBeyondTheStream())
             m_bAuxRecording = 0;
         break;
-    }
     case tech::STEP:
         if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002f)
             m_fSampleInterval = 0.0002f;

@@ -214,12 +214,14 @@ TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
 // run that cannot start leaves no file under its save's name, the one cut mid-way leaves its own
 // points, in the save after it or, with none, in a file of the automatic name. Stderr and the JSON
 // name the run's line and pass, its points and their file; the box at the macro's end says the
-// same.
+// same. A run that Run Experiment refuses (chronopotentiometry on the internal dummy cell) leaves
+// no file under its saves' names either, and the macro goes on.
 struct FailedRunCase
 {
     const char* what;
     std::string fault;
     std::string body; ///< the lines after the folder and the CV's parameters (lines 1 .. 10)
+    bool refused;     ///< Run Experiment refused the run: it is in refusedRuns, not failedRun
     int runLine;
     int pass;                            ///< the pass of the for loop it ran in, 0 outside a loop
     std::vector<std::string> files;      ///< what the folder holds afterwards
@@ -234,18 +236,22 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
     const std::string stall = "--stall-data-after 1000";
     const std::string fourRuns = "run\nsave:a\nrun\nsave:b\nrun\nsave:c\nrun\nsave:d\n";
     const std::string loop = "for:5\nrun\nsave:b\ntsave:b\nnext\n";
+    const std::string cpOnTheDummyCell = "tech:cp\nic:1e-6\nia:1e-6\ntc:0.2\nta:0.2\neh:1\nel:-1\ncl:2\nqt:0\n"
+                                         "run\nsave:a\ndummyon\nrun\nsave:b\ntsave:b\n";
     const std::vector<std::string> none;
     // clang-format off
     const FailedRunCase cases[] = {
-        { "a run that cannot start", disconnect, fourRuns, 15, 0, { "a.bin", "b.bin" }, "", { "c.bin" },
+        { "a run that cannot start", disconnect, fourRuns, false, 15, 0, { "a.bin", "b.bin" }, "", { "c.bin" },
           "line 17" },
-        { "a loop's third pass that cannot start", disconnect, loop, 12, 3,
+        { "a loop's third pass that cannot start", disconnect, loop, false, 12, 3,
           { "b_1.bin", "b_1.txt", "b_2.bin", "b_2.txt" }, "", { "b_3.bin", "b_3.txt" },
           "line 12 (pass 4 of the for loop)" },
-        { "a run cut mid-way", stall, fourRuns, 15, 0, { "a.bin", "b.bin", "c.bin" }, "c.bin", none,
+        { "a run cut mid-way", stall, fourRuns, false, 15, 0, { "a.bin", "b.bin", "c.bin" }, "c.bin", none,
           "line 17" },
-        { "the last run cut mid-way", stall, "run\nsave:a\nrun\nsave:b\nrun\n", 15, 0, { "a.bin", "b.bin" },
+        { "the last run cut mid-way", stall, "run\nsave:a\nrun\nsave:b\nrun\n", false, 15, 0, { "a.bin", "b.bin" },
           "auto", none, "" },
+        { "a run refused on the internal dummy cell", "", cpOnTheDummyCell, true, 23, 0, { "a.bin" }, "",
+          { "b.bin", "b.txt" }, "" },
     };
     // clang-format on
     for (const FailedRunCase& c : cases) {
@@ -266,7 +272,9 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         EXPECT_EQ(run.status, 1) << run.out << err;
         const auto json = Parse(run);
         ASSERT_TRUE(json.is_object()) << run.out << err;
-        const auto& failed = json["failedRun"];
+        ASSERT_EQ(json["refusedRuns"].size(), c.refused ? 1u : 0u) << run.out;
+        EXPECT_EQ(json.contains("failedRun"), !c.refused) << run.out;
+        const auto& failed = c.refused ? json["refusedRuns"][0] : json["failedRun"];
         ASSERT_TRUE(failed.is_object()) << run.out;
         EXPECT_EQ(failed["line"], c.runLine);
         EXPECT_EQ(failed["passes"], c.pass ? nlohmann::json({ { "for", c.pass } }) : nlohmann::json::object());
@@ -283,7 +291,9 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         if (c.pointsFile == "auto" && failed["files"].size() == 1)
             pointsFile = failed["files"][0];
         int points = 0;
-        if (!pointsFile.empty()) {
+        if (c.refused) {
+            EXPECT_EQ(failed["refusal"], "Can not run CP with internal dummy cell. Please use external dummy cell.");
+        } else if (!pointsFile.empty()) {
             EXPECT_EQ(failed["files"], nlohmann::json({ pointsFile })) << run.out;
             CExpData data;
             data.m_strPathName = pointsFile;
@@ -294,7 +304,9 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         } else {
             EXPECT_TRUE(failed["files"].empty()) << run.out;
         }
-        EXPECT_EQ(failed["points"], points);
+        if (!c.refused) {
+            EXPECT_EQ(failed["points"], points);
+        }
         nlohmann::json notWritten = nlohmann::json::array();
         for (const std::string& name : c.notWritten)
             notWritten.push_back(out + "/" + name);
@@ -310,13 +322,20 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         const std::string measured = pointsFile.empty()
             ? "it measured no point" + unwritten
             : "it measured " + std::to_string(points) + " points: " + pointsFile + " holds them";
-        EXPECT_EQ(err,
-                  "ecctl: the run of " + where + " failed: Link failed.\necctl: " + measured
-                      + (c.end.empty() ? "" : "; the macro ended at " + c.end) + "\n");
+        const std::string refusal = c.refused ? " was refused (" + failed["refusal"].get<std::string>() + ")" : "";
+        if (c.refused) {
+            EXPECT_EQ(err, "ecctl: the run of " + where + refusal + unwritten + "\n");
+        } else {
+            EXPECT_EQ(err,
+                      "ecctl: the run of " + where + " failed: Link failed.\necctl: " + measured
+                          + (c.end.empty() ? "" : "; the macro ended at " + c.end) + "\n");
+        }
         ASSERT_FALSE(json["boxes"].empty()) << run.out;
         const auto& box = json["boxes"].back();
         EXPECT_EQ(box["caption"], "Warning");
-        EXPECT_EQ(box["text"].get<std::string>().rfind("The run of " + where + " failed. I", 0), 0u) << box["text"];
+        const std::string said =
+            c.refused ? "The run of " + where + refusal + unwritten + "." : "The run of " + where + " failed. I";
+        EXPECT_EQ(box["text"].get<std::string>().rfind(said, 0), 0u) << box["text"];
     }
 }
 
@@ -330,15 +349,26 @@ TEST(EcctlMacroRun, AnsweredCancelStartsNothingAndTheMacroGoesOn)
         ectest::TempHome home;
         const std::string macro =
             WriteMacro(home.Path(), kCv + "folder:" + home.Path() + "\nfor:2\nrun\ntsave:cv\nnext\n");
-        const auto run = ectest::RunEcctl(std::string("--answer ") + answer + " macro '" + macro + "' --port 1");
-        // The second run is refused; the lines after it still run and save the data on display.
-        ASSERT_EQ(run.status, 0) << run.out;
+        std::string err;
+        const auto run =
+            ectest::RunEcctlApart("", std::string("--answer ") + answer + " macro '" + macro + "' --port 1", err);
+        // The second run is refused; the lines after it still run, but its save writes nothing:
+        // the data on display are the first run's.
+        EXPECT_EQ(run.status, 1) << run.out;
         const auto json = Parse(run);
         ASSERT_TRUE(json.is_object()) << run.out;
-        EXPECT_EQ(json["files"], nlohmann::json({ home.Path() + "/cv_1.txt", home.Path() + "/cv_2.txt" }));
+        EXPECT_EQ(json["files"], nlohmann::json({ home.Path() + "/cv_1.txt" }));
+        EXPECT_FALSE(std::filesystem::exists(home.Path() + "/cv_2.txt"));
         EXPECT_EQ(json["end"]["reason"], "text");
-        ASSERT_EQ(json["boxes"].size(), 1u) << run.out;
+        ASSERT_EQ(json["refusedRuns"].size(), 1u) << run.out;
+        EXPECT_EQ(json["refusedRuns"][0]["passes"], nlohmann::json({ { "for", 2 } }));
+        ASSERT_EQ(json["boxes"].size(), 2u) << run.out;
         EXPECT_EQ(json["boxes"][0]["text"], "Present data will be overridden!") << run.out;
+        const std::string said = "he run of line 12 (pass 2 of the for loop) was refused (Present data will be "
+                                 "overridden!): "
+            + home.Path() + "/cv_2.txt was not written";
+        EXPECT_EQ(json["boxes"][1]["text"], "T" + said + ".") << run.out;
+        EXPECT_EQ(err, "ecctl: t" + said + "\n");
     }
 
     const std::string macro = WriteMacro(ectest::MakeTempDir("answers"), kCv + "run\n");

@@ -240,18 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{ "mode1_sent_after_the_sweep", { 0, 0, 0.5f, -0.5f, 10.0f, 0.002f, 2 }, "1", 1, 750, 0.6 },
         ModeCase{ "mode0_fast_clock", { 0, 0, 0.5f, -0.5f, 2000.0f, 0.002f, 4 }, "1", 0, 1750, 0.6 },
         // With the auxiliary voltage the points sent after the sweep come one pair a point.
-        ModeCase{ "aux_mode41_a_pair_a_point",
-                  { 0, 0, 0.5f, -0.5f, 3.0f, 0.002f, 2, 0, 5, 1, 1 },
-                  "1",
-                  41,
-                  750,
-                  0.6 },
-        ModeCase{ "aux_mode40_fast_clock",
-                  { 0, 0, 0.5f, -0.5f, 2000.0f, 0.002f, 4, 0, 5, 1, 1 },
-                  "1",
-                  40,
-                  1750,
-                  0.6 }),
+        ModeCase{ "aux_mode41_a_pair_a_point", { 0, 0, 0.5f, -0.5f, 3.0f, 0.002f, 2, 0, 5, 1, 1 }, "1", 41, 750, 0.6 },
+        ModeCase{ "aux_mode40_fast_clock", { 0, 0, 0.5f, -0.5f, 2000.0f, 0.002f, 4, 0, 5, 1, 1 }, "1", 40, 1750, 0.6 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CvRun, RedoxCellGivesTheTextbookVoltammogram)
@@ -338,22 +328,33 @@ TEST_F(CvRun, StopEndsTheSweepWithTheEscPair)
         ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 1e-10) << k;
 }
 
+// A sweep left with no point fails with a box that names why, instead of coming back empty as a
+// success; the instrument hears the start and the ESC pair as ever, and the present data stay.
 // A window centred on the open-circuit potential (0.2 V) moves, Init E stays: a one-segment sweep
-// of -0.2 .. 0 V turns into 0.099 .. 0.299 V, and down from Init E 0 V it has no point. The
-// instrument hears the start and the ESC pair as ever, and the run fails with its box instead of
-// coming back empty as a success; the present data stay. Up from Init E at Low E it measures.
-TEST_F(CvRun, SweepWithoutPointsAroundTheOpenCircuitFails)
+// of -0.2 .. 0 V turns into 0.099 .. 0.299 V, and down from Init E 0 V it has no point; up from
+// Init E at Low E it measures. One segment with the Final E option stops at Final E: down from
+// 0 V to -0.05 V it measures, to a Final E behind Init E it has no point.
+TEST_F(CvRun, SweepWithoutPointsFailsNamingWhy)
 {
     struct Case
     {
         const char* what;
         float initE;
         float initPN;
-        int points; // 0: the run fails
+        bool centred;      // the window centred on the open-circuit potential
+        float finalE;      // with the Final E option; NaN without it
+        int points;        // 0: the run fails
+        const char* start; // the beginning of its box
     };
+    const float off = std::nanf("");
+    const char* const initEBeyond = "No data point: Init E lies beyond the sweep window";
+    const char* const finalEBehind = "No data point: the sweep stops at Final E before it reaches its first point";
     const Case cases[] = {
-        { "down from High E, away from the window", 0, 0, 0 },
-        { "up from Low E, into the window", -0.2f, 1, 499 },
+        { "down from High E, away from the window", 0, 0, true, off, 0, initEBeyond },
+        { "up from Low E, into the window", -0.2f, 1, true, off, 499, "" },
+        { "down to Final E", 0, 0, false, -0.05f, 50, "" },
+        { "down, Final E behind Init E", 0, 0, false, 0.05f, 0, finalEBehind },
+        { "up, Final E behind Init E", -0.1f, 1, false, -0.15f, 0, finalEBehind },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,7 +363,11 @@ TEST_F(CvRun, SweepWithoutPointsAroundTheOpenCircuitFails)
         Connect(vi);
         auto doc =
             MakeDoc({ .initE = c.initE, .highE = 0, .lowE = -0.2f, .rate = 1, .segments = 1, .initPN = c.initPN });
-        doc->m_setup.m_iInitEMode = 1;
+        doc->m_setup.m_iInitEMode = c.centred ? 1 : 0;
+        if (!std::isnan(c.finalE)) {
+            doc->m_setup.m_iFinalEOn = 1;
+            doc->m_setup.m_fFinalE = c.finalE;
+        }
         doc->m_pRawX[1] = 11.0f;
         doc->m_data.m_iPointCount = 3;
         doc->m_strTitle = "old.bin";
@@ -372,7 +377,7 @@ TEST_F(CvRun, SweepWithoutPointsAroundTheOpenCircuitFails)
         EXPECT_EQ(ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
         if (c.points == 0) {
             ASSERT_FALSE(m_ui.Boxes().empty());
-            EXPECT_EQ(m_ui.Boxes().back().text.rfind("No data point: Init E lies beyond the sweep window", 0), 0u);
+            EXPECT_EQ(m_ui.Boxes().back().text.rfind(c.start, 0), 0u) << m_ui.Boxes().back().text;
             EXPECT_EQ(doc->m_iRunFailed, 1);
             EXPECT_EQ(doc->m_strTitle, "old.bin");
             EXPECT_EQ(doc->m_data.m_iPointCount, 3);
@@ -381,7 +386,9 @@ TEST_F(CvRun, SweepWithoutPointsAroundTheOpenCircuitFails)
             EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
             EXPECT_EQ(doc->m_iRunFailed, 0);
             EXPECT_EQ(doc->m_data.m_iPointCount, c.points);
-            EXPECT_NEAR(doc->m_data.m_fHighE, 0.299f, 1e-3);
+            if (c.centred) {
+                EXPECT_NEAR(doc->m_data.m_fHighE, 0.299f, 1e-3);
+            }
         }
         g_hComPort.Close();
         g_iLinkOk = 0;

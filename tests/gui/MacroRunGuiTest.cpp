@@ -3,8 +3,8 @@
 // saved, and Stop Run during the second run ends the macro before that run's save; on a full disk
 // the box of each save names the file that holds its points; a save aimed at the macro's own file
 // is refused with its box; a run cut mid-way is named at the macro's end with the file of its
-// points. The editor, the window during the second run and the boxes are kept as
-// pictures in $EC_SCREENSHOT_DIR when it is set.
+// points, a refused run with the file its save did not write. The editor, the window during the second run and the
+// boxes are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
 #include "engine/runglobals.h"
@@ -204,6 +204,30 @@ TEST_F(QtMacroRun, TheBoxOfASaveOnAFullDiskNamesTheFileThatHoldsThePoints)
         EXPECT_NE(texts[2].find("They were saved to " + temp + name + "."), std::string::npos) << texts[2];
         EXPECT_TRUE(plat::IsRegularFile(temp + name));
     }
+}
+
+// A run that Run Experiment refuses (chronopotentiometry on the internal dummy cell) starts nothing
+// and the macro goes on; the save after it writes nothing, as the data on display are the run's
+// before, and the box at the macro's end names the refused run and the file not written.
+TEST_F(QtMacroRun, TheSaveAfterARefusedRunWritesNothingAndTheMacrosEndSaysSo)
+{
+    const std::string dir = m_home.Path() + "/OUT";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    std::vector<std::string> texts;
+    ectest::AnswerBoxes(texts, 2, 2, "macro-refused-run-end");
+    RunMacro("folder:" + dir
+             + "\ntech:cp\nic:1e-6\nia:1e-6\ntc:0.2\nta:0.2\neh:1\nel:-1\ncl:2\nqt:0\nrun\nsave:a\ndummyon\nrun\nsave:"
+               "b\n");
+
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Error: Can not run CP with internal dummy cell. Please use external dummy cell.");
+    EXPECT_EQ(texts[1],
+              "Warning: The run of line 14 was refused (Can not run CP with internal dummy cell. Please use external "
+              "dummy cell.): "
+                  + dir + "/b.bin was not written.");
+    EXPECT_TRUE(plat::IsRegularFile(dir + "/a.bin"));
+    EXPECT_FALSE(plat::PathTaken(dir + "/b.bin"));
+    EXPECT_EQ(m_doc->m_iMacroEnd, 0);
 }
 
 // A run cut mid-way: the instrument falls silent in the third run (after 1000 bytes of readings, 200 points of these

@@ -15,9 +15,11 @@
 #include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
 #include "support/UiTest.h"
+#include "technique/CParam19F.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -322,6 +324,16 @@ const CorrectionCase kCorrections[] = {
       "tech:cv\nv:10\nswapon\n",
       "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements.",
       { { "m_iSwap", 0 } } },
+    // Auxiliary recording clears the swap without a word before its scan-rate rule sees it; the
+    // swap that the run command keeps is then switched off with that rule's box.
+    { "an electrode swap above 6.25 V/s beside auxiliary recording",
+      "tech:cv\nauxon\nswapon\nv:10\n",
+      "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements.",
+      { { "m_iSwap", 0 }, { "m_iAux", 1 } } },
+    { "a swap beside auxiliary recording at 6.25 V/s stays on",
+      "tech:cv\nauxon\nswapon\nv:6.25\n",
+      "",
+      { { "m_iSwap", 1 }, { "m_iAux", 1 } } },
     { "too many points over the macro's cycles",
       "tech:step\nsi:0.001\nst1:50\ncl:6\n",
       "Too many data points. Automatically increase the sample interval.",
@@ -367,6 +379,16 @@ TEST_F(RefusedRuns, TheCheckSeesTheMacrosValuesAndTheRunTakesItsCorrections)
         }
     }
 
+    // Sweep-step functions with the auxiliary signal that Setup > Parameters took at slow rates:
+    // a macro's faster sweep leaves the link no time to stream it, and the signal is turned off.
+    Run("tech:ssf\n");
+    doc.m_setup.m_iAux = 1;
+    doc.m_iDataSaved = 0;
+    refusing.Reset();
+    Run("v1:5\nrun\n");
+    EXPECT_EQ(Corrections(), std::vector<std::string>{ CParam19F::kAuxBeyondTheStreamText });
+    EXPECT_EQ(doc.m_setup.m_iAux, 0);
+
     // A second run starts from the interval entered, not from the one the first run worked at.
     Run("tech:cv\nv:0.1\nsi:0.001\n");
     doc.m_setup.m_fSampleInterval = 0.004f;
@@ -389,20 +411,67 @@ protected:
     const std::string cv = "tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\n";
 };
 
-TEST_F(MacroRuns, CancelAtTheOverrideWarningStartsNothingAndTheMacroGoesOn)
+// A run that Run Experiment refuses starts nothing and the macro goes on, but the saves after it
+// write nothing: the data on display are the run's before. The box at the macro's end names the
+// refused run and the files not written; a later run is saved again.
+TEST_F(MacroRuns, ARefusedRunStartsNothingAndItsSavesWriteNothing)
 {
+    struct RefusalCase
+    {
+        const char* what;
+        std::string lines;
+        bool cancel; ///< the override warning is answered Cancel
+        int starts;  ///< the runs the instrument heard start
+        std::vector<std::string> written;
+        std::string end; ///< the box at the macro's end
+    };
+    const std::string cp = "tech:cp\nic:1e-6\nia:1e-6\ntc:0.2\nta:0.2\neh:1\nel:-1\ncl:2\nqt:0\n";
+    const RefusalCase cases[] = {
+        // The text file leaves the data unsaved: the second pass's run asks and is refused.
+        { "Cancel at the override warning",
+          cv + "folder:" + dir + "\nfor:2\nrun\ntsave:cv\nnext\n",
+          true,
+          1,
+          { dir + "/cv_1.txt" },
+          "The run of line 12 (pass 2 of the for loop) was refused (Present data will be overridden!): " + dir
+              + "/cv_2.txt was not written." },
+        { "chronopotentiometry on the internal dummy cell",
+          cp + "folder:" + dir + "\nrun\nsave:a\ndummyon\nrun\nsave:b\ntsave:b\ndummyoff\nrun\nsave:c\n",
+          false,
+          2,
+          { dir + "/a.bin", dir + "/c.bin" },
+          "The run of line 14 was refused (Can not run CP with internal dummy cell. Please use external dummy "
+          "cell.): "
+              + dir + "/b.bin and " + dir + "/b.txt were not written." },
+    };
     ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
     ectest::Connect(vi);
+    const auto starts = [&vi] {
+        return ectest::FrameWords(vi, frame::StartSweep).size()
+            + ectest::FrameWords(vi, frame::StartChronopotentiometry).size();
+    };
     g_iOverrideWarning = 1;
-    m_ui.QueueAnswer(plat::Answer::Cancel);
-    // The text file leaves the data unsaved: the second run asks, is refused, and the data of
-    // the first run are written again under the second pass's name.
-    Run(cv + "folder:" + dir + "\nfor:2\nrun\ntsave:cv\nnext\n");
-    EXPECT_EQ(doc.m_arrMacroFilesWritten, (std::vector<std::string>{ dir + "/cv_1.txt", dir + "/cv_2.txt" }));
-    EXPECT_EQ(doc.m_iMacroEnd, 0);
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_EQ(m_ui.Boxes()[0].text, "Present data will be overridden!");
-    EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 1u);
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        if (c.cancel)
+            m_ui.QueueAnswer(plat::Answer::Cancel);
+        doc.m_iDataSaved = 1;
+        const std::size_t startsBefore = starts();
+        Run(c.lines);
+        EXPECT_EQ(doc.m_iMacroEnd, 0);
+        EXPECT_EQ(doc.m_arrMacroFilesWritten, c.written);
+        std::vector<std::string> present;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            present.push_back(entry.path().string());
+        std::sort(present.begin(), present.end());
+        EXPECT_EQ(present, c.written);
+        ASSERT_EQ(m_ui.Boxes().size(), 2u);
+        EXPECT_EQ(m_ui.Boxes()[1].text, c.end);
+        EXPECT_EQ(starts() - startsBefore, static_cast<std::size_t>(c.starts));
+        for (const std::string& file : present)
+            std::filesystem::remove(file);
+    }
 }
 
 TEST_F(MacroRuns, ASecondRunOfALoopedSaveKeepsTheFirstRunsFiles)
@@ -524,6 +593,7 @@ TEST_F(MacroRuns, TheFileKeepsTheValuesTheRunMadeWith)
         const char* lines;
         int points;
         std::vector<Taken> kept;
+        const char* box = ""; ///< the box the run command shows, "" none
     };
     const FileCase cases[] = {
         { "quiet time and cycles with the Final E option",
@@ -534,6 +604,15 @@ TEST_F(MacroRuns, TheFileKeepsTheValuesTheRunMadeWith)
           "tech:ftacv\nei:0\nef:0.2\nqt:0\ncl:3\ntotalpoint:8192\n",
           8192,
           { { "m_fSegments", 2 }, { "m_fSegments2", 2 } } },
+        { "one segment stopped at Final E",
+          "tech:cv\nei:0\neh:0.1\nel:-0.1\nv:1\nqt:0\npn:n\ncl:1\nefon\nef:-0.05\n",
+          50,
+          { { "m_fSegments", 1 }, { "m_iFinalEOn", 1 } } },
+        { "an electrode swap above 6.25 V/s beside auxiliary recording runs without the swap",
+          "tech:cv\nei:0\neh:0.1\nel:-0.1\nqt:0\nauxon\nswapon\nv:10\n",
+          300,
+          { { "m_iSwap", 0 }, { "m_iAux", 1 }, { "m_fScanRate", 10 } },
+          "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements." },
     };
     ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
     ectest::Connect(vi);
@@ -542,7 +621,12 @@ TEST_F(MacroRuns, TheFileKeepsTheValuesTheRunMadeWith)
         m_ui.Reset();
         Run(std::string(c.lines) + "run\nfileoverride\nsave:" + dir + "/kept\n");
         EXPECT_EQ(doc.m_iMacroEnd, 0);
-        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        if (*c.box) {
+            ASSERT_EQ(m_ui.Boxes().size(), 1u);
+            EXPECT_EQ(m_ui.Boxes()[0].text, c.box);
+        } else {
+            EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        }
         CExpData data;
         data.m_strPathName = dir + "/kept.bin";
         ASSERT_EQ(data.ReadFile(), 1);

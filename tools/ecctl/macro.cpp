@@ -2,9 +2,10 @@
 // the three checks of the macro editor's Test, and run headless on a new document with the trace
 // that its disp lines write, the boxes it shows, the files it wrote and how it ended; with
 // --port against the instrument on that COM port. Exit 1 when the checks refuse the macro, a
-// line other than end ends it (a failed or stopped run, an instrument that did not answer) or a
-// run in it failed; exit 2 when a save of the macro was aimed at one of the command's inputs (the
-// macro file, the --doc file), which ends the macro at that line and keeps the file.
+// line other than end ends it (a failed or stopped run, an instrument that did not answer), a
+// run in it failed or a save after a refused run wrote nothing; exit 2 when a save of the macro
+// was aimed at one of the command's inputs (the macro file, the --doc file), which ends the macro
+// at that line and keeps the file.
 #include "app/CEcApp.h"
 #include "commands.h"
 #include "control/CPurgePrm.h"
@@ -319,16 +320,30 @@ int ecctl::RunMacro(const Args& args)
                 if (const std::string file = saveRunPoints(); !file.empty())
                     failedRun.files.push_back(file);
             }
-            if (failedRun.line) {
+            const auto passesJson = [](const FailedRun& run) {
                 nlohmann::json passes = nlohmann::json::object();
-                for (const auto& [loop, pass] : failedRun.passes)
+                for (const auto& [loop, pass] : run.passes)
                     passes[loop] = pass;
+                return passes;
+            };
+            if (failedRun.line) {
                 out["failedRun"] = { { "line", failedRun.line },
-                                     { "passes", passes },
+                                     { "passes", passesJson(failedRun) },
                                      { "points", failedRun.points },
                                      { "files", failedRun.files },
                                      { "notWritten", failedRun.notWritten } };
             }
+            // The runs that Run Experiment refused, and the saves after each that wrote nothing.
+            nlohmann::json refusedRuns = nlohmann::json::array();
+            bool refusedRunUnsaved = false;
+            for (const FailedRun& run : doc->m_macroRefusedRuns) {
+                refusedRuns.push_back({ { "line", run.line },
+                                        { "passes", passesJson(run) },
+                                        { "refusal", run.refusal },
+                                        { "notWritten", run.notWritten } });
+                refusedRunUnsaved = refusedRunUnsaved || !run.notWritten.empty();
+            }
+            out["refusedRuns"] = refusedRuns;
             ran = true;
             out["runs"] = runs;
             out["messages"] = RunNoticesJson(notices);
@@ -348,7 +363,7 @@ int ecctl::RunMacro(const Args& args)
             // run, though the macro went on after it, and a save that could not write where it
             // was asked to. A save whose name was taken by another file kept both: it is said.
             const bool endedByLine = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
-            failed = endedByLine || runFailed || AnyNotWrittenWhereAsked(doc->m_savedElsewhere);
+            failed = endedByLine || runFailed || refusedRunUnsaved || AnyNotWrittenWhereAsked(doc->m_savedElsewhere);
             // Why, on stderr: the line that ended the macro or the run that failed, with the box
             // that said why (a file that went elsewhere is said above, a signal at the end).
             // A run that failed is named by its line, with what it measured and where that went,
@@ -363,6 +378,11 @@ int ecctl::RunMacro(const Args& args)
                 SayFailed("the macro ended at line " + std::to_string(doc->MacroLineNumber()), ui);
             else if (StopSignal() == 0 && runFailed)
                 SayFailed("a run of the macro failed", ui);
+            // A refused run whose saves wrote nothing, as the box at the macro's end says it.
+            for (const FailedRun& run : doc->m_macroRefusedRuns) {
+                if (StopSignal() == 0 && !run.notWritten.empty())
+                    std::fprintf(stderr, "ecctl: %s\n", OneLine(CEcDoc::MacroRefusedRunText(run)).c_str());
+            }
             if (dumpSetup)
                 out["setup"] = SetupDump(*doc);
         }

@@ -121,6 +121,7 @@ SweepReadout CRunEngine::SetUpSweep(int channels)
     // Mode 40 counts the codes it sends, two a point; two channels fill the buffers' halves.
     const int points = mode == 40 ? m_params[kSlotPoints] / 2 : m_params[kSlotPoints];
     readout.points = std::min<int>(points, two ? BufferCapacity() / 2 : BufferCapacity());
+    readout.finalEBeforeFirstPoint = timing.finalEBeforeFirstPoint;
     return readout;
 }
 
@@ -234,8 +235,12 @@ bool CRunEngine::SweepEndsBeforePoint(plat::DrawContext& dc, const SweepReadout&
 
 int CRunEngine::EndOfSweep(const SweepReadout& readout)
 {
-    // A sweep of no point would come back empty as if it had run.
-    return readout.points > 0 ? 1 : RefuseRun(engine::kRunErrSweepWithoutPoints);
+    // A sweep of no point would come back empty as if it had run; the box names what took its
+    // points: Final E, or Init E beyond the window.
+    if (readout.points > 0)
+        return 1;
+    return RefuseRun(readout.finalEBeforeFirstPoint ? engine::kRunErrFinalEBeforeFirstPoint
+                                                    : engine::kRunErrSweepWithoutPoints);
 }
 
 bool CRunEngine::ReadSweepPoint(plat::DrawContext& dc, const SweepReadout& readout, float& reading)

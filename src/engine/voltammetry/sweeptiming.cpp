@@ -393,7 +393,9 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
             d = in.finalE - lowE;
         else if (!odd && in.initPN == 0)
             d = highE - in.finalE;
+        const std::int64_t before = points;
         points -= Trunc(d / si + 0.001);
+        out.finalEBeforeFirstPoint = before > 0 && points <= 0;
     }
     sl.points = std::max<std::int64_t>(0, points);
     // Replies per point: one code (a pair with two channels) in the modes sent after the sweep.

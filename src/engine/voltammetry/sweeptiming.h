@@ -80,6 +80,8 @@ struct SweepTiming
     /// The current-interrupt readout was asked for above 0.04 V/s: the run tells the user and
     /// goes on without it.
     bool irNotAvailable = false;
+    /// The sweep has points, but its last segment stops at Final E before the first of them.
+    bool finalEBeforeFirstPoint = false;
 };
 
 /// The text of the box for SweepTiming::irNotAvailable (caption "Info").
