@@ -401,6 +401,25 @@ bool BeginsNumber(std::string_view text, std::size_t i)
     return IsDigit(c) || c == '-' || c == '+' || (c == '.' && i + 1 < text.size() && IsDigit(text[i + 1]));
 }
 
+// Whether the text after a number's word (from the blank that ends it) may be the rest of that
+// number, parted from it by a separator typed inside it: "0.1 5", "1.94 e-6", "-5. 06" read on as
+// one number when the blanks between them are taken out, where "0.1 V" and "-200 (start)" do not.
+bool MayContinue(std::string_view word, std::string_view rest)
+{
+    std::string joined(word);
+    for (const char c : rest) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if (!IsValueChar(c) && c != ',')
+            break;
+        joined += c;
+    }
+    std::replace(joined.begin(), joined.end(), ',', '.');
+    const char* end = nullptr;
+    (void)plat::ParseDouble(joined.c_str(), &end);
+    return end > joined.c_str() + word.size();
+}
+
 } // namespace
 
 std::optional<std::string> BadValue(std::string_view line, int max, int need, Units units)
@@ -441,17 +460,21 @@ std::optional<std::string> ParamValue(std::string_view line, std::string_view la
         value = ValueAt(line, column);
         return std::nullopt;
     }
-    // The value is all that follows " = ", a number with its unit as a data line's.
+    // The value is the first word after " = ", a number with its unit as a data line's; what follows
+    // it after a blank (a unit, a comment) is passed over, unless it may be the rest of the number.
     const std::string_view field = Trimmed(line.substr(column));
     if (field.empty())
         return std::string();
+    const std::string_view word = field.substr(0, std::min(field.find_first_of(" \t"), field.size()));
     std::optional<std::string> bad;
     const bool oneWord =
-        std::all_of(field.begin(), field.end(), [](char c) { return IsValueChar(c) || IsLetter(c) || c == ','; });
+        std::all_of(word.begin(), word.end(), [](char c) { return IsValueChar(c) || IsLetter(c) || c == ','; });
     if (!oneWord)
         return std::string(field);
-    if (!ReadWord(field, Units::Plain, value, bad))
+    if (!ReadWord(word, Units::Plain, value, bad))
         return bad;
+    if (word.size() < field.size() && MayContinue(word, field.substr(word.size())))
+        return std::string(field);
     return std::nullopt;
 }
 
@@ -476,7 +499,13 @@ std::string QuotedText(std::string_view utf8)
 
 std::string BadValueReason(const std::string& value)
 {
-    return value.empty() ? std::string("a value is missing.") : QuotedText(value) + " is no number the data can hold.";
+    if (value.empty())
+        return "a value is missing.";
+    const std::string_view text(value);
+    const std::size_t blank = text.find_first_of(" \t");
+    if (blank != std::string_view::npos && MayContinue(text.substr(0, blank), text.substr(blank)))
+        return QuotedText(value) + " may be one number with a separator typed inside it.";
+    return QuotedText(value) + " is no number the data can hold.";
 }
 
 double ValueAt(std::string_view line, std::size_t column, std::size_t width)

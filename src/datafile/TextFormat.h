@@ -152,11 +152,13 @@ std::optional<std::string> BadValue(std::string_view line, int max, int need, Un
 std::optional<std::string> BadFirstValue(std::string_view line);
 
 /// The value of a parameter line for a label whose value starts at column. A line the writer
-/// wrote (the label at its start, " = " ending at column) holds its value in all that follows,
-/// blanks around it aside: one number, with a unit or a decimal comma as a data line's value may
-/// have; that text is refused, as it stands, when it is anything else or a number beyond a float
-/// (an empty text when nothing follows). Other lines give the number in the 10 characters at
-/// column (ValueAt). Nothing, with the number in value, when the value is taken.
+/// wrote (the label at its start, " = " ending at column) holds its value in the first word that
+/// follows, blanks before it aside: one number, with a unit or a decimal comma as a data line's
+/// value may have, read whole; text after it and a blank (a unit, a comment) is passed over. The
+/// text after " = " is refused, as it stands, when that word is anything else or a number beyond a
+/// float, or when the text after it may be the rest of the number ("0.1 5", "1.94 e-6"); an empty
+/// text when nothing follows. Other lines give the number in the 10 characters at column
+/// (ValueAt). Nothing, with the number in value, when the value is taken.
 std::optional<std::string> ParamValue(std::string_view line, std::string_view label, std::size_t column, double& value);
 
 /// Whether line is a parameter line as the writer lays it out for label: the label at its start
@@ -172,7 +174,9 @@ std::string LineErrorText(int line, const std::string& reason);
 std::string QuotedText(std::string_view utf8);
 
 /// Why a text file is refused for a value it cannot take on a line: the value (UTF-8) quoted and
-/// "is no number the data can hold.", or "a value is missing." for an empty one.
+/// "is no number the data can hold.", or "may be one number with a separator typed inside it."
+/// for a number followed, after a blank, by what may be its rest; "a value is missing." for an
+/// empty one.
 std::string BadValueReason(const std::string& value);
 
 /// The month name as the writer writes it on the date line ("Sept. " ...), empty outside 1..12.

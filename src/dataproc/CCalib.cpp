@@ -116,6 +116,13 @@ bool CCalib::HasSlope() const
     return m_fSlope != 0.0f && std::isfinite(m_fSlope);
 }
 
+bool CCalib::UnknownOffTheLine() const
+{
+    // Standards of one concentration make no line at all; the plot says that in its own words.
+    const bool oneConcentration = std::all_of(m_fX, m_fX + m_nPoints, [this](float x) { return x == m_fX[0]; });
+    return m_fUnknownHeight != 0.0f && !HasSlope() && !oneConcentration;
+}
+
 int CCalib::CheckPoints()
 {
     if (!CollectPoints())
@@ -124,27 +131,24 @@ int CCalib::CheckPoints()
         ShowError(3);
         return 0;
     }
-    // A flat line gives no concentration for the unknown's height: that is said, not shown as 0.
-    // Standards of one concentration make no line at all; the plot says that in its own words.
-    FitLine();
-    const bool oneConcentration = std::all_of(m_fX, m_fX + m_nPoints, [this](float x) { return x == m_fX[0]; });
-    if (m_fUnknownHeight != 0.0f && !HasSlope() && !oneConcentration) {
-        ShowError(5);
-        return 0;
-    }
     return 1;
 }
 
 void CCalib::OnCalculate()
 {
-    // After error 5 the boxes keep what they showed.
+    // After an error the boxes keep what they showed.
     const float slope = m_fSlope;
     const float intercept = m_fIntercept;
     const float correlation = m_fCorrelation;
     const float conc = m_fUnknownConc;
     if (CheckPoints()) {
-        UpdateData(false);
-        return;
+        // A flat line gives no concentration for the unknown's height: that is said, not shown as 0.
+        FitLine();
+        if (!UnknownOffTheLine()) {
+            UpdateData(false);
+            return;
+        }
+        ShowError(5);
     }
     m_fSlope = slope;
     m_fIntercept = intercept;

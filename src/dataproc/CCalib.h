@@ -25,11 +25,14 @@ public:
     void FitLine();
     /// The line rises or falls: it gives a concentration for every height.
     bool HasSlope() const;
+    /// The unknown's height is given and the fitted line through standards of more than one
+    /// concentration is flat: the line gives the unknown no concentration (FitLine leaves it 0).
+    /// Calculate says so with error 5 instead of showing the line; Plot plots it and says so.
+    bool UnknownOffTheLine() const;
 
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;
     const char* ErrorText(int code) const override;
-    /// At least three points, and a line that is not flat when the unknown's height is given
-    /// (the line is fitted).
+    /// At least three points.
     int CheckPoints() override;
 };

@@ -192,6 +192,10 @@ void CEcDoc::OnCalibrationCurve()
     m_iXYPlotMode = 1;
     m_iCalibPlot = 1;
     UpdateAllViews(nullptr);
+    // The points and the flat line are plotted; the unknown's concentration of 0, which the plot
+    // leaves out, is none, and that is said once.
+    if (dlg.UnknownOffTheLine())
+        dlg.ShowError(5);
 }
 
 void CEcDoc::OnStandardAddition()

@@ -5,7 +5,6 @@
 #include "dataproc/CListRep.h"
 #include "dataproc/peakreport.h"
 #include "doc/Globals.h"
-#include "platform/asciicase.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -73,9 +72,7 @@ int CReportDialog::ConfirmReportName(const std::string& name)
 
 std::string CReportDialog::ReportPath(const std::string& name, const std::string& folder)
 {
-    // The report is a ".txt" file; a name typed with that extension keeps it as it stands.
-    const bool typedTxt = name.size() > 4 && plat::EqualsAsciiNoCase(name.substr(name.size() - 4), ".txt");
-    const std::string file = name.empty() ? std::string("temp.txt") : typedTxt ? name : name + ".txt";
+    const std::string file = name.empty() ? std::string("temp.txt") : name + ".txt";
     if (file.find('/') != std::string::npos || folder.empty())
         return file;
     return folder + "/" + file;

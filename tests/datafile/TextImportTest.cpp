@@ -257,8 +257,9 @@ TEST_F(TextImport, OwnFormatTechniqueLine)
     }
 }
 
-// A value starts at its label's column; on a line laid out as the writer writes it, all that
-// follows " = " is the value, so that a long one is not cut.
+// A value starts at its label's column; on a line laid out as the writer writes it, the word that
+// follows " = " is the value, so that a long one is not cut, and text after it and a blank (a unit,
+// a comment, a word) is passed over.
 TEST_F(TextImport, ValuesStartAtTheLabelsColumnAndAreReadWhole)
 {
     struct Case
@@ -277,6 +278,10 @@ TEST_F(TextImport, ValuesStartAtTheLabelsColumnAndAreReadWhole)
         { "Probe E On (V) = 0.5", &CExpData::m_fProbeEOn, 0.5f },
         { "Subt. E On (V) = -0.25", &CExpData::m_fSubstrateE2, -0.25f },
         { "Final E (V) = 12345678901", &CExpData::m_fFinalE, 12345678901.0f },
+        { "Init E (V) = 0.1 V  (was 0.2)", &CExpData::m_fInitE, 0.1f },
+        { "Init E (V) = 0.1 each", &CExpData::m_fInitE, 0.1f }, // an e that begins a word
+        { "Quiet Time (sec) = 3 s", &CExpData::m_fQuietTime, 3.0f },
+        { "Scan Rate (V/s) = 0.05\t; typed", &CExpData::m_fScanRate, 0.05f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -324,8 +329,12 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
         { 13, "Init E (V) = ", "a value is missing." },
         { 18, "Scan Rate (V/s) = -1e300", "\"-1e300\" is no number the data can hold." },
         { 17, "Quiet Time (sec) = 2x5", "\"2x5\" is no number the data can hold." },
-        { 17, "Quiet Time (sec) = 2 s", "\"2 s\" is no number the data can hold." },
         { 13, "Init E (V) = 0.2,5", "\"0.2,5\" is no number the data can hold." },
+        // Text after a blank that may be the rest of the number: a separator typed inside it.
+        { 13, "Init E (V) = 0.1 5", "\"0.1 5\" may be one number with a separator typed inside it." },
+        { 22, "Sensitivity (A/V) = 1.94 e-6", "\"1.94 e-6\" may be one number with a separator typed inside it." },
+        { 22, "Sensitivity (A/V) = 1.94 E-6", "\"1.94 E-6\" may be one number with a separator typed inside it." },
+        { 13, "Init E (V) = -5. 06 V", "\"-5. 06 V\" may be one number with a separator typed inside it." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -643,17 +652,29 @@ TEST_F(TextImport, OlderFormat)
     Import(noData);
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file.\nLine 12: the file ends before its data." });
 
-    // A count is a whole number; a value of the parameters is read whole, in the file's unit.
-    std::vector<std::string> fraction = cv;
-    fraction[10] = "Number of Segments = 2.9";
-    EXPECT_EQ(Import(fraction)->m_iReadOk, 0);
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{ "Not a proper text file.\nLine 11: \"2.9\" is no number the data can hold." });
-    std::vector<std::string> slip = cv;
-    slip[7] = "High E (mV) = 4990r";
-    EXPECT_EQ(Import(slip)->m_iReadOk, 0);
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{ "Not a proper text file.\nLine 8: \"4990r\" is no number the data can hold." });
+    // A count is a whole number; a value of the parameters is read whole, in the file's unit, with
+    // a comment after it passed over unless it may be the rest of the number.
+    struct Refused
+    {
+        std::size_t line; // counted from 0
+        const char* text;
+        const char* shown;
+    };
+    for (const Refused& r : {
+             Refused{ 10, "Number of Segments = 2.9", "Line 11: \"2.9\" is no number the data can hold." },
+             Refused{ 7, "High E (mV) = 4990r", "Line 8: \"4990r\" is no number the data can hold." },
+             Refused{
+                 7, "High E (mV) = 49 90", "Line 8: \"49 90\" may be one number with a separator typed inside it." },
+         }) {
+        std::vector<std::string> lines = cv;
+        lines[r.line] = r.text;
+        EXPECT_EQ(Import(lines)->m_iReadOk, 0) << r.text;
+        EXPECT_EQ(Texts(), std::vector<std::string>{ std::string("Not a proper text file.\n") + r.shown });
+    }
+    std::vector<std::string> comment = cv;
+    comment[6] = "Init E (mV) = -200 (start)";
+    EXPECT_FLOAT_EQ(Import(comment)->m_fInitE, -0.2f);
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(TextImport, OlderTriplePulseAndSquareWaveBlocks)
@@ -755,7 +776,12 @@ TEST_F(TextImport, ForeignFormat)
     EXPECT_EQ(second->m_iSecondChannel, 1);
     EXPECT_EQ(second->m_pY[1], 3.0f); // segment 1 from the third value
 
-    // A parameter line laid out as "label = value" holds its value whole.
+    // A parameter line laid out as "label = value" holds its value whole; a comment after it is
+    // passed over.
+    const auto comment =
+        Import(Foreign("Cyclic Voltammetry", { "Scan Rate (V/s) = 0.05 (fast)", "Potential/V, Current/A", "0.1, 1" }));
+    ASSERT_EQ(comment->m_iReadOk, 1);
+    EXPECT_FLOAT_EQ(comment->m_fScanRate, 0.05f);
     const auto slip =
         Import(Foreign("Cyclic Voltammetry", { "Scan Rate (V/s) = 0.05x", "Potential/V, Current/A", "0.1, 1" }));
     EXPECT_EQ(slip->m_iReadOk, 0);

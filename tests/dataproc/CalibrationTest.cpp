@@ -210,8 +210,8 @@ TEST_F(Calibration, FiveStandardsGiveTheLineAndTheUnknown)
 
 // Heights of peaks that the data show as negative currents make a falling line, which gives the
 // unknown's concentration as a rising one does; a flat line cannot, and says so at Calculate (the
-// boxes keep what they showed) and at Plot (the dialog stays open). Without an unknown's height a
-// flat line is no fault.
+// boxes keep what they showed) and at Plot, which plots the points and the line with no
+// concentration. Without an unknown's height a flat line is no fault.
 TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
 {
     // Every entry is set, as the dialog opens with what the last OK or Plot left.
@@ -227,30 +227,31 @@ TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
         std::string script;
         const char* button;
         const char* error; // nullptr: no box
-        double unknown;    // what the unknown's box shows
-        bool open;         // the dialog after the click
+        double unknown;    // what the unknown's box shows, or once plotted the plot's concentration
+        int plotted;       // the points plotted; 0: the dialog stays open
     };
     const Case cases[] = {
-        { "a falling line", falling + "; set #368=-1.348e-7", "Calculate", nullptr, 0.4998, true },
-        { "a falling line plots", falling + "; set #368=-1.348e-7", "Plot", nullptr, 0.0, false },
+        { "a falling line", falling + "; set #368=-1.348e-7", "Calculate", nullptr, 0.4998, 0 },
+        { "a falling line plots", falling + "; set #368=-1.348e-7", "Plot", nullptr, 0.4998, 5 },
         { "a flat line with an unknown",
           flat + "; set #368=1.5e-7; set #1171=7",
           "Calculate",
           "Slope can not be zero.",
           7.0,
-          true },
+          0 },
         { "a flat line with an unknown at Plot",
-          flat + "; set #368=1.5e-7",
+          flat + "; set #368=1.5e-7; set #1171=7",
           "Plot",
           "Slope can not be zero.",
           0.0,
-          true },
-        { "a flat line without an unknown", flat + "; set #368=0; set #1171=7", "Calculate", nullptr, 0.0, true },
+          3 },
+        { "a flat line without an unknown", flat + "; set #368=0; set #1171=7", "Calculate", nullptr, 0.0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui.Reset();
-        g_fSampleConc = 0.0f;
+        g_fSampleConc = -1.0f;
+        doc->m_iCalibPlot = 0;
         bool open = false;
         double unknown = -1.0;
         std::string slope;
@@ -269,11 +270,14 @@ TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
         } else {
             EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
         }
-        EXPECT_EQ(open, c.open);
-        if (open)
+        EXPECT_EQ(open, c.plotted == 0);
+        if (open) {
             EXPECT_NEAR(unknown, c.unknown, 1e-4);
-        else
-            EXPECT_NEAR(g_fSampleConc, 0.4998f, 1e-4f); // the plot's result line
+        } else {
+            EXPECT_NEAR(g_fSampleConc, c.unknown, 1e-4f); // the plot's result line, none for 0
+            EXPECT_EQ(doc->m_iCalibPlot, 1);
+            EXPECT_EQ(doc->m_data.m_iPointCount, c.plotted);
+        }
     }
     // The entries that Plot left are cleared for the next use.
     scripts[kCalib] = flat

@@ -280,9 +280,9 @@ TEST_F(DataFileReport, AnUnwritableReportStopsBeforeTheFiles)
     EXPECT_NE(FileText(home.Path() + "/r.txt").find(a), std::string::npos);
 }
 
-// A report name typed with the report's ".txt" keeps it as it stands: the report goes there, and
-// a second report under the name asks before it replaces that file.
-TEST_F(DataFileReport, ATypedTxtExtensionIsNotDoubled)
+// The report is the name typed with ".txt" appended, whatever the name ends in, and the question
+// asks about that file: a file of the name as typed is neither asked about nor written over.
+TEST_F(DataFileReport, TheReportIsTheNameWithTxtAppended)
 {
     const std::string a = PeakFile("a.bin", { { -0.1f, 2e-6f } }, kJan1);
     struct Case
@@ -291,28 +291,30 @@ TEST_F(DataFileReport, ATypedTxtExtensionIsNotDoubled)
         const char* written;
     };
     const Case cases[] = {
-        { "report1.txt", "report1.txt" },
-        { "R2.TXT", "R2.TXT" },
+        { "report1.txt", "report1.txt.txt" },
+        { "R2.TXT", "R2.TXT.txt" },
         { "r3", "r3.txt" },
         { "r4.dat", "r4.dat.txt" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        const std::string typed = home.Path() + "/" + c.typed;
+        ASSERT_TRUE(plat::WriteFileAtomic(typed, "old", 3));
         for (std::size_t pass = 0; pass < 2; ++pass) {
             ui.Reset();
             ChooseFiles({ a });
             ui.QueueAnswer(plat::Answer::Yes);
             scripts[kReport] = "set Number of Species=1; check Current; set #1133=0; set #1134=-0.2; "
                                "set Report Filename="
-                + home.Path() + "/" + c.typed + "; click Report";
+                + typed + "; click Report";
             doc->OnDataFileReport();
             ASSERT_EQ(ui.Boxes().size(), pass);
             if (pass == 1) {
                 EXPECT_EQ(ui.Boxes()[0].text, "Report name exists, Do you want to override?");
             }
         }
-        EXPECT_TRUE(std::filesystem::is_regular_file(home.Path() + "/" + c.written));
-        EXPECT_FALSE(std::filesystem::exists(home.Path() + "/" + c.written + ".txt"));
+        EXPECT_NE(FileText(home.Path() + "/" + c.written).find(a), std::string::npos);
+        EXPECT_EQ(FileText(typed), "old");
     }
 }
 

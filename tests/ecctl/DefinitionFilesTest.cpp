@@ -79,6 +79,24 @@ TEST(EcctlDefinitionFiles, CalibrationAndStandardAdditionFiles)
     run = ectest::RunEcctl("cal fit " + WriteDefinition(two, dir + "/two.cal"));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "ecctl: At least 3 data points for calibration curve.\n");
+
+    // A flat line with an unknown's height: the line is fitted and printed, the unknown has no
+    // concentration, which is said.
+    CCalib flat;
+    const float flatHeights[3] = { 1.0f, 2.0f, 1.0f };
+    for (int k = 0; k < 3; ++k) {
+        flat.m_fX[k] = static_cast<float>(k + 1);
+        flat.m_fY[k] = flatHeights[k];
+    }
+    flat.m_fY[9] = 5.0f;
+    std::string err;
+    run = ectest::RunEcctlApart("", "cal fit " + WriteDefinition(flat, dir + "/flat.cal"), err);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(err, "ecctl: cal fit: the unknown has no concentration: Slope can not be zero.\n");
+    out = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(out,
+              nlohmann::json::parse(R"({"Slope": "0", "Intercept": "1.33333", "Correlation": "0", "Unknown": null})"))
+        << run.out;
 }
 
 TEST(EcctlDefinitionFiles, NegativeTextCountOpensAsAnEmptyText)

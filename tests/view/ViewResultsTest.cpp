@@ -253,6 +253,13 @@ TEST_F(ViewResults, AnalysisPlotsWriteTheirFits)
     EXPECT_EQ(Column(), (std::vector<std::string> { "Slp = 3", "Cor = 0.99000", "Conc. = 2" }));
     doc.m_iStdAddPlot = 0;
 
+    // A calibration curve whose flat line gave the unknown no concentration shows none.
+    doc.m_iCalibPlot = 1;
+    g_fSampleConc = 0.0f;
+    Paint();
+    EXPECT_EQ(Column(), (std::vector<std::string> { "Slp = 2", "Int = 1", "Cor = 1.00000" }));
+    doc.m_iCalibPlot = 0;
+
     // An X-Y fit of the points themselves.
     Paint();
     EXPECT_EQ(Column(), (std::vector<std::string> { "Slp = 2", "Int = 1", "Cor = 1.00000" }));

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -80,14 +82,32 @@ int Fit(D& dialog,
     ui.Reset();
     if (!driver.Click(D::kIdCalculate))
         return ecctl::Fail(driver.Error());
+    const auto print = [&](bool unknownShown) {
+        nlohmann::ordered_json out;
+        for (const auto& [name, id] : shown)
+            out[name] = unknownShown || std::string_view(name) != "Unknown" ? nlohmann::ordered_json(driver.Text(id))
+                                                                            : nlohmann::ordered_json();
+        ecctl::Print(out);
+    };
     if (!ui.Boxes().empty()) {
-        std::cerr << "ecctl: " << ecctl::OneLine(ui.Boxes().front().text) << "\n";
+        const std::string said = ecctl::OneLine(ui.Boxes().front().text);
+        // A flat calibration line with an unknown's height is fitted all the same, as Plot plots it:
+        // the line is printed, and the unknown, which it gives no concentration, is null.
+        if constexpr (std::is_same_v<D, CCalib>) {
+            if (dialog.m_nPoints >= 3) {
+                dialog.FitLine();
+                if (dialog.UnknownOffTheLine()) {
+                    dialog.UpdateData(false);
+                    print(false);
+                    std::cerr << "ecctl: cal fit: the unknown has no concentration: " << said << "\n";
+                    return 1;
+                }
+            }
+        }
+        std::cerr << "ecctl: " << said << "\n";
         return 2;
     }
-    nlohmann::ordered_json out;
-    for (const auto& [name, id] : shown)
-        out[name] = driver.Text(id);
-    ecctl::Print(out);
+    print(true);
     return 0;
 }
 
