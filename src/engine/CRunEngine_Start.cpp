@@ -34,8 +34,9 @@ constexpr int kOffsetAtInitE[] = {
 };
 
 // The DAC steps and windows the start potentials choose again: above 6 V the 0.2 mV step with
-// a window of 6 V, else the 0.1 mV step with 3 V.
-constexpr float kSplitWideWindow = 6.0f;
+// a window of 6 V, else the 0.1 mV step with 3 V. The window's width is that of the stored values
+// in double precision, as the dispatcher's other comparisons are: 5.3 and -0.7 lie above 6 V apart.
+constexpr double kSplitWideWindow = 6.0;
 
 } // namespace
 
@@ -208,7 +209,7 @@ void CRunEngine::SplitStartPotential()
             m_fInitE = m_fLowE;
         windowRule(m_fLowE, m_fHighE);
     } else if (tech::IsOneOf(t, kPotentialWindow)) {
-        if (m_fHighE - m_fLowE > kSplitWideWindow) {
+        if (static_cast<double>(m_fHighE) - static_cast<double>(m_fLowE) > kSplitWideWindow) {
             m_fDacStep = 0.0002f;
             m_fDacLimit = 6.0f;
         } else {

@@ -112,6 +112,15 @@ const StepCase kCases[] = {
           EXPECT_NEAR(e.m_fOffsetE, 0.7233f, 1e-6);
           EXPECT_NEAR(e.m_fFineE, -0.7233f, 1e-6);
       } },
+    { "linear sweep of -0.7..5.3 V, stored over 6 V apart, takes the wide range without offset",
+      [](CRunEngine& e) { e.m_iTechnique = 1, e.m_fLowE = -0.7f, e.m_fHighE = 5.3f, e.m_fInitE = -0.7f; },
+      Split,
+      0,
+      [](CRunEngine& e) {
+          EXPECT_FLOAT_EQ(e.m_fDacStep, 0.0002f);
+          EXPECT_EQ(e.m_fOffsetE, 0.0f);
+          EXPECT_EQ(e.m_fFineE, -0.7f);
+      } },
     { "i-t at 5 V on the offset DAC alone",
       [](CRunEngine& e) { e.m_iTechnique = 11, e.m_fInitE = 5.0f; },
       Split,
