@@ -179,6 +179,59 @@ TEST_F(ScanRuns, StepperImageFliesTheFirstLineBackAtTheChosenReverseSpeed)
     g_hComPort.Close();
 }
 
+TEST_F(ScanRuns, ScanCurveLineIsTimedByItsIncrementTimeOnEveryPositioner)
+{
+    // The line command's timer words and the interval the instrument reads from them: the piezo's
+    // and a tilted line's as the stepper's.
+    struct Case
+    {
+        const char* what;
+        int selection; ///< 0 Auto, 1 Stepper
+        float xTilt;
+        int positionerWord;
+    };
+    const Case cases[] = {
+        { "piezo", 0, 0, 1 },
+        { "stepper", 1, 0, 0 },
+        { "piezo with X tilt", 0, 0.1f, 1 },
+    };
+    CRunEngine fresh;
+    fresh.SetSamplingTimer(0.05f);
+    const int timer[3] = { fresh.m_params[235], fresh.m_params[237], fresh.m_params[238] };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        positioner::ResetPositionerState();
+        VirtualInstrument vi({ "--probe", "conductor", "--stage-at", "100,100,500" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        Connect(vi);
+        auto doc = MakeDoc(tech::PSC);
+        CParamBlock& s = doc->m_setup;
+        s.m_fXDist = 15;
+        s.m_fIncrDist = 5;
+        s.m_fIncrTime = 0.05f;
+        s.m_fQuietTime = 0;
+        s.m_iPositioner = c.selection;
+        doc->m_fProbeScanParam[0] = c.xTilt;
+        doc->RunExperiment(m_dc);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+        EXPECT_EQ(doc->m_data.m_iPointCount, 3);
+
+        nlohmann::json line;
+        for (const auto& f : vi.Events("frame"))
+            if (f["code"] == 76)
+                line = f;
+        ASSERT_FALSE(line.is_null());
+        const std::vector<int> w = line["words"].get<std::vector<int>>();
+        ASSERT_EQ(w.size(), 43u);
+        EXPECT_EQ(w[21], c.positionerWord);
+        EXPECT_EQ(w[37], c.xTilt != 0 ? 1 : 0);
+        EXPECT_EQ((std::vector<int>{ w[27], w[28], w[29] + 65536 * w[30] }),
+                  (std::vector<int>{ timer[0], timer[1], timer[2] }));
+        EXPECT_NEAR(line["interval_s"].get<double>(), 0.05, 1e-6);
+        g_hComPort.Close();
+    }
+}
+
 TEST_F(ScanRuns, RefusesRastersAndCurvesItCannotMake)
 {
     struct Case

@@ -236,7 +236,11 @@ int CRunEngine::RunPsc(plat::DrawContext& dc)
     int n = 0;
     m_iPointCount = 0;
     if (!stopped) {
-        // 16. Pulses; 17. tilt; 18. conversions per point.
+        // 16. Pulses; 17. tilt; 18. conversions per point. The line is timed by the increment
+        // time on every positioner, as an image's line is: the piezo and a tilted line sum their
+        // conversions over that time and would otherwise be streamed at the timer's shortest
+        // interval. Pulses then leave their delay time in the timer, as on an image's line.
+        SetSamplingTimer(m_fIncrTime);
         SetProbePulses(axis, travel);
         if (m_bTiltAdjust) {
             m_params[kSlotRateWord] = SlewPairForTime(m_fIncrTime);
