@@ -40,9 +40,20 @@ std::string StripExtension(const std::string& path)
     return path.substr(0, plat::SystemExtensionDot(path));
 }
 
+std::string TypedBaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    for (std::size_t dot = path.find('.', name + 1); dot != std::string::npos; dot = path.find('.', dot + 1)) {
+        if (dot + 1 < path.size() && plat::IsAsciiLetter(path[dot + 1]))
+            return path.substr(0, dot);
+    }
+    return path;
+}
+
 void TakeBaseName(const std::string& path, std::string& base, std::string& folder)
 {
-    base = StripExtension(path);
+    base = TypedBaseName(path);
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         folder = path.substr(0, slash);

@@ -28,12 +28,21 @@ bool HasExtension(const std::string& path, std::string_view ext);
 /// kind of file the system reads or writes (plat::SystemExtensionDot: "bin", "txt", "csv" ... in
 /// any case of its letters, and never the name's first character); every other '.' belongs to
 /// the name as it was typed, so names that differ in their decimals stay apart ("cv_0.05Vs" and
-/// "cv_0.1Vs" are kept whole, "/data.2024/run.v2.bin" gives "/data.2024/run.v2"). Every name made
-/// from another takes its base by this rule: the text file beside a data file, the numbered
-/// files and the report of a sequence, the macro's saves, the converter's text files.
+/// "cv_0.1Vs" are kept whole, "/data.2024/run.v2.bin" gives "/data.2024/run.v2"). A name made
+/// from another file's name takes its base by this rule: the text file beside a data file, the
+/// converter's text files, a foreign file's document name.
 std::string StripExtension(const std::string& path);
 
-/// A chosen data file as the sequences' Browse takes it: base := StripExtension(path), and
+/// A base name as the user types or chooses it for a series of files (a macro's saves and their
+/// check, the repetitive and multiplexer runs, Time Dependence's Combine, the Browse buttons that
+/// fill those names): the path without its file name's extension as typed, which starts at the
+/// first '.' of the file name that is not its first character and is followed by a letter.
+/// "test.dat" and "run.v2.bin" give "test" and "run"; a '.' before a digit is a decimal of the
+/// name and a '.' in a folder belongs to the folder, so "cv_0.05Vs.bin" gives "cv_0.05Vs" and
+/// "/data.2024/run" stays whole.
+std::string TypedBaseName(const std::string& path);
+
+/// A chosen data file as the sequences' Browse takes it: base := TypedBaseName(path), and
 /// folder := the path before its last '/' when there is one.
 void TakeBaseName(const std::string& path, std::string& base, std::string& folder);
 

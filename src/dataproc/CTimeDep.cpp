@@ -322,7 +322,7 @@ int CTimeDep::Combine()
 {
     if (!UpdateData(true))
         return 0;
-    m_strBaseName = filelists::StripExtension(m_strBaseName);
+    m_strBaseName = filelists::TypedBaseName(m_strBaseName);
     UpdateData(false);
     if (m_strBaseName.empty()) {
         plat::Ui().Beep(plat::BeepKind::Default);

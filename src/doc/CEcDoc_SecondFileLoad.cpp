@@ -106,12 +106,12 @@ void CopyFields(CParamBlock& to, const CParamBlock& from, bool taken)
             CopyParamField(to, from, fields[k]);
 }
 
-// The printed file's name: its name without folder and without the extension of the system's
-// files, so that files named apart by a dotted number (lsv_v0.05.bin, lsv_v0.5.bin, cv_0.05Vs)
-// keep their names apart.
+// The printed file's name: its name without folder and without its extension as typed, so that
+// files named apart by a dotted number (lsv_v0.05.bin, lsv_v0.5.bin, cv_0.05Vs) keep their names
+// apart.
 std::string PrintTitle(const std::string& path)
 {
-    return filelists::StripExtension(filelists::FileNameOf(path));
+    return filelists::TypedBaseName(filelists::FileNameOf(path));
 }
 
 // The data file at path, read into file under the wait cursor, the normal cursor afterwards;

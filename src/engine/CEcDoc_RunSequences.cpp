@@ -295,7 +295,7 @@ void CEcDoc::OnRepetitiveRuns()
 
     // The files of the sequence: B0.bin (the average) and B1.bin .. BN.bin.
     const int runs = m_nRepetitiveRuns;
-    const std::string base = filelists::StripExtension(m_strRunBaseName);
+    const std::string base = filelists::TypedBaseName(m_strRunBaseName);
     std::vector<int> numbers(static_cast<std::size_t>(std::max(runs, 0)) + 1);
     for (std::size_t n = 0; n < numbers.size(); ++n)
         numbers[n] = static_cast<int>(n);
@@ -443,7 +443,7 @@ void CEcDoc::OnMultiplexer()
     if (!dialog.m_bRunRequested)
         return;
 
-    const std::string base = filelists::StripExtension(m_strRunBaseName);
+    const std::string base = filelists::TypedBaseName(m_strRunBaseName);
     std::vector<int> channels;
     for (int c = 0; c < CMplexer::kChannels; ++c) {
         if (g_iMuxChannel[c])

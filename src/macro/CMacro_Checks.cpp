@@ -196,7 +196,7 @@ int CMacro::CheckFileName()
 {
     m_strFileName.clear();
     // The extension is cut from the file's own name: a '.' in a folder's name stays.
-    const std::string name = filelists::StripExtension(m_strParam);
+    const std::string name = filelists::TypedBaseName(m_strParam);
     if (name.empty()) {
         ShowError(kMacroErrNoFileName);
         return 0;

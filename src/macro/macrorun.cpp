@@ -144,7 +144,7 @@ int Folder(CEcDoc& doc)
 // suffixes of the active loops and the extension of the command.
 std::string MacroFilePath(const CEcDoc& doc, const char* extension)
 {
-    std::string base = filelists::StripExtension(Trimmed(doc.m_strMacroParam));
+    std::string base = filelists::TypedBaseName(Trimmed(doc.m_strMacroParam));
     if (!doc.m_strMacroFolder.empty())
         base = doc.m_strMacroFolder + "/" + base;
     return base + doc.MacroLoopSuffix(1) + extension;

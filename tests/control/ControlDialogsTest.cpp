@@ -140,7 +140,7 @@ TEST(MultiplexerDialog, BrowseStripsOnlyTheFileNamesExtension)
     };
     const Case kCases[] = {
         { "/data/run.bin", "/data/run", "/data" },
-        { "/data.2024/run.v2.bin", "/data.2024/run.v2", "/data.2024" },
+        { "/data.2024/run.v2.bin", "/data.2024/run", "/data.2024" },
         { "/data.2024/run", "/data.2024/run", "/data.2024" },
     };
     for (const auto& c : kCases) {

@@ -124,7 +124,7 @@ TEST_F(SetupDialogs, RepetitiveRunsBrowseCutsOnlyTheFileNamesExtension)
     };
     const Case cases[] = {
         { "/data.x/run.bin", "/data.x/run", "/data.x" },
-        { "run.v2.bin", "run.v2", "/kept" },
+        { "run.v2.bin", "run", "/kept" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);

@@ -79,11 +79,39 @@ TEST(FileList, AnExtensionIsWhatFollowsTheNamesLastDot)
     EXPECT_FALSE(filelists::HasExtension("/data.bin/run", "bin"));
 }
 
-// Every road that takes a base name from a name typed or chosen keeps it by that rule: the
+// A base name typed or chosen for a series of files loses its extension as typed, whatever kind
+// of file that names, while the decimals of the name and the dots of its folders stay.
+TEST(FileList, TypedBaseNamesLoseTheExtensionAsTyped)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* base;
+    };
+    const Case cases[] = {
+        { "test.dat", "test" },
+        { "run.v2.bin", "run" },
+        { "RUN.BIN", "RUN" },
+        { "cv_0.05Vs", "cv_0.05Vs" }, // a '.' before a digit is a decimal
+        { "cv_0.05Vs.bin", "cv_0.05Vs" },
+        { "run.1.bin", "run.1" },
+        { "/data.2024/run", "/data.2024/run" },
+        { "/data.2024/run.dat", "/data.2024/run" },
+        { "/data/.bin", "/data/.bin" }, // a name is more than its extension
+        { "/data/.x.bin", "/data/.x" },
+        { "run.", "run." },
+        { "run.-1", "run.-1" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filelists::TypedBaseName(c.typed), c.base) << c.typed;
+}
+
+// Every road that takes a base name from a name typed or chosen cuts it by that rule: the
 // macro's saves and their check, the Browse buttons of Repetitive Runs, Multiplexer and Time
 // Dependence, and Time Dependence's Combine. The sequences' runs write under the name they are
 // given (tests/engine/RunSequencesTest); the grouped multiplexer's Browse: tests/control.
-TEST(BaseNames, KeepTheTextTypedOnEveryRoad)
+TEST(BaseNames, EveryRoadTakesTheTypedBaseName)
 {
     ectest::TempHome home;
     plat::ScriptedUi ui;
@@ -166,6 +194,8 @@ TEST(BaseNames, KeepTheTextTypedOnEveryRoad)
         { dir + "/cv_0.1Vs.bin", dir + "/cv_0.1Vs" },
         { dir + "/data.2024/run", dir + "/data.2024/run" },
         { dir + "/data.2024/c_1.5mM.BIN", dir + "/data.2024/c_1.5mM" },
+        { dir + "/test.dat", dir + "/test" },
+        { dir + "/data.2024/run.v2.bin", dir + "/data.2024/run" },
     };
     for (const Road& road : roads) {
         for (const Name& name : names) {

@@ -457,7 +457,8 @@ TEST_F(PrintMultiple, PrintsTheFilesThatOpenThenReportsEmptyPresentData)
     ectest::WriteDataFile(home.Path(), "a.bin", [](CExpData& d) { ectest::FillCv(d, 200, 1.0f, "first"); });
     ectest::WriteDataFile(home.Path(), "run.1.bin", [](CExpData& d) { ectest::FillCv(d, 300, 3.0f, "third"); });
     ectest::WriteDataFile(home.Path(), "cv_0.05Vs", [](CExpData& d) { ectest::FillCv(d, 300, 3.0f, "fourth"); });
-    Choose({ "a.bin", "missing.bin", "cv_0.05Vs", "run.1.bin" });
+    ectest::WriteDataFile(home.Path(), "run.v2.bin", [](CExpData& d) { ectest::FillCv(d, 200, 2.0f, "fifth"); });
+    Choose({ "a.bin", "missing.bin", "cv_0.05Vs", "run.1.bin", "run.v2.bin" });
     ASSERT_TRUE(shell.Command(32848));
 
     ASSERT_EQ(ui.FileRequests().size(), 1u);
@@ -465,12 +466,13 @@ TEST_F(PrintMultiple, PrintsTheFilesThatOpenThenReportsEmptyPresentData)
     EXPECT_EQ(ui.FileRequests()[0].filter, "Data Files (*.bin) |*.bin||");
     ASSERT_EQ(printer.Documents().size(), 1u);
     const auto& pages = printer.Documents()[0].pages;
-    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages.size(), 4u);
     EXPECT_TRUE(printer.Documents()[0].ended);
-    // A title loses the extension of a data file only: the decimals of a name stay.
+    // A title loses the name's extension as typed: the decimals of a name stay.
     EXPECT_TRUE(PageHas(pages[0], "'File: a'"));
     EXPECT_TRUE(PageHas(pages[1], "'File: cv_0.05Vs'"));
     EXPECT_TRUE(PageHas(pages[2], "'File: run.1'"));
+    EXPECT_TRUE(PageHas(pages[3], "'File: run'"));
     EXPECT_TRUE(PageHas(pages[2], "'Tech: Cyclic Voltammetry'"));
 
     // No word about the missing file; the empty present data are reported afterwards.

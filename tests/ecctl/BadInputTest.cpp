@@ -574,6 +574,7 @@ const OverInputRow kOverInputRows[] = {
     { "rep run {IN} '{DIR}/cv.bin' {OUT}", "r.rep", "r.txt", true },
     { "td run {DIR}/d.td '{IN}' {OUT}", "a.bin", "r.txt", true },
     { "td combine {DIR}/B 3 {OUT}", "B2.bin", "c.bin", true },
+    { "td combine {DIR}/B.dat 3 {OUT}", "B2.bin", "c.bin", true },
     { "sim file write {IN} {OUT}", "mech.json", "m.sim", true },
     { "sim cv {IN} --out {OUT}", "mech.json", "cv.csv", true },
     { "sim doc {IN} --out {OUT}", "a.bin", "b.bin", true },

@@ -271,20 +271,26 @@ TEST_F(Sequences, OverwriteAndEmptyNameQuestions)
     struct Case
     {
         const char* what;
+        const char* typed; ///< what follows B in the base name typed
         const char* report;
         int textToo;
         const char* text;
     };
     const Case cases[] = {
-        { "the data files", "uncheck Enable", 0, "2 files will be overridden. Do you still want to continue?" },
-        { "and the report", "check Enable", 0, "3 files will be overridden. Do you still want to continue?" },
-        { "and the text files", "check Enable", 1, "4 files will be overridden. Do you still want to continue?" },
+        { "the data files", "", "uncheck Enable", 0, "2 files will be overridden. Do you still want to continue?" },
+        { "and the report", "", "check Enable", 0, "3 files will be overridden. Do you still want to continue?" },
+        { "and the text files", "", "check Enable", 1, "4 files will be overridden. Do you still want to continue?" },
+        { "of a base typed with an extension",
+          ".dat",
+          "uncheck Enable",
+          0,
+          "2 files will be overridden. Do you still want to continue?" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_ui.Reset();
         g_iSaveTextToo = c.textToo;
-        Answer("set Number of Runs=2; " + std::string(c.report) + "; set Base Filename=" + base
+        Answer("set Number of Runs=2; " + std::string(c.report) + "; set Base Filename=" + base + c.typed
                + "; click Repetitive Run");
         m_ui.QueueAnswer(plat::Answer::No);
         m_doc->OnRepetitiveRuns();
@@ -370,9 +376,7 @@ TEST_F(Sequences, TriggerPromptBeforeEachRun)
     // "&End Run" before the first run: no run, the trigger disarmed with the escape byte, an
     // empty report.
     m_prompts.clear();
-    Answer("set Base Filename=" + m_dir + "/E; click Repetitive Run", [](plat::DialogDriver& d) {
-        return d.Cancel();
-    });
+    Answer("set Base Filename=" + m_dir + "/E; click Repetitive Run", [](plat::DialogDriver& d) { return d.Cancel(); });
     const std::size_t controls = ectest::ControlByteValues(vi).size();
     m_doc->OnRepetitiveRuns();
     EXPECT_EQ(m_prompts.size(), 1u);
@@ -502,9 +506,9 @@ TEST_F(Sequences, MultiplexerChannels)
     ectest::Connect(vi);
     MakeDoc();
     // Channels 3 and 17 with the manual prompt: no prompt before the first channel, the total
-    // shown is the highest channel.
+    // shown is the highest channel. The base name loses the extension typed, not its decimals.
     const std::string base = m_dir + "/M_0.5mM";
-    Answer("check 3; check 17; check Manual; set Base Filename=" + base + "; click Run Multiplexer");
+    Answer("check 3; check 17; check Manual; set Base Filename=" + base + ".dat; click Run Multiplexer");
     m_doc->OnMultiplexer();
     EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
     EXPECT_EQ(ectest::FrameWords(vi, frame::SelectMuxChannel),
@@ -531,14 +535,16 @@ TEST_F(Sequences, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
     ectest::Connect(vi);
     MakeDoc();
     const std::string base = m_dir + "/R";
-    Answer("check 2; check 4; set Base Filename=" + base + "; set Channel:=0; click Run Multiplexer; "
-           "set Channel:=9; ok");
+    Answer("check 2; check 4; set Base Filename=" + base
+           + "; set Channel:=0; click Run Multiplexer; "
+             "set Channel:=9; ok");
     EXPECT_TRUE(m_doc->OnCmdMsg(cmd::kMultiplexer));
     // The counter/reference step and the closing both refuse the number.
     ASSERT_FALSE(m_ui.Boxes().empty());
     for (const auto& box : m_ui.Boxes())
         EXPECT_EQ(box.text, "Enter an integer between 1 and 64.") << Texts();
-    EXPECT_EQ(ectest::FrameWords(vi, frame::SelectMuxChannel), (std::vector<std::vector<int>>{ { 0x0260 }, { 0x0440 } }));
+    EXPECT_EQ(ectest::FrameWords(vi, frame::SelectMuxChannel),
+              (std::vector<std::vector<int>>{ { 0x0260 }, { 0x0440 } }));
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
     EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
     EXPECT_TRUE(plat::IsRegularFile(base + "4.bin"));

@@ -174,6 +174,7 @@ TEST_F(FileChecks, ExistingFilesAreRefusedUntilOverrideAndSurvive)
     std::filesystem::create_symlink(dir + "/nowhere", dir + "/dangling.bin");
     const std::string folder = "folder:" + dir + "\r\n";
     EXPECT_EQ(Check(folder + "save:a"), "Error in line 2: save:a\nFile " + dir + "/a.bin already exists.");
+    EXPECT_EQ(Check(folder + "save:a.dat"), "Error in line 2: save:a.dat\nFile " + dir + "/a.bin already exists.");
     EXPECT_EQ(Check(folder + "save:locked.txt"),
               "Error in line 2: save:locked.txt\nFile " + dir + "/locked.bin already exists.");
     EXPECT_EQ(Check(folder + "save:dangling"),

@@ -78,8 +78,8 @@ TEST_F(MacroCommands, SaveNamesTakeFolderLoopsAndExtension)
     const std::string d = dir;
     const NameCase cases[] = {
         { "an extension of the system's files is replaced", "save:test.txt\n", "test.bin" },
-        { "any other is part of the name", "save:test.dat\n", "test.dat.bin" },
-        { "in the folder, pass 2 of a loop", "folder:" + d + "\nfor:2\nsave:test.bin\nnext\n", d + "/test_2.bin" },
+        { "so is any other, from the first '.' before a letter", "save:cv_0.05Vs.v2.dat\n", "cv_0.05Vs.bin" },
+        { "in the folder, pass 2 of a loop", "folder:" + d + "\nfor:2\nsave:test.dat\nnext\n", d + "/test_2.bin" },
         { "a trailing blank and slash of the folder go", "folder:" + d + "/ \ntsave:a\n", d + "/a.txt" },
         { "a '.' in a folder's name stays", "folder:\ncsvsave:" + d + "/a.v2/cv\n", d + "/a.v2/cv.csv" },
         { "fileno offsets, loops J .. A then the plain loop",

@@ -254,10 +254,10 @@ int Combine(const ecctl::Args& args, plat::ScriptedUi& ui)
     out = plain[2];
     std::vector<std::string> inputs;
     for (long k = 1; k <= count; ++k)
-        inputs.push_back(filelists::StripExtension(base) + std::to_string(k) + ".bin");
+        inputs.push_back(filelists::TypedBaseName(base) + std::to_string(k) + ".bin");
     if (const int refused = ecctl::RefuseOutputOverInput(out, inputs))
         return refused;
-    const std::string written = filelists::StripExtension(base) + ".bin";
+    const std::string written = filelists::TypedBaseName(base) + ".bin";
     std::error_code ec;
     if (out != written && std::filesystem::exists(written, ec))
         return ecctl::Fail("'" + written + "' exists; Combine would replace it");
