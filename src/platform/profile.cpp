@@ -329,10 +329,7 @@ Found Inspect(const std::string& file, Decoded& decoded, std::string& why)
         why = "cannot be read (" + LastFileErrorReason() + ")";
         return Found::Damaged;
     }
-    if (bytes.empty()) {
-        why = "is empty";
-        return Found::Damaged;
-    }
+    // An empty file is a profile that holds nothing yet: it reads as the defaults and takes writes.
     decoded = DecodeText(bytes);
     why = TextDamage(decoded);
     return why.empty() ? Found::Profile : Found::Damaged;

@@ -148,9 +148,10 @@ TEST_F(Option23, GroupButtonsSetTheirChannels)
 {
     for (const int c : { 4, 5, 6, 7 })
         dialog.m_bChannel[c] = 1;
+    dialog.m_szHeader = "stored";
     plat::DialogDriver driver(dialog);
     driver.Open();
-    ASSERT_TRUE(driver.Set("Hea&der:", "kept"));
+    ASSERT_TRUE(driver.Set("Hea&der:", "typed"));
 
     // CH 1-4 with 5..8 all set ticks All as well.
     driver.Click("CH 1-4");
@@ -165,10 +166,11 @@ TEST_F(Option23, GroupButtonsSetTheirChannels)
     driver.Click("CH 1-4");
     EXPECT_EQ(ChannelBoxes(driver), (std::vector<int>{ 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1 }));
 
-    // The text typed before the clicks is still there, and OK reads it all back.
-    EXPECT_EQ(driver.Text("Hea&der:"), "kept");
+    // A button shows every control from the members again: the text typed before the clicks
+    // gives way to the stored one, and OK reads back what is shown.
+    EXPECT_EQ(driver.Text("Hea&der:"), "stored");
     EXPECT_EQ(driver.Ok(), plat::kIdOk);
-    EXPECT_EQ(dialog.m_szHeader, "kept");
+    EXPECT_EQ(dialog.m_szHeader, "stored");
     EXPECT_EQ(dialog.m_bChannel[0], 0);
     EXPECT_EQ(dialog.m_bChannel[7], 1);
     EXPECT_EQ(dialog.m_bChannels5To8, 1);

@@ -134,10 +134,9 @@ TEST(EcctlIni, FilesThatAreNoProfileAreRefusedInOneLine)
     };
     const Case cases[] = {
         { "random bytes", "random.ini", noise, "is not a profile: it holds bytes that are no text" },
-        { "empty", "empty.ini", "", "is empty" },
         { "all zeros", "zeros.ini", std::string(256, '\0'), "is not a profile: it holds bytes that are no text" },
         { "a letter", "letter.ini", "Dear reader,\n", "is not a profile: it holds no section" },
-        { "a name with an escape", "\x1B[2Jodd.ini", "", "is empty" },
+        { "a name with an escape", "\x1B[2Jodd.ini", "Dear reader,\n", "is not a profile: it holds no section" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -345,7 +345,6 @@ TEST_F(Profile, DamagedFilesReadAsNothingAreLeftAndNamed)
         std::string why;
     };
     const Case cases[] = {
-        { "empty", "", "is empty" },
         { "cut within a character", whole.substr(0, whole.size() - 1), "is cut short" },
         { "cut within a line", whole.substr(0, whole.size() - 6), "is cut short" },
         { "UTF-32", utf32, noText },
@@ -371,11 +370,14 @@ TEST_F(Profile, DamagedFilesReadAsNothingAreLeftAndNamed)
     std::filesystem::create_directory(folder);
     EXPECT_EQ(plat::ProfileDamage(folder), "is a folder, not a profile");
 
-    // Whole profiles, and a missing one, are no damage.
-    for (const std::string& bytes : { whole, std::string("\x20\x00\x20\x00", 4), std::string("[S]\nk=v") }) {
+    // Whole profiles, an empty one and a missing one are no damage; an empty one takes writes.
+    for (const std::string& bytes :
+         { whole, std::string("\x20\x00\x20\x00", 4), std::string("[S]\nk=v"), std::string() }) {
         WriteBytes(m_file, bytes);
         EXPECT_EQ(plat::ProfileDamage(m_file), "");
     }
+    EXPECT_TRUE(plat::WriteProfileInt(m_file, "CEcApp", "ProgramVersion", 2406));
+    EXPECT_EQ(plat::GetProfileInt(m_file, "CEcApp", "ProgramVersion", -1), 2406);
     EXPECT_EQ(plat::ProfileDamage(m_file + ".missing"), "");
     EXPECT_TRUE(plat::TakeFileNotices().empty());
 }

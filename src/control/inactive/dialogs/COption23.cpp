@@ -145,7 +145,7 @@ void COption23::OnAllChannels()
         on = m_bAllChannels;
     m_bChannels1To4 = m_bAllChannels;
     m_bChannels5To8 = m_bAllChannels;
-    ShowChannels();
+    ShowMembers();
 }
 
 void COption23::OnChannels1To4()
@@ -168,15 +168,12 @@ void COption23::ToggleFour(int& group, int first)
         m_bAllChannels = 0;
     else if (FourSet(4 - first))
         m_bAllChannels = 1;
-    ShowChannels();
+    ShowMembers();
 }
 
-// Only the channel block is refreshed: what was typed in the other fields stays.
-void COption23::ShowChannels()
+// The group buttons work on the members; every control then shows the members again, so a
+// channel box ticked or a field typed since the dialog opened shows its member's value.
+void COption23::ShowMembers()
 {
-    for (int c = 0; c < 8; ++c)
-        SetCheck(kIdChannel[c], m_bChannel[c]);
-    SetCheck(kIdAllChannels, m_bAllChannels);
-    SetCheck(kIdChannels1To4, m_bChannels1To4);
-    SetCheck(kIdChannels5To8, m_bChannels5To8);
+    UpdateData(false);
 }

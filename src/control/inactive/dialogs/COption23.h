@@ -49,6 +49,6 @@ private:
     void ToggleFour(int& group, int first);
     /// Channels first..first+3 all set.
     bool FourSet(int first) const;
-    /// The channel and group boxes from the members.
-    void ShowChannels();
+    /// Every control from the members.
+    void ShowMembers();
 };
