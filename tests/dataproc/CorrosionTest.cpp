@@ -185,6 +185,26 @@ TEST_F(Corrosion, EitherTafelLineAloneGivesTheCurrentAtEquilibrium)
     }
 }
 
+TEST_F(Corrosion, AFlatTafelLineLeavesTheCurrentUndetermined)
+{
+    // The anodic side is a plateau: its Tafel line has slope 0 and no volts per decade, so the
+    // two-line current is not determined and stays 0 (never NaN).
+    PresentTafel(-0.55f, 501, [](float e) {
+        const double eta = static_cast<double>(e) + 0.3;
+        return eta < 0 ? -1e-6 * std::pow(10.0, -eta / 0.03) : 1e-6;
+    });
+    scripts[kCorr] = "click Default Setting; click Calculate";
+    after[kCorr] = [&](plat::DialogDriver& d) {
+        EXPECT_EQ(Text(d, 1188), "0.000");
+        EXPECT_NEAR(Number(d, 1187), 1.0 / 0.03, 0.05);
+        EXPECT_EQ(Number(d, 1190), 0.0) << Text(d, 1190);
+        d.Ok();
+    };
+    doc->OnSpecialAnalysis();
+    EXPECT_TRUE(ui.Boxes().empty()) << LastBox();
+    EXPECT_EQ(doc->m_fCorrCurrent, 0.0f);
+}
+
 TEST_F(Corrosion, RatesOfOneMicroampereOnIron)
 {
     const CCorr::Rates r = CCorr::CorrosionRates(1e-6f, 1.0f, 55.85f, 2.0f, 7.87f);
