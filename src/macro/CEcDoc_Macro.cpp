@@ -264,15 +264,17 @@ int CEcDoc::ExecuteMacroLine()
     if (const macro::Command* c = FindCommand(m_strMacroCommand, macro::Param::Raw))
         return c->run(*this);
     const macro::Command* c = FindCommand(m_strMacroCommand, macro::Param::Filtered);
+    const macro::CheckRule* rule = macro::FindCheckRule(m_strMacroCommand);
     // A number with a decimal comma ends the macro as the checker refuses it: filtered, "0,5"
-    // would set 5. The name of a file line is no number, as the checker tests it.
-    if (c && macro::HasDecimalComma(m_strMacroParam) && !macro::SameWord(m_strMacroCommand, "file")) {
+    // would set 5. The name of a file line is no number, as the checker tests it, and a command
+    // the checker wants without a parameter reads none.
+    if (c && macro::HasDecimalComma(m_strMacroParam) && !macro::SameWord(m_strMacroCommand, "file")
+        && (!rule || rule->numeric)) {
         ShowMacroLineError(macro::kDecimalCommaText);
         return 0;
     }
     // A command's number is taken only as it is written: filtered, "1.627r-6" would set 1.627.
-    if (const macro::CheckRule* rule = macro::FindCheckRule(m_strMacroCommand);
-        c && rule && rule->numeric && macro::HasDigit(m_strMacroParam) && !macro::IsPlainNumber(m_strMacroParam)) {
+    if (c && rule && rule->numeric && macro::HasDigit(m_strMacroParam) && !macro::IsPlainNumber(m_strMacroParam)) {
         ShowMacroLineError(macro::kNotNumberText);
         return 0;
     }

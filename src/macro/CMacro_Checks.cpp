@@ -318,22 +318,31 @@ int CMacro::CheckLine()
     if (is("call") || is("sub"))
         return 1;
 
-    // The filter would drop the comma of "0,5" and read 5: a command's number written so is
-    // refused, as the runner refuses it. Comments and unknown words are no commands.
+    // The filter drops the comma of "0,5" and reads 5. Where that reading is refused anyway
+    // ("ei:1,5" is 15, out of range), its own error stands; where it would pass as another value
+    // than the one written, the line is refused, as the runner refuses it. Comments and unknown
+    // words are no commands.
     const macro::CheckRule* rule = macro::FindCheckRule(m_strCommand);
-    if (rule && macro::HasDecimalComma(m_strParam)) {
-        ShowError(kMacroErrDecimalComma);
-        return 0;
-    }
-    if (rule && rule->numeric && macro::HasDigit(m_strParam) && !macro::IsPlainNumber(m_strParam)) {
+    const bool decimalComma = rule && macro::HasDecimalComma(m_strParam);
+    if (rule && rule->numeric && !decimalComma && macro::HasDigit(m_strParam)
+        && !macro::IsPlainNumber(m_strParam)) {
         ShowError(kMacroErrNotNumber);
         return 0;
     }
     m_strParam = macro::FilterParameter(m_strParam, false);
     m_bDigit = macro::HasDigit(m_strParam) ? 1 : 0;
     m_fValue = macro::ReadValueAsDouble(m_strParam);
-    if (rule)
-        return rule->numeric ? CheckRange(rule->low, rule->high) : CheckNoParameter();
+    if (rule) {
+        if (!rule->numeric)
+            return CheckNoParameter();
+        if (!CheckRange(rule->low, rule->high))
+            return 0;
+        if (decimalComma) {
+            ShowError(kMacroErrDecimalComma);
+            return 0;
+        }
+        return 1;
+    }
 
     const auto param = [this](const char* word) { return macro::SameWord(m_strParam, word); };
     if (is("pn")) {

@@ -73,6 +73,8 @@ TEST_F(Motmacro, CheckerVerdictsAndTexts)
         { "x: -20.5 um ; back", 1, "" },
         { "speed=100\r\nx: 1,5", 0, "Error in line 2: x: 1,5\nParameter should have a decimal point, not a comma." },
         { "-- steps of 0,5 um\r\nxhome", 1, "" },
+        { "xhome:1,5\r\nbeep:0,5", 1, "" },
+        { "delay:1000000,5", 0, "Error in line 1: delay:1000000,5\nParameter range between 0.100000 and 360000.000000." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -136,6 +136,13 @@ TEST_F(Runner, UncheckedTextsEnd)
     }
 }
 
+TEST_F(Runner, ACommaBesideACommandThatReadsNoNumberIsNoNumber)
+{
+    EXPECT_EQ(Run("efon:1,5\r\ndisp:a\r\n"), Lines{ "a" });
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc.m_setup.m_iFinalEOn, 1);
+}
+
 TEST_F(Runner, StopAndCloseEndTheMacroBeforeItsNextLine)
 {
     // The stop flag (Stop Run sets it during a run) and a close of the window come through the

@@ -47,18 +47,17 @@ std::string Parameter(const std::string& raw, bool keepUnderscore)
 }
 
 /// True for a command of the language; comments and unknown words are none.
-bool IsCommand(const std::string& command)
+/// The commands that read their parameter as a number; the others ignore it.
+bool ReadsNumber(const std::string& command)
 {
-    return AxisOf(command, "") || AxisOf(command, "goto") || AxisOf(command, "home") || AxisOf(command, "reset")
-        || Is(command, "speed") || Is(command, "delay") || Is(command, "for") || Is(command, "next")
-        || Is(command, "beep") || Is(command, "end");
+    return AxisOf(command, "") || AxisOf(command, "goto") || Is(command, "speed") || Is(command, "delay")
+        || Is(command, "for");
 }
 
-/// The filter would drop the comma of "1,5" and read 15: a command's number written so is
-/// refused.
+/// The filter would drop the comma of "1,5" and read 15: a number written so is refused.
 bool HasDecimalComma(const std::string& command, const std::string& raw)
 {
-    return IsCommand(command) && macro::HasDecimalComma(raw.substr(0, CMotmacro::kMaxParam));
+    return ReadsNumber(command) && macro::HasDecimalComma(raw.substr(0, CMotmacro::kMaxParam));
 }
 
 } // namespace
@@ -197,25 +196,33 @@ int CMotmacro::CheckLine()
 {
     std::string raw;
     SplitLine(m_strLine, m_strCommand, raw);
-    if (HasDecimalComma(m_strCommand, raw)) {
-        ShowError(kErrDecimalComma);
-        return 0;
-    }
     m_strParam = Parameter(raw, false);
     m_fValue = macro::ReadValue(m_strParam);
+    // A number read without its comma that is out of range anyway gets the range error; one that
+    // passes would be another value than the one written.
+    const bool decimalComma = HasDecimalComma(m_strCommand, raw);
+    const auto inRange = [this, decimalComma](float minimum, float maximum) {
+        if (!CheckRange(minimum, maximum))
+            return 0;
+        if (decimalComma) {
+            ShowError(kErrDecimalComma);
+            return 0;
+        }
+        return 1;
+    };
     const std::string& c = m_strCommand;
     if (AxisOf(c, "home") || AxisOf(c, "reset"))
         return 1;
     if (Is(c, "speed"))
-        return CheckRange(1.0f, 3000000.0f);
+        return inRange(1.0f, 3000000.0f);
     if (Is(c, "delay"))
-        return CheckRange(0.1f, 360000.0f);
+        return inRange(0.1f, 360000.0f);
     if (AxisOf(c, ""))
-        return CheckRange(-50000000.0f, 50000000.0f);
+        return inRange(-50000000.0f, 50000000.0f);
     if (AxisOf(c, "goto"))
-        return CheckRange(0.0f, 50000000.0f);
+        return inRange(0.0f, 50000000.0f);
     if (Is(c, "for"))
-        return CheckRange(1.0f, 99999.0f);
+        return inRange(1.0f, 99999.0f);
     if (Is(c, "next") || Is(c, "beep") || Is(c, "end"))
         return 1;
     if (c.empty() || c[0] == '\\' || c[0] == '/' || c[0] == ';' || c[0] == '-')
