@@ -157,11 +157,13 @@ int CListData::WriteTextFile(plat::Placement placement)
         return 0;
     if (!m_file.Open(m_strTextPath, placement)) {
         // What stands at the path and is no file (a pipe, a device, a folder) is named with what
-        // it is.
-        if (m_bShowErrors && !plat::NotAFile(m_strTextPath).empty())
-            ShowWriteError();
-        else if (m_bShowErrors)
-            plat::ShowMessage("Can not open file for write", "Error");
+        // it is, on a line of its own.
+        if (m_bShowErrors) {
+            const std::string kind = plat::NotAFile(m_strTextPath);
+            plat::ShowMessage(kind.empty() ? std::string("Can not open file for write")
+                                           : "Can not open file for write\n" + m_strTextPath + ": " + kind,
+                              "Error");
+        }
         return 0;
     }
     WriteSections();

@@ -199,16 +199,18 @@ TEST_F(ListFile, EmptyListingUnopenableAndUnwritableFiles)
     EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write");
     EXPECT_FALSE(std::filesystem::exists(missing->m_strTextPath));
 
-    // A full disk: the failed write names the file, and nothing counts as written. A device is
-    // refused before a byte goes out, and stays as it was.
+    // A full disk: the failed write names the file, and nothing counts as written. A device or a
+    // folder is refused before a byte goes out, and stays as it was; the box says what it is.
     const ectest::SmallTmpfs disk;
     ASSERT_EQ(disk.Error(), "");
     ASSERT_TRUE(disk.Fill());
+    const std::string folder = ectest::MakeTempDir("listing-folder");
     const std::pair<std::string, std::string> refused[] = {
-        { disk.Path() + "/list.txt", "No space left on device" },
-        { "/dev/full", "is a device" },
+        { disk.Path() + "/list.txt", "Can not write file " + disk.Path() + "/list.txt: No space left on device" },
+        { "/dev/full", "Can not open file for write\n/dev/full: is a device" },
+        { folder, "Can not open file for write\n" + folder + ": is a folder" },
     };
-    for (const auto& [path, why] : refused) {
+    for (const auto& [path, said] : refused) {
         SCOPED_TRACE(path);
         ui.Reset();
         auto full = HeaderListing(0);
@@ -216,10 +218,11 @@ TEST_F(ListFile, EmptyListingUnopenableAndUnwritableFiles)
         EXPECT_EQ(full->WriteTextFile(), 0);
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].caption, "Error");
-        EXPECT_EQ(ui.Boxes()[0].text, "Can not write file " + path + ": " + why);
+        EXPECT_EQ(ui.Boxes()[0].text, said);
     }
     EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/list.txt"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(ListFileText, LongTextsAndLineFeedsInUserTexts)
