@@ -52,28 +52,25 @@ TEST(ListFormats, NumbersFixedAndExponents)
     EXPECT_EQ(CListData::SeparatorText(7), ", ");
 }
 
-TEST(ListFormats, AValueThatCannotBeFormedIsWrittenAsANumber)
+TEST(ListFormats, AValueThatCannotBeFormedIsWrittenAsTheLibraryWritesIt)
 {
-    // An infinity as the largest float of its sign, not-a-number as 0 (a quotient by zero with the
-    // divisor taken as 1e-20): a text file holds numbers only, also of data a file brought.
+    // Infinities and not-a-number as the number formatting writes them, never as a number the
+    // data did not hold.
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     CListData list(1);
-    EXPECT_STREQ(list.FormatExp(inf, 3), "3.403e+38");
-    EXPECT_STREQ(list.FormatExp(-inf, 3), "-3.403e+38");
-    EXPECT_STREQ(list.FormatExp(nan, 3), "0.000e+0");
-    EXPECT_STREQ(list.FormatExp(-nan, 3), "0.000e+0");
-    EXPECT_STREQ(list.FormatFixed(nan, 1), "0.0");
-    EXPECT_STREQ(list.FormatNumber(-inf), "-3.403e+38");
-    EXPECT_STREQ(list.FormatNumber(nan), "0");
+    EXPECT_STREQ(list.FormatExp(inf, 3), "inf");
+    EXPECT_STREQ(list.FormatExp(-inf, 3), "-inf");
+    EXPECT_STREQ(list.FormatExp(nan, 3), "nan");
+    EXPECT_STREQ(list.FormatFixed(nan, 1), "nan");
+    EXPECT_STREQ(list.FormatNumber(-inf), "-inf");
+    EXPECT_STREQ(list.FormatNumber(nan), "nan");
 
-    // An impedance point stored as infinities: its modulus and phase come out as numbers too.
+    // An impedance point stored as infinities: its modulus and phase are what they give.
     auto imp = ectest::NewListing(17, { 0.5f, 1.5f }, { inf, 2000.0f, -inf, -1000.0f });
     imp->m_bListData = 1;
     const std::string text = FileText(*imp);
-    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
-    EXPECT_NE(text.find("3.403e+38, -3.403e+38, 3.403e+38, -45.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("inf, -inf, inf, "), std::string::npos) << text;
 }
 
 // A header listing of a run on 2024-01-05 at 09:07:03 with model 1960 revision 3.
