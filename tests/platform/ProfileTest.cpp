@@ -347,7 +347,6 @@ TEST_F(Profile, DamagedFilesReadAsNothingAreLeftAndNamed)
     const Case cases[] = {
         { "empty", "", "is empty" },
         { "cut within a character", whole.substr(0, whole.size() - 1), "is cut short" },
-        { "cut within a line", whole.substr(0, whole.size() - 6), "is cut short" },
         { "UTF-32", utf32, noText },
         { "all zeros", std::string(1024, '\0'), noText },
         { "random bytes", noise, noText },
@@ -371,11 +370,14 @@ TEST_F(Profile, DamagedFilesReadAsNothingAreLeftAndNamed)
     std::filesystem::create_directory(folder);
     EXPECT_EQ(plat::ProfileDamage(folder), "is a folder, not a profile");
 
-    // Whole profiles, and a missing one, are no damage.
-    for (const std::string& bytes : { whole, std::string("\x20\x00\x20\x00", 4), std::string("[S]\nk=v") }) {
+    // Whole profiles, and a missing one, are no damage; nor is a last line without its line end,
+    // in UTF-16 as in other text.
+    const std::string unended = Utf16("[CEcApp]\r\nProgramVersion=2406");
+    for (const std::string& bytes : { whole, std::string("\x20\x00\x20\x00", 4), std::string("[S]\nk=v"), unended }) {
         WriteBytes(m_file, bytes);
         EXPECT_EQ(plat::ProfileDamage(m_file), "");
     }
+    EXPECT_EQ(plat::GetProfileInt(m_file, "CEcApp", "ProgramVersion", -1), 2406);
     EXPECT_EQ(plat::ProfileDamage(m_file + ".missing"), "");
     EXPECT_TRUE(plat::TakeFileNotices().empty());
 }
