@@ -136,22 +136,12 @@ int CCalib::CheckPoints()
 
 void CCalib::OnCalculate()
 {
-    // After an error the boxes keep what they showed.
-    const float slope = m_fSlope;
-    const float intercept = m_fIntercept;
-    const float correlation = m_fCorrelation;
-    const float conc = m_fUnknownConc;
-    if (CheckPoints()) {
-        // A flat line gives no concentration for the unknown's height: that is said, not shown as 0.
-        FitLine();
-        if (!UnknownOffTheLine()) {
-            UpdateData(false);
-            return;
-        }
+    if (!CheckPoints())
+        return;
+    // The fit is shown; a flat line gives no concentration for the unknown's height, which is
+    // said, the unknown's box holding the 0 of no concentration.
+    FitLine();
+    UpdateData(false);
+    if (UnknownOffTheLine())
         ShowError(5);
-    }
-    m_fSlope = slope;
-    m_fIntercept = intercept;
-    m_fCorrelation = correlation;
-    m_fUnknownConc = conc;
 }

@@ -11,7 +11,6 @@
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -242,9 +241,8 @@ void CTimeDep::SortByTime()
 
 float CTimeDep::Concentration(float height) const
 {
-    // The calibration line is one of peak heights as magnitudes, as the data-file report takes
-    // them: a peak stored negative (an anodic one) gives the same concentration as its mirror.
-    return (std::fabs(height) - m_fIntercept) / m_fSlope;
+    // The height keeps its sign, as the points of the current mode do.
+    return (height - m_fIntercept) / m_fSlope;
 }
 
 int CTimeDep::MakeReport(const std::string& path, bool show)

@@ -91,19 +91,16 @@ int CEcDoc::ListData(int mode, plat::Placement placement, bool besideDataFile)
     list.m_strTextPath = m_strTextFilePath;
     list.m_bShowErrors = m_iShowErrors;
     list.TakeTextFormat();
+    // The technique, its name, the header and the note are the data's own: the set-up may hold
+    // those of the next run already.
     list.TakeDataBlock(m_data);
-    // The names and texts are the set-up's, as the document shows them; so is the technique.
-    list.m_iTechnique = m_setup.m_iTechnique;
-    list.m_strTechnique = m_setup.m_strTechName;
-    list.m_strHeader = m_setup.m_strHeader;
-    list.m_strNote = m_setup.m_strNote;
     list.m_strFileName = m_strTitle;
     FillListing(list);
 
     // A fitted voltammogram carries the fit's constants, which the fit leaves in the
     // simulation settings (equation r in text row r - 1 and constant slot r), and its error,
     // which the data's parameter block keeps.
-    if (m_setup.m_iTechnique == tech::CV && m_data.m_iSourceFit) {
+    if (m_data.m_iTechnique == tech::CV && m_data.m_iSourceFit) {
         FitResults fit;
         fit.count = std::min(m_simSetup.m_equationCount, CSimSettings::kEquationSlots - 1);
         for (int i = 0; i + 1 < CSimSettings::kEquationSlots; ++i) {

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
 namespace {
@@ -157,11 +156,13 @@ int CListData::WriteTextFile(plat::Placement placement)
         return 0;
     if (!m_file.Open(m_strTextPath, placement)) {
         // What stands at the path and is no file (a pipe, a device, a folder) is named with what
-        // it is.
-        if (m_bShowErrors && !plat::NotAFile(m_strTextPath).empty())
-            ShowWriteError();
-        else if (m_bShowErrors)
-            plat::ShowMessage("Can not open file for write", "Error");
+        // it is, on a line of its own.
+        if (m_bShowErrors) {
+            const std::string kind = plat::NotAFile(m_strTextPath);
+            plat::ShowMessage(kind.empty() ? std::string("Can not open file for write")
+                                           : "Can not open file for write\n" + m_strTextPath + ": " + kind,
+                              "Error");
+        }
         return 0;
     }
     WriteSections();
@@ -203,25 +204,9 @@ bool CListData::OnInitDialog()
 
 // ---- Number formats and separators ------------------------------------------------------------
 
-namespace {
-
-// A value the arithmetic could not form is written as the system forms a quotient by zero, with
-// its divisor taken as 1e-20: an infinity as the largest float of its sign, 0 / 0 as 0. A text
-// file or listing holds numbers only.
-float Formable(float value)
-{
-    if (std::isnan(value))
-        return 0.0f;
-    if (std::isinf(value))
-        return std::copysign(std::numeric_limits<float>::max(), value);
-    return value;
-}
-
-} // namespace
-
 const char* CListData::FormatNumber(float value)
 {
-    const double x = Formable(value);
+    const double x = value;
     const double a = std::fabs(x);
     std::string text;
     if (a == 0.0) {
@@ -250,7 +235,8 @@ const char* CListData::FormatNumber(float value)
                 text.pop_back();
             trimmedToTwo = text.size() <= 2;
         }
-        if ((decimals == 0 || trimmedToTwo) && plat::ParseDouble(text) == 0.0)
+        // Not-a-number keeps the library's text, which reads as no number.
+        if ((decimals == 0 || trimmedToTwo) && !std::isnan(x) && plat::ParseDouble(text) == 0.0)
             text = "0";
     }
     m_nNumber = std::min(text.size(), sizeof m_szNumber - 1);
@@ -275,15 +261,14 @@ std::size_t ToChars(char* buffer, std::size_t size, double value, std::chars_for
 const char* CListData::FormatFixed(float value, int decimals)
 {
     const int precision = decimals >= 0 && decimals <= 5 ? decimals : 6;
-    m_nNumber = ToChars(m_szNumber, sizeof m_szNumber, Formable(value), std::chars_format::fixed, precision);
+    m_nNumber = ToChars(m_szNumber, sizeof m_szNumber, value, std::chars_format::fixed, precision);
     return m_szNumber;
 }
 
 const char* CListData::FormatExp(float value, int decimals)
 {
     const int precision = decimals >= 0 && decimals <= 8 ? decimals : 9;
-    const std::size_t n =
-        ToChars(m_szNumber, sizeof m_szNumber, Formable(value), std::chars_format::scientific, precision);
+    const std::size_t n = ToChars(m_szNumber, sizeof m_szNumber, value, std::chars_format::scientific, precision);
     m_nNumber = plat::ShortenExponent(m_szNumber, n);
     return m_szNumber;
 }

@@ -177,7 +177,6 @@ Parsed Classify(const std::string& line)
 struct Decoded
 {
     std::string text;
-    bool utf16 = false;
     bool oddBytes = false;
     bool brokenPair = false;
 };
@@ -205,7 +204,7 @@ Decoded DecodeText(const std::vector<std::uint8_t>& b)
             for (std::size_t i = 0; i + 1 < units.size(); i += 2)
                 std::swap(units[i], units[i + 1]);
         }
-        return Decoded{ Utf16LeToUtf8(units.data(), units.size()), true, units.size() % 2 != 0, HasBrokenPair(units) };
+        return Decoded{ Utf16LeToUtf8(units.data(), units.size()), units.size() % 2 != 0, HasBrokenPair(units) };
     };
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
         return utf16(2, false);
@@ -307,10 +306,6 @@ std::string TextDamage(const Decoded& d)
     }
     if (anyEntry && !anySection)
         return "is not a profile: it holds no section";
-    // Every writer of UTF-16 profiles ends each line, so text that stops within one was cut.
-    const std::size_t last = d.text.find_last_not_of(" \t");
-    if (d.utf16 && last != std::string::npos && d.text[last] != '\r' && d.text[last] != '\n')
-        return "is cut short";
     return {};
 }
 

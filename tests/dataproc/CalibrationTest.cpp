@@ -209,9 +209,9 @@ TEST_F(Calibration, FiveStandardsGiveTheLineAndTheUnknown)
 }
 
 // Heights of peaks that the data show as negative currents make a falling line, which gives the
-// unknown's concentration as a rising one does; a flat line cannot, and says so at Calculate (the
-// boxes keep what they showed) and at Plot, which plots the points and the line with no
-// concentration. Without an unknown's height a flat line is no fault.
+// unknown's concentration as a rising one does; a flat line cannot, and says so at Calculate
+// (which shows its fit) and at Plot, which plots the points and the line with no concentration.
+// Without an unknown's height a flat line is no fault.
 TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
 {
     // Every entry is set, as the dialog opens with what the last OK or Plot left.
@@ -229,6 +229,7 @@ TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
         const char* error; // nullptr: no box
         double unknown;    // what the unknown's box shows, or once plotted the plot's concentration
         int plotted;       // the points plotted; 0: the dialog stays open
+        const char* fit = nullptr; // slope, intercept and correlation shown, where checked
     };
     const Case cases[] = {
         { "a falling line", falling + "; set #368=-1.348e-7", "Calculate", nullptr, 0.4998, 0 },
@@ -237,15 +238,23 @@ TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
           flat + "; set #368=1.5e-7; set #1171=7",
           "Calculate",
           "Slope can not be zero.",
-          7.0,
-          0 },
+          0.0,
+          0,
+          "0 1.33333e-007 0" },
         { "a flat line with an unknown at Plot",
           flat + "; set #368=1.5e-7; set #1171=7",
           "Plot",
           "Slope can not be zero.",
           0.0,
-          3 },
-        { "a flat line without an unknown", flat + "; set #368=0; set #1171=7", "Calculate", nullptr, 0.0, 0 },
+          3,
+          "9 0 0" },
+        { "a flat line without an unknown",
+          flat + "; set #368=0; set #1171=7",
+          "Calculate",
+          nullptr,
+          0.0,
+          0,
+          "0 1.33333e-007 0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,21 +263,23 @@ TEST_F(Calibration, FallingLineGivesTheUnknownAndAFlatOneIsSaid)
         doc->m_iCalibPlot = 0;
         bool open = false;
         double unknown = -1.0;
-        std::string slope;
-        scripts[kCalib] = c.script + "; set Slope=9; click " + c.button;
+        std::string fit;
+        scripts[kCalib] = c.script + "; set Slope=9; set Intercept=0; set Correlation=0; click " + c.button;
         after[kCalib] = [&](plat::DialogDriver& d) {
             open = d.IsOpen();
             unknown = plat::ParseDouble(d.Text(1171));
-            slope = d.Text("Slope");
+            fit = d.Text("Slope") + " " + d.Text("Intercept") + " " + d.Text("Correlation");
         };
         doc->OnCalibrationCurve();
         if (c.error) {
             ASSERT_EQ(ui.Boxes().size(), 1u);
             EXPECT_EQ(ui.Boxes()[0].caption, "Calibration Curve Error");
             EXPECT_EQ(ui.Boxes()[0].text, c.error);
-            EXPECT_EQ(slope, "9");
         } else {
             EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        }
+        if (c.fit) {
+            EXPECT_EQ(fit, c.fit);
         }
         EXPECT_EQ(open, c.plotted == 0);
         if (open) {

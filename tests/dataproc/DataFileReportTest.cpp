@@ -8,6 +8,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/files.h"
+#include "platform/numtext.h"
 #include "support/DataFiles.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"
@@ -381,37 +382,26 @@ TEST_F(DataFileReport, TimeDependenceReport)
     EXPECT_TRUE(ui.FileRequests().empty());
 }
 
-// Peaks stored negative give Time Dependence the concentrations the Data File Report gives for
-// the same files and line: positive, from the peak heights' magnitudes, in its report and plot.
-TEST_F(DataFileReport, TimeDependenceConcentrationsAreTheReports)
+// A peak keeps its sign in concentration mode as in current mode: peaks stored negative, on a
+// line typed with a positive slope, give (height - intercept) / slope with that sign, in the report
+// and in the plot.
+TEST_F(DataFileReport, TimeDependenceConcentrationsKeepThePeaksSign)
 {
     const float slope = 5.5834e-5f;
     const float intercept = -3e-9f;
     const float conc[5] = { 0.10f, 0.15f, 0.20f, 0.25f, 0.30f };
     std::vector<std::string> files;
+    std::vector<double> expected;
     for (int k = 0; k < 5; ++k) {
         const int when[6] = { 2024, 6, 1, 8, k, 0 };
-        files.push_back(PeakFile("s" + std::to_string(k) + ".bin", { { 0.2f, -(slope * conc[k] + intercept) } }, when));
+        const float height = -(slope * conc[k] + intercept);
+        files.push_back(PeakFile("s" + std::to_string(k) + ".bin", { { 0.2f, height } }, when));
+        expected.push_back((static_cast<double>(height) - intercept) / slope);
     }
     const std::string line = "check Conc.; set Slope=5.5834e-5; set Intercept=-3e-9; ";
     // Cathodic currents positive: the anodic peaks are stored negative.
     g_iCathodicPositive = 1;
 
-    // The report's value of each file, in file order.
-    ChooseFiles(files);
-    const std::string rep = home.Path() + "/rep";
-    scripts[kReport] = "set Number of Species=1; check Conc.; set #1135=5.5834e-5; set #1136=-3e-9; "
-                       "set #1133=0.15; set #1134=0.25; set Report Filename="
-        + rep + "; click Report";
-    doc->OnDataFileReport();
-    ASSERT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
-    std::vector<std::string> reported;
-    const std::string repText = FileText(rep + ".txt");
-    for (std::size_t at = repText.find(":  "); at != std::string::npos; at = repText.find(":  ", at + 1))
-        reported.push_back(repText.substr(at + 3, 16));
-    ASSERT_EQ(reported.size(), 5u) << repText;
-
-    ui.Reset();
     ChooseFiles(files);
     const std::string td = home.Path() + "/td";
     scripts[kTimeDep] = line + "set Ep From (V)=0.15; set Ep To  (V)=0.25; set Report Name=" + td + "; click Report";
@@ -422,7 +412,9 @@ TEST_F(DataFileReport, TimeDependenceConcentrationsAreTheReports)
     std::size_t row = tdText.find("\r\n", tdText.find("Time (s)")) + 2;
     for (int k = 0; k < 5; ++k, row = tdText.find("\r\n", row) + 2) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(tdText.substr(row + 16, 16), reported[static_cast<std::size_t>(k)]) << tdText;
+        const double value = plat::ParseDouble(tdText.substr(row + 16, 16));
+        EXPECT_LT(value, 0.0) << tdText;
+        EXPECT_NEAR(value, expected[static_cast<std::size_t>(k)], 1e-4) << tdText;
     }
 
     ui.Reset();
@@ -432,7 +424,7 @@ TEST_F(DataFileReport, TimeDependenceConcentrationsAreTheReports)
     ASSERT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
     ASSERT_EQ(doc->m_data.m_iPointCount, 5);
     for (int k = 0; k < 5; ++k)
-        EXPECT_NEAR(doc->m_pDispY[k], conc[k], 2e-3f) << k;
+        EXPECT_NEAR(doc->m_pDispY[k], expected[static_cast<std::size_t>(k)], 1e-4) << k;
 }
 
 TEST_F(DataFileReport, TimeDependenceStopsAtTheTablesEnd)

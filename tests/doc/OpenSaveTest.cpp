@@ -480,7 +480,9 @@ TEST_F(OpenSave, SaveAsOfADataFileWritesTheFileChosen)
 TEST_F(OpenSave, CompanionTextFileStandsBesideTheSavedFileAndImportsBack)
 {
     Run(*doc, 0, 20);
+    // The header typed for the data shown, which Graph Options gives to both blocks.
     doc->m_setup.m_strHeader = "companion";
+    doc->m_data.m_strHeader = "companion";
     g_iSaveTextToo = 1;
     Choose(dir + "/run.bin");
     doc->OnCmdMsg(57603);

@@ -110,13 +110,17 @@ TEST_F(ViewMenu, DataInformationListsTheProcessingAndKeepsItsSelection)
 
 TEST_F(ViewMenu, DataListingShowsThePresentDataAndTheFileKeepsTheCharge)
 {
-    // Integrated cyclic voltammetry data of four points, 1 V/s, 0.1 V apart.
-    doc.m_setup.m_iTechnique = 0;
-    doc.m_setup.m_strTechName = "Cyclic Voltammetry";
-    doc.m_setup.m_strHeader = "integrated";
+    // Integrated cyclic voltammetry data of four points, 1 V/s, 0.1 V apart. The set-up holds the
+    // next run's technique and texts, which the listing of these data does not take.
+    doc.m_setup.m_iTechnique = 1;
+    doc.m_setup.m_strTechName = "Linear Sweep Voltammetry";
+    doc.m_setup.m_strHeader = "NEXT RUN HEADER";
+    doc.m_setup.m_strNote = "next note";
     doc.m_strTitle = "cv7.bin";
     CParamBlock& d = doc.m_data;
     d.m_iTechnique = 0;
+    d.m_strTechName = "Cyclic Voltammetry";
+    d.m_strHeader = "integrated";
     d.m_iE1On = 1;
     d.m_iProcIntegral = 1;
     d.m_iPointCount = 4;
@@ -146,7 +150,7 @@ TEST_F(ViewMenu, DataListingShowsThePresentDataAndTheFileKeepsTheCharge)
     EXPECT_NE(shown.find("Mar. 2, 2023   00:00:00\r\nCyclic Voltammetry\r\nFile: cv7.bin\r\n"), std::string::npos)
         << shown;
     EXPECT_NE(shown.find("Data Proc:  Integration\r\n"), std::string::npos);
-    EXPECT_NE(shown.find("Header: integrated\r\n"), std::string::npos);
+    EXPECT_NE(shown.find("Header: integrated\r\nNote: \r\n"), std::string::npos) << shown;
     // Integrated data are charges: the dialog adds no charge column.
     EXPECT_NE(shown.find("\r\nPotential/V,  Current/A\r\n\r\n0.000,  1.000e-6\r\n"), std::string::npos) << shown;
 

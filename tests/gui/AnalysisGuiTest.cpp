@@ -123,6 +123,33 @@ TEST(QtAnalysis, CalibrationCurvePlotted)
                                 Control<QPushButton>(w, plat::kIdCancel)->click();
                             });
         app->GetMainFrame()->RouteCommand(cmd::kCalibrationCurve);
+
+        // A flat line with an unknown's height: Calculate shows the fit and says that the unknown
+        // has no concentration.
+        ui.Reset();
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Calibration Curve"; },
+                            [&](QWidget* w) {
+                                const int concIds[5] = { 1165, 1166, 1167, 1168, 1169 };
+                                const int heightIds[5] = { 1172, 1173, 1174, 1175, 1176 };
+                                const char* heights[5] = { "1", "2", "1", "0", "0" };
+                                for (int k = 0; k < 5; ++k) {
+                                    Control<QLineEdit>(w, concIds[k])->setText(k < 3 ? QString::number(k + 1) : "0");
+                                    Control<QLineEdit>(w, heightIds[k])->setText(heights[k]);
+                                }
+                                Control<QLineEdit>(w, 368)->setText("5");
+                                Control<QPushButton>(w, 1147)->click();
+                                EXPECT_EQ(Control<QLineEdit>(w, 1159)->text(), "0");
+                                EXPECT_EQ(Control<QLineEdit>(w, 1160)->text(), "1.33333");
+                                EXPECT_EQ(Control<QLineEdit>(w, 1177)->text(), "0");
+                                EXPECT_EQ(Control<QLineEdit>(w, 1171)->text(), "0");
+                                Keep(w, "analysis_calibration_flat_line");
+                                Control<QPushButton>(w, plat::kIdCancel)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kCalibrationCurve);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, "Calibration Curve Error");
+        EXPECT_EQ(ui.Boxes()[0].text, "Slope can not be zero.");
+
         ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Standard Addition"; },
                             [&](QWidget* w) {
                                 Control<QLineEdit>(w, 368)->setText("3.33333e-07");

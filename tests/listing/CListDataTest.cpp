@@ -52,28 +52,25 @@ TEST(ListFormats, NumbersFixedAndExponents)
     EXPECT_EQ(CListData::SeparatorText(7), ", ");
 }
 
-TEST(ListFormats, AValueThatCannotBeFormedIsWrittenAsANumber)
+TEST(ListFormats, AValueThatCannotBeFormedIsWrittenAsTheLibraryWritesIt)
 {
-    // An infinity as the largest float of its sign, not-a-number as 0 (a quotient by zero with the
-    // divisor taken as 1e-20): a text file holds numbers only, also of data a file brought.
+    // Infinities and not-a-number as the number formatting writes them, never as a number the
+    // data did not hold.
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     CListData list(1);
-    EXPECT_STREQ(list.FormatExp(inf, 3), "3.403e+38");
-    EXPECT_STREQ(list.FormatExp(-inf, 3), "-3.403e+38");
-    EXPECT_STREQ(list.FormatExp(nan, 3), "0.000e+0");
-    EXPECT_STREQ(list.FormatExp(-nan, 3), "0.000e+0");
-    EXPECT_STREQ(list.FormatFixed(nan, 1), "0.0");
-    EXPECT_STREQ(list.FormatNumber(-inf), "-3.403e+38");
-    EXPECT_STREQ(list.FormatNumber(nan), "0");
+    EXPECT_STREQ(list.FormatExp(inf, 3), "inf");
+    EXPECT_STREQ(list.FormatExp(-inf, 3), "-inf");
+    EXPECT_STREQ(list.FormatExp(nan, 3), "nan");
+    EXPECT_STREQ(list.FormatFixed(nan, 1), "nan");
+    EXPECT_STREQ(list.FormatNumber(-inf), "-inf");
+    EXPECT_STREQ(list.FormatNumber(nan), "nan");
 
-    // An impedance point stored as infinities: its modulus and phase come out as numbers too.
+    // An impedance point stored as infinities: its modulus and phase are what they give.
     auto imp = ectest::NewListing(17, { 0.5f, 1.5f }, { inf, 2000.0f, -inf, -1000.0f });
     imp->m_bListData = 1;
     const std::string text = FileText(*imp);
-    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
-    EXPECT_NE(text.find("3.403e+38, -3.403e+38, 3.403e+38, -45.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("inf, -inf, inf, "), std::string::npos) << text;
 }
 
 // A header listing of a run on 2024-01-05 at 09:07:03 with model 1960 revision 3.
@@ -199,16 +196,18 @@ TEST_F(ListFile, EmptyListingUnopenableAndUnwritableFiles)
     EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write");
     EXPECT_FALSE(std::filesystem::exists(missing->m_strTextPath));
 
-    // A full disk: the failed write names the file, and nothing counts as written. A device is
-    // refused before a byte goes out, and stays as it was.
+    // A full disk: the failed write names the file, and nothing counts as written. A device or a
+    // folder is refused before a byte goes out, and stays as it was; the box says what it is.
     const ectest::SmallTmpfs disk;
     ASSERT_EQ(disk.Error(), "");
     ASSERT_TRUE(disk.Fill());
+    const std::string folder = ectest::MakeTempDir("listing-folder");
     const std::pair<std::string, std::string> refused[] = {
-        { disk.Path() + "/list.txt", "No space left on device" },
-        { "/dev/full", "is a device" },
+        { disk.Path() + "/list.txt", "Can not write file " + disk.Path() + "/list.txt: No space left on device" },
+        { "/dev/full", "Can not open file for write\n/dev/full: is a device" },
+        { folder, "Can not open file for write\n" + folder + ": is a folder" },
     };
-    for (const auto& [path, why] : refused) {
+    for (const auto& [path, said] : refused) {
         SCOPED_TRACE(path);
         ui.Reset();
         auto full = HeaderListing(0);
@@ -216,10 +215,11 @@ TEST_F(ListFile, EmptyListingUnopenableAndUnwritableFiles)
         EXPECT_EQ(full->WriteTextFile(), 0);
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].caption, "Error");
-        EXPECT_EQ(ui.Boxes()[0].text, "Can not write file " + path + ": " + why);
+        EXPECT_EQ(ui.Boxes()[0].text, said);
     }
     EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/list.txt"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(ListFileText, LongTextsAndLineFeedsInUserTexts)

@@ -118,7 +118,8 @@ TEST(ListData, SegmentsSelectedAndWithoutOtherSections)
     EXPECT_EQ(FileText(*only), "-0.200, -1.000e-6\r\n-0.100, -2.000e-6\r\n0.000, -3.000e-6\r\n0.100, -4.000e-6\r\n");
 
     // A zero sample interval makes the segment ends infinite: no segment ends, no heading. The
-    // charge 0 x 0 / 0 cannot be formed: it is written as 0, no "nan".
+    // charge 0 x 0 / 0 is not-a-number, written as the library writes it: never as a 0 the data
+    // did not hold.
     auto zero = TwoSegmentCv();
     zero->m_fSampleInterval = 0.0f;
     zero->m_fScanRate = 0.0f;
@@ -126,7 +127,8 @@ TEST(ListData, SegmentsSelectedAndWithoutOtherSections)
     const auto lines = Lines(DialogText(*zero));
     EXPECT_FALSE(ectest::HasLine(lines, "Segment 2:"));
     ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ(lines.back(), "0.1000,  -4.000e-6,  0.000e+0");
+    EXPECT_EQ(lines.back().rfind("0.1000,  -4.000e-6,  ", 0), 0u);
+    EXPECT_NE(lines.back().find("nan"), std::string::npos) << lines.back();
 }
 
 struct HeaderCase

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +147,59 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
             ASSERT_FLOAT_EQ(d->m_pX[i], x[i % n]) << i;
             ASSERT_FLOAT_EQ(d->m_pY[i], y[i]) << i;
         }
+    }
+}
+
+// A value the listing writes as no number (an infinity, not-a-number) does not read back as one:
+// the importer refuses the text, naming the line and the value.
+TEST_F(ListReadBack, ValuesThatAreNoNumberAreRefusedNamingTheLine)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        int point;
+        float x;
+        float y;
+        const char* word;
+    };
+    const Case cases[] = {
+        { "a current of not-a-number", 1, 0.01f, nan, "nan" },
+        { "an infinite current", 2, 0.02f, inf, "inf" },
+        { "a potential of not-a-number", 0, nan, 1e-6f, "nan" },
+        { "a potential of minus infinity", 3, -inf, 1e-6f, "-inf" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = 4;
+        std::vector<float> x(kLength);
+        std::vector<float> y(kLength);
+        for (int i = 0; i < n; ++i) {
+            x[i] = static_cast<float>(i) / 100.0f;
+            y[i] = static_cast<float>(i + 1) * 1e-6f;
+        }
+        x[c.point] = c.x;
+        y[c.point] = c.y;
+        CListData list(kLength);
+        list.TakeDataBlock(Block(1, n));
+        list.m_bListMemo = list.m_bListParams = list.m_bListData = 1;
+        list.m_iSegFrom = 1;
+        list.m_iSegTo = 1;
+        list.SetX(x.data(), x.size());
+        list.SetY(y.data(), y.size());
+        const std::string text = ectest::FileText(list);
+        const std::vector<std::string> lines = ectest::Lines(text);
+        const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(c.word) != std::string::npos && line.find(", ") != std::string::npos;
+        });
+        ASSERT_NE(at, lines.end()) << text;
+        ui.Reset();
+        const auto d = ImportText(text);
+        EXPECT_EQ(d->m_iReadOk, 0);
+        ASSERT_EQ(ui.Boxes().size(), 1u) << text;
+        const std::string line = "Line " + std::to_string(at - lines.begin() + 1) + ": \"" + c.word + "\"";
+        EXPECT_NE(ui.Boxes()[0].text.find(line), std::string::npos) << ui.Boxes()[0].text << "\n" << text;
     }
 }
 

@@ -346,7 +346,6 @@ TEST_F(Profile, DamagedFilesReadAsNothingAreLeftAndNamed)
     };
     const Case cases[] = {
         { "cut within a character", whole.substr(0, whole.size() - 1), "is cut short" },
-        { "cut within a line", whole.substr(0, whole.size() - 6), "is cut short" },
         { "UTF-32", utf32, noText },
         { "all zeros", std::string(1024, '\0'), noText },
         { "random bytes", noise, noText },
@@ -370,9 +369,11 @@ TEST_F(Profile, DamagedFilesReadAsNothingAreLeftAndNamed)
     std::filesystem::create_directory(folder);
     EXPECT_EQ(plat::ProfileDamage(folder), "is a folder, not a profile");
 
-    // Whole profiles, an empty one and a missing one are no damage; an empty one takes writes.
+    // Whole profiles, an empty one and a missing one are no damage; nor is a last line without its
+    // line end, in UTF-16 as in other text. An empty one takes writes.
+    const std::string unended = Utf16("[CEcApp]\r\nProgramVersion=2406");
     for (const std::string& bytes :
-         { whole, std::string("\x20\x00\x20\x00", 4), std::string("[S]\nk=v"), std::string() }) {
+         { whole, std::string("\x20\x00\x20\x00", 4), std::string("[S]\nk=v"), unended, std::string() }) {
         WriteBytes(m_file, bytes);
         EXPECT_EQ(plat::ProfileDamage(m_file), "");
     }

@@ -510,7 +510,12 @@ TEST_F(ElectrodeRecords, EightChannelNormaliser)
                    "m_fSampleInterval=1,m_fStepTime[0]=0.5,m_fStepTime[1]=4",
                    "m_fStepTime[0]=0,m_fStepTime[1]=5",
                    { kFivePoints } },
-                 // The points are counted on the 0.2 s grid: 1.4 s at 0.4 s is 3.5 points.
+                 // Steps are lengthened before the interval goes on the 0.2 s grid (2 s at 0.5 s
+                 // is 4 points) and counted again after it: 1.4 s at 0.4 s would be 3.5 points.
+                 { 29,
+                   "m_fSampleInterval=0.5,m_fStepTime[0]=2",
+                   "m_fSampleInterval=0.4,m_fStepTime[0]=2.5",
+                   { kFivePoints } },
                  { 29,
                    "m_fSampleInterval=0.31,m_fStepTime[0]=1.4",
                    "m_fSampleInterval=0.4,m_fStepTime[0]=2",

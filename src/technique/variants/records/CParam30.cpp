@@ -73,6 +73,24 @@ float IntervalOnGrid(float interval, float grid, float least)
     return q > 0 ? q : least;
 }
 
+// The step rule on an interval: with whole, a step under 1 s is switched off (code 2); a step
+// shorter than 4.5 intervals takes five (code 3). Returns the code of the last correction made,
+// else code.
+int StepRule(std::span<float> times, float interval, bool whole, int code)
+{
+    for (float& time : times) {
+        if (whole && time > 0 && time < 1) {
+            time = 0;
+            code = 2;
+        }
+        if (time > 0 && time / static_cast<double>(interval) < 4.5) {
+            time = static_cast<float>(5.0 * interval);
+            code = 3;
+        }
+    }
+    return code;
+}
+
 } // namespace
 
 std::span<const FieldDef> CParam30Fields()
@@ -240,6 +258,7 @@ void CParam30::ValidateAndAdjust()
     using namespace records::rules;
     const Window w{ m_fInitE, m_fHighE, m_fLowE, m_fFinalE, m_fInitialScanPolarity };
     const int t = m_iTechnique;
+    int stepCode = 0;
 
     float* const potentials[] = { &m_fInitE, &m_fHighE, &m_fLowE, &m_fFinalE };
     Potentials(potentials);
@@ -256,10 +275,14 @@ void CParam30::ValidateAndAdjust()
         break;
     }
     case kTechOCPT:
-    case kTechISTEP:
         SwapLimits(w);
         break;
+    case kTechISTEP:
+        SwapLimits(w);
+        stepCode = StepRule(m_fStepTime, m_fSampleInterval, true, stepCode);
+        break;
     case kTechSTEP:
+        stepCode = StepRule(m_fStepTime, m_fSampleInterval, true, stepCode);
         break;
     case kTechCP:
     case kTechChargeDischarge:
@@ -282,21 +305,12 @@ void CParam30::ValidateAndAdjust()
         m_fRunTime = static_cast<float>(std::trunc(static_cast<double>(m_fRunTime) + 0.1f));
     }
 
-    // Steps of at least 1 s and five points, counted on the interval the grid gave.
+    // The grid may lengthen the interval (0.31 s becomes 0.4 s): the points of each step are
+    // counted again on it, and one warning says the last correction of both passes.
     if (t == kTechSTEP || t == kTechISTEP) {
-        int code = 0;
-        for (float& time : m_fStepTime) {
-            if (time > 0 && time < 1) {
-                time = 0;
-                code = 2;
-            }
-            if (time > 0 && time / static_cast<double>(m_fSampleInterval) < 4.5) {
-                time = static_cast<float>(5.0 * m_fSampleInterval);
-                code = 3;
-            }
-        }
-        if (code != 0)
-            ShowWarning(code);
+        stepCode = StepRule(m_fStepTime, m_fSampleInterval, false, stepCode);
+        if (stepCode != 0)
+            ShowWarning(stepCode);
     }
 }
 
