@@ -332,14 +332,104 @@ std::size_t ValueColumn(std::string_view line, const ParamRule& rule)
     return column;
 }
 
+// The units the listing gives its parameters in, and those the parameter lines of the system's
+// texts give beside them.
+bool IsParamUnit(std::string_view unit)
+{
+    static constexpr std::string_view kUnits[] = {
+        "V", "s", "sec", "V/s", "A/s", "A/V", "C/V", "Hz", "A", "C", "%", "um", "rpm", "deg", "ohm", "Ohm", "F",
+    };
+    return std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
+}
+
+// The unit a parameter line written as the listing lays it out ("Scan Rate (V/s) = 0.1") gives
+// between its label and " = ", where that is no unit the listing gives it in: "mV/s", or an
+// empty text where the line gives none ("Scan Rate = 5"). The value would be read in the
+// listing's unit. Nothing for a unit of the listing, for a label that holds its unit or its
+// " = " itself, and for a line of another layout, whose value stands at the label's column.
+std::optional<std::string_view> ForeignParamUnit(std::string_view line, const ParamRule& rule)
+{
+    const std::string_view label = rule.label;
+    if (rule.column < 0 || label.find_first_of("(=") != std::string_view::npos || line.substr(0, label.size()) != label)
+        return std::nullopt;
+    const std::size_t equals = line.find(" = ", label.size());
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    // The unit in the parentheses that end the text between the label and " = "
+    // ("Data Storage Interval (s)", "Incr. Dist. (um)").
+    std::string_view between = textformat::WithoutTrailingBlanks(line.substr(label.size(), equals - label.size()));
+    const std::size_t open = between.rfind('(');
+    if (between.empty() || between.back() != ')' || open == std::string_view::npos)
+        return std::string_view();
+    const std::string_view unit = between.substr(open + 1, between.size() - open - 2);
+    if (IsParamUnit(unit))
+        return std::nullopt;
+    return unit;
+}
+
+// The unit without a decimal prefix ("m", "u", "\u00b5" as a code-page byte or in UTF-8, "n", "p",
+// "k", "M") where what is left is one of the units known: "V/s" of "mV/s", "A" of "uA"; nothing
+// otherwise.
+std::optional<std::string_view> UnprefixedUnit(std::string_view unit, bool (*known)(std::string_view))
+{
+    for (const std::string_view prefix : { "m", "u", "\xB5", "\u00b5", "\u03bc", "n", "p", "k", "M" }) {
+        if (unit.size() > prefix.size() && unit.substr(0, prefix.size()) == prefix && known(unit.substr(prefix.size())))
+            return unit.substr(prefix.size());
+    }
+    return std::nullopt;
+}
+
+// Why a parameter line is refused whose unit (UTF-8, empty for none) is not the listing's.
+std::string ParamUnitReason(const std::string& quotedLine, const std::string& unit)
+{
+    if (unit.empty())
+        return quotedLine + " gives its value without a unit.";
+    if (const auto base = UnprefixedUnit(unit, IsParamUnit))
+        return quotedLine + " gives its value in " + unit + "; a text file of data gives it in " + std::string(*base)
+            + ".";
+    return quotedLine + " gives its value in " + unit + ", a unit a text file of data does not give it in.";
+}
+
+// The unit of a line that no label of the parameter table takes but that begins with the name of
+// one whose label holds its unit ("High E (V)", "E1 (V)", "Comp R (ohm) = "), followed by
+// another unit or none, then " = ": "High E (mV) = 500" gives "mV", "E1 = 0.5" an empty text.
+// Nothing for other lines.
+std::optional<std::string_view> OtherUnitOfLabel(std::string_view line)
+{
+    for (const ParamRule& rule : kParamRules) {
+        const std::string_view label = rule.label;
+        const std::size_t open = label.find(" (");
+        const std::size_t end = label.find(')', open);
+        if (rule.column < 0 || open == std::string_view::npos || end == std::string_view::npos
+            || !IsParamUnit(label.substr(open + 2, end - open - 2)))
+            continue;
+        const std::string_view name = label.substr(0, open + 1);
+        if (line.substr(0, name.size()) != name)
+            continue;
+        const std::string_view rest = line.substr(name.size());
+        if (rest.substr(0, 2) == "= ")
+            return std::string_view();
+        const std::size_t close = rest.find(')');
+        if (rest.substr(0, 1) != "(" || close == std::string_view::npos || rest.substr(close + 1, 3) != " = ")
+            continue;
+        return rest.substr(1, close - 1);
+    }
+    return std::nullopt;
+}
+
 // Applies the first label of the parameter table that occurs in line; false when none does. A
-// value that is no number the data can hold goes into bad, and nothing is applied.
-bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad)
+// value that is no number the data can hold goes into bad, a unit other than the listing's into
+// unit (ForeignParamUnit), and nothing is applied.
+bool ApplyParamLine(
+    CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad, std::optional<std::string_view>& unit)
 {
     for (const ParamRule& rule : kParamRules) {
         if (!Contains(line, rule.label))
             continue;
         double value = 0.0;
+        unit = ForeignParamUnit(line, rule);
+        if (unit)
+            return true;
         if (rule.column >= 0) {
             bad = textformat::ParamValue(line, rule.label, ValueColumn(line, rule), value);
             if (bad)
@@ -356,6 +446,17 @@ bool HasParamLabel(std::string_view line)
 {
     return std::any_of(std::begin(kParamRules), std::end(kParamRules), [&](const ParamRule& rule) {
         return Contains(line, rule.label);
+    });
+}
+
+// Whether line begins with a label of the parameter table, as the listing writes a parameter
+// line, blanks before it aside.
+bool StartsWithParamLabel(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    return std::any_of(std::begin(kParamRules), std::end(kParamRules), [&](const ParamRule& rule) {
+        return line.substr(0, std::strlen(rule.label)) == rule.label;
     });
 }
 
@@ -778,28 +879,38 @@ void CExpData::ReadOwnTextHeader()
         if (NamedColumns(m_strLine) > 0)
             break;
         std::optional<std::string> bad;
-        const bool known = ApplyParamLine(*this, segment, m_strLine, bad);
+        std::optional<std::string_view> unit;
+        const bool known = ApplyParamLine(*this, segment, m_strLine, bad, unit);
         if (bad) {
             RefuseValue(*bad);
             return;
         }
+        if (unit) {
+            RefuseLine(m_iLineNumber,
+                       ParamUnitReason(QuotedText(textformat::WithoutTrailingBlanks(m_strLine)), TypedText(*unit)));
+            return;
+        }
         if (known)
             continue;
-        // The first other line is the column titles, also in words of the text's own ("E, i"),
-        // unless it holds " = " as a parameter line does, or the listing's results, titles or
-        // parameter lines follow it before the points. Every line the listing writes here has its
-        // label: such a line is one whose label was mistyped, which would leave its value at the
-        // default, and with it what the data show and what a save writes.
+        // A parameter of the table in another unit than its label's, or without one.
+        if (const auto other = OtherUnitOfLabel(m_strLine)) {
+            RefuseLine(m_iLineNumber,
+                       ParamUnitReason(QuotedText(textformat::WithoutTrailingBlanks(m_strLine)), TypedText(*other)));
+            return;
+        }
+        // The first other line ends the section: the column titles, also in words of the text's
+        // own ("E, i"), or a line of results ("Ep = -0.050V") before them. Where parameter lines
+        // follow it before the results, the titles or the points, it is one whose label was
+        // mistyped: the section would end there and leave its value and theirs at the defaults.
         bool listedAfter = false;
-        if (!EndsParameters(m_strLine) && !Contains(m_strLine, " = ")) {
+        if (!EndsParameters(m_strLine)) {
             ReadAhead([&] {
                 const std::string_view line = m_strLine;
-                listedAfter =
-                    EndsParameters(line) || NamedColumns(line) > 0 || (Contains(line, " = ") && HasParamLabel(line));
-                return !listedAfter && !textformat::IsDataLine(line);
+                listedAfter = StartsWithParamLabel(line) && NamedColumns(line) == 0;
+                return !listedAfter && !EndsParameters(line) && !textformat::IsDataLine(line);
             });
         }
-        if (EndsParameters(m_strLine) || (!Contains(m_strLine, " = ") && !listedAfter))
+        if (!listedAfter)
             break;
         RefuseLine(m_iLineNumber,
                    QuotedText(textformat::WithoutTrailingBlanks(m_strLine)) + " is no known parameter line.");

@@ -273,7 +273,6 @@ TEST_F(TextImport, ValuesStartAtTheLabelsColumnAndAreReadWhole)
         { "Init E (V) = 1.000e-005", &CExpData::m_fInitE, 1e-5f },
         { "Init E (V) =  0.25  ", &CExpData::m_fInitE, 0.25f }, // blanks around it
         { "Init E (V) = 0,25", &CExpData::m_fInitE, 0.25f },    // a decimal comma
-        { "Init E = 0.25", &CExpData::m_fInitE, 0.0f },         // the column, not the "="
         // The listing's lines whose units reach past their labels' columns.
         { "Probe E On (V) = 0.5", &CExpData::m_fProbeEOn, 0.5f },
         { "Subt. E On (V) = -0.25", &CExpData::m_fSubstrateE2, -0.25f },
@@ -1135,6 +1134,29 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         };
     };
     const auto nothing = [](Lines&, std::size_t) {};
+    // The voltammogram lengthened to 20 points, then count of them from point from changed.
+    const auto damaged = [](std::size_t from, std::size_t count, std::function<void(std::string&)> change) {
+        return [=](Lines& lines, std::size_t first) {
+            for (int k = 4; k < 20; ++k)
+                lines.push_back("0.0" + std::to_string(10 + k).substr(0, 2) + ", -9.0" + std::to_string(k % 10)
+                                + "e-10");
+            for (std::size_t k = from; k < from + count; ++k)
+                change(lines[first + k]);
+        };
+    };
+    const auto blankInX = [](std::string& line) { line.insert(2, " "); };
+    const auto commaInCurrent = [](std::string& line) { line.replace(line.find('.', line.find(", ")), 1, ", "); };
+    const auto appended = [](std::string& line) { line += ", 7"; };
+    // The first point alone, written as text.
+    const auto oneLine = [](const char* text) {
+        return [=](Lines& lines, std::size_t first) {
+            lines.resize(first + 1);
+            lines[first] = text;
+        };
+    };
+    const auto inserted = [](std::size_t at, const char* text) {
+        return [=](Lines& lines, std::size_t) { lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), text); };
+    };
     const auto replaced = [](std::size_t at, const char* text) {
         return [=](Lines& lines, std::size_t) { lines[at] = text; };
     };
@@ -1304,6 +1326,46 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           replaced(11, "Xmp SF"),
           "\r\n",
           "Line 12: \"Xmp SF\" is no known parameter line." },
+        { "a result line among the parameters",
+          kCv,
+          inserted(12, "Ep = -0.050V"),
+          "\r\n",
+          "Line 13: \"Ep = -0.050V\" is no known parameter line." },
+        // A line of results after the last parameter line ends the section, also where the
+        // results or the column titles after it were cut.
+        { "a result line after the parameters", kCv, inserted(17, "Ep = -0.050V"), "\r\n", "" },
+        { "a result line after the parameters, the results cut",
+          kCv,
+          [&](Lines& lines, std::size_t first) {
+              inserted(17, "Ep = -0.050V")(lines, first);
+              lines.erase(lines.begin() + 19, lines.begin() + 27);
+          },
+          "\r\n",
+          "" },
+        { "a result line after the parameters, the results and titles cut",
+          kCv,
+          [&](Lines& lines, std::size_t first) {
+              inserted(17, "Ep = -0.050V")(lines, first);
+              lines.erase(lines.begin() + 19, lines.begin() + 28);
+          },
+          "\r\n",
+          "" },
+        // A parameter in another unit, or without one, would be read in the listing's unit.
+        { "a scan rate in mV/s",
+          kCv,
+          replaced(12, "Scan Rate (mV/s) = 100"),
+          "\r\n",
+          "Line 13: \"Scan Rate (mV/s) = 100\" gives its value in mV/s; a text file of data gives it in V/s." },
+        { "a potential limit in mV",
+          kCv,
+          replaced(9, "High E (mV) = 500"),
+          "\r\n",
+          "Line 10: \"High E (mV) = 500\" gives its value in mV; a text file of data gives it in V." },
+        { "a scan rate without its unit",
+          kCv,
+          replaced(12, "Scan Rate = 5"),
+          "\r\n",
+          "Line 13: \"Scan Rate = 5\" gives its value without a unit." },
         { "UTF-8 with its mark", kCv, utf8(true), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8 without its mark", kCv, utf8(false), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8, a line quoted",
