@@ -6,6 +6,7 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -610,6 +611,48 @@ bool EndsParameters(std::string_view line)
     return !labels.empty() && Contains(labels.front(), "/");
 }
 
+// The units a column title gives its values in ("Potential/V", "Diff(i/A)"), as the listing
+// writes them.
+bool IsTitleUnit(std::string_view unit)
+{
+    static constexpr std::string_view kUnits[] = {
+        "V", "A", "C", "F", "Hz", "ohm", "Ohm", "s", "sec", "deg", "g", "W", "Wh", "Ah", "S",
+    };
+    return std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
+}
+
+// Why column titles are refused that give their values in a unit of the listing with another
+// prefix ("Potential/mV, Current/uA"), empty when none does.
+std::string TitleUnitsReason(const std::vector<std::string>& labels)
+{
+    std::vector<std::string> units;
+    std::vector<std::string> bases;
+    for (const std::string& label : labels) {
+        const std::size_t slash = label.rfind('/');
+        if (slash == std::string::npos)
+            continue;
+        std::string_view unit = std::string_view(label).substr(slash + 1);
+        if (!unit.empty() && unit.back() == ')' && label.find('(') < slash)
+            unit.remove_suffix(1);
+        const auto base = UnprefixedUnit(unit, IsTitleUnit);
+        if (!base || std::find(units.begin(), units.end(), plat::CodePageToUtf8(unit)) != units.end())
+            continue;
+        units.emplace_back(plat::CodePageToUtf8(unit));
+        if (std::find(bases.begin(), bases.end(), *base) == bases.end())
+            bases.emplace_back(*base);
+    }
+    if (units.empty())
+        return std::string();
+    const auto joined = [](const std::vector<std::string>& words) {
+        std::string text;
+        for (std::size_t k = 0; k < words.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == words.size() ? " and " : ", ") + words[k];
+        return text;
+    };
+    return "the column titles give values in " + joined(units) + ", where a text file of data gives them in "
+        + joined(bases) + ".";
+}
+
 // A heading among the points ("Segment 2:", "Step 1:", "Substrate:"): a text that ends in a
 // colon, without the commas and tabs that join column titles. It stands between the titles and
 // the points and names none of their columns.
@@ -972,6 +1015,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     };
     takeColumns();
     std::string titles = lastText;
+    int titlesLine = m_iLineNumber;
+    // Titles that give values in other units than the listing's ("Potential/mV"): the values
+    // would be read as volts and amperes.
+    const auto refuseTitleUnits = [&](const std::vector<std::string>& labels, int lineNumber) {
+        const std::string reason = TitleUnitsReason(labels);
+        if (!reason.empty())
+            RefuseLine(lineNumber, reason);
+        return !reason.empty();
+    };
     // The values each data line must hold: every column its titles name, at least those the reader
     // takes. A line with fewer has lost one, and the others would move into its place.
     const bool impedance = t == tech::IMP || t == tech::IMPT || t == tech::IMPE;
@@ -1025,7 +1077,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     long long needed = 0;
     // The columns the titles name for the lines of a table, and its lines that hold more values.
     int titledColumns = 0;
-    textimport::SurplusLines surplus;
+    // A table of one point is held to its titles' columns too.
+    textimport::SurplusLines surplus(true);
     const auto refuseSurplus = [&](int refused) {
         if (refused)
             RefuseLine(refused, surplus.Reason());
@@ -1074,10 +1127,14 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 return;
             }
             // Headings between the titles and the points ("Segment 1:", "Step 1:") name no column.
-            if (line.size() >= 2 && !IsHeading(line))
+            if (line.size() >= 2 && !IsHeading(line)) {
                 titles = line;
+                titlesLine = m_iLineNumber;
+            }
             // Titles among the points begin a table of their own (a hold section, a probe phase).
             if (const int columns = NamedColumns(line)) {
+                if (i > 0 && refuseTitleUnits(ColumnTitles(line), m_iLineNumber))
+                    return;
                 named = columns;
                 if (i > 0) {
                     need = columns;
@@ -1094,7 +1151,11 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         // pulse amperometry titles its two electrodes' currents as one: a first line of three
         // values holds the second electrode's.
         if (i == 0 && !fitted) {
-            const std::vector<std::string> labels = ColumnTitles(titles);
+            // A parameter or result line before the points is no line of titles.
+            const std::vector<std::string> labels =
+                Contains(titles, " = ") ? std::vector<std::string>() : ColumnTitles(titles);
+            if (refuseTitleUnits(labels, titlesLine))
+                return;
             // With its Time column a sweep-step listing writes each step's potential, and the
             // time since the run began, in place of the steps' own x: the points are not there.
             if (t == tech::SSF && labels.size() >= 2 && labels[1] == "Time/sec") {
@@ -1167,6 +1228,9 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             if (perPoint)
                 need = perPoint;
             titledColumns = std::max(need, written);
+            // Without its titles an impedance line holds what the listing writes, five values.
+            if (impedance && !named)
+                titledColumns = std::max(titledColumns, 5);
         }
         // The values of the point: those of the line, or of as many lines as a point takes.
         double values[5] = {};
