@@ -188,38 +188,49 @@ void CopySegment(CExpData& data, int segment, int yFrom, int n)
     std::memmove(data.m_pY + to, data.m_pY + yFrom, static_cast<std::size_t>(n) * sizeof(float));
 }
 
-bool SurplusLines::MoreThanBefore(const Held& held) const
+int SurplusLines::Refuse(const Held& held, int others)
 {
-    return held.line && held.values > held.columns && (!m_before.line || m_before.values < held.values);
+    m_refused = held;
+    m_others = others;
+    return held.line;
 }
 
 int SurplusLines::Take(int line, int values, int columns)
 {
-    int refused = 0;
-    if (MoreThanBefore(m_pending) && values < m_pending.values) {
-        m_refused = m_pending;
-        refused = m_pending.line;
+    ++m_lines;
+    const Held held = { line, values, columns };
+    if (values <= columns) {
+        // The lines of more values before it are no column of the table.
+        m_plain = true;
+        return m_first.line ? Refuse(m_first, columns) : 0;
     }
-    m_before = m_pending;
-    m_pending = { line, values, columns };
-    return refused;
+    if (m_plain)
+        return Refuse(held, columns);
+    if (m_first.line && m_first.values != values)
+        return Refuse(held, m_first.values);
+    if (!m_first.line)
+        m_first = held;
+    return 0;
 }
 
 int SurplusLines::End()
 {
     int refused = 0;
-    // The last line of a table has the line before it alone around it.
-    if (m_before.line && MoreThanBefore(m_pending)) {
-        m_refused = m_pending;
-        refused = m_pending.line;
+    if (m_first.line && !m_plain) {
+        if (m_lines >= 2)
+            m_appended = m_first;
+        else if (m_oneLine && (m_appended.values != m_first.values || m_appended.columns != m_first.columns))
+            refused = Refuse(m_first, 0);
     }
-    m_before = m_pending = Held();
+    m_first = Held();
+    m_lines = 0;
+    m_plain = false;
     return refused;
 }
 
 std::string SurplusLines::Reason() const
 {
-    return textformat::SurplusReason(m_refused.values, m_refused.columns);
+    return textformat::SurplusReason(m_refused.values, m_refused.columns, m_others);
 }
 
 } // namespace textimport

@@ -6,6 +6,7 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -332,14 +333,104 @@ std::size_t ValueColumn(std::string_view line, const ParamRule& rule)
     return column;
 }
 
+// The units the listing gives its parameters in, and those the parameter lines of the system's
+// texts give beside them.
+bool IsParamUnit(std::string_view unit)
+{
+    static constexpr std::string_view kUnits[] = {
+        "V", "s", "sec", "V/s", "A/s", "A/V", "C/V", "Hz", "A", "C", "%", "um", "rpm", "deg", "ohm", "Ohm", "F",
+    };
+    return std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
+}
+
+// The unit a parameter line written as the listing lays it out ("Scan Rate (V/s) = 0.1") gives
+// between its label and " = ", where that is no unit the listing gives it in: "mV/s", or an
+// empty text where the line gives none ("Scan Rate = 5"). The value would be read in the
+// listing's unit. Nothing for a unit of the listing, for a label that holds its unit or its
+// " = " itself, and for a line of another layout, whose value stands at the label's column.
+std::optional<std::string_view> ForeignParamUnit(std::string_view line, const ParamRule& rule)
+{
+    const std::string_view label = rule.label;
+    if (rule.column < 0 || label.find_first_of("(=") != std::string_view::npos || line.substr(0, label.size()) != label)
+        return std::nullopt;
+    const std::size_t equals = line.find(" = ", label.size());
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    // The unit in the parentheses that end the text between the label and " = "
+    // ("Data Storage Interval (s)", "Incr. Dist. (um)").
+    std::string_view between = textformat::WithoutTrailingBlanks(line.substr(label.size(), equals - label.size()));
+    const std::size_t open = between.rfind('(');
+    if (between.empty() || between.back() != ')' || open == std::string_view::npos)
+        return std::string_view();
+    const std::string_view unit = between.substr(open + 1, between.size() - open - 2);
+    if (IsParamUnit(unit))
+        return std::nullopt;
+    return unit;
+}
+
+// The unit without a decimal prefix ("m", "u", "\u00b5" as a code-page byte or in UTF-8, "n", "p",
+// "k", "M") where what is left is one of the units known: "V/s" of "mV/s", "A" of "uA"; nothing
+// otherwise.
+std::optional<std::string_view> UnprefixedUnit(std::string_view unit, bool (*known)(std::string_view))
+{
+    for (const std::string_view prefix : { "m", "u", "\xB5", "\u00b5", "\u03bc", "n", "p", "k", "M" }) {
+        if (unit.size() > prefix.size() && unit.substr(0, prefix.size()) == prefix && known(unit.substr(prefix.size())))
+            return unit.substr(prefix.size());
+    }
+    return std::nullopt;
+}
+
+// Why a parameter line is refused whose unit (UTF-8, empty for none) is not the listing's.
+std::string ParamUnitReason(const std::string& quotedLine, const std::string& unit)
+{
+    if (unit.empty())
+        return quotedLine + " gives its value without a unit.";
+    if (const auto base = UnprefixedUnit(unit, IsParamUnit))
+        return quotedLine + " gives its value in " + unit + "; a text file of data gives it in " + std::string(*base)
+            + ".";
+    return quotedLine + " gives its value in " + unit + ", a unit a text file of data does not give it in.";
+}
+
+// The unit of a line that no label of the parameter table takes but that begins with the name of
+// one whose label holds its unit ("High E (V)", "E1 (V)", "Comp R (ohm) = "), followed by
+// another unit or none, then " = ": "High E (mV) = 500" gives "mV", "E1 = 0.5" an empty text.
+// Nothing for other lines.
+std::optional<std::string_view> OtherUnitOfLabel(std::string_view line)
+{
+    for (const ParamRule& rule : kParamRules) {
+        const std::string_view label = rule.label;
+        const std::size_t open = label.find(" (");
+        const std::size_t end = label.find(')', open);
+        if (rule.column < 0 || open == std::string_view::npos || end == std::string_view::npos
+            || !IsParamUnit(label.substr(open + 2, end - open - 2)))
+            continue;
+        const std::string_view name = label.substr(0, open + 1);
+        if (line.substr(0, name.size()) != name)
+            continue;
+        const std::string_view rest = line.substr(name.size());
+        if (rest.substr(0, 2) == "= ")
+            return std::string_view();
+        const std::size_t close = rest.find(')');
+        if (rest.substr(0, 1) != "(" || close == std::string_view::npos || rest.substr(close + 1, 3) != " = ")
+            continue;
+        return rest.substr(1, close - 1);
+    }
+    return std::nullopt;
+}
+
 // Applies the first label of the parameter table that occurs in line; false when none does. A
-// value that is no number the data can hold goes into bad, and nothing is applied.
-bool ApplyParamLine(CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad)
+// value that is no number the data can hold goes into bad, a unit other than the listing's into
+// unit (ForeignParamUnit), and nothing is applied.
+bool ApplyParamLine(
+    CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad, std::optional<std::string_view>& unit)
 {
     for (const ParamRule& rule : kParamRules) {
         if (!Contains(line, rule.label))
             continue;
         double value = 0.0;
+        unit = ForeignParamUnit(line, rule);
+        if (unit)
+            return true;
         if (rule.column >= 0) {
             bad = textformat::ParamValue(line, rule.label, ValueColumn(line, rule), value);
             if (bad)
@@ -356,6 +447,17 @@ bool HasParamLabel(std::string_view line)
 {
     return std::any_of(std::begin(kParamRules), std::end(kParamRules), [&](const ParamRule& rule) {
         return Contains(line, rule.label);
+    });
+}
+
+// Whether line begins with a label of the parameter table, as the listing writes a parameter
+// line, blanks before it aside.
+bool StartsWithParamLabel(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    return std::any_of(std::begin(kParamRules), std::end(kParamRules), [&](const ParamRule& rule) {
+        return line.substr(0, std::strlen(rule.label)) == rule.label;
     });
 }
 
@@ -507,6 +609,48 @@ bool EndsParameters(std::string_view line)
         return false;
     const std::vector<std::string> labels = ColumnTitles(text);
     return !labels.empty() && Contains(labels.front(), "/");
+}
+
+// The units a column title gives its values in ("Potential/V", "Diff(i/A)"), as the listing
+// writes them.
+bool IsTitleUnit(std::string_view unit)
+{
+    static constexpr std::string_view kUnits[] = {
+        "V", "A", "C", "F", "Hz", "ohm", "Ohm", "s", "sec", "deg", "g", "W", "Wh", "Ah", "S",
+    };
+    return std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
+}
+
+// Why column titles are refused that give their values in a unit of the listing with another
+// prefix ("Potential/mV, Current/uA"), empty when none does.
+std::string TitleUnitsReason(const std::vector<std::string>& labels)
+{
+    std::vector<std::string> units;
+    std::vector<std::string> bases;
+    for (const std::string& label : labels) {
+        const std::size_t slash = label.rfind('/');
+        if (slash == std::string::npos)
+            continue;
+        std::string_view unit = std::string_view(label).substr(slash + 1);
+        if (!unit.empty() && unit.back() == ')' && label.find('(') < slash)
+            unit.remove_suffix(1);
+        const auto base = UnprefixedUnit(unit, IsTitleUnit);
+        if (!base || std::find(units.begin(), units.end(), plat::CodePageToUtf8(unit)) != units.end())
+            continue;
+        units.emplace_back(plat::CodePageToUtf8(unit));
+        if (std::find(bases.begin(), bases.end(), *base) == bases.end())
+            bases.emplace_back(*base);
+    }
+    if (units.empty())
+        return std::string();
+    const auto joined = [](const std::vector<std::string>& words) {
+        std::string text;
+        for (std::size_t k = 0; k < words.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == words.size() ? " and " : ", ") + words[k];
+        return text;
+    };
+    return "the column titles give values in " + joined(units) + ", where a text file of data gives them in "
+        + joined(bases) + ".";
 }
 
 // A heading among the points ("Segment 2:", "Step 1:", "Substrate:"): a text that ends in a
@@ -778,28 +922,38 @@ void CExpData::ReadOwnTextHeader()
         if (NamedColumns(m_strLine) > 0)
             break;
         std::optional<std::string> bad;
-        const bool known = ApplyParamLine(*this, segment, m_strLine, bad);
+        std::optional<std::string_view> unit;
+        const bool known = ApplyParamLine(*this, segment, m_strLine, bad, unit);
         if (bad) {
             RefuseValue(*bad);
             return;
         }
+        if (unit) {
+            RefuseLine(m_iLineNumber,
+                       ParamUnitReason(QuotedText(textformat::WithoutTrailingBlanks(m_strLine)), TypedText(*unit)));
+            return;
+        }
         if (known)
             continue;
-        // The first other line is the column titles, also in words of the text's own ("E, i"),
-        // unless it holds " = " as a parameter line does, or the listing's results, titles or
-        // parameter lines follow it before the points. Every line the listing writes here has its
-        // label: such a line is one whose label was mistyped, which would leave its value at the
-        // default, and with it what the data show and what a save writes.
+        // A parameter of the table in another unit than its label's, or without one.
+        if (const auto other = OtherUnitOfLabel(m_strLine)) {
+            RefuseLine(m_iLineNumber,
+                       ParamUnitReason(QuotedText(textformat::WithoutTrailingBlanks(m_strLine)), TypedText(*other)));
+            return;
+        }
+        // The first other line ends the section: the column titles, also in words of the text's
+        // own ("E, i"), or a line of results ("Ep = -0.050V") before them. Where parameter lines
+        // follow it before the results, the titles or the points, it is one whose label was
+        // mistyped: the section would end there and leave its value and theirs at the defaults.
         bool listedAfter = false;
-        if (!EndsParameters(m_strLine) && !Contains(m_strLine, " = ")) {
+        if (!EndsParameters(m_strLine)) {
             ReadAhead([&] {
                 const std::string_view line = m_strLine;
-                listedAfter =
-                    EndsParameters(line) || NamedColumns(line) > 0 || (Contains(line, " = ") && HasParamLabel(line));
-                return !listedAfter && !textformat::IsDataLine(line);
+                listedAfter = StartsWithParamLabel(line) && NamedColumns(line) == 0;
+                return !listedAfter && !EndsParameters(line) && !textformat::IsDataLine(line);
             });
         }
-        if (EndsParameters(m_strLine) || (!Contains(m_strLine, " = ") && !listedAfter))
+        if (!listedAfter)
             break;
         RefuseLine(m_iLineNumber,
                    QuotedText(textformat::WithoutTrailingBlanks(m_strLine)) + " is no known parameter line.");
@@ -861,6 +1015,15 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     };
     takeColumns();
     std::string titles = lastText;
+    int titlesLine = m_iLineNumber;
+    // Titles that give values in other units than the listing's ("Potential/mV"): the values
+    // would be read as volts and amperes.
+    const auto refuseTitleUnits = [&](const std::vector<std::string>& labels, int lineNumber) {
+        const std::string reason = TitleUnitsReason(labels);
+        if (!reason.empty())
+            RefuseLine(lineNumber, reason);
+        return !reason.empty();
+    };
     // The values each data line must hold: every column its titles name, at least those the reader
     // takes. A line with fewer has lost one, and the others would move into its place.
     const bool impedance = t == tech::IMP || t == tech::IMPT || t == tech::IMPE;
@@ -914,7 +1077,8 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     long long needed = 0;
     // The columns the titles name for the lines of a table, and its lines that hold more values.
     int titledColumns = 0;
-    textimport::SurplusLines surplus;
+    // A table of one point is held to its titles' columns too.
+    textimport::SurplusLines surplus(true);
     const auto refuseSurplus = [&](int refused) {
         if (refused)
             RefuseLine(refused, surplus.Reason());
@@ -963,10 +1127,14 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
                 return;
             }
             // Headings between the titles and the points ("Segment 1:", "Step 1:") name no column.
-            if (line.size() >= 2 && !IsHeading(line))
+            if (line.size() >= 2 && !IsHeading(line)) {
                 titles = line;
+                titlesLine = m_iLineNumber;
+            }
             // Titles among the points begin a table of their own (a hold section, a probe phase).
             if (const int columns = NamedColumns(line)) {
+                if (i > 0 && refuseTitleUnits(ColumnTitles(line), m_iLineNumber))
+                    return;
                 named = columns;
                 if (i > 0) {
                     need = columns;
@@ -983,7 +1151,11 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         // pulse amperometry titles its two electrodes' currents as one: a first line of three
         // values holds the second electrode's.
         if (i == 0 && !fitted) {
-            const std::vector<std::string> labels = ColumnTitles(titles);
+            // A parameter or result line before the points is no line of titles.
+            const std::vector<std::string> labels =
+                Contains(titles, " = ") ? std::vector<std::string>() : ColumnTitles(titles);
+            if (refuseTitleUnits(labels, titlesLine))
+                return;
             // With its Time column a sweep-step listing writes each step's potential, and the
             // time since the run began, in place of the steps' own x: the points are not there.
             if (t == tech::SSF && labels.size() >= 2 && labels[1] == "Time/sec") {
@@ -1056,6 +1228,9 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             if (perPoint)
                 need = perPoint;
             titledColumns = std::max(need, written);
+            // Without its titles an impedance line holds what the listing writes, five values.
+            if (impedance && !named)
+                titledColumns = std::max(titledColumns, 5);
         }
         // The values of the point: those of the line, or of as many lines as a point takes.
         double values[5] = {};

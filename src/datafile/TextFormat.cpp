@@ -338,10 +338,21 @@ void ForEachWord(std::string_view line, Take take)
         return IsValueChar(line[i]) || IsLetter(line[i])
             || ((decimalCommas || quoted) && IsCommaBetweenDigits(line, i));
     };
+    // A "=" or ":" against a number where a separator stands before it ("6.900e+0, =1.878e-10")
+    // was typed for its sign: it is part of the word, which is then no number. Between two
+    // values alone ("0.001:-5.1e-10") it separates them.
+    const auto signMark = [&](std::size_t i) {
+        if ((line[i] != '=' && line[i] != ':') || i + 1 >= line.size())
+            return false;
+        const char next = line[i + 1];
+        const bool number = IsDigit(next) || next == '-' || next == '+' || next == '.';
+        const bool apart = i == 0 || std::string_view(" \t,;\"").find(line[i - 1]) != std::string_view::npos;
+        return number && apart;
+    };
     int fieldEnds = 0; // commas and semicolons since the last word
     std::size_t pos = 0;
     while (pos < line.size()) {
-        if (!inWord(pos)) {
+        if (!inWord(pos) && !signMark(pos)) {
             if (line[pos] == '"')
                 quoted = !quoted;
             else if ((line[pos] == ',' || line[pos] == ';') && ++fieldEnds >= 2 && !take(std::string_view()))
@@ -349,7 +360,7 @@ void ForEachWord(std::string_view line, Take take)
             ++pos;
             continue;
         }
-        std::size_t end = pos;
+        std::size_t end = pos + 1;
         while (end < line.size() && inWord(end))
             ++end;
         fieldEnds = 0;
@@ -556,9 +567,17 @@ bool CommasMayBeDecimal(std::string_view line)
     return s.between && !s.apart;
 }
 
-std::string SurplusReason(int values, int columns)
+std::string SurplusReason(int values, int columns, int others)
 {
-    return plat::Format("the line holds %d values for %d columns, more than the lines around it.", values, columns);
+    if (others <= 0)
+        return plat::Format("the line holds %d values for %d columns.", values, columns);
+    if (others <= columns)
+        return plat::Format(
+            "the line holds %d values for %d columns, more than the other lines of its table.", values, columns);
+    return plat::Format("the line holds %d values for %d columns, where the other lines of its table hold %d.",
+                        values,
+                        columns,
+                        others);
 }
 
 std::string DecimalCommasReason(int values, int columns)

@@ -114,11 +114,12 @@ enum class Units {
 
 /// The values of a data line: each a word of the characters 0-9 . e E + - with, written against
 /// it, the letters of its unit ("-0.200V", "1e-6A"); blanks, tabs, commas, semicolons, double
-/// quotes and other marks ("|", ":") separate values. In a line whose values stand apart by
-/// semicolons, tabs or blanks, a comma between two digits is a decimal comma ("0,001;-7,600e-10"),
-/// as it is inside the double quotes of a CSV's field ("\"0,001\",\"-7,600e-10\""); elsewhere in a
-/// line of commas alone every comma separates. Stores at most max values; returns how many it
-/// stored, ending before a value BadValue refuses.
+/// quotes and other marks ("|", ":") separate values; a "=" or ":" against a number after a
+/// separator ("0.5, =1.8e-10") stands for its sign, and the word is no number. In a line whose
+/// values stand apart by semicolons, tabs or blanks, a comma between two digits is a decimal comma
+/// ("0,001;-7,600e-10"), as it is inside the double quotes of a CSV's field
+/// ("\"0,001\",\"-7,600e-10\""); elsewhere in a line of commas alone every comma separates.
+/// Stores at most max values; returns how many it stored, ending before a value BadValue refuses.
 int ReadValues(std::string_view line, double* values, int max, Units units = Units::Plain);
 
 /// How many values a data line holds, however many its columns are: its words, as ReadValues
@@ -130,9 +131,10 @@ int CountValues(std::string_view line);
 /// as a decimal comma ("0,001,-9,155e-10").
 bool CommasMayBeDecimal(std::string_view line);
 
-/// Why a data line is refused that holds more values than its columns and than the data lines
-/// around it: a separator typed into a number split it ("1.94 e-6").
-std::string SurplusReason(int values, int columns);
+/// Why a data line is refused that holds more values than its columns: a separator typed into a
+/// number split it ("1.94 e-6"). others is what the other lines of its table hold, 0 when it has
+/// none.
+std::string SurplusReason(int values, int columns, int others);
 
 /// Why a data line of commas alone (CommasMayBeDecimal) is refused that holds more values than its
 /// columns: its commas cannot be told from decimal commas.

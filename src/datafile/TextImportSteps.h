@@ -45,17 +45,25 @@ void StoreValues(std::string_view line,
 /// i < n (the ranges may overlap). Nothing is written past the arrays.
 void CopySegment(CExpData& data, int segment, int yFrom, int n);
 
-/// The data lines of a table, taken one after the other, checked for a line that holds more values
-/// than its columns and than the data lines around it: a separator typed into one of its numbers
-/// split it ("1.94 e-6"). A column appended to every line, or a table of one line, has none.
+/// The data lines of a table (those between two lines of text), taken one after the other,
+/// checked for lines that hold more values than its columns: a separator typed into a number
+/// split it ("1.94 e-6", "-9, 766e-9"), or a value was added to the line. Such a line is refused
+/// whatever its neighbours hold, unless every line of the table holds that count: a column
+/// appended to the whole table.
 class SurplusLines
 {
 public:
+    /// With oneLine, a table of one line, which has no other lines to show a column appended, is
+    /// held to its columns, or to as many values as the table before it held with one appended.
+    explicit SurplusLines(bool oneLine = false)
+        : m_oneLine(oneLine)
+    { }
     /// Takes the next data line of the table: its number, the values it holds and its columns.
-    /// Returns the number of the line taken before it when that one is refused, else 0.
+    /// Returns the number of the line refused (this one or the table's first line of more
+    /// values), else 0.
     int Take(int line, int values, int columns);
-    /// The table ends: returns the number of its last line when that one is refused, else 0. The
-    /// next line taken begins another table.
+    /// The table ends: returns the number of its line when that one is refused, else 0. The next
+    /// line taken begins another table.
     int End();
     /// Why the line returned is refused.
     std::string Reason() const;
@@ -67,12 +75,16 @@ private:
         int values = 0;
         int columns = 0;
     };
-    /// Whether held holds more values than its columns and than the line before it (if any).
-    bool MoreThanBefore(const Held& held) const;
+    /// Refuses held: others is what the other lines of its table hold (0: it has none).
+    int Refuse(const Held& held, int others);
 
-    Held m_before;  ///< the line before the pending one
-    Held m_pending; ///< the last line taken, whose next line is not known yet
+    bool m_oneLine = false;
+    Held m_first;         ///< the table's first line of more values than its columns
+    int m_lines = 0;      ///< the table's lines taken
+    bool m_plain = false; ///< a line of the table holds no more values than its columns
+    Held m_appended;      ///< the last table of two lines or more whose every line held more
     Held m_refused;
+    int m_others = 0;
 };
 
 } // namespace textimport

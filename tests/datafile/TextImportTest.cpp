@@ -273,7 +273,6 @@ TEST_F(TextImport, ValuesStartAtTheLabelsColumnAndAreReadWhole)
         { "Init E (V) = 1.000e-005", &CExpData::m_fInitE, 1e-5f },
         { "Init E (V) =  0.25  ", &CExpData::m_fInitE, 0.25f }, // blanks around it
         { "Init E (V) = 0,25", &CExpData::m_fInitE, 0.25f },    // a decimal comma
-        { "Init E = 0.25", &CExpData::m_fInitE, 0.0f },         // the column, not the "="
         // The listing's lines whose units reach past their labels' columns.
         { "Probe E On (V) = 0.5", &CExpData::m_fProbeEOn, 0.5f },
         { "Subt. E On (V) = -0.25", &CExpData::m_fSubstrateE2, -0.25f },
@@ -374,7 +373,7 @@ TEST_F(TextImport, ValuesThatAreNoNumbersRefuseTheFile)
     EXPECT_EQ(olderSplit->m_iReadOk, 0);
     EXPECT_EQ(Texts(),
               std::vector<std::string>{ "Not a proper text file.\nLine 11: the line holds 3 values for 2 columns, more "
-                                        "than the lines around it." });
+                                        "than the other lines of its table." });
 
     // Numbers at the edges of a float are read.
     std::vector<std::string> lines = OwnCv();
@@ -1135,6 +1134,29 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         };
     };
     const auto nothing = [](Lines&, std::size_t) {};
+    // The voltammogram lengthened to 20 points, then count of them from point from changed.
+    const auto damaged = [](std::size_t from, std::size_t count, std::function<void(std::string&)> change) {
+        return [=](Lines& lines, std::size_t first) {
+            for (int k = 4; k < 20; ++k)
+                lines.push_back("0.0" + std::to_string(10 + k).substr(0, 2) + ", -9.0" + std::to_string(k % 10)
+                                + "e-10");
+            for (std::size_t k = from; k < from + count; ++k)
+                change(lines[first + k]);
+        };
+    };
+    const auto blankInX = [](std::string& line) { line.insert(2, " "); };
+    const auto commaInCurrent = [](std::string& line) { line.replace(line.find('.', line.find(", ")), 1, ", "); };
+    const auto appended = [](std::string& line) { line += ", 7"; };
+    // The first point alone, written as text.
+    const auto oneLine = [](const char* text) {
+        return [=](Lines& lines, std::size_t first) {
+            lines.resize(first + 1);
+            lines[first] = text;
+        };
+    };
+    const auto inserted = [](std::size_t at, const char* text) {
+        return [=](Lines& lines, std::size_t) { lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), text); };
+    };
     const auto replaced = [](std::size_t at, const char* text) {
         return [=](Lines& lines, std::size_t) { lines[at] = text; };
     };
@@ -1194,37 +1216,103 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           "Line 30: \"-5,156.0e-10\" is no number the data can hold." },
         { "an empty field of a spreadsheet", kCv, second("0,001;;-5,156e-10"), "\r\n", "Line 30: a value is missing." },
         // A separator typed inside a number splits it: a line of more values than its titles and
-        // than the lines around it. A column appended to every line is read as before.
+        // than the other lines of its table. A column appended to every line is read as before.
         { "a blank inside a current's exponent",
           kCv,
           second("0.001, -5.156 e-10"),
           "\r\n",
-          "Line 30: the line holds 3 values for 2 columns, more than the lines around it." },
+          "Line 30: the line holds 3 values for 2 columns, more than the other lines of its table." },
         { "a tab inside a current",
           kCv,
           second("0.001, -5.\t156e-10"),
           "\r\n",
-          "Line 30: the line holds 3 values for 2 columns, more than the lines around it." },
+          "Line 30: the line holds 3 values for 2 columns, more than the other lines of its table." },
         { "a ';' inside the first current",
           kCv,
           point(0, "0.000, -1.;121e-10"),
           "\r\n",
-          "Line 29: the line holds 3 values for 2 columns, more than the lines around it." },
+          "Line 29: the line holds 3 values for 2 columns, more than the other lines of its table." },
         { "a blank inside the last potential",
           kCv,
           point(3, "0. 003, -8.494e-10"),
           "\r\n",
-          "Line 32: the line holds 3 values for 2 columns, more than the lines around it." },
+          "Line 32: the line holds 3 values for 2 columns, more than the other lines of its table." },
         { "a differential pulse line of five values",
           kDpa,
           second("0.400, -2.\t753e-6, -2.670e-6, 8.342e-8"),
           "\r\n",
-          "Line 26: the line holds 5 values for 4 columns, more than the lines around it." },
+          "Line 26: the line holds 5 values for 4 columns, more than the other lines of its table." },
         { "a column appended to every line",
           kCv,
           eachPoint([](std::string& line, std::size_t k) { line += ", " + std::to_string(k); }),
           "\r\n",
           "" },
+        { "a column appended to every line and titled",
+          kCv,
+          [&](Lines& lines, std::size_t first) {
+              lines[first - 2] = "Potential/V, Current/A, Count";
+              eachPoint([](std::string& line, std::size_t k) { line += ", " + std::to_string(k); })(lines, first);
+          },
+          "\r\n",
+          "" },
+        // The same damage on adjacent lines: each line is held to the table's columns, not to its
+        // neighbours.
+        { "two adjacent lines, a blank inside x",
+          kCv,
+          damaged(1, 2, blankInX),
+          "\r\n",
+          "Line 30: the line holds 3 values for 2 columns, more than the other lines of its table." },
+        { "the first two lines, a blank inside x",
+          kCv,
+          damaged(0, 2, blankInX),
+          "\r\n",
+          "Line 29: the line holds 3 values for 2 columns, more than the other lines of its table." },
+        { "three adjacent lines, \", \" inside the current",
+          kCv,
+          damaged(5, 3, commaInCurrent),
+          "\r\n",
+          "Line 34: the line holds 3 values for 2 columns, more than the other lines of its table." },
+        { "ten adjacent lines, a value appended",
+          kCv,
+          damaged(6, 10, appended),
+          "\r\n",
+          "Line 35: the line holds 3 values for 2 columns, more than the other lines of its table." },
+        { "a column appended to every line, two lines a value more",
+          kCv,
+          [&](Lines& lines, std::size_t first) {
+              damaged(0, 20, appended)(lines, first);
+              appended(lines[first + 8]);
+              appended(lines[first + 9]);
+          },
+          "\r\n",
+          "Line 37: the line holds 4 values for 2 columns, where the other lines of its table hold 3." },
+        // A table of one line has no neighbours: it holds its titles' columns.
+        { "a one-line i-t text, a blank inside the current",
+          kIt,
+          oneLine("1.000e-2, -5.6 83e-6"),
+          "\r\n",
+          "Line 21: the line holds 3 values for 2 columns." },
+        { "a one-line impedance text, a blank inside Z'",
+          kImpedance,
+          oneLine("8.252e+4, 1.0 00e+2, -7.794e+0, 1.003e+2, -4.5"),
+          "\r\n",
+          "Line 18: the line holds 6 values for 5 columns." },
+        // A mark typed in place of a minus is no separator.
+        { "\"=\" for a minus",
+          kCv,
+          second("0.001, =5.156e-10"),
+          "\r\n",
+          "Line 30: \"=5.156e-10\" is no number the data can hold." },
+        { "\":\" for a minus",
+          kCv,
+          second("0.001, :5.156e-10"),
+          "\r\n",
+          "Line 30: \":5.156e-10\" is no number the data can hold." },
+        { "titles in mV and uA",
+          kCv,
+          [](Lines& lines, std::size_t first) { lines[first - 2] = "Potential/mV, Current/uA"; },
+          "\r\n",
+          "Line 27: the column titles give values in mV and uA, where a text file of data gives them in V and A." },
         { "decimal commas between commas",
           kCv,
           decimalComma(","),
@@ -1304,6 +1392,46 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           replaced(11, "Xmp SF"),
           "\r\n",
           "Line 12: \"Xmp SF\" is no known parameter line." },
+        { "a result line among the parameters",
+          kCv,
+          inserted(12, "Ep = -0.050V"),
+          "\r\n",
+          "Line 13: \"Ep = -0.050V\" is no known parameter line." },
+        // A line of results after the last parameter line ends the section, also where the
+        // results or the column titles after it were cut.
+        { "a result line after the parameters", kCv, inserted(17, "Ep = -0.050V"), "\r\n", "" },
+        { "a result line after the parameters, the results cut",
+          kCv,
+          [&](Lines& lines, std::size_t first) {
+              inserted(17, "Ep = -0.050V")(lines, first);
+              lines.erase(lines.begin() + 19, lines.begin() + 27);
+          },
+          "\r\n",
+          "" },
+        { "a result line after the parameters, the results and titles cut",
+          kCv,
+          [&](Lines& lines, std::size_t first) {
+              inserted(17, "Ep = -0.050V")(lines, first);
+              lines.erase(lines.begin() + 19, lines.begin() + 28);
+          },
+          "\r\n",
+          "" },
+        // A parameter in another unit, or without one, would be read in the listing's unit.
+        { "a scan rate in mV/s",
+          kCv,
+          replaced(12, "Scan Rate (mV/s) = 100"),
+          "\r\n",
+          "Line 13: \"Scan Rate (mV/s) = 100\" gives its value in mV/s; a text file of data gives it in V/s." },
+        { "a potential limit in mV",
+          kCv,
+          replaced(9, "High E (mV) = 500"),
+          "\r\n",
+          "Line 10: \"High E (mV) = 500\" gives its value in mV; a text file of data gives it in V." },
+        { "a scan rate without its unit",
+          kCv,
+          replaced(12, "Scan Rate = 5"),
+          "\r\n",
+          "Line 13: \"Scan Rate = 5\" gives its value without a unit." },
         { "UTF-8 with its mark", kCv, utf8(true), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8 without its mark", kCv, utf8(false), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8, a line quoted",
