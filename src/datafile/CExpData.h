@@ -306,6 +306,11 @@ public:
     /// The file's technique is none the model in use reads: its box has said so, and the
     /// container holds no point.
     bool m_bTechniqueRefused = false;
+    /// The last read ended before all of the file's values.
+    bool m_bReadShort = false;
+    /// A read that ends before all of the file's values shows no box of its own: the caller
+    /// says what it does with such a file (leaves it out of a report, refuses one without points).
+    bool m_bCallerSaysShort = false;
     int m_iLineNumber = 0; ///< lines ReadLine has read, the last one's number
     int m_iReadOk = 0;     ///< result of a text import
 

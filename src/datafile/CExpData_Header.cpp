@@ -372,6 +372,7 @@ int CExpData::Serialize()
     if (!m_pX)
         return 0;
     m_iWarnedLength = 0;
+    m_bReadShort = false;
     if (m_iLoad)
         m_cut = CutRead();
     else
@@ -388,7 +389,8 @@ int CExpData::Serialize()
         m_iPointCount2 = 0;
         return 0;
     }
-    if (m_iLoad && m_file.Short())
+    m_bReadShort = m_iLoad && m_file.Short();
+    if (m_bReadShort && !m_bCallerSaysShort)
         ShowShortFileWarning();
     if (m_iLoad)
         ReportCut();

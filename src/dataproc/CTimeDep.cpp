@@ -318,6 +318,7 @@ void CTimeDep::OnCombine()
 
 int CTimeDep::Combine()
 {
+    m_skippedFiles.clear();
     if (!UpdateData(true))
         return 0;
     m_strBaseName = filelists::TypedBaseName(m_strBaseName);
@@ -355,10 +356,19 @@ int CTimeDep::Combine()
         data->m_iLoad = 1;
         data->m_iFileId = kDataFileId;
         data->m_strPathName = numbered(k);
-        if (!data->m_file.OpenFileLazily(data->m_strPathName, CExpData::kDataFile.maxBytes))
+        data->m_bCallerSaysShort = true;
+        if (!data->m_file.OpenFileLazily(data->m_strPathName, CExpData::kDataFile.maxBytes)) {
+            m_skippedFiles.push_back(data->m_strPathName);
             continue;
+        }
         if (!data->Serialize())
             return 0;
+        // One file of several: a box of a file cut short names it.
+        if (data->m_bReadShort)
+            plat::ShowMessage(std::string(CExpData::kShortFileText) + "\n" + data->m_strPathName,
+                              "Warning",
+                              plat::MsgButtons::Ok,
+                              plat::MsgIcon::Warning);
         const int t = data->m_iTechnique;
         if (t == tech::CV || t == tech::LSV) {
             step = data->m_fScanRate != 0.0f ? data->m_fSampleInterval / data->m_fScanRate : 0.0f;

@@ -49,6 +49,8 @@ public:
     std::vector<float> m_fTime;
     std::vector<float> m_fValue;
     std::vector<long long> m_lStamp;
+    /// The numbered files the last Combine passed over because they did not open, in number order.
+    std::vector<std::string> m_skippedFiles;
 
     void OnSave();
     void OnReport();

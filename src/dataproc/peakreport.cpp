@@ -7,6 +7,7 @@
 #include "doc/Globals.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,12 +52,19 @@ Searched SearchFile(const std::string& path, int peakShape, int dataType, Search
     d.m_iLoad = 1;
     d.m_iFileId = kDataFileId;
     d.m_strPathName = path;
+    d.m_bCallerSaysShort = true;
     if (!d.m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes)) {
         d.ShowCannotRead();
         return Searched::NotRead;
     }
     if (!d.Serialize())
         return Searched::NotRead;
+    if (d.m_bReadShort) {
+        // A file cut short gives no line or point, as one that cannot be read: what it holds
+        // is not the run's whole data. The box names it among the chosen files.
+        plat::ShowMessage("The data file ends before all of its values were read.\n" + path, "Error");
+        return Searched::NotRead;
+    }
     if (!Reported(d.m_iTechnique))
         return Searched::NotReported;
 

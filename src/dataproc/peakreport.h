@@ -24,7 +24,7 @@ struct SearchedFile
 /// What the search of one chosen file gave.
 enum class Searched {
     Found,      ///< read and searched: the core holds its peak table
-    NotRead,    ///< it did not open or could not be read (a box said why), or no memory was left to search it
+    NotRead,    ///< it did not open or could not be read whole (a box said why), or no memory was left to search it
     NotReported ///< it is data of a technique the report does not search
 };
 
@@ -32,7 +32,7 @@ enum class Searched {
 /// the next file) and searches its peaks with the peak shape (0 Gaussian,
 /// 1 diffusive, 2 sigmoidal) and data type (0 original, 1 semi-derivative, 2 derivative). A file
 /// that does not open is said as the other readers say it ("Can not open file for read." with
-/// the path and why).
+/// the path and why); one that ends before all of its values is not read, its box naming it.
 Searched SearchFile(const std::string& path, int peakShape, int dataType, SearchedFile& out);
 
 /// The height, with its sign, of the first peak of the table whose potential lies between from

@@ -26,6 +26,9 @@
 
 namespace {
 
+/// The box of a data file that ends before its first point.
+constexpr const char* kCutBeforePoints = "The file holds no data points: it ends before its first point.";
+
 // The index of the point one decade below the first frequency, checked against the data: when
 // the stored index does not point at it, the first point that does. An index outside the data
 // is left as it is (there is nothing to measure the decade against).
@@ -299,18 +302,23 @@ int CEcDoc::LoadDataFile()
         return 0;
     CExpData& d = *file;
     d.m_strPathName = g_strCurrentFile;
+    d.m_bCallerSaysShort = true;
     const int read = d.ReadFile();
     const SetupBeforeFile before(*this);
     const bool image = d.m_iTechnique == tech::SECM && !d.m_image1.empty();
     if (d.m_iPointCount == 0 && !image) {
-        // A file read whole that holds no point opens no window: that is said, as the reader
-        // says why a file it could not read or whose technique it refused was not taken.
+        // A file that holds no point opens no window: that is said, as the reader says why a
+        // file it could not read or whose technique it refused was not taken. A file cut before
+        // its first point says that, and not that its missing values keep their defaults.
         if (read && !d.m_bTechniqueRefused)
-            plat::ShowAppMessage("The file holds no data points.\n" + g_strCurrentFile,
+            plat::ShowAppMessage(std::string(d.m_bReadShort ? kCutBeforePoints : "The file holds no data points.")
+                                     + "\n" + g_strCurrentFile,
                                  plat::MsgButtons::Ok,
                                  plat::MsgIcon::Warning);
         return 0;
     }
+    if (d.m_bReadShort)
+        plat::ShowMessage(CExpData::kShortFileText, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 
     m_strTitle = filelists::FileNameOf(g_strCurrentFile);
     m_setup.m_strTechAbbr = d.m_strTechAbbr;

@@ -1096,6 +1096,8 @@ public:
     /// The raster of an image: its long axis, the points on X and Y and the steps signed by the
     /// distances.
     void SetRasterGeometry();
+    /// Counts the pixel at the raster position (m_scan.column, m_scan.row) as measured.
+    void NotePixelMeasured();
     /// The steppers' and the piezos' present positions kept as the raster's start.
     void KeepRasterStart();
     /// The same for a probe scan curve of `travel` um along `axis` (0 X, 1 Y, 2 Z), after the
@@ -1182,6 +1184,9 @@ public:
         int column = 0;          ///< raster progress: the X and Y index of the next pixel
         int row = 0;
         int lines = 0;           ///< lines (columns when Y is long) completed
+        /// Pixels measured, counted line by line along the long axis as the retrieve record
+        /// reads them back: the first pixels of the raster in that order hold measured values.
+        int pixels = 0;
         float stepX = 0;         ///< the increment with the sign of the X and Y distance
         float stepY = 0;
         float tiltX = 0;         ///< tilt ratios (um of Z per um)

@@ -638,6 +638,21 @@ TEST_F(OpenSave, FileWithoutPointsChangesNothing)
     EXPECT_EQ(doc->m_data.m_iTechnique, 1);
     EXPECT_EQ(doc->m_iDataSaved, 0);
 
+    // A file cut before its first point says so in its one box, and not that its missing values
+    // keep their defaults.
+    CEcDoc full;
+    Run(full, 0, 10);
+    const std::string cut = dir + "/cut.bin";
+    ASSERT_EQ(SaveTo(full, cut), 1);
+    std::filesystem::resize_file(cut, 1200);
+    ui.Reset();
+    g_iOverrideWarning = 0;
+    g_strCurrentFile = cut;
+    EXPECT_EQ(doc->LoadDataFile(), 0);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "The file holds no data points: it ends before its first point.\n" + cut });
+    EXPECT_EQ(doc->m_data.m_iTechnique, 1);
+
     // A file of a technique the model does not read is refused by its one box.
     CEcDoc other;
     Run(other, 24, 7);

@@ -134,6 +134,17 @@ TEST(EcctlDataProc, ASecondFileThatCannotBeReadFailsTheCommand)
         });
     const std::string junk = "no data file";
     ASSERT_TRUE(plat::WriteFileAtomic(dir + "/it2.bin", junk.data(), junk.size()));
+    // A series of five whose third number is missing: it is passed over, and named.
+    for (int k : { 1, 2, 4, 5 })
+        ectest::WriteDataFile(dir, "gap" + std::to_string(k) + ".bin", [](CExpData& d) {
+            ectest::FillCv(d, 10, 1.0f, "it");
+            d.m_iTechnique = tech::IT;
+        });
+    // A voltammogram less its last 4 bytes: left out of a report, its box naming it.
+    const std::string cut = ectest::WritePeakCv(dir, "cut.bin");
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 4);
+    const std::string cutSaid =
+        "which could not be read: The data file ends before all of its values were read. " + cut + "\n";
 
     struct Case
     {
@@ -169,12 +180,30 @@ TEST(EcctlDataProc, ASecondFileThatCannotBeReadFailsTheCommand)
           "ecctl: td run: the report leaves out '" + missing + "', which could not be read: " + notOpened,
           dir + "/t.txt",
           true },
+        { "data file report over a file cut short",
+          "rep run " + dir + "/x.rep '" + cv + "|cut.bin|" + cv + "' " + dir + "/rc.txt",
+          1,
+          "ecctl: rep run: the report leaves out '" + cut + "', " + cutSaid,
+          dir + "/rc.txt",
+          true },
+        { "time dependence over a file cut short",
+          "td run " + dir + "/x.td '" + cv + "|cut.bin' " + dir + "/tc.txt",
+          1,
+          "ecctl: td run: the report leaves out '" + cut + "', " + cutSaid,
+          dir + "/tc.txt",
+          true },
         { "combine",
           "td combine " + dir + "/it 4 " + dir + "/all.bin",
           2,
           "ecctl: Not a proper data file.\n",
           dir + "/all.bin",
           false },
+        { "combine with a missing number",
+          "td combine " + dir + "/gap 5 " + dir + "/gaps.bin",
+          1,
+          "ecctl: td combine: " + dir + "/gaps.bin leaves out '" + dir + "/gap3.bin', which could not be opened\n",
+          dir + "/gaps.bin",
+          true },
         { "overlay",
           "overlay " + cv + " " + missing,
           2,
@@ -197,6 +226,21 @@ TEST(EcctlDataProc, ASecondFileThatCannotBeReadFailsTheCommand)
     ASSERT_TRUE(plat::ReadFileBytes(dir + "/r.txt", text));
     EXPECT_NE(std::string(text.begin(), text.end()).find(cv), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir + "/it.bin")) << "nothing combined";
+    // The file cut short gives no line; the others theirs.
+    ASSERT_TRUE(plat::ReadFileBytes(dir + "/rc.txt", text));
+    const std::string reported(text.begin(), text.end());
+    EXPECT_EQ(reported.find(cut), std::string::npos) << reported;
+    EXPECT_NE(reported.find(cv), reported.rfind(cv)) << reported;
+    // The combined file holds the four files' points and names the one left out.
+    std::string err;
+    const auto combined = ectest::RunEcctlApart("", "td combine " + dir + "/gap 5 " + dir + "/again.bin", err);
+    const auto j = nlohmann::json::parse(combined.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << combined.out;
+    EXPECT_EQ(j["skipped"], nlohmann::json::array({ dir + "/gap3.bin" })) << combined.out;
+    auto d = std::make_unique<CExpData>(131072);
+    d->m_strPathName = dir + "/again.bin";
+    ASSERT_EQ(d->ReadFile(), 1);
+    EXPECT_EQ(d->m_iPointCount, 40);
 }
 
 // A command that ends without its result, its box saying why, fails: the box on stderr, exit 1 and

@@ -238,13 +238,15 @@ TEST(EcctlSecmRunSlow, ConstantImpedanceImageWritesHeightThenCurrent)
 // present data, saved where the run saves, and the retrieve record reads back as the image.
 // A probe run that its error box ended is a failed run wherever the box comes: exit 1, the box on
 // stderr, m_iRunFailed; what it measured before the box is saved, and a run that measured nothing
-// writes no file. A closed-loop axis without calibration ends the run without a box of its own:
+// writes no file. An image's grid holds the pixels measured, the others empty, and none is written
+// for an image that measured nothing. A closed-loop axis without calibration ends the run without a box of its own:
 // the box of the calibration read says why.
 TEST(EcctlSecmRunSlow, ARunEndedByItsErrorBoxFails)
 {
     const std::string conductorSeen =
         "Insulator is assumed but conductor is observed.\nPlease check the constant current setting.";
     const std::string stepperLimit = "Stepper motor would exceed its position limit.";
+    enum class Grid { NotAsked, None, Partial };
     struct Case
     {
         const char* what;
@@ -252,14 +254,23 @@ TEST(EcctlSecmRunSlow, ARunEndedByItsErrorBoxFails)
         std::string args;
         std::string box;
         bool measured;
+        Grid grid = Grid::NotAsked; ///< what --csv CSV writes
     };
     const Case cases[] = {
         { "a constant-current image whose approach meets a conductor below the set current",
           { "--probe", "conductor" },
           "secm image --port 1 --set m_iProbeMode=2,m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,"
-          "m_fQuietTime=1,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out OUT",
+          "m_fQuietTime=1,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out OUT --csv CSV",
           conductorSeen,
-          false },
+          false,
+          Grid::None },
+        { "an image whose instrument stops answering in its second line",
+          { "--probe", "disk", "--speed", "10", "--stall-data-after", "60" },
+          "secm image --port 1 --set m_fXDist=40,m_fYDist=40,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=1,"
+          "m_iPositioner=2,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out OUT --csv CSV",
+          "Link failed.",
+          true,
+          Grid::Partial },
         { "a constant-current scan curve the same",
           { "--probe", "conductor", "--speed", "10" },
           "secm scan --port 1 --set m_iProbeMode=2,m_fXDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=0,"
@@ -297,26 +308,56 @@ TEST(EcctlSecmRunSlow, ARunEndedByItsErrorBoxFails)
         ectest::VirtualInstrument vi(c.instrument);
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         const std::string out = home.Path() + "/run.bin";
+        const std::string csv = home.Path() + "/run.csv";
         std::string args = c.args;
         if (const std::size_t at = args.find("OUT"); at != std::string::npos)
             args.replace(at, 3, out);
+        if (const std::size_t at = args.find("CSV"); at != std::string::npos)
+            args.replace(at, 3, csv);
         std::string err;
         const auto run = ectest::RunEcctlApart("", args, err);
         EXPECT_EQ(run.status, 1) << run.out;
-        std::string said = c.box;
-        std::replace(said.begin(), said.end(), '\n', ' ');
-        EXPECT_EQ(err, "ecctl: the run failed: " + said + "\n");
+        std::string box = c.box;
+        std::replace(box.begin(), box.end(), '\n', ' ');
+        std::string said = "ecctl: the run failed: " + box + "\n";
         const auto j = JsonSecmRun(run);
+        std::error_code ec;
+        if (c.grid == Grid::None) {
+            said += "ecctl: " + csv + " was not written: the run measured no image\n";
+            EXPECT_FALSE(std::filesystem::exists(csv, ec));
+            EXPECT_EQ(j["pixels"], 0);
+        } else if (c.grid == Grid::Partial) {
+            // The pixels measured are the first of the raster, line by line along X; the others
+            // are empty cells, which ecctl secm plot reads back as pixels not measured.
+            const int pixels = j["pixels"].get<int>();
+            EXPECT_GT(pixels, 0);
+            EXPECT_LT(pixels, 16);
+            said += "ecctl: " + csv + " holds a partial image: " + std::to_string(pixels)
+                + " of its 16 pixels were measured; the others are left empty\n";
+            std::ifstream in(csv);
+            std::string line;
+            ASSERT_TRUE(std::getline(in, line));
+            for (int x = 0; x < 4 && std::getline(in, line); ++x) {
+                std::stringstream cells(line + ",");
+                std::string cell;
+                std::getline(cells, cell, ',');
+                for (int y = 0; y < 4 && std::getline(cells, cell, ','); ++y)
+                    EXPECT_EQ(cell.empty(), y * 4 + x >= pixels) << line;
+            }
+            const auto plot = ectest::RunEcctl("secm plot " + csv + " --x-dist 40 --y-dist 40 --incr 10 --plot 8");
+            EXPECT_EQ(plot.status, 0) << plot.out;
+            EXPECT_EQ(JsonSecmRun(plot)["unmeasured"], 16 - pixels);
+        }
+        EXPECT_EQ(err, said);
         EXPECT_EQ(j["m_iRunFailed"], 1);
         ASSERT_FALSE(j["messages"].empty()) << run.out;
         EXPECT_EQ(j["messages"].back()["text"], c.box);
-        std::error_code ec;
         const bool written = std::filesystem::exists(out, ec);
         if (c.args.find("OUT") != std::string::npos) {
             EXPECT_EQ(written, c.measured);
         }
         if (c.measured) {
-            EXPECT_GT(j["m_iPointCount"].get<int>(), 0);
+            EXPECT_GT(j["m_iPointCount"].get<int>() + j.value("pixels", 0), 0);
         }
     }
 }

@@ -284,11 +284,19 @@ int Combine(const ecctl::Args& args, plat::ScriptedUi& ui)
             return ecctl::Fail("cannot write '" + out + "': " + ec.message());
         }
     }
+    // Numbered files that did not open are passed over, as Combine passes them: each is named.
+    std::string names;
+    for (const std::string& file : d.m_skippedFiles)
+        names += (names.empty() ? "'" : ", '") + file + "'";
+    if (!names.empty())
+        std::cerr << "ecctl: td combine: " << ecctl::OneLine(out) << " leaves out " << ecctl::OneLine(names)
+                  << ", which could not be opened\n";
     nlohmann::ordered_json json;
     json["file"] = out;
+    json["skipped"] = d.m_skippedFiles;
     json["boxes"] = BoxLines(ui);
     ecctl::Print(json);
-    return 0;
+    return d.m_skippedFiles.empty() ? 0 : 1;
 }
 
 int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)

@@ -120,7 +120,9 @@ bool ecctl::ReadSecmGrid(const std::string& path, SecmGrid& grid, std::string& e
         grid.x.push_back(x);
         for (std::size_t k = 1; k < cells.size(); ++k) {
             double v = 0;
-            if (!number(cells[k], v))
+            if (cells[k].empty())
+                ++grid.unmeasured; // the image marks a pixel not measured with 0
+            else if (!number(cells[k], v))
                 return false;
             grid.values.push_back(static_cast<float>(v));
         }
@@ -256,6 +258,7 @@ int ecctl::SecmPlot(const Args& args, const SecmPlotDrawer& draw)
         { "m_fValueMin", ecctl::Float(plot.m_fValueMin) },
         { "m_fValueMax", ecctl::Float(plot.m_fValueMax) },
         { "m_szZTitle", plot.m_szZTitle },
+        { "unmeasured", grid.unmeasured },
         { "keys", pressed },
     };
     result.update(Flags(plot));

@@ -21,6 +21,8 @@ struct SecmGrid
     std::vector<double> x;
     std::vector<double> y;
     std::vector<float> values; ///< x.size() rows of y.size() values
+    /// Cells left empty: pixels the image run did not reach, read as the image holds them (0).
+    int unmeasured = 0;
 };
 
 /// The largest grid file: two channels of a line of Y positions and a line per X position, 513
@@ -29,8 +31,8 @@ struct SecmGrid
 inline constexpr plat::FileKind kGridFile{ "grid file", 2 * 513 * 513 * 32 + (std::uint64_t(1) << 20) };
 
 /// Reads a grid file: a first line of a corner cell and the Y positions, then one line per X
-/// position with the values at each Y; a blank line or the end of the file ends the grid (a
-/// second channel may follow). False with the reason in error.
+/// position with the values at each Y (an empty cell: a pixel not measured); a blank line or the
+/// end of the file ends the grid (a second channel may follow). False with the reason in error.
 bool ReadSecmGrid(const std::string& path, SecmGrid& grid, std::string& error);
 
 /// Draws the plot into the picture named out; false, after saying why on stderr, when it cannot

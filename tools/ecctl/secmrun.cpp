@@ -33,7 +33,6 @@ using ecctl::kRunFailed;
 // What the run's engine holds when it returns.
 struct ImageRun
 {
-    bool seen = false;
     std::vector<float> probe;
     std::vector<float> substrate;
     float i0 = 0;
@@ -42,14 +41,18 @@ struct ImageRun
     int nY = 0;
     float increment = 0;
     bool dual = false;
+    int pixels = 0;    ///< the first pixels of the raster measured, line by line along the long axis
+    bool xLong = true; ///< lines along X
 };
 
 // The channels as the grid file: a line of the Y positions, then a line per X position; the
-// substrate's grid after a blank line.
+// substrate's grid after a blank line. A pixel the run did not reach is left empty: its 0 in the
+// image is no measured 0 A.
 bool WriteGrid(const std::string& path, const ImageRun& run)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
+    const auto measured = [&run](int c, int r) { return (run.xLong ? r * run.nX + c : c * run.nY + r) < run.pixels; };
     const auto channel = [&](const std::vector<float>& image) {
         out << "X/Y";
         for (int r = 0; r < run.nY; ++r)
@@ -59,6 +62,10 @@ bool WriteGrid(const std::string& path, const ImageRun& run)
             out << c * run.increment;
             char cell[32];
             for (int r = 0; r < run.nY; ++r) {
+                if (!measured(c, r)) {
+                    out << ',';
+                    continue;
+                }
                 plat::FormatTo(cell, sizeof cell, ",%.9g", static_cast<double>(image[r * CRunEngine::kImageSide + c]));
                 out << cell;
             }
@@ -186,7 +193,6 @@ int ecctl::SecmRunCommand(const Args& args)
     // The image and i0 stay with the engine; the retrieve record counts the values measured.
     ImageRun image;
     run.ObserveRuns([&image](const CRunEngine& e) {
-        image.seen = true;
         const std::size_t side = CRunEngine::kImageSide * CRunEngine::kImageSide;
         image.probe.assign(e.m_pImage1, e.m_pImage1 + side);
         image.substrate.assign(e.m_pImage2, e.m_pImage2 + side);
@@ -195,6 +201,8 @@ int ecctl::SecmRunCommand(const Args& args)
         image.nX = e.m_scan.nX;
         image.nY = e.m_scan.nY;
         image.increment = e.m_fIncrDist;
+        image.pixels = e.m_scan.pixels;
+        image.xLong = e.m_scan.longAxis == 0;
         // Impedance mode keeps Z' and Z'' in the two channels.
         image.dual = e.m_bDualChannel != 0 || e.m_iSecmSignal == 3;
     });
@@ -228,11 +236,19 @@ int ecctl::SecmRunCommand(const Args& args)
     if (taken)
         saved = ecctl::SaveRun(doc, outFile);
     bool csvWritten = false;
-    if (!csvFile.empty() && image.seen) {
+    const int rasterPixels = image.nX * image.nY;
+    if (!csvFile.empty() && image.pixels > 0) {
         errno = 0;
         csvWritten = WriteGrid(csvFile, image);
         if (!csvWritten)
             ecctl::SayNotWritten("write " + csvFile + ": " + (errno ? std::strerror(errno) : "the write failed"));
+        else if (image.pixels < rasterPixels)
+            std::fprintf(stderr,
+                         "ecctl: %s holds a partial image: %d of its %d pixels were measured; the others are left "
+                         "empty\n",
+                         ecctl::OneLine(csvFile).c_str(),
+                         image.pixels,
+                         rasterPixels);
     } else if (!csvFile.empty()) {
         std::fprintf(stderr, "ecctl: %s was not written: the run measured no image\n", ecctl::OneLine(csvFile).c_str());
     }
@@ -246,6 +262,7 @@ int ecctl::SecmRunCommand(const Args& args)
     if (technique == tech::SECM) {
         out["nX"] = image.nX;
         out["nY"] = image.nY;
+        out["pixels"] = image.pixels;
     }
     out["retrieved"] = retrieved;
     if (taken)

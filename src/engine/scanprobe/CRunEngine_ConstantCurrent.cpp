@@ -183,7 +183,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
         return endRun();
     servo.ResetCounter();
     m_params[kSlotAborted] = 0;
-    m_scan.column = m_scan.row = m_scan.lines = 0;
+    m_scan.column = m_scan.row = m_scan.lines = m_scan.pixels = 0;
     m_params[275] = m_scan.longAxis;
 
     const bool piezo = m_params[274] == kPiezo;
@@ -263,6 +263,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
                 zLine = zLow = z;
             const int at = m_scan.row * kImageSide + m_scan.column;
             m_pImage1[at] = z - zRef;
+            NotePixelMeasured();
             AppendRetrieveRecord(&m_pImage1[at]);
             PlotSecmPixel(dc, m_scan.column, m_scan.row, m_pImage1[at]);
             ++longIndex;

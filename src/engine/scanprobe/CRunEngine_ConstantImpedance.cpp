@@ -361,7 +361,7 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
     KeepRasterStart();
 
     m_params[kSlotAborted] = 0;
-    m_scan.column = m_scan.row = m_scan.lines = 0;
+    m_scan.column = m_scan.row = m_scan.lines = m_scan.pixels = 0;
     m_params[kSlotLongAxis] = m_scan.longAxis;
     m_fStepperSpeed = 200;
     m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 0;
@@ -424,6 +424,7 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
             const int at = m_scan.row * kImageSide + m_scan.column;
             m_pImage1[at] = zDistance;
             m_pImage2[at] = i;
+            NotePixelMeasured();
             AppendRetrieveRecord(&m_pImage1[at]);
             AppendRetrieveRecord(&m_pImage2[at]);
             PlotSecmPixelDual(dc, m_scan.column, m_scan.row, zDistance, i);

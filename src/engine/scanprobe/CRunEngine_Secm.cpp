@@ -230,6 +230,16 @@ void CRunEngine::SetRasterGeometry()
     m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
 }
 
+void CRunEngine::NotePixelMeasured()
+{
+    // The first line's second pass measures no pixel its first pass had not.
+    const bool xLong = m_scan.longAxis == 0;
+    const int points = xLong ? m_scan.nX : m_scan.nY;
+    const int line = xLong ? m_scan.row : m_scan.column;
+    const int along = xLong ? m_scan.column : m_scan.row;
+    m_scan.pixels = std::max(m_scan.pixels, line * points + along + 1);
+}
+
 void CRunEngine::KeepRasterStart()
 {
     for (int axis = 0; axis < 3; ++axis) {
@@ -639,7 +649,7 @@ int CRunEngine::RunSecm(plat::DrawContext& dc)
     ReadStepperPosition(2);
     KeepRasterStart();
     m_params[kSlotAborted] = 0;
-    m_scan.column = m_scan.row = m_scan.lines = 0;
+    m_scan.column = m_scan.row = m_scan.lines = m_scan.pixels = 0;
     m_params[kSlotLongAxis] = m_scan.longAxis;
     const bool dual = m_params[kSlotReadMode] == 1;
     const bool potentiometry = m_params[kSlotReadMode] == 2;
@@ -714,6 +724,7 @@ int CRunEngine::RunSecm(plat::DrawContext& dc)
                     s2 = i2 * m_scan.signI02;
                 }
             }
+            NotePixelMeasured();
             AppendRetrieveRecord(&m_pImage1[at]);
             if (dual)
                 AppendRetrieveRecord(&m_pImage2[at]);

@@ -90,7 +90,7 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
     ReadStepperPosition(2);
     KeepRasterStart();
     m_params[kSlotAborted] = 0;
-    m_scan.column = m_scan.row = m_scan.lines = 0;
+    m_scan.column = m_scan.row = m_scan.lines = m_scan.pixels = 0;
     m_params[kSlotLongAxis] = longAxis;
     const auto move = [&](int axis, float distance) {
         if (piezo)
@@ -119,6 +119,7 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
             const int at = m_scan.row * kImageSide + m_scan.column;
             m_pImage1[at] = m_probeImp.re;
             m_pImage2[at] = m_probeImp.im;
+            NotePixelMeasured();
             AppendRetrieveRecord(&m_pImage1[at]);
             AppendRetrieveRecord(&m_pImage2[at]);
             const float magnitude = engine::probe::PixelMagnitude({ m_probeImp.re, m_probeImp.im });
