@@ -224,8 +224,8 @@ private:
     bool Reading(int channel, int samples, double& s1, double* s2 = nullptr);
     /// The self test's diagnose box.
     void Diagnose(const std::string& text, const std::string& title);
-    /// One sensitivity or gain step of the self test; false when the link failed.
-    bool MeasureSensitivity(int range, float e1, float e2, int sleepMs, float divisor, bool byRange1Factor, float& ratio,
+    /// One sensitivity step of the self test: a reading that failed keeps its previous value.
+    void MeasureSensitivity(int range, float e1, float e2, int sleepMs, float divisor, bool byRange1Factor, float& ratio,
                             float& a1, float& a2);
 
     // The panel (dialog 893).

@@ -28,7 +28,7 @@ void CTest19F::Diagnose(const std::string& text, const std::string& title)
         (void)plat::ShowMessage(text, title);
 }
 
-bool CTest19F::MeasureSensitivity(
+void CTest19F::MeasureSensitivity(
     int range, float e1, float e2, int sleepMs, float divisor, bool byRange1Factor, float& ratio, float& a1, float& a2)
 {
     (void)range;
@@ -36,20 +36,15 @@ bool CTest19F::MeasureSensitivity(
     plat::SleepMs(sleepMs);
     ReadCurrent1();
     a1 = m_fCurrent1;
-    if (m_bReplyMissing || !m_bLinkOk)
-        return false;
     SetPotential(e2);
     plat::SleepMs(sleepMs);
     ReadCurrent1();
     a2 = m_fCurrent1;
-    if (m_bReplyMissing || !m_bLinkOk)
-        return false;
     if (byRange1Factor) {
         a1 /= g_calibration.m_fCurrentRange1Factor;
         a2 /= g_calibration.m_fCurrentRange1Factor;
     }
     ratio = std::fabs(a2 - a1) / divisor;
-    return true;
 }
 
 void CTest19F::RunSelfTest()
@@ -116,13 +111,8 @@ void CTest19F::RunSelfTest()
 
     // The wait cursor while the test measures; every way out from here shows the normal one.
     plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
-    // From here a reply that does not come ends the test at once with message 1 (the reader
-    // showed it): nothing more can be measured on a link that has stopped answering.
-    const auto lost = [this] { return m_bReplyMissing || !m_bLinkOk; };
-    const auto stop = [this] {
-        if (!m_bFailShown)
-            ShowTestError(kMsgLinkFailed);
-    };
+    // From here a reading that fails says so with message 1 (the reader shows it) and keeps its
+    // previous value; the test goes on to its end and shows what was measured.
     SetFilters(0, 0, 2);
     SetFilters2(0, 2);
     plat::SleepMs(3);
@@ -136,8 +126,6 @@ void CTest19F::RunSelfTest()
     plat::SleepMs(20);
     SendCommand(frame::CellOff);
     plat::SleepMs(100);
-    if (lost())
-        return stop();
 
     // Identity: 16 bytes of text, the ROM word (high byte first), six date digits, two bytes.
     if (SendCommand(frame::QueryIdentity)) {
@@ -152,7 +140,7 @@ void CTest19F::RunSelfTest()
 
     SetSwitchLine(93, 1);
     SetSwitchLine(92, 1);
-    for (int r = 1; r <= 6 && !lost(); ++r) {
+    for (int r = 1; r <= 6; ++r) {
         SetCurrentRange(r);
         plat::SleepMs(r >= 4 ? 150 : 50);
         ReadCurrent1();
@@ -164,14 +152,12 @@ void CTest19F::RunSelfTest()
                               g_calibration.m_fAdcGain10V[0]),
                  "i Offset");
     }
-    if (lost())
-        return stop();
     SetCurrentRange(1);
     SetSwitchLine(93, 0);
     SetSwitchLine(92, 0);
     plat::SleepMs(50);
     if (m_iSecondChannel) {
-        for (int r = 1; r <= 6 && !lost(); ++r) {
+        for (int r = 1; r <= 6; ++r) {
             SetCurrent2Range(r);
             plat::SleepMs(r >= 4 ? 150 : 50);
             ReadCurrent2();
@@ -185,8 +171,6 @@ void CTest19F::RunSelfTest()
         }
     }
     ReadPotential();
-    if (lost())
-        return stop();
     m_fPotentialOffset = m_fPotential;
     Diagnose(plat::Format("eoff=%.5fV,  adcoff2=%.4f, adcfs2=%.4f",
                           m_fPotential,
@@ -202,13 +186,11 @@ void CTest19F::RunSelfTest()
     float a1 = 0.0f;
     float a2 = 0.0f;
     float& s1M = m_fSensitivity[5];
-    if (!MeasureSensitivity(6, -0.0081f, -0.0001f, 200, 8.0f, false, s1M, a1, a2))
-        return stop();
+    MeasureSensitivity(6, -0.0081f, -0.0001f, 200, 8.0f, false, s1M, a1, a2);
     if (Saturated(a1) || Saturated(a2)) {
-        if (!MeasureSensitivity(6, -0.004f, 0.004f, 200, 8.0f, false, s1M, a1, a2))
-            return stop();
-        if ((Saturated(a1) || Saturated(a2)) && !MeasureSensitivity(6, 0.0001f, 0.0081f, 200, 8.0f, false, s1M, a1, a2))
-            return stop();
+        MeasureSensitivity(6, -0.004f, 0.004f, 200, 8.0f, false, s1M, a1, a2);
+        if (Saturated(a1) || Saturated(a2))
+            MeasureSensitivity(6, 0.0001f, 0.0081f, 200, 8.0f, false, s1M, a1, a2);
     }
     Diagnose(plat::Format("8V: A1=%.4f  A2=%.4f  s=%.3f   ", a1, a2, s1M), "Sens Rf=1M");
 
@@ -235,8 +217,7 @@ void CTest19F::RunSelfTest()
         if (range1)
             SetCurrentGains(0, 1, 1);
         float& ratio = m_fSensitivity[step.range - 1];
-        if (!MeasureSensitivity(step.range, step.e1, step.e2, 100, step.divisor, range1, ratio, a1, a2))
-            return stop();
+        MeasureSensitivity(step.range, step.e1, step.e2, 100, step.divisor, range1, ratio, a1, a2);
         Diagnose(plat::Format(step.form, a1, a2, ratio), step.title);
     }
 
@@ -253,13 +234,9 @@ void CTest19F::RunSelfTest()
         ReadCurrentAndPotential();
         const float ga1 = m_fCurrent1;
         const float e1 = m_fPotential;
-        if (lost())
-            return stop();
         SetPotential(i < 2 ? 0.251f : 0.501f);
         plat::SleepMs(100);
         ReadCurrentAndPotential();
-        if (lost())
-            return stop();
         const float d = i < 2 ? 2.5f : 5.0f;
         m_fCurrentGainRatio[i] = std::fabs(m_fCurrent1 - ga1) / d;
         m_fPotentialGainRatio[i] = std::fabs(m_fPotential - e1) / d;
@@ -288,8 +265,6 @@ void CTest19F::RunSelfTest()
         const float read1 = m_fCurrent1;
         SetBiasPotential(2.0f);
         ReadCurrent1();
-        if (lost())
-            return stop();
         m_fGalvanostatDiff = m_fCurrent1 - read1;
         SendCommand(frame::EndGalvanostatic);
         Diagnose(plat::Format("2V: read1=%.4fV  read2=%.4fV ", read1, m_fCurrent1), "Galvanostat");
@@ -301,8 +276,6 @@ void CTest19F::RunSelfTest()
     SetCurrentGains(0, 0, 0);
     m_iChannelCode = 1;
     SendCommand(frame::SelectReading);
-    if (lost())
-        return stop();
 
     verdict.measured = true;
     CSelftest results;
@@ -328,9 +301,10 @@ void CTest19F::RunSelfTest()
     waiting.Restore();
 
     if (m_iPassCheck) {
-        // Pass-check mode: the flag stays set only when every limit holds; then no dialog.
+        // Pass-check mode: the flag stays set only when every limit holds; then no dialog. A
+        // test in which a reading failed has not passed, whatever values the readings kept.
         static constexpr float kLimit[6] = { 10, 4, 2, 2, 4, 10 };
-        bool pass = std::fabs(m_fPotentialOffset) <= 0.01f;
+        bool pass = !m_bFailShown && std::fabs(m_fPotentialOffset) <= 0.01f;
         for (int r = 1; r <= 6; ++r) {
             pass = pass && std::fabs(m_fOffsets[r]) <= 0.01f;
             if (m_iSecondChannel)

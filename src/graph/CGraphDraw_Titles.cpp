@@ -110,7 +110,7 @@ void CGraphDraw::SetAxisTitles()
                 m_strYUnit = "";
             }
         }
-        const bool plain = !d[kIntegral] && !d[kSemiIntegral];
+        const bool plain = !d[kSemiIntegral];
         if (d[0] && plain) {
             m_strYTitle = "Derivative";
             m_strYUnit = IsCoulombTechnique(m_iTechnique) ? "A/s" : IsVoltAmpereTechnique(m_iTechnique) ? "A/V" : "";

@@ -60,7 +60,9 @@ int CEcDoc::RunMacroFile(const std::string& path)
     if (!macro.ReadMacroFile(path, kind, 0))
         return 0;
     std::copy(m_iFileNoOffset, m_iFileNoOffset + kMacroLoops, macro.m_iFileNoOffset);
-    if (!macro.CheckAll())
+    // The start-up road checks every line by itself, so that its saves are held to the files
+    // that may be written; loops and subroutines that do not pair are the runner's to meet.
+    if (!macro.CheckLines())
         return 0;
     m_iMacroFileRunning = 1;
     // The macro's own file is no place for its saves.

@@ -219,13 +219,16 @@ TEST_F(HardwareTest, SelfTestRefusesAccessoriesAndDeadLinks)
     {
         std::vector<std::string> options;
         const char* message;
+        const char* report; ///< a line of the results shown; nullptr: no results dialog
     };
     const Case cases[] = {
-        { { "--accessory", "3" }, "Turn off and disconnect Amp Booster before hardware test." },
-        { { "--accessory", "4" }, "Turn off and disconnect L/L Interface adapter before hardware test." },
-        { { "--silent" }, "Link failed." },
-        // Answers the first reading of the offsets, then nothing: one message, no dialog.
-        { { "--stall-at-code", "62" }, "Link failed." },
+        { { "--accessory", "3" }, "Turn off and disconnect Amp Booster before hardware test.", nullptr },
+        { { "--accessory", "4" }, "Turn off and disconnect L/L Interface adapter before hardware test.", nullptr },
+        { { "--silent" }, "Link failed.", nullptr },
+        // Silent from the identity query or from the galvanostat on: each reading says the link
+        // failed and keeps its value, and the test goes on to show what it measured.
+        { { "--stall-at-code", "62" }, "Link failed.", "Analog circuitry test error! See details above." },
+        { { "--stall-at-code", "40" }, "Link failed.", "Sensitivity test OK." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -245,12 +248,18 @@ TEST_F(HardwareTest, SelfTestRefusesAccessoriesAndDeadLinks)
         test.m_iPassCheck = 1;
         const auto start = plat::MonotonicMs();
         test.RunSelfTest();
-        EXPECT_LT(plat::MonotonicMs() - start, 15000);
+        EXPECT_LT(plat::MonotonicMs() - start, 60000);
         EXPECT_EQ(test.m_iPassCheck, 0);
-        ASSERT_EQ(m_ui.Boxes().size(), 1u);
-        EXPECT_EQ(m_ui.Boxes()[0].text, c.message);
-        EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
-        EXPECT_FALSE(dialog);
+        ASSERT_GE(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes().size() > 1, c.report != nullptr);
+        for (const auto& box : m_ui.Boxes()) {
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.caption, "Error");
+        }
+        EXPECT_EQ(dialog, c.report != nullptr);
+        if (c.report) {
+            EXPECT_NE(test.m_strReport.find(c.report), std::string::npos) << test.m_strReport;
+        }
     }
 }
 

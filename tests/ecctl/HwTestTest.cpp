@@ -96,8 +96,6 @@ TEST(EcctlHwTest, SelftestRefusals)
           "Turn off and disconnect L/L Interface adapter before hardware test.",
           1 },
         { { "--silent" }, "selftest", "Link failed.", 0 },
-        // A front end of the 2600 series answers none of the self test's readings.
-        { { "--series", "2600" }, "--model 2600 selftest", "Link failed.", 0 },
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.box);
@@ -110,6 +108,19 @@ TEST(EcctlHwTest, SelftestRefusals)
         EXPECT_EQ(run.out.value("report", ""), "");
         EXPECT_EQ(run.err, "ecctl: the self test stopped before its results: " + r.box + "\n");
     }
+
+    // A front end of the 2600 series fails the self test's readings: each says so, and the test
+    // goes on to show what it measured.
+    VirtualInstrument vi({ "--series", "2600" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const HwRun run = HwTest("--model 2600 selftest");
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> boxes = BoxTextsHwTest(run.out);
+    ASSERT_FALSE(boxes.empty());
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box, "Error: Link failed.");
+    EXPECT_NE(run.out.value("report", "").find("Analog circuitry test error! See details above."), std::string::npos);
+    EXPECT_EQ(run.err, "ecctl: the self test failed: Link failed.\n");
 }
 
 TEST(EcctlHwTest, ErasedStoreCalibratedOnOkThenReadBack)

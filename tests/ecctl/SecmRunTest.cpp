@@ -112,6 +112,12 @@ TEST(EcctlSecmRun, ScanAndApproachCurves)
         EXPECT_EQ(j["m_iPointCount"], 20);
         EXPECT_EQ(j["retrieved"], 40);
         EXPECT_EQ(j["file"], out);
+        // With i2 On the run records the substrate current beside the probe's.
+        const auto both = ectest::RunEcctl("secm scan --port 1 --model 2200 --set m_fXDist=20,m_fIncrDist=1,"
+                                           "m_fIncrTime=0.02,m_fQuietTime=0,m_iSensIndex=8,m_bI2On=1");
+        ASSERT_EQ(both.status, 0) << both.out;
+        EXPECT_EQ(JsonSecmRun(both)["m_iPointCount"], 20);
+        EXPECT_EQ(JsonSecmRun(both)["retrieved"], 60);
     }
     {
         ectest::VirtualInstrument vi({ "--probe", "insulator", "--stage-at", "0,0,1000", "--speed", "10" });

@@ -264,10 +264,10 @@ TEST_F(OnePointReference, MeasuredOnceAndReusedWithin30Percent)
         float frequency;
         bool measures;
     };
-    // 50 kHz measures (nothing kept yet); 60 kHz is 17 % of its own frequency away and reuses
-    // it; 75 kHz (33 %) measures again.
+    // 50 kHz measures (nothing kept yet); 60 kHz is 20 % away from it and reuses it; 70 kHz
+    // (40 % away from 50 kHz, 29 % of its own frequency) measures again.
     std::size_t records = 0;
-    for (const Case& c : { Case{ 50000, true }, Case{ 60000, false }, Case{ 75000, true } }) {
+    for (const Case& c : { Case{ 50000, true }, Case{ 60000, false }, Case{ 70000, true } }) {
         SCOPED_TRACE(c.frequency);
         CRunEngine e;
         plat::RecordingDC dc(640, 480);
@@ -281,7 +281,7 @@ TEST_F(OnePointReference, MeasuredOnceAndReusedWithin30Percent)
         // The internal dummy cell: 1 kOhm, no phase; the run's values as they were.
         EXPECT_NEAR(e.m_fRefMagnitude, 1.0f, 0.01f);
         EXPECT_NEAR(e.m_fRefPhase, 0.0f, 1.0f);
-        EXPECT_NEAR(g_fImpRefFrequency, c.frequency < 65000 ? 50000.0f : 75000.0f, 2500.0f);
+        EXPECT_NEAR(g_fImpRefFrequency, c.frequency < 65000 ? 50000.0f : 70000.0f, 2500.0f);
         EXPECT_FLOAT_EQ(e.m_fFrequency, c.frequency);
         EXPECT_EQ(e.m_bRefMeasuring, 0);
         EXPECT_EQ(e.m_params[kSlotAborted], 0);

@@ -254,14 +254,20 @@ TEST_F(ImpTraceRun, EachRoadMeasuresTheResistor)
     VirtualInstrument vi(kResistor);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     Connect(vi);
-    // Correlation sums at the top of band 4, first, on an instrument that holds none of the run's
-    // sine tables yet; sampled records above 10 kHz (with the one-point reference) and correlation
-    // sums below.
-    for (float f : { 1000.05f, 50000.0f, 20.0f }) {
-        SCOPED_TRACE(f);
+    // Correlation sums at the top of band 4 on an instrument that holds the sine tables of
+    // another amplitude (played, they would clip the 5 mV run's potential channel: 212 ohm);
+    // sampled records above 10 kHz (with the one-point reference) and correlation sums below.
+    struct Case
+    {
+        float frequency, amplitude;
+    };
+    for (const Case c :
+         { Case{ 500.0f, 0.5f }, Case{ 1000.05f, 0.005f }, Case{ 50000.0f, 0.005f }, Case{ 20.0f, 0.005f } }) {
+        SCOPED_TRACE(c.frequency);
         m_ui.Reset();
         auto doc = MakeDoc(kImpe);
-        doc->m_setup.m_fFrequency = f;
+        doc->m_setup.m_fFrequency = c.frequency;
+        doc->m_setup.m_fAmplitude = c.amplitude;
         doc->m_setup.m_fInitE = 0.1f;
         doc->m_setup.m_fFinalE = 0.0f;
         doc->m_setup.m_fIncrE = 0.1f;

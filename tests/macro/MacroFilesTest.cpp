@@ -181,22 +181,40 @@ TEST_F(MacroFiles, FilesThatHoldNoWholeMacroTextAreRefused)
     EXPECT_EQ(g_strMacroText, "stored\n");
 }
 
-TEST_F(MacroFiles, StartupMacroIsCheckedWholeBeforeItRuns)
+TEST_F(MacroFiles, StartupMacroIsCheckedLineByLineBeforeItRuns)
 {
     g_strMacroText = "stored\n";
-    // A fault in any of the three checks: the box, and nothing runs.
-    for (const char* text : { "disp:a\r\nei:12", "disp:a\r\nnext", "disp:a\r\ncall:x" }) {
-        SCOPED_TRACE(text);
+    // A line the line check refuses: the box, and nothing runs.
+    ui.Reset();
+    EXPECT_EQ(doc.RunMacroFile(Write("bad.txt", "disp:a\r\nei:12")), 0);
+    EXPECT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(g_strMacroText, "stored\n");
+    EXPECT_EQ(doc.m_iMacroFileRunning, 0);
+
+    // Loops and subroutines that do not pair are left to the runner: a lone next passes over,
+    // a call of no subroutine ends the macro there with the runner's box.
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> trace;
+        const char* box; ///< nullptr: none
+    };
+    const Case cases[] = {
+        { "disp:a\r\nnext\r\ndisp:b", { "a", "b" }, nullptr },
+        { "disp:a\r\ncall:x\r\ndisp:b", { "a" }, "Error in line 2: call:x\nCalled subroutine does not exist." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         ui.Reset();
-        EXPECT_EQ(doc.RunMacroFile(Write("bad.txt", text)), 0);
-        EXPECT_EQ(ui.Boxes().size(), 1u);
-        EXPECT_TRUE(trace.empty());
-        EXPECT_EQ(g_strMacroText, "stored\n");
-        EXPECT_EQ(doc.m_iMacroFileRunning, 0);
+        trace.clear();
+        EXPECT_EQ(doc.RunMacroFile(Write("unpaired.txt", c.text)), 1);
+        EXPECT_EQ(trace, c.trace);
+        EXPECT_EQ(Texts(), c.box ? std::vector<std::string>{ c.box } : std::vector<std::string>{});
     }
-    EXPECT_EQ(Texts().front(), "Called subroutine does not exist.");
 
     ui.Reset();
+    trace.clear();
     const std::string text = "folder:" + dir + "\r\nfor:2\r\ndisp:p\r\nnext";
     EXPECT_EQ(doc.RunMacroFile(Write("good.mcr", Mcr(static_cast<std::uint32_t>(text.size()), text))), 1);
     EXPECT_TRUE(ui.Boxes().empty());

@@ -290,7 +290,10 @@ double SettingsFitAtTheFloatBound()
     w.m_settingsE0OrKb[1] = 0.05f;
     w.m_settingsAlpha[1] = 0.5f;
     w.m_settingsCapacitance = 1.0f;
+    // New data each time: the check runs over the whole scan, as Sim > CV Fitting sets it.
     const auto error = [&w] {
+        w.m_windowLow = w.m_lowE;
+        w.m_windowHigh = w.m_highE;
         w.Prepare();
         return w.m_settingsError;
     };

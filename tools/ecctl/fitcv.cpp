@@ -320,6 +320,10 @@ int ecctl::RunFitCv(const Args& args)
             return ecctl::Fail(opt.data + ": " + ecctl::OneLine(ui.Boxes().back().text));
     }
 
+    // New data: the fit window is the whole scan, as Sim > CV Fitting sets it.
+    f.m_windowLow = f.m_lowE;
+    f.m_windowHigh = f.m_highE;
+
     plat::DiscardingDC dc(640, 480);
     if (prepareOnly) {
         f.Prepare();

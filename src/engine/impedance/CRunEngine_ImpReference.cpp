@@ -138,8 +138,11 @@ void CRunEngine::CalibrateImpedanceReference(plat::DrawContext& dc)
     const bool onePoint = m_iTechnique != tech::IMP;
     const float a = m_fAmplitude;
     if (onePoint) {
+        // The frequency is compared with the one the reference was measured at: 60 kHz after
+        // 50 kHz reuses it, 70 kHz measures again. Nothing is kept before the first measurement.
         const float f = m_fFrequency;
-        if (f > 0.0f && a > 0.0f && std::fabs(g_fImpRefFrequency - f) / f < 0.3f
+        const float kept = g_fImpRefFrequency;
+        if (kept > 0.0f && a > 0.0f && std::fabs(kept - f) / kept < 0.3f
             && std::fabs(g_fImpRefAmplitude - a) / a < 0.1f) {
             m_fRefFrequency = g_fImpRefFrequency;
             m_fRefAmplitude = g_fImpRefAmplitude;

@@ -237,11 +237,8 @@ void CCvFitter::Prepare()
     UpdateStepTerm();
     m_surfaceScale = kF * m_totalConc / m_tau;
 
-    // The settings' own constants: a fit needs no search when they reproduce the data over
-    // the whole scan (the window of the last fit, or none before the first, would decide it
-    // otherwise).
-    m_windowLow = m_lowE;
-    m_windowHigh = m_highE;
+    // The settings' own constants: a fit needs no search when they reproduce the data within
+    // the fit window as it stands (the whole scan for new data, else the last fit's window).
     double* row = m_simplex[42];
     for (int i = 1; i <= n; ++i) {
         row[3 * i - 2] = m_settingsK[i];

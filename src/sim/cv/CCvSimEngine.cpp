@@ -202,11 +202,6 @@ int CCvSimEngine::PrepareProgramme()
 
 bool CCvSimEngine::NextPotential()
 {
-    // Data blocks that hold their last point end the run: a further step would only overwrite
-    // the entry after it, which the results do not take, so a programme longer than the blocks
-    // takes no longer than they hold.
-    if (m_index >= m_pointLimit)
-        return false;
     // The step that a data file's reader takes again to give the points their potentials.
     if (sweep::SimulationStep(m_potential, m_step, m_lowE, m_highE, m_direction))
         ++m_segmentCounter;
@@ -240,6 +235,9 @@ float CCvSimEngine::StoreCurrent(double value)
 
 void CCvSimEngine::StorePoint(plat::DrawContext& dc)
 {
+    // Once the data blocks hold the points that fit them, the run sweeps on to its last segment
+    // and is drawn; each later step goes into the entry after those points, which the results
+    // do not take.
     if (m_index < m_pointLimit)
         ++m_index;
     m_points = m_index;

@@ -84,6 +84,9 @@ protected:
         w.m_sweepSegments = 2.0f;
         w.m_increment = 0.001f;
         w.m_dimensionless = 0;
+        // New data: the fit window is the whole scan, as Sim > CV Fitting sets it.
+        w.m_windowLow = w.m_lowE;
+        w.m_windowHigh = w.m_highE;
     }
 
     // The engine's voltammogram of A + e = B with k0, Eo and alpha, taken in as the data.
@@ -441,6 +444,15 @@ TEST_F(CvFitter, SettingsThatReproduceTheDataNeedNoSearch)
     Mechanism(*f);
     SimulatedData(*f, 0.01, 0.05, 0.5);
     StartAt(*f, 0.01f, 0.05f, 0.5f);
+    // The check reads the fit window as it stands: one that holds none of these points (the
+    // last fit's, of other data) compares nothing, and the window is computed from the peaks.
+    f->m_windowLow = 0.5f;
+    f->m_windowHigh = 0.6f;
+    f->Prepare();
+    EXPECT_EQ(f->m_settingsFit, 0);
+    EXPECT_GT(f->m_windowLow, f->m_lowE);
+    f->m_windowLow = f->m_lowE;
+    f->m_windowHigh = f->m_highE;
     StepDisplay display;
     f->m_display = &display;
     EXPECT_EQ(f->Fit(dc), 1);

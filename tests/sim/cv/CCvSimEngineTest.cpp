@@ -255,8 +255,8 @@ TEST_F(CvSimEngine, StepAndPointBudget)
 }
 
 // The most segments Exp Param takes over its widest window: the data blocks are full within the
-// first segment, and the run ends there with the points they hold instead of sweeping on.
-TEST_F(CvSimEngine, AProgrammeLongerThanTheDataBlocksEndsWhenTheyAreFull)
+// first segment; the run sweeps on until Stop, and the results are the points the blocks hold.
+TEST_F(CvSimEngine, AProgrammeLongerThanTheDataBlocksKeepsWhatTheyHold)
 {
     CCvSimEngine e(1000);
     Reversible(e);
@@ -265,15 +265,15 @@ TEST_F(CvSimEngine, AProgrammeLongerThanTheDataBlocksEndsWhenTheyAreFull)
     e.m_lowE = -10.0f;
     e.m_initE = 0.0f;
     e.m_sweepSegments = 1e6f;
-    // Each step pumps once; a run that sweeps on is stopped long before its end.
+    // Each step pumps once; the run is stopped some twenty segments on, long before its end.
     int steps = 0;
     plat::SetPumpHook([&] {
-        if (++steps == 100000)
+        if (++steps == 20000)
             g_iStopRun = 1;
     });
     ASSERT_EQ(e.Run(dc), 1);
     plat::SetPumpHook({});
-    EXPECT_LE(steps, 501);
+    EXPECT_GE(steps, 20000);
     EXPECT_FLOAT_EQ(e.m_step, 0.02f);
     EXPECT_EQ(e.m_points, 500);
     EXPECT_EQ(e.m_segments, 1.0f);
