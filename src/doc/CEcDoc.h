@@ -220,12 +220,22 @@ public:
     /// the saves after it write nothing until a run starts.
     void NoteMacroRunRefused();
     /// After the pending run of a macro has ended: when it failed, it becomes the macro's failed
-    /// run (m_macroFailedRun) with what it measured and the automatic file that took it.
+    /// run (m_macroFailedRun) with what it measured and the automatic file that took it; when it
+    /// ended without failing and without a point (an abort level at its first reading, a
+    /// technique that stores none), it joins m_macroEmptyRuns.
     void NoteMacroRunEnded();
     /// Whether a save of the macro at path writes nothing: the run before it failed before it
-    /// measured a point, or Run Experiment refused it, and the data on display are another run's.
-    /// Such a save is noted with that run.
+    /// measured a point, or Run Experiment refused it, and the data on display are another run's,
+    /// or it ended without a point. Such a save is noted with that run.
     bool SkipSaveAfterFailedRun(const std::string& path);
+    /// A parameter line (keyword) has set the setup block's field name ("m_fStepE[2]" for an
+    /// array's entry): the run command says where its rules change that value.
+    void NoteMacroValueTyped(const std::string& keyword, const std::string& name);
+    /// The run command of the line being executed runs the value that keyword set in field name
+    /// as used, where the macro set it as set: kept for the macro's output, once per run line,
+    /// field and values.
+    void
+    NoteMacroValueAdjusted(const std::string& keyword, const std::string& name, bool integer, double set, double used);
     /// "the run of line 14 (pass 3 of the for loop)": the macro's failed run, "" when none failed.
     std::string MacroFailedRunPlace() const;
     /// "line 16 (pass 4 of the for loop)": the line being executed, the one that ended the macro.
@@ -237,6 +247,9 @@ public:
     /// (pass 2 of the for loop) was refused (Present data will be overridden!): cv_2.txt was not
     /// written".
     static std::string MacroRefusedRunText(const FailedRun& run);
+    /// A run of the macro that ended without a point and the saves after it that wrote nothing:
+    /// "the run of line 7 measured no point: m56.bin was not written".
+    static std::string MacroEmptyRunText(const FailedRun& run);
 
     // ==== Graphics (src/graph/CEcDoc_Graphics.cpp) ================================================
     /// Graphics > Graph Options (32819): the technique's Graph Options dialog on a CGraphOptions
@@ -1570,6 +1583,31 @@ public:
     std::vector<FailedRun> m_macroRefusedRuns;
     /// The last run command was refused and no run has started since: the saves write nothing.
     int m_bMacroRunRefused = 0;
+    /// The runs of the last macro that ended without failing and without a point, in turn.
+    std::vector<FailedRun> m_macroEmptyRuns;
+    /// The last run ended without a point and no run has been asked for since: the saves write
+    /// nothing.
+    int m_bMacroRunEmpty = 0;
+    /// The files the saves after the macro's last run wrote where asked, with the path each asked
+    /// for: a later save of that run on the same name takes the number its first file took.
+    std::vector<std::pair<std::string, std::string>> m_macroRunFiles;
+    /// The fields of the setup block that the parameter lines set since the technique's defaults,
+    /// with the keyword of the last line that set each: {keyword, "m_fStepE[2]"}.
+    std::vector<std::pair<std::string, std::string>> m_macroTyped;
+    /// A value the run command of a macro line ran other than the macro set it.
+    struct MacroAdjustedValue
+    {
+        int line = 0;        ///< the run command's line
+        std::string keyword; ///< the parameter line's keyword that set it ("si")
+        std::string name;    ///< the block's member, "m_fStepE[2]" for an array's entry
+        bool integer = false;
+        double set = 0;  ///< as the macro set it
+        double used = 0; ///< as the run took it
+    };
+    std::vector<MacroAdjustedValue> m_macroAdjusted; ///< the last macro's, in turn
+    /// Called when the macro has ended, before the box at its end: a caller without a window keeps
+    /// the points that no file holds, so that the box names the file that took them.
+    std::function<void()> m_onMacroEnd;
     /// The sensitivity index that the parameter dialogs snap value to for this document's model
     /// and technique, plus 2: an impedance range's manual sensitivity entry.
     int GetMacroSensitivityIndex(float value) const;

@@ -15,6 +15,9 @@ struct SavedFile
     std::vector<std::string> reasons; ///< the platform's reason of each, in the same order
     bool named = false;               ///< the box of the save's failure has said where the data went
     std::string takenBy;              ///< what had taken the path asked for; "" for a file not of ours
+    /// A file of the same run whose number it took while the path asked for was free (a text
+    /// beside its data file cv-2.bin); "" otherwise.
+    std::string sameNumberAs;
 
     /// Written at the first try: at the path asked for, or beside it under a free name.
     bool WrittenWhereAsked() const { return !file.empty() && failed.empty(); }
@@ -22,6 +25,12 @@ struct SavedFile
     bool TookFreeName() const { return WrittenWhereAsked() && file != asked; }
     /// What took the path asked for, as a notice names it: "another file" or takenBy.
     std::string Taker() const { return takenBy.empty() ? std::string("another file") : takenBy; }
+    /// Where it went beside the path asked for, as a notice says it: "was taken by another file"
+    /// or "takes the number of its run's cv-2.bin".
+    std::string WhyElsewhere() const
+    {
+        return sameNumberAs.empty() ? "was taken by " + Taker() : "takes the number of its run's " + sameNumberAs;
+    }
 };
 
 /// True when one of files could not be written at the first try (it went elsewhere, or nowhere).

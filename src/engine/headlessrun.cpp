@@ -93,9 +93,9 @@ void LogSavedElsewhere(const std::vector<SavedFile>& files)
     for (const SavedFile& f : files) {
         if (f.TookFreeName())
             plat::Log(plat::LogLevel::Warning,
-                      "%s was taken by %s: saved to %s",
+                      "%s %s: saved to %s",
                       f.asked.c_str(),
-                      f.Taker().c_str(),
+                      f.WhyElsewhere().c_str(),
                       f.file.c_str());
         if (f.WrittenWhereAsked())
             continue;
@@ -245,8 +245,8 @@ std::string SavedElsewhereText(const std::vector<SavedFile>& files)
         if (!text.empty())
             text += "\n\n";
         if (f.TookFreeName()) {
-            text += f.asked + " was taken by " + f.Taker() + " when the data were saved.\nThey were saved to " + f.file
-                + ".";
+            text += f.asked + " " + f.WhyElsewhere() + (f.sameNumberAs.empty() ? " when the data were saved" : "")
+                + ".\nThey were saved to " + f.file + ".";
             continue;
         }
         std::string where = f.failed.empty() ? f.asked : f.failed.front();

@@ -174,6 +174,11 @@ void CEcDoc::RunMacro()
     m_macroFailedRun = {};
     m_macroRefusedRuns.clear();
     m_bMacroRunRefused = 0;
+    m_macroEmptyRuns.clear();
+    m_bMacroRunEmpty = 0;
+    m_macroRunFiles.clear();
+    m_macroAdjusted.clear();
+    m_macroTyped.clear();
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
 
@@ -204,6 +209,9 @@ void CEcDoc::RunMacro()
     m_bMacroFileOverride = 0;
     m_iMacroRunning = 0;
     g_iMacroRunning = 0;
+    // The caller keeps what no file holds before the box says where the points are.
+    if (m_onMacroEnd)
+        m_onMacroEnd();
     // The files that went elsewhere and what the files left out, named once at the end instead
     // of after each save, so that an unattended macro does not wait on a box. A run that failed
     // comes first: its own box (a lost link's waited for its points to be saved), then which run
@@ -228,6 +236,15 @@ void CEcDoc::RunMacro()
         if (run.notWritten.empty())
             continue;
         std::string said = MacroRefusedRunText(run) + ".";
+        said[0] = 'T';
+        plat::Log(plat::LogLevel::Warning, "%s", said.c_str());
+        text += (text.empty() ? "" : "\n\n") + said;
+    }
+    // So is a run that ended without a point, where a save after it wrote nothing.
+    for (const FailedRun& run : m_macroEmptyRuns) {
+        if (run.notWritten.empty())
+            continue;
+        std::string said = MacroEmptyRunText(run) + ".";
         said[0] = 'T';
         plat::Log(plat::LogLevel::Warning, "%s", said.c_str());
         text += (text.empty() ? "" : "\n\n") + said;
@@ -318,6 +335,8 @@ void CEcDoc::NoteMacroRunAsked()
 {
     m_macroRunAsked = RunOfTheLine(*this);
     m_bMacroRunRefused = 0;
+    m_bMacroRunEmpty = 0;
+    m_macroRunFiles.clear();
 }
 
 void CEcDoc::NoteMacroRunRefused()
@@ -326,6 +345,8 @@ void CEcDoc::NoteMacroRunRefused()
     refused.refusal = m_strRunRefusal;
     m_macroRefusedRuns.push_back(std::move(refused));
     m_bMacroRunRefused = 1;
+    m_bMacroRunEmpty = 0;
+    m_macroRunFiles.clear();
 }
 
 void CEcDoc::NoteMacroRunEnded()
@@ -333,7 +354,17 @@ void CEcDoc::NoteMacroRunEnded()
     if (!m_macroRunAsked.line || m_iRunning)
         return;
     FailedRun run = std::exchange(m_macroRunAsked, {});
-    if (!m_iRunFailed || m_macroFailedRun.line)
+    // A run that ended as set but stored no point (an abort level met at its first reading, a
+    // technique without readings): the block holds no point, and the saves after it have none
+    // to write, which the macro's end says.
+    if (!m_iRunFailed) {
+        if (m_iRunsTaken == run.runsTaken || !HoldsDataPoints()) {
+            m_macroEmptyRuns.push_back(std::move(run));
+            m_bMacroRunEmpty = 1;
+        }
+        return;
+    }
+    if (m_macroFailedRun.line)
         return;
     // The driver takes a failed run's points only when it measured some; the automatic save
     // (Auto data save after run) then holds them.
@@ -354,14 +385,40 @@ bool CEcDoc::SkipSaveAfterFailedRun(const std::string& path)
                   m_macroRefusedRuns.back().line);
         return true;
     }
-    if (!m_macroFailedRun.line || m_macroFailedRun.measured)
-        return false;
-    m_macroFailedRun.notWritten.push_back(path);
-    plat::Log(plat::LogLevel::Warning,
-              "%s was not written: the run of line %d failed before it measured a point",
-              path.c_str(),
-              m_macroFailedRun.line);
-    return true;
+    if (m_macroFailedRun.line && !m_macroFailedRun.measured) {
+        m_macroFailedRun.notWritten.push_back(path);
+        plat::Log(plat::LogLevel::Warning,
+                  "%s was not written: the run of line %d failed before it measured a point",
+                  path.c_str(),
+                  m_macroFailedRun.line);
+        return true;
+    }
+    if (m_bMacroRunEmpty && !m_macroEmptyRuns.empty()) {
+        m_macroEmptyRuns.back().notWritten.push_back(path);
+        plat::Log(plat::LogLevel::Warning,
+                  "%s was not written: the run of line %d measured no point",
+                  path.c_str(),
+                  m_macroEmptyRuns.back().line);
+        return true;
+    }
+    return false;
+}
+
+void CEcDoc::NoteMacroValueTyped(const std::string& keyword, const std::string& name)
+{
+    std::erase_if(m_macroTyped, [&](const auto& typed) { return typed.second == name; });
+    m_macroTyped.emplace_back(keyword, name);
+}
+
+void CEcDoc::NoteMacroValueAdjusted(
+    const std::string& keyword, const std::string& name, bool integer, double set, double used)
+{
+    const int line = MacroLineNumber();
+    const bool known = std::any_of(m_macroAdjusted.begin(), m_macroAdjusted.end(), [&](const MacroAdjustedValue& v) {
+        return v.line == line && v.name == name && v.set == set && v.used == used;
+    });
+    if (!known)
+        m_macroAdjusted.push_back({ line, keyword, name, integer, set, used });
 }
 
 std::string CEcDoc::MacroFailedRunPlace() const
@@ -385,6 +442,14 @@ std::string CEcDoc::MacroRefusedRunText(const FailedRun& run)
     std::string text = "the run of " + LinePlace(run.line, run.passes) + " was refused";
     if (!run.refusal.empty())
         text += " (" + run.refusal + ")";
+    if (!run.notWritten.empty())
+        text += ": " + FilesNotWritten(run.notWritten);
+    return text;
+}
+
+std::string CEcDoc::MacroEmptyRunText(const FailedRun& run)
+{
+    std::string text = "the run of " + LinePlace(run.line, run.passes) + " measured no point";
     if (!run.notWritten.empty())
         text += ": " + FilesNotWritten(run.notWritten);
     return text;

@@ -793,12 +793,22 @@ const std::vector<Row>& Rows()
     return rows;
 }
 
-// The dispatch found the command by its keyword; the row of that keyword performs it.
+// The dispatch found the command by its keyword; the row of that keyword performs it. The fields
+// of the setup block that a value typed went into are kept, so that a run can say where its rules
+// changed one.
 int RunRow(CEcDoc& doc)
 {
     for (const Row& row : Rows()) {
-        if (SameWord(doc.m_strMacroCommand, row.keyword))
-            return row.op == Op::Special ? row.rule(doc, row) : Store(doc, row, row.op);
+        if (!SameWord(doc.m_strMacroCommand, row.keyword))
+            continue;
+        const int result = row.op == Op::Special ? row.rule(doc, row) : Store(doc, row, row.op);
+        if (row.op != Op::None && row.op != Op::Const) {
+            for (const std::string& name : Names(row.targets)) {
+                if (!name.starts_with("doc.") && !name.starts_with("g_"))
+                    doc.NoteMacroValueTyped(row.keyword, name);
+            }
+        }
+        return result;
     }
     return 1;
 }

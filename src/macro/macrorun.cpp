@@ -20,6 +20,8 @@
 #include "technique/CParam19F.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,7 @@ int Technique(CEcDoc& doc)
     }
     SetTechniqueNames(s);
     doc.SetDefaultParameters();
+    doc.m_macroTyped.clear();
     doc.ShowTechniqueStatus(1);
     return 1;
 }
@@ -78,6 +81,45 @@ void TakeField(const RecordField& f, CParam19F& from, CParam19F& to)
         std::copy_n(f.Floats(from), f.count, f.Floats(to));
 }
 
+// A field of the setup block that a parameter line set, with its value.
+struct TypedValue
+{
+    const std::string* keyword;
+    std::string name;
+    int* i = nullptr;
+    float* f = nullptr;
+    double value = 0;
+
+    double Now() const { return i ? static_cast<double>(*i) : static_cast<double>(*f); }
+};
+
+// The fields the macro's parameter lines set, as they stand now.
+std::vector<TypedValue> TypedValues(CEcDoc& doc)
+{
+    std::vector<TypedValue> values;
+    for (const auto& [keyword, name] : doc.m_macroTyped) {
+        std::string base = name;
+        int index = -1;
+        if (const std::size_t open = name.find('['); open != std::string::npos) {
+            base = name.substr(0, open);
+            index = plat::ParseInt(name.substr(open + 1));
+        }
+        const ParamField* f = FindParamField(base);
+        if (!f || f->kind == ParamKind::String)
+            continue;
+        for (int k = index < 0 ? 0 : index; k < (index < 0 ? f->count : std::min(index + 1, f->count)); ++k) {
+            TypedValue v{ &keyword, f->count == 1 ? base : base + "[" + std::to_string(k) + "]" };
+            if (f->kind == ParamKind::Int)
+                v.i = f->Ints(doc.m_setup) + k;
+            else
+                v.f = f->Floats(doc.m_setup) + k;
+            v.value = v.Now();
+            values.push_back(std::move(v));
+        }
+    }
+    return values;
+}
+
 // Normalises the setup block for a run as Setup > Parameters' OK does, on a record that holds
 // every value of the block, so that each rule sees the macro's values (its scan rate, its
 // options, its cycles). The block then takes back the values the run command takes, and those
@@ -87,6 +129,7 @@ void TakeField(const RecordField& f, CParam19F& from, CParam19F& to)
 void NormaliseForRun(CEcDoc& doc)
 {
     CParamBlock& s = doc.m_setup;
+    const std::vector<TypedValue> typed = TypedValues(doc);
     CParam19F asSet;
     doc.CopyToParamRecord(asSet);
     CParam19F record = asSet;
@@ -110,6 +153,18 @@ void NormaliseForRun(CEcDoc& doc)
     }
     taken.HoldOptionsToInstrument();
     doc.CopyFromParamRecord(taken);
+
+    // Each value typed that the run takes otherwise, for the macro's output: once per line that
+    // typed it (si sets both sample intervals).
+    std::vector<std::string> said;
+    for (const TypedValue& v : typed) {
+        const double now = v.Now();
+        if (now == v.value || (std::isnan(now) && std::isnan(v.value))
+            || std::find(said.begin(), said.end(), *v.keyword) != said.end())
+            continue;
+        said.push_back(*v.keyword);
+        doc.NoteMacroValueAdjusted(*v.keyword, v.name, v.i != nullptr, v.value, now);
+    }
 }
 
 int Run(CEcDoc& doc)
@@ -171,7 +226,8 @@ void TakeSavedFile(CEcDoc& doc, SavedFile saved)
         doc.m_macroFailedRun.files.push_back(saved.file);
     // A name this macro wrote before is no other program's file: the notice says so.
     const auto& written = doc.m_arrMacroFilesWritten;
-    if (saved.TookFreeName() && std::find(written.begin(), written.end(), saved.asked) != written.end())
+    if (saved.TookFreeName() && saved.sameNumberAs.empty()
+        && std::find(written.begin(), written.end(), saved.asked) != written.end())
         saved.takenBy = "an earlier save of this macro";
     if (!saved.file.empty())
         doc.m_arrMacroFilesWritten.push_back(saved.file);
@@ -184,6 +240,56 @@ void TakeSavedFile(CEcDoc& doc, SavedFile saved)
 plat::Placement SavePlacement(const CEcDoc& doc)
 {
     return doc.m_bMacroFileOverride ? plat::Placement::Replace : plat::Placement::NewName;
+}
+
+// The file of the run's saves on the same name that took a numbered name beside the one asked
+// (cv-2.bin for a save of cv.txt), with its number; none, 1.
+std::pair<std::string, int> RunFileNumber(const CEcDoc& doc, const std::string& path)
+{
+    const auto stemOf = [](const std::string& p) {
+        const std::size_t dot = plat::SystemExtensionDot(p);
+        return dot == std::string::npos ? p : p.substr(0, dot);
+    };
+    const std::string stem = stemOf(path);
+    for (const auto& [asked, file] : doc.m_macroRunFiles) {
+        const std::string taken = stemOf(file);
+        if (stemOf(asked) != stem || taken.size() <= stem.size() + 1 || taken.compare(0, stem.size(), stem) != 0
+            || taken[stem.size()] != '-')
+            continue;
+        int number = 0;
+        if (plat::ParseWhole(taken.substr(stem.size() + 1), number) && number > 1
+            && plat::NumberedPath(asked, number) == file)
+            return { file, number };
+    }
+    return { {}, 1 };
+}
+
+// Writes a save of the macro with write, placed as the macro places files. The files of one run
+// on one name share their number: where the run's data file took cv-2.bin beside a cv.bin that
+// stood there (another macro's run in the same folder), its text goes to cv-2.txt rather than to
+// the first free text name, which may be that other run's number.
+SavedFile WriteRunFile(CEcDoc& doc,
+                       const std::string& path,
+                       const std::function<SavedFile(const std::string& path, plat::Placement placement)>& write)
+{
+    const plat::Placement placement = SavePlacement(doc);
+    const auto [first, number] =
+        placement == plat::Placement::NewName ? RunFileNumber(doc, path) : std::pair<std::string, int>({}, 1);
+    const std::string numbered = plat::NumberedPath(path, number);
+    SavedFile saved;
+    if (number > 1 && !plat::PathTaken(numbered)) {
+        // Said as a name taken when the one asked for was; else as the number of its run.
+        const bool askedTaken = plat::PathTaken(path);
+        saved = write(numbered, placement);
+        saved.asked = path;
+        if (!askedTaken && saved.file == numbered)
+            saved.sameNumberAs = first;
+    } else {
+        saved = write(path, placement);
+    }
+    if (saved.WrittenWhereAsked())
+        doc.m_macroRunFiles.emplace_back(path, saved.file);
+    return saved;
 }
 
 // A header or note longer than a data file holds is cut in the file: said once per text, with
@@ -214,9 +320,12 @@ int Save(CEcDoc& doc)
     if (doc.m_bMacroTest)
         return 1;
     doc.m_strMacroFileName = MacroFilePath(doc, ".bin");
-    if (doc.m_setup.m_iPointCount == 0)
-        return 1;
     const std::string& path = doc.m_strMacroFileName;
+    // Nothing to write. After a run of this macro that stored no point, the macro's end says so.
+    if (doc.m_setup.m_iPointCount == 0) {
+        (void)doc.SkipSaveAfterFailedRun(path);
+        return 1;
+    }
     if (AimedAtInput(doc, path))
         return 0;
     if (doc.SkipSaveAfterFailedRun(path))
@@ -230,7 +339,9 @@ int Save(CEcDoc& doc)
     // so that the next run does not take the only copy of the data.
     doc.m_iSaveMode = 2;
     const int taken = std::exchange(doc.m_iRebuiltXTaken, 1);
-    const SavedFile saved = engine::SaveDataWhereItCan(doc, path, filelists::FileNameOf(path), SavePlacement(doc));
+    const SavedFile saved = WriteRunFile(doc, path, [&doc](const std::string& file, plat::Placement placement) {
+        return engine::SaveDataWhereItCan(doc, file, filelists::FileNameOf(file), placement);
+    });
     doc.m_iRebuiltXTaken = taken;
     TakeSavedFile(doc, saved);
     doc.m_strFilePath = saved.file.empty() ? path : saved.file;
@@ -253,14 +364,18 @@ int SaveText(CEcDoc& doc, const char* extension)
     if (doc.m_bMacroTest)
         return 1;
     doc.m_strMacroFileName = MacroFilePath(doc, extension);
-    if (doc.m_setup.m_iPointCount == 0)
-        return 1;
     const std::string& path = doc.m_strMacroFileName;
+    if (doc.m_setup.m_iPointCount == 0) {
+        (void)doc.SkipSaveAfterFailedRun(path);
+        return 1;
+    }
     if (AimedAtInput(doc, path))
         return 0;
     if (doc.SkipSaveAfterFailedRun(path))
         return 1;
-    TakeSavedFile(doc, engine::SaveTextWhereItCan(doc, path, filelists::FileNameOf(path), SavePlacement(doc)));
+    TakeSavedFile(doc, WriteRunFile(doc, path, [&doc](const std::string& file, plat::Placement placement) {
+                      return engine::SaveTextWhereItCan(doc, file, filelists::FileNameOf(file), placement);
+                  }));
     return 1;
 }
 

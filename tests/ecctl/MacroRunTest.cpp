@@ -14,10 +14,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -169,8 +172,9 @@ TEST(EcctlMacroRun, SavesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
 }
 
 // Each run of a macro is listed with whether it failed, and the notices of the runs' status lines
-// are in the messages as ecctl run lists them. A run that fails leaves the macro to go on as far
-// as its next check, and the macro exits 1, naming the run's line.
+// are in the messages as ecctl run lists them, after each value typed that a run took otherwise
+// (the CV's interval on its 1 mV steps). A run that fails leaves the macro to go on as far as its
+// next check, and the macro exits 1, naming the run's line.
 TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
 {
     ectest::TempHome home;
@@ -178,17 +182,25 @@ TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
         // The redox couple's square-wave peak overflows the default sensitivity.
         VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        const std::string macro =
-            WriteMacro(home.Path(), "tech:swv\nei:0\nef:0.4\namp:0.025\nfreq:200\nqt:0\nrun\n" + kCv + "run\n");
+        const std::string macro = WriteMacro(
+            home.Path(), "tech:swv\nei:0\nef:0.4\namp:0.025\nfreq:200\nqt:0\nrun\n" + kCv + "si:0.0012345\nrun\n");
         const auto run = ectest::RunEcctl("macro '" + macro + "' --port 1");
         ASSERT_EQ(run.status, 0) << run.out;
         const auto json = Parse(run);
         EXPECT_EQ(json["runs"], nlohmann::json::parse(R"([{"m_strTechAbbr": "SWV", "failed": false},
                                                            {"m_strTechAbbr": "CV", "failed": false}])"));
-        ASSERT_EQ(json["messages"].size(), 1u) << run.out;
-        EXPECT_EQ(json["messages"][0]["caption"], "Status");
-        EXPECT_EQ(json["messages"][0]["text"], "Overflow!");
-        EXPECT_GT(json["messages"][0]["points"].get<int>(), 0);
+        ASSERT_EQ(json["messages"].size(), 2u) << run.out;
+        const auto& adjusted = json["messages"][0];
+        EXPECT_EQ(adjusted["caption"], "Adjusted");
+        EXPECT_EQ(adjusted["line"], 18);
+        EXPECT_EQ(adjusted["keyword"], "si");
+        EXPECT_EQ(adjusted["name"], "m_fSampleInterval");
+        EXPECT_FLOAT_EQ(adjusted["set"].get<float>(), 0.0012345f);
+        EXPECT_FLOAT_EQ(adjusted["used"].get<float>(), 0.001f);
+        EXPECT_EQ(adjusted["text"].get<std::string>().rfind("the run of line 18: m_fSampleInterval = 0.0012", 0), 0u);
+        EXPECT_EQ(json["messages"][1]["caption"], "Status");
+        EXPECT_EQ(json["messages"][1]["text"], "Overflow!");
+        EXPECT_GT(json["messages"][1]["points"].get<int>(), 0);
     }
     VirtualInstrument silent({ "--silent" });
     ASSERT_TRUE(silent.Started()) << silent.Stderr();
@@ -209,19 +221,27 @@ TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
 }
 
 // A run that fails is never saved as another run and is named where it failed. The instrument
-// hangs up between the second and the third run (its 800th byte received), or falls silent in
-// the third run's data (after 1000 bytes of readings, 200 points of these 100-point sweeps): the
-// run that cannot start leaves no file under its save's name, the one cut mid-way leaves its own
-// points, in the save after it or, with none, in a file of the automatic name. Stderr and the JSON
-// name the run's line and pass, its points and their file; the box at the macro's end says the
-// same. A run that Run Experiment refuses (chronopotentiometry on the internal dummy cell) leaves
-// no file under its saves' names either, and the macro goes on.
+// hangs up between the second and the third run (its 800th byte received), during the first
+// run's set-up, or falls silent in the third run's data (after 1000 bytes of readings, 200 points
+// of these 100-point sweeps): the run that cannot start leaves no file under its save's name, the
+// one cut mid-way leaves its own points, in the save after it or, with none, in a file of the
+// automatic name. Stderr and the JSON name the run's line and pass, its points and their file;
+// the box at the macro's end says the same. A run that Run Experiment refuses (chronopotentiometry
+// on the internal dummy cell) leaves no file under its saves' names either, and the macro goes on;
+// so does a run that ends as set without a point (the square-wave generator measures none), whose
+// saves are named as not written.
+enum class RunEnd {
+    Failed,  ///< in failedRun
+    Refused, ///< Run Experiment refused the run: in refusedRuns
+    Empty,   ///< it ended as set without a point: in emptyRuns
+};
+
 struct FailedRunCase
 {
     const char* what;
     std::string fault;
     std::string body; ///< the lines after the folder and the CV's parameters (lines 1 .. 10)
-    bool refused;     ///< Run Experiment refused the run: it is in refusedRuns, not failedRun
+    RunEnd ended;
     int runLine;
     int pass;                            ///< the pass of the for loop it ran in, 0 outside a loop
     std::vector<std::string> files;      ///< what the folder holds afterwards
@@ -239,19 +259,25 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
     const std::string cpOnTheDummyCell = "tech:cp\nic:1e-6\nia:1e-6\ntc:0.2\nta:0.2\neh:1\nel:-1\ncl:2\nqt:0\n"
                                          "run\nsave:a\ndummyon\nrun\nsave:b\ntsave:b\n";
     const std::vector<std::string> none;
+    using enum RunEnd;
     // clang-format off
     const FailedRunCase cases[] = {
-        { "a run that cannot start", disconnect, fourRuns, false, 15, 0, { "a.bin", "b.bin" }, "", { "c.bin" },
+        { "a run that cannot start", disconnect, fourRuns, Failed, 15, 0, { "a.bin", "b.bin" }, "", { "c.bin" },
           "line 17" },
-        { "a loop's third pass that cannot start", disconnect, loop, false, 12, 3,
+        { "a loop's third pass that cannot start", disconnect, loop, Failed, 12, 3,
           { "b_1.bin", "b_1.txt", "b_2.bin", "b_2.txt" }, "", { "b_3.bin", "b_3.txt" },
           "line 12 (pass 4 of the for loop)" },
-        { "a run cut mid-way", stall, fourRuns, false, 15, 0, { "a.bin", "b.bin", "c.bin" }, "c.bin", none,
+        { "a loop's first pass that loses the instrument in its set-up", "--disconnect-after 100",
+          "for:2\nrun\nsave:b\ntsave:b\ncsvsave:b\nnext\n", Failed, 12, 1, {}, "", { "b_1.bin", "b_1.txt", "b_1.csv" },
+          "line 12 (pass 2 of the for loop)" },
+        { "a run cut mid-way", stall, fourRuns, Failed, 15, 0, { "a.bin", "b.bin", "c.bin" }, "c.bin", none,
           "line 17" },
-        { "the last run cut mid-way", stall, "run\nsave:a\nrun\nsave:b\nrun\n", false, 15, 0, { "a.bin", "b.bin" },
+        { "the last run cut mid-way", stall, "run\nsave:a\nrun\nsave:b\nrun\n", Failed, 15, 0, { "a.bin", "b.bin" },
           "auto", none, "" },
-        { "a run refused on the internal dummy cell", "", cpOnTheDummyCell, true, 23, 0, { "a.bin" }, "",
+        { "a run refused on the internal dummy cell", "", cpOnTheDummyCell, Refused, 23, 0, { "a.bin" }, "",
           { "b.bin", "b.txt" }, "" },
+        { "a run without a point, its saves after it", "", "run\nsave:a\ntech:swg\nei:0.1\nef:0\nfreq:100\ncl:10\nrun\n"
+          "save:g\ntsave:g\ncsvsave:g\n", Empty, 18, 0, { "a.bin" }, "", { "g.bin", "g.txt", "g.csv" }, "" },
     };
     // clang-format on
     for (const FailedRunCase& c : cases) {
@@ -272,9 +298,12 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         EXPECT_EQ(run.status, 1) << run.out << err;
         const auto json = Parse(run);
         ASSERT_TRUE(json.is_object()) << run.out << err;
-        ASSERT_EQ(json["refusedRuns"].size(), c.refused ? 1u : 0u) << run.out;
-        EXPECT_EQ(json.contains("failedRun"), !c.refused) << run.out;
-        const auto& failed = c.refused ? json["refusedRuns"][0] : json["failedRun"];
+        ASSERT_EQ(json["refusedRuns"].size(), c.ended == Refused ? 1u : 0u) << run.out;
+        ASSERT_EQ(json["emptyRuns"].size(), c.ended == Empty ? 1u : 0u) << run.out;
+        EXPECT_EQ(json.contains("failedRun"), c.ended == Failed) << run.out;
+        const auto& failed = c.ended == Refused ? json["refusedRuns"][0]
+            : c.ended == Empty                  ? json["emptyRuns"][0]
+                                                : json["failedRun"];
         ASSERT_TRUE(failed.is_object()) << run.out;
         EXPECT_EQ(failed["line"], c.runLine);
         EXPECT_EQ(failed["passes"], c.pass ? nlohmann::json({ { "for", c.pass } }) : nlohmann::json::object());
@@ -291,8 +320,10 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         if (c.pointsFile == "auto" && failed["files"].size() == 1)
             pointsFile = failed["files"][0];
         int points = 0;
-        if (c.refused) {
+        if (c.ended == Refused) {
             EXPECT_EQ(failed["refusal"], "Can not run CP with internal dummy cell. Please use external dummy cell.");
+        } else if (c.ended == Empty) {
+            EXPECT_EQ(json["runs"].back(), nlohmann::json::parse(R"({"m_strTechAbbr": "SWG", "failed": false})"));
         } else if (!pointsFile.empty()) {
             EXPECT_EQ(failed["files"], nlohmann::json({ pointsFile })) << run.out;
             CExpData data;
@@ -304,27 +335,31 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         } else {
             EXPECT_TRUE(failed["files"].empty()) << run.out;
         }
-        if (!c.refused) {
+        if (c.ended == Failed) {
             EXPECT_EQ(failed["points"], points);
         }
         nlohmann::json notWritten = nlohmann::json::array();
-        for (const std::string& name : c.notWritten)
-            notWritten.push_back(out + "/" + name);
+        std::string unwritten;
+        for (std::size_t k = 0; k < c.notWritten.size(); ++k) {
+            notWritten.push_back(out + "/" + c.notWritten[k]);
+            unwritten += (k == 0 ? ": " : k + 1 == c.notWritten.size() ? " and " : ", ") + out + "/" + c.notWritten[k];
+        }
+        if (!unwritten.empty())
+            unwritten += c.notWritten.size() == 1 ? " was not written" : " were not written";
         EXPECT_EQ(failed["notWritten"], notWritten);
 
         // Stderr names the run and the file of its points; the box at the end says it too.
         const std::string where = "line " + std::to_string(c.runLine)
             + (c.pass ? " (pass " + std::to_string(c.pass) + " of the for loop)" : "");
-        const std::string unwritten = notWritten.empty() ? ""
-            : notWritten.size() == 1                     ? ": " + notWritten[0].get<std::string>() + " was not written"
-                                                         : ": " + notWritten[0].get<std::string>() + " and "
-                + notWritten[1].get<std::string>() + " were not written";
         const std::string measured = pointsFile.empty()
             ? "it measured no point" + unwritten
             : "it measured " + std::to_string(points) + " points: " + pointsFile + " holds them";
-        const std::string refusal = c.refused ? " was refused (" + failed["refusal"].get<std::string>() + ")" : "";
-        if (c.refused) {
+        const std::string refusal =
+            c.ended == Refused ? " was refused (" + failed["refusal"].get<std::string>() + ")" : "";
+        if (c.ended == Refused) {
             EXPECT_EQ(err, "ecctl: the run of " + where + refusal + unwritten + "\n");
+        } else if (c.ended == Empty) {
+            EXPECT_EQ(err, "ecctl: the run of " + where + " measured no point" + unwritten + "\n");
         } else {
             EXPECT_EQ(err,
                       "ecctl: the run of " + where + " failed: Link failed.\necctl: " + measured
@@ -333,9 +368,68 @@ TEST(EcctlMacroRun, AFailedRunIsNamedAndNoFileHoldsPointsNotItsOwn)
         ASSERT_FALSE(json["boxes"].empty()) << run.out;
         const auto& box = json["boxes"].back();
         EXPECT_EQ(box["caption"], "Warning");
-        const std::string said =
-            c.refused ? "The run of " + where + refusal + unwritten + "." : "The run of " + where + " failed. I";
-        EXPECT_EQ(box["text"].get<std::string>().rfind(said, 0), 0u) << box["text"];
+        const std::string said = c.ended == Refused ? "The run of " + where + refusal + unwritten + "."
+            : c.ended == Empty                      ? "The run of " + where + " measured no point" + unwritten + "."
+                                                    : "The run of " + where + " failed. " + measured + ".";
+        std::string told = box["text"];
+        if (c.ended == Failed) {
+            told[told.find(". I") + 2] = 'i';
+            told = told.substr(0, told.find('\n'));
+        }
+        EXPECT_EQ(told, said) << box["text"];
+    }
+}
+
+// Macros saving one name into one folder at once: where a run's data file took a numbered name
+// beside another macro's, its text takes the same number, so that every text's File line names
+// the data file of its own number. The first macro waits between its two saves, the second
+// before them (as long), so that the second one's data file often takes the numbered name and its
+// text comes first.
+TEST(EcctlMacroRun, MacrosSavingIntoOneFolderKeepARunsFilesUnderOneNumber)
+{
+    ectest::TempHome home;
+    constexpr int kMacros = 2;
+    constexpr int kPasses = 4;
+    std::vector<std::unique_ptr<VirtualInstrument>> instruments;
+    for (int k = 1; k <= kMacros; ++k) {
+        instruments.push_back(
+            std::make_unique<VirtualInstrument>(std::vector<std::string>{ "--cell", "redox", "--speed", "10" }, k));
+        ASSERT_TRUE(instruments.back()->Started()) << instruments.back()->Stderr();
+    }
+    const std::string out = home.Path() + "/OUT";
+    std::filesystem::create_directory(out);
+    std::vector<pid_t> pids;
+    for (int k = 1; k <= kMacros; ++k) {
+        const std::string log = home.Path() + "/ecctl" + std::to_string(k);
+        const std::string macro = log + ".txt";
+        std::ofstream(macro) << kCv + "folder:" + out + "\nfor:" + std::to_string(kPasses) + "\nrun\n"
+                + (k == 1 ? "save:s\nwait:200\ntsave:s\n" : "wait:100\nsave:s\ntsave:s\nwait:100\n") + "next\n";
+        pids.push_back(ectest::SpawnProgram(EC_BIN_DIR "/ecctl",
+                                            { "macro", macro, "--port", std::to_string(k), "--unchecked" },
+                                            log + ".out",
+                                            log + ".err"));
+        ASSERT_GT(pids.back(), 0);
+    }
+    for (int k = 1; k <= kMacros; ++k) {
+        const int status = ectest::WaitForExit(pids[static_cast<std::size_t>(k - 1)], 120000);
+        const std::string log = home.Path() + "/ecctl" + std::to_string(k);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ectest::ReadWholeFile(log + ".err");
+    }
+
+    std::set<std::string> data;
+    std::set<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        (entry.path().extension() == ".bin" ? data : texts).insert(name.substr(0, name.size() - 4));
+    }
+    EXPECT_EQ(data.size(), static_cast<std::size_t>(kMacros * kPasses));
+    EXPECT_EQ(texts, data);
+    for (const std::string& stem : texts) {
+        SCOPED_TRACE(stem);
+        const std::string text = ectest::ReadWholeFile(out + "/" + stem + ".txt");
+        const std::size_t line = text.find("\nFile: ");
+        ASSERT_NE(line, std::string::npos) << text.substr(0, 300);
+        EXPECT_EQ(text.substr(line + 7, text.find_first_of("\r\n", line + 1) - line - 7), stem + ".bin");
     }
 }
 

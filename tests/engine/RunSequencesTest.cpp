@@ -199,16 +199,18 @@ TEST_F(Sequences, ARunThatCannotBeWrittenGoesToTheRunsFolderWithItsText)
 // The end box's text: a paragraph per file that did not go where asked, ten at most.
 TEST(SavedElsewhere, BoxText)
 {
-    const SavedFile here{ "/a/x.bin", "/a/x.bin", {}, {}, false, {} };
-    const SavedFile moved{ "/a/y.bin", "/r/y.bin", { "/a/y.bin" }, { "why" }, false, {} };
-    const SavedFile lost{ "/a/z.bin", "", { "/a/z.bin", "/r/z.bin", "/t/z.bin" }, { "1", "2", "3" }, false, {} };
-    const SavedFile taken{ "/a/w.bin", "/a/w-2.bin", {}, {}, false, {} };
+    const SavedFile here{ "/a/x.bin", "/a/x.bin", {}, {}, false, {}, {} };
+    const SavedFile moved{ "/a/y.bin", "/r/y.bin", { "/a/y.bin" }, { "why" }, false, {}, {} };
+    const SavedFile lost{ "/a/z.bin", "", { "/a/z.bin", "/r/z.bin", "/t/z.bin" }, { "1", "2", "3" }, false, {}, {} };
+    const SavedFile taken{ "/a/w.bin", "/a/w-2.bin", {}, {}, false, {}, {} };
+    const SavedFile itsNumber{ "/a/w.txt", "/a/w-2.txt", {}, {}, false, {}, "/a/w-2.bin" };
     EXPECT_EQ(engine::SavedElsewhereText({ here }), "");
-    EXPECT_EQ(engine::SavedElsewhereText({ here, moved, lost, taken }),
+    EXPECT_EQ(engine::SavedElsewhereText({ here, moved, lost, taken, itsNumber }),
               "The data could not be written to /a/y.bin.\nThey were saved to /r/y.bin.\n\n"
               "The data could not be written to /a/z.bin nor to /r/z.bin nor to /t/z.bin.\n"
               "The measured points were not saved.\n\n"
-              "/a/w.bin was taken by another file when the data were saved.\nThey were saved to /a/w-2.bin.");
+              "/a/w.bin was taken by another file when the data were saved.\nThey were saved to /a/w-2.bin.\n\n"
+              "/a/w.txt takes the number of its run's /a/w-2.bin.\nThey were saved to /a/w-2.txt.");
     const std::vector<SavedFile> many(12, moved);
     const std::string text = engine::SavedElsewhereText(many);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 9 * 2 + 2) << text;

@@ -3,8 +3,9 @@
 // saved, and Stop Run during the second run ends the macro before that run's save; on a full disk
 // the box of each save names the file that holds its points; a save aimed at the macro's own file
 // is refused with its box; a run cut mid-way is named at the macro's end with the file of its
-// points, a refused run with the file its save did not write. The editor, the window during the second run and the
-// boxes are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
+// points, a refused run and a run without a point with the files their saves did not write. The
+// editor, the window during the second run and the boxes are kept as pictures in
+// $EC_SCREENSHOT_DIR when it is set.
 #include "doc/CEcDoc.h"
 #include "doc/commandids.h"
 #include "engine/runglobals.h"
@@ -227,6 +228,25 @@ TEST_F(QtMacroRun, TheSaveAfterARefusedRunWritesNothingAndTheMacrosEndSaysSo)
                   + dir + "/b.bin was not written.");
     EXPECT_TRUE(plat::IsRegularFile(dir + "/a.bin"));
     EXPECT_FALSE(plat::PathTaken(dir + "/b.bin"));
+    EXPECT_EQ(m_doc->m_iMacroEnd, 0);
+}
+
+// A run that ends as set without a point (the square-wave generator measures none) leaves the
+// saves after it nothing to write: the box at the macro's end names them.
+TEST_F(QtMacroRun, TheSavesAfterARunWithoutAPointAreNamedAtTheMacrosEnd)
+{
+    const std::string dir = m_home.Path() + "/OUT";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    std::vector<std::string> texts;
+    ectest::AnswerBoxes(texts, 1, 1, "macro-empty-run-end");
+    RunMacro("folder:" + dir + "\ntech:swg\nei:0.1\nef:0\nfreq:100\ncl:10\nrun\nsave:g\ntsave:g\n");
+
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0],
+              "Warning: The run of line 7 measured no point: " + dir + "/g.bin and " + dir
+                  + "/g.txt were not written.");
+    EXPECT_FALSE(plat::PathTaken(dir + "/g.bin"));
+    EXPECT_FALSE(plat::PathTaken(dir + "/g.txt"));
     EXPECT_EQ(m_doc->m_iMacroEnd, 0);
 }
 

@@ -3,9 +3,9 @@
 // that its disp lines write, the boxes it shows, the files it wrote and how it ended; with
 // --port against the instrument on that COM port. Exit 1 when the checks refuse the macro, a
 // line other than end ends it (a failed or stopped run, an instrument that did not answer), a
-// run in it failed or a save after a refused run wrote nothing; exit 2 when a save of the macro
-// was aimed at one of the command's inputs (the macro file, the --doc file), which ends the macro
-// at that line and keeps the file.
+// run in it failed or a save after a refused run or a run without a point wrote nothing; exit 2
+// when a save of the macro was aimed at one of the command's inputs (the macro file, the --doc
+// file), which ends the macro at that line and keeps the file.
 #include "app/CEcApp.h"
 #include "commands.h"
 #include "control/CPurgePrm.h"
@@ -271,11 +271,6 @@ int ecctl::RunMacro(const Args& args)
                 stoppedRunMeasured = StopSignal() != 0 && (e.m_iPointCount > 0 || e.m_iPointCount2 > 0);
                 SumRunNotices(e, notices);
             });
-            {
-                const StopOnSignals stopOnSignals(*doc);
-                doc->RunMacro();
-            }
-            engine::SetRunObserver(nullptr);
             // The points of a run that no file holds go to a file of the automatic name (in the
             // output as "file"), else into the output.
             const auto saveRunPoints = [&] {
@@ -287,39 +282,58 @@ int ecctl::RunMacro(const Args& args)
                     out["points"] = MeasuredPointsJson(*doc);
                 return saved.file;
             };
-            // A run that a signal stopped keeps its points in a file, as ecctl run keeps them: the
-            // lines that would have saved them do not run.
-            if (stoppedRunMeasured) {
-                std::string file = doc->m_iDataSaved ? doc->m_strAutoSavePath : std::string();
-                if (file.empty())
-                    file = saveRunPoints();
-                else
-                    out["file"] = file;
-                if (!file.empty())
-                    SayStoppedRunSaved(*doc, file);
-            }
-            // A save aimed at an input, or a data file not written as it would lose what the data
-            // show (a curve of the run), ended the macro: the points of its runs that no file
-            // holds go to a file of the automatic name, as a stopped run's do.
-            refusedSave = doc->m_strMacroInputRefused;
-            xRefused = doc->m_strXRefused;
-            if (!refusedSave.empty() || !xRefused.empty()) {
-                refusedLine = doc->MacroLineNumber();
-                if (!refusedSave.empty())
-                    out["refused"] = refusedSave;
-                if (doc->m_iRunsTaken != runsTakenBefore && !doc->m_iDataSaved && doc->m_setup.m_iPointCount > 0) {
-                    if (const std::string file = saveRunPoints(); !file.empty())
-                        std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(file).c_str());
-                }
-            }
-            // The run that failed: the points it measured that no save of the macro took go to a
-            // file of the automatic name, as a stopped run's do.
+            // Before the box at the macro's end, so that it names the file that took the points.
             FailedRun& failedRun = doc->m_macroFailedRun;
-            if (failedRun.line && StopSignal() == 0 && failedRun.measured && failedRun.files.empty()
-                && refusedSave.empty() && xRefused.empty()) {
-                if (const std::string file = saveRunPoints(); !file.empty())
-                    failedRun.files.push_back(file);
+            doc->m_onMacroEnd = [&] {
+                // The file holds the failed run's points when that was the last run the driver
+                // took.
+                const auto holdsFailedRun = [&](const std::string& file) {
+                    if (!file.empty() && failedRun.line && failedRun.measured && failedRun.files.empty()
+                        && doc->m_iRunsTaken == failedRun.runsTaken + 1)
+                        failedRun.files.push_back(file);
+                };
+                // A run that a signal stopped keeps its points in a file, as ecctl run keeps them:
+                // the lines that would have saved them do not run.
+                if (stoppedRunMeasured) {
+                    std::string file = doc->m_iDataSaved ? doc->m_strAutoSavePath : std::string();
+                    if (file.empty())
+                        file = saveRunPoints();
+                    else
+                        out["file"] = file;
+                    if (!file.empty())
+                        SayStoppedRunSaved(*doc, file);
+                    holdsFailedRun(file);
+                }
+                // A save aimed at an input, or a data file not written as it would lose what the
+                // data show (a curve of the run), ended the macro: the points of its runs that no
+                // file holds go to a file of the automatic name, as a stopped run's do.
+                refusedSave = doc->m_strMacroInputRefused;
+                xRefused = doc->m_strXRefused;
+                if (!refusedSave.empty() || !xRefused.empty()) {
+                    refusedLine = doc->MacroLineNumber();
+                    if (!refusedSave.empty())
+                        out["refused"] = refusedSave;
+                    if (doc->m_iRunsTaken != runsTakenBefore && !doc->m_iDataSaved && doc->m_setup.m_iPointCount > 0) {
+                        const std::string file = saveRunPoints();
+                        if (!file.empty())
+                            std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(file).c_str());
+                        holdsFailedRun(file);
+                    }
+                }
+                // The run that failed: the points it measured that no save of the macro took go
+                // to a file of the automatic name, as a stopped run's do.
+                if (failedRun.line && StopSignal() == 0 && failedRun.measured && failedRun.files.empty()
+                    && refusedSave.empty() && xRefused.empty()) {
+                    if (const std::string file = saveRunPoints(); !file.empty())
+                        failedRun.files.push_back(file);
+                }
+            };
+            {
+                const StopOnSignals stopOnSignals(*doc);
+                doc->RunMacro();
             }
+            doc->m_onMacroEnd = nullptr;
+            engine::SetRunObserver(nullptr);
             const auto passesJson = [](const FailedRun& run) {
                 nlohmann::json passes = nlohmann::json::object();
                 for (const auto& [loop, pass] : run.passes)
@@ -344,9 +358,38 @@ int ecctl::RunMacro(const Args& args)
                 refusedRunUnsaved = refusedRunUnsaved || !run.notWritten.empty();
             }
             out["refusedRuns"] = refusedRuns;
+            // The runs that ended without a point, and the saves after each that wrote nothing.
+            nlohmann::json emptyRuns = nlohmann::json::array();
+            bool emptyRunUnsaved = false;
+            for (const FailedRun& run : doc->m_macroEmptyRuns) {
+                emptyRuns.push_back(
+                    { { "line", run.line }, { "passes", passesJson(run) }, { "notWritten", run.notWritten } });
+                emptyRunUnsaved = emptyRunUnsaved || !run.notWritten.empty();
+            }
+            out["emptyRuns"] = emptyRuns;
             ran = true;
             out["runs"] = runs;
-            out["messages"] = RunNoticesJson(notices);
+            // The values a run took other than the macro set them, as ecctl run lists them, then
+            // what the runs' status lines said.
+            nlohmann::json messages = nlohmann::json::array();
+            for (const CEcDoc::MacroAdjustedValue& v : doc->m_macroAdjusted) {
+                const nlohmann::json set =
+                    v.integer ? nlohmann::json(static_cast<int>(v.set)) : Float(static_cast<float>(v.set));
+                const nlohmann::json used =
+                    v.integer ? nlohmann::json(static_cast<int>(v.used)) : Float(static_cast<float>(v.used));
+                messages.push_back({ { "caption", "Adjusted" },
+                                     { "text",
+                                       "the run of line " + std::to_string(v.line) + ": " + v.name + " = " + set.dump()
+                                           + " replaced by " + used.dump() },
+                                     { "line", v.line },
+                                     { "keyword", v.keyword },
+                                     { "name", v.name },
+                                     { "set", set },
+                                     { "used", used } });
+            }
+            for (const nlohmann::json& notice : RunNoticesJson(notices))
+                messages.push_back(notice);
+            out["messages"] = messages;
             out["end"] = { { "reason", EndName(doc->m_iMacroEnd) } };
             if (doc->m_iMacroEnd != 0) {
                 out["end"]["line"] = doc->MacroLineNumber();
@@ -363,7 +406,8 @@ int ecctl::RunMacro(const Args& args)
             // run, though the macro went on after it, and a save that could not write where it
             // was asked to. A save whose name was taken by another file kept both: it is said.
             const bool endedByLine = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
-            failed = endedByLine || runFailed || refusedRunUnsaved || AnyNotWrittenWhereAsked(doc->m_savedElsewhere);
+            failed = endedByLine || runFailed || refusedRunUnsaved || emptyRunUnsaved
+                || AnyNotWrittenWhereAsked(doc->m_savedElsewhere);
             // Why, on stderr: the line that ended the macro or the run that failed, with the box
             // that said why (a file that went elsewhere is said above, a signal at the end).
             // A run that failed is named by its line, with what it measured and where that went,
@@ -382,6 +426,11 @@ int ecctl::RunMacro(const Args& args)
             for (const FailedRun& run : doc->m_macroRefusedRuns) {
                 if (StopSignal() == 0 && !run.notWritten.empty())
                     std::fprintf(stderr, "ecctl: %s\n", OneLine(CEcDoc::MacroRefusedRunText(run)).c_str());
+            }
+            // So is a run that ended without a point.
+            for (const FailedRun& run : doc->m_macroEmptyRuns) {
+                if (StopSignal() == 0 && !run.notWritten.empty())
+                    std::fprintf(stderr, "ecctl: %s\n", OneLine(CEcDoc::MacroEmptyRunText(run)).c_str());
             }
             if (dumpSetup)
                 out["setup"] = SetupDump(*doc);

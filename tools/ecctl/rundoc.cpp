@@ -142,7 +142,8 @@ namespace {
 std::string Reasons(const SavedFile& saved)
 {
     if (saved.TookFreeName())
-        return "another file had taken the name";
+        return saved.sameNumberAs.empty() ? "another file had taken the name"
+                                          : "it takes the number of its run's " + saved.sameNumberAs;
     std::string reason;
     for (const std::string& r : saved.reasons)
         reason += (reason.empty() ? "" : "; ") + r;
@@ -180,9 +181,9 @@ nlohmann::json UnsavedPoints::SayAndList() const
     for (const SavedFile& saved : m_doc.m_savedElsewhere) {
         if (saved.TookFreeName())
             std::fprintf(stderr,
-                         "ecctl: %s was taken by %s: the data were saved to %s\n",
+                         "ecctl: %s %s: the data were saved to %s\n",
                          OneLine(saved.asked).c_str(),
-                         saved.Taker().c_str(),
+                         OneLine(saved.WhyElsewhere()).c_str(),
                          OneLine(saved.file).c_str());
         else
             SaySavedFile(saved);
