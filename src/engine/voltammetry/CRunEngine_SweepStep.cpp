@@ -324,8 +324,12 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
             }
             if (g_iReplotRequest)
                 ReplotWrapped(dc, first, stored);
-            // A protection level has stopped the instrument: nothing more comes.
+            // A protection level has stopped the instrument: nothing more comes. The point that
+            // tripped it is not counted, unless it is the run's first: a run stopped at its first
+            // reading keeps the point it measured.
             if (CheckAbortLevel(y) == 1) {
+                if (first + n == 0)
+                    stored = m_iPointCount = 1;
                 endFrom(k);
                 break;
             }
