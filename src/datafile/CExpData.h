@@ -459,6 +459,9 @@ public:
     int m_iImpPoints[12] = { 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0 };
     int m_iSegEnd[12] = {};
     int m_iHeader47 = 0;
+    /// Sweep-step segments whose points the instrument kept and sent after the run, bit k for
+    /// segment k: their x start at the segment's start rather than one interval on.
+    int m_iSegKept = 0;
     int m_iSensitivity3 = 3;
     int m_iSensitivity4 = 3;
     int m_iSensitivity5 = 3;

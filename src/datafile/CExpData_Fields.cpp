@@ -158,6 +158,7 @@ const std::vector<ExpDataField>& CExpData::Fields()
         EXP_ARRAY(m_iImpPoints, Int, Integer),
         EXP_ARRAY(m_iSegEnd, Int, Integer),
         EXP_FIELD(m_iHeader47, Int, Integer),
+        EXP_FIELD(m_iSegKept, Int, Integer),
         EXP_FIELD(m_iSensitivity3, Int, Integer),
         EXP_FIELD(m_iSensitivity4, Int, Integer),
         EXP_FIELD(m_iSensitivity5, Int, Integer),

@@ -144,7 +144,7 @@ const GroupEntry kInts14[] = {
     { "m_iImpPoints", 8 }, { "m_iImpPoints", 9 }, { "m_iImpPoints", 10 }, { "m_iSegEnd", 0 },    { "m_iSegEnd", 1 },
     { "m_iSegEnd", 2 },    { "m_iSegEnd", 3 },    { "m_iSegEnd", 4 },     { "m_iSegEnd", 5 },    { "m_iSegEnd", 6 },
     { "m_iSegEnd", 7 },    { "m_iSegEnd", 8 },    { "m_iSegEnd", 9 },     { "m_iSegEnd", 10 },   { "m_iSegEnd", 11 },
-    { "m_iHeader47" },     { nullptr },           { "m_iSensitivity3" },  { "m_iSensitivity4" }, { "m_iSensitivity5" },
+    { "m_iHeader47" },     { "m_iSegKept" },      { "m_iSensitivity3" },  { "m_iSensitivity4" }, { "m_iSensitivity5" },
 };
 
 const GroupEntry kInts18[] = {

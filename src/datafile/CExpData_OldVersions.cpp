@@ -313,11 +313,17 @@ void CExpData::RegenerateX()
                 out[i] = back ? m_fFinalE - static_cast<float>(i - half) * s : x + static_cast<float>(i) * s;
             }
             break;
-        case tech::SSF:
+        case tech::SSF: {
+            // A segment read live has its first point one interval after its start; one the
+            // instrument kept and sent after the run, at its start (Init E, or 0 s for a step),
+            // each point its number of intervals from there, as the run put them.
+            float from = x;
+            int j = 0; // points of the segment so far
             for (int i = 0; i < n; ++i) {
                 // Each segment ends at its end point; the index stays within the twelve entries.
                 while (segment < 11 && i >= m_iSegEnd[segment]) {
                     ++segment;
+                    j = 0;
                     if (segment % 2 == 0) {
                         const int e = segment / 2;
                         x = m_fSegInitE[e];
@@ -326,11 +332,19 @@ void CExpData::RegenerateX()
                         x = 0.0f;
                         s = m_fRunTime;
                     }
+                    from = x;
                 }
-                x += s;
+                if ((m_iSegKept >> segment) & 1) {
+                    x = segment % 2 == 0 ? from + (s < 0 ? -1.0f : 1.0f) * static_cast<float>(j) * m_fSampleInterval
+                                         : static_cast<float>(j) * s;
+                } else {
+                    x += s;
+                }
                 out[i] = x;
+                ++j;
             }
             break;
+        }
         case tech::CA:
         case tech::CC:
         case tech::IT:

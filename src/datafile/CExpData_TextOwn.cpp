@@ -46,58 +46,79 @@ void StoreAt(T (&table)[N], int index, float value)
     StoreAt(table, static_cast<int>(N), index, value);
 }
 
+// Sweep-step functions: where segment k starts (Init E, or 0 s for a step), its interval signed
+// by its direction and the points its extent holds. Segment k is sweep k / 2 for even k, step
+// (k - 1) / 2 for odd k; a segment with no extent (Init E = Final E, Step Time 0: none the
+// parameters list) holds no point.
+struct SweepStepLine
+{
+    double start = 0;
+    double step = 0;
+    double extent = 0; // points
+};
+
+SweepStepLine SweepStepLineOf(const CExpData& d, int k)
+{
+    SweepStepLine l;
+    if (k % 2 == 0) {
+        const int e = k / 2;
+        const double span = static_cast<double>(d.m_fSegFinalE[e]) - d.m_fSegInitE[e];
+        const double si = d.m_fSampleInterval;
+        if (span != 0 && si > 0) {
+            l.start = d.m_fSegInitE[e];
+            l.step = span < 0 ? -si : si;
+            l.extent = std::round(std::fabs(span) / si);
+        }
+    } else {
+        const double width = d.m_fStepTime[(k - 1) / 2];
+        const double si = d.m_fRunTime;
+        if (width > 0 && si > 0) {
+            l.step = si;
+            l.extent = std::round(width / si);
+        }
+    }
+    return l;
+}
+
+// Whether x is point j (from 0) of segment l, within half an interval: a segment read live has
+// its first point one interval after its start, one the instrument sent after the run at its start.
+bool OnSweepStepLine(const SweepStepLine& l, double j, bool kept, double x)
+{
+    return l.extent > 0 && std::fabs(x - (l.start + (j + (kept ? 0 : 1)) * l.step)) <= std::fabs(l.step) / 2;
+}
+
+// Whether x is the first point of a segment the instrument sent after the run: at the start,
+// within a quarter of an interval, so that a listing of every second point of a live segment,
+// half an interval from the start, is not taken for one.
+bool AtSweepStepStart(const SweepStepLine& l, double x)
+{
+    return l.extent > 0 && std::fabs(x - l.start) <= std::fabs(l.step) / 4;
+}
+
 // Sweep-step functions: the ends of the segments (m_iSegEnd) found from the points' x, for a
-// listing without segment headings among its points. Segment k is sweep k / 2 for even k, step
-// (k - 1) / 2 for odd k; its points lie one interval after another from its start (Init E, or 0 s
-// for a step), as many as its extent holds. A point off that line, or beyond the extent, is the
-// first of the next segment that begins with it; a segment with no extent (Init E = Final E, Step
-// Time 0: none the parameters list) holds no point. A point that begins none stays with the
-// segment before it.
+// listing without segment headings among its points. A segment's points lie one interval after
+// another, as many as its extent holds, from its start when the instrument sent them after the
+// run, else from an interval on. A point off that line, or beyond the extent, is the first of the
+// next segment that begins with it; a point that begins none stays with the segment before it.
 void SweepStepEndsFromX(CExpData& d, int n)
 {
-    struct Line
-    {
-        double start = 0;
-        double step = 0;
-        double extent = 0; // points
-    };
-    const auto line = [&d](int k) {
-        Line l;
-        if (k % 2 == 0) {
-            const int e = k / 2;
-            const double span = static_cast<double>(d.m_fSegFinalE[e]) - d.m_fSegInitE[e];
-            const double si = d.m_fSampleInterval;
-            if (span != 0 && si > 0) {
-                l.start = d.m_fSegInitE[e];
-                l.step = span < 0 ? -si : si;
-                l.extent = std::round(std::fabs(span) / si);
-            }
-        } else {
-            const double width = d.m_fStepTime[(k - 1) / 2];
-            const double si = d.m_fRunTime;
-            if (width > 0 && si > 0) {
-                l.step = si;
-                l.extent = std::round(width / si);
-            }
-        }
-        return l;
-    };
-    // Point j (from 0) of segment l at x, within half an interval.
-    const auto on = [](const Line& l, double j, double x) {
-        return l.extent > 0 && std::fabs(x - (l.start + (j + 1) * l.step)) <= std::fabs(l.step) / 2;
-    };
+    const auto line = [&d](int k) { return SweepStepLineOf(d, k); };
     int segment = 0;
-    double j = 0; // points of the segment so far
+    bool kept = false; // the segment's first point lies at its start
+    double j = 0;      // points of the segment so far
     for (int i = 0; i < n; ++i) {
         const double x = d.m_pX[i];
-        if (i > 0 && j < line(segment).extent && on(line(segment), j, x)) {
+        if (i > 0 && j < line(segment).extent && OnSweepStepLine(line(segment), j, kept, x)) {
             ++j;
             continue;
         }
         int next = -1;
-        for (int k = i > 0 ? segment + 1 : 0; k < 12 && next < 0; ++k)
-            if (on(line(k), 0, x))
+        for (int k = i > 0 ? segment + 1 : 0; k < 12 && next < 0; ++k) {
+            if (OnSweepStepLine(line(k), 0, false, x) || AtSweepStepStart(line(k), x)) {
                 next = k;
+                kept = !OnSweepStepLine(line(k), 0, false, x);
+            }
+        }
         if (next < 0) {
             ++j;
             continue;
@@ -109,6 +130,20 @@ void SweepStepEndsFromX(CExpData& d, int n)
     }
     for (int k = segment; k < 12; ++k)
         d.m_iSegEnd[k] = n;
+}
+
+// Sweep-step functions: the segments whose first point lies at their start, which the instrument
+// sent after the run (m_iSegKept), so that a data file of these points rebuilds their x there.
+void SweepStepKeptFromX(CExpData& d, int n)
+{
+    d.m_iSegKept = 0;
+    int first = 0;
+    for (int k = 0; k < 12; ++k) {
+        const int end = std::min(d.m_iSegEnd[k], n);
+        if (first < end && AtSweepStepStart(SweepStepLineOf(d, k), d.m_pX[first]))
+            d.m_iSegKept |= 1 << k;
+        first = std::max(first, end);
+    }
 }
 
 // One label of the parameter section: where its value starts (-1: the label carries no value)
@@ -1480,6 +1515,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
         } else {
             SweepStepEndsFromX(*this, n);
         }
+        SweepStepKeptFromX(*this, n);
         break;
     default:
         if (m_iSecondChannel || c == 3 || fitColumn)

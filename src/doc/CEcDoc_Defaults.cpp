@@ -77,6 +77,7 @@ void SetCommonValues(CParamBlock& s, bool hz50)
     s.m_iHeader80 = 1;
     s.m_iSequential = 0;
     std::fill(std::begin(s.m_iSegEnd), std::end(s.m_iSegEnd), 0);
+    s.m_iSegKept = 0;
 
     s.m_fInitE = s.m_fParam1 = s.m_fE2Delta = s.m_fFinalE = s.m_fHighE = s.m_fLowE = s.m_fCenterE = 0;
     s.m_fScanRate = 0.1f;

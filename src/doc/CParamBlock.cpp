@@ -305,6 +305,7 @@ const std::vector<ParamField>& ParamBlockFields()
         EC_FIELD(m_fQcmF0, Float, 1, Both),
         EC_FIELD(m_fQcmParam, Float, 1, Both),
         EC_FIELD(m_iSegEnd, Int, 12, Both),
+        EC_FIELD(m_iSegKept, Int, 1, Both),
         EC_FIELD(m_fStepE, Float, 20, Both),
         EC_FIELD(m_fStepTime, Float, 6, Both),
         EC_FIELD(m_fSegInitE, Float, 6, Both),

@@ -315,6 +315,7 @@ public:
 
     // Arrays.
     int m_iSegEnd[12] = {};       ///< end point of each sweep-step segment
+    int m_iSegKept = 0;           ///< sweep-step segments sent after the run, bit k for segment k
     float m_fStepE[20] = {};      ///< step potentials or currents; 1..7 double as electrodes 2..8
     float m_fStepTime[6] = {};    ///< step times 1..6
     float m_fSegInitE[6] = {};    ///< sweep segments' initial potentials (steps 7..12: values)

@@ -477,6 +477,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_fParam36 = e.m_fBeWork;
     s.m_fDepositionCharge = e.m_fCharge2;
     std::copy(e.m_params + kSlotSegmentEnds, e.m_params + kSlotSegmentEnds + 12, s.m_iSegEnd);
+    s.m_iSegKept = e.m_iKeptSegments;
     if (tech::IsImpedance(s.m_iTechnique)) {
         m_iImpCarryOver = 1;
         m_fImpRefLevel = e.m_fImpRefAmp;

@@ -1587,6 +1587,7 @@ public:
     int m_iDataLength = 0; ///< capacity the methods plan with; the global data length at first
     int m_iBufferedPointLimit = kBufferedPointLimit;
     int m_iSmplCount = 0;
+    int m_iKeptSegments = 0; ///< sweep-step segments sent after the run, bit k for segment k
     int m_iCpPriority = 0;
     int m_iAccessoryCode = 0;
     int m_iLineFrequency = 60;

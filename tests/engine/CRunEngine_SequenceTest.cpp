@@ -2,7 +2,8 @@
 // virtual instrument: multi-potential steps (their interval doubled to fit, the programme's
 // checks, the storage of one reading per step), the runs the dispatcher refuses, and the
 // sweep-step functions (sequences read live or transferred after the run, with the auxiliary
-// voltage, Stop, and an instrument that falls silent during the transfer).
+// voltage, Stop, and an instrument that falls silent during the transfer), and what both keep
+// when a protection level or Stop comes before or at their first reading.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -504,6 +505,87 @@ TEST_F(SequenceRun, StopEndsTheLiveSequenceAndKeepsTheTransfer)
     EXPECT_EQ(doc->m_setup.m_iSegEnd[0], 500);
     for (int k = 1; k < 12; ++k)
         EXPECT_EQ(doc->m_setup.m_iSegEnd[k], n) << k;
+}
+
+// ---- The first reading ------------------------------------------------------------------------
+
+TEST_F(SequenceRun, AProtectionLevelAtTheFirstReadingKeepsItAndAStopBeforeItKeepsNone)
+{
+    // A protection level that the first reading trips ends the run with that point; a Stop before
+    // the first reading leaves no point.
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<CEcDoc>()> make;
+        int abortMode; // 2: current above the level, 3: below it; 0: Stop at the start frame
+        float level;
+        int points;
+        float x, y; // of the point kept, y as a magnitude
+    };
+    const Case cases[] = {
+        { "multi-potential steps, current above 1 nA",
+          [] { return MakeStepDoc({ { 0.1f }, { 0.05f }, 1, 0.01f }); },
+          2,
+          1e-9f,
+          1,
+          0.01f,
+          1e-7f },
+        { "sweep-step functions, live sweep, current below 2 A",
+          [] { return MakeSsfDoc({ { 0, 0.1f, 0.1f } }, 0.001f, 0.001f); },
+          3,
+          2.0f,
+          1,
+          0.001f,
+          1e-9f },
+        { "sweep-step functions, live step first, current above 1 nA",
+          [] { return MakeSsfDoc({ { 0, 0, 0.1f, 0.1f, 0.05f } }, 0.001f, 0.005f); },
+          2,
+          1e-9f,
+          1,
+          0.005f,
+          1e-7f },
+        { "multi-potential steps, Stop before the first reading",
+          [] { return MakeStepDoc({ { 0.1f }, { 6 }, 1, 2 }); },
+          0,
+          0,
+          0,
+          0,
+          0 },
+        { "sweep-step functions, Stop before the first reading",
+          [] { return MakeSsfDoc({ { 0, 0.1f, 0.0002f } }, 0.001f, 0.001f); },
+          0,
+          0,
+          0,
+          0,
+          0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualInstrument vi({ "--r", "1000000" });
+        Connect(vi);
+        auto doc = c.make();
+        doc->m_iAbortMode = c.abortMode;
+        doc->m_fAbortCurrentAbove = c.level;
+        doc->m_fAbortCurrentBelow = c.level;
+        const int code = doc->m_setup.m_iTechnique == 29 ? 82 : 81;
+        std::function<void()> watch = [&] {
+            if (!ectest::FrameWords(vi, code).empty())
+                doc->OnStopRun();
+            else
+                plat::ScheduleAction(5, watch);
+        };
+        if (c.abortMode == 0)
+            plat::ScheduleAction(5, watch);
+        doc->RunExperiment(m_dc);
+        ASSERT_FALSE(ectest::FrameWords(vi, code).empty());
+        EXPECT_EQ(doc->m_iRunStopped, c.abortMode == 0 ? 1 : 0);
+        ASSERT_EQ(doc->m_data.m_iPointCount, c.points);
+        if (c.points > 0) {
+            EXPECT_EQ(doc->m_iRunFailed, 0);
+            EXPECT_NEAR(doc->m_pRawX[0], c.x, 1e-6);
+            EXPECT_NEAR(std::fabs(doc->m_pRawY[0]), c.y, 0.01 * c.y);
+        }
+    }
 }
 
 } // namespace

@@ -138,11 +138,13 @@ void ExpectSameData(
         EXPECT_EQ(again.block.m_iWindowFirst, live.block.m_iWindowFirst);
         EXPECT_EQ(again.block.m_iWindowLast, live.block.m_iWindowLast);
     }
-    // Sweep-step functions show their points by segment, each a sweep or a step.
+    // Sweep-step functions show their points by segment, each a sweep or a step, read live or
+    // sent after the run.
     if (live.block.m_iTechnique == tech::SSF) {
         EXPECT_TRUE(std::equal(
             std::begin(again.block.m_iSegEnd), std::end(again.block.m_iSegEnd), std::begin(live.block.m_iSegEnd)))
             << "the segment ends differ";
+        EXPECT_EQ(again.block.m_iSegKept, live.block.m_iSegKept);
     }
     const std::size_t n = static_cast<std::size_t>(live.block.m_iPointCount);
     ASSERT_EQ(again.x.size(), live.x.size());
@@ -172,6 +174,7 @@ void ExpectSameData(
 // impedance-time record's working interval are taken as stored, with no box, and compared.
 const std::map<std::string, std::vector<std::string>> kHeldToTheirDialog = {
     { "Pac", {} },  { "Ssf", {} },    { "SsfSweepStepSweep", {} },   { "SsfSweepsJoined", {} },
+    { "SsfSentAfterTheRun", {} },
     { "Smpl", {} }, { "Sisecm", {} }, { "SisecmStepThenSweep", {} },
 };
 
@@ -268,6 +271,13 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
     ASSERT_EQ(doc->m_iRunFailed, 0);
     ASSERT_TRUE(doc->m_data.m_iPointCount > 0 || !doc->m_secmImage.empty());
     const Present live = TakePresent(*doc, c.columns);
+    // A sweep-step segment that the instrument kept starts where the segment starts: a sweep at
+    // its Init E, a step at 0 s.
+    for (int k = 0, first = 0; k < 12; first = live.block.m_iSegEnd[k++]) {
+        if (((live.block.m_iSegKept >> k) & 1) && first < live.block.m_iSegEnd[k]) {
+            EXPECT_FLOAT_EQ(live.x[first], k % 2 == 0 ? live.block.m_fSegInitE[k / 2] : 0.0f) << "segment " << k + 1;
+        }
+    }
     g_hComPort.Close();
     g_iLinkOk = 0;
 
@@ -296,6 +306,26 @@ TEST_P(RoundTrip, FileRetrieveAndTextGiveBackThePresentData)
             second.x.assign(doc->m_pRawX + first, doc->m_pRawX + first + count);
             second.y.assign(doc->m_pRawY + first, doc->m_pRawY + first + count);
             ExpectSameData(second, again, c.columns, 1e-6, "retrieve record", false);
+        } else if (live.block.m_iSegKept != 0) {
+            // The segments the instrument kept come after the run, into no record: it holds the
+            // points read live.
+            Present read = live;
+            read.x.clear();
+            read.y.clear();
+            read.block.m_iSegKept = 0;
+            int first = 0;
+            for (int k = 0; k < 12; ++k) {
+                const int end = live.block.m_iSegEnd[k];
+                if (!((live.block.m_iSegKept >> k) & 1)) {
+                    read.x.insert(read.x.end(), live.x.begin() + first, live.x.begin() + end);
+                    read.y.insert(read.y.end(), live.y.begin() + first, live.y.begin() + end);
+                }
+                read.block.m_iSegEnd[k] = static_cast<int>(read.x.size());
+                first = end;
+            }
+            read.block.m_iPointCount = static_cast<int>(read.x.size());
+            ASSERT_GT(read.block.m_iPointCount, 0);
+            ExpectSameData(read, again, c.columns, 1e-6, "retrieve record", false);
         } else {
             ExpectSameData(live, again, c.columns, 1e-6, "retrieve record");
         }
@@ -602,6 +632,16 @@ const RoundTripCase kRoundTripCases[] = {
       "m_fRunTime=0.005,m_fQuietTime=0,m_iAux=0",
       1,
       { "--r", "1000000" } },
+    // A sweep at 20 V/s and a step sampled every 0.1 ms, too fast for the link: the instrument
+    // keeps both and sends them after the run, the sweep from its Init E, the step from 0 s. A
+    // slow sweep back is read live, from one interval beyond its Init E.
+    { "SsfSentAfterTheRun",
+      tech::SSF,
+      "m_fSegInitE[0]=0,m_fSegFinalE[0]=0.05,m_fSegScanRate[0]=20,m_fStepE[0]=0.5,m_fStepTime[0]=0.01,"
+      "m_fSegInitE[1]=0.05,m_fSegFinalE[1]=0.03,m_fSegScanRate[1]=0.1,m_fSampleInterval=0.001,"
+      "m_fRunTime=0.0001,m_fQuietTime=0,m_iAux=0",
+      1,
+      { "--r", "100000" } },
     // Two sweeps that meet without a step between (which has no block in the text): the first
     // ends at its extent.
     { "SsfSweepsJoined",

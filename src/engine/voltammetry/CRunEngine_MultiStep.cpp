@@ -202,8 +202,12 @@ int CRunEngine::RunStep(plat::DrawContext& dc)
         PlotStoredPoint(dc, stored);
         if (g_iReplotRequest)
             Replot(dc);
-        if (CheckAbortLevel(y) == 1)
+        // A protection level ends the run. The point that tripped it is not counted, unless it is
+        // the first: a run stopped at its first reading keeps the point it measured.
+        if (CheckAbortLevel(y) == 1) {
+            m_iPointCount = std::max(stored, 1);
             break;
+        }
         m_iPointCount = ++stored;
     }
     return 1;

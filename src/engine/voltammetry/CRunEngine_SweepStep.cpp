@@ -140,14 +140,20 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
     }
     const int perMillivolt = m_params[kSlotDacStepsPerMillivolt];
 
-    // Where each sequence's points go, and the record's table of the points read live.
+    // Where each sequence's points go, and the record's table of the points read live. The
+    // data keep which sequences come after the run: their points start where the sequence starts.
     int start[kSequences + 1] = {};
     for (int k = 0; k < kSequences; ++k)
         start[k + 1] = start[k] + m_params[kSlotCounts + k];
+    int keptSegments = 0;
     for (int k = 0; k < kSequences; ++k) {
-        const std::int32_t live = m_params[kSlotModes + k] == kModeKept ? 0 : m_params[kSlotCounts + k];
+        const bool kept = m_params[kSlotModes + k] == kModeKept;
+        const std::int32_t live = kept ? 0 : m_params[kSlotCounts + k];
         AppendRetrieveRecord(&live);
+        if (kept)
+            keptSegments |= 1 << k;
     }
+    m_iKeptSegments = keptSegments;
 
     // The axes of the first sequence that runs.
     const auto runs = [this](int k) { return m_params[kSlotEnabled + k] != 0 && m_params[kSlotModes + k] != 0; };
@@ -324,8 +330,12 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
             }
             if (g_iReplotRequest)
                 ReplotWrapped(dc, first, stored);
-            // A protection level has stopped the instrument: nothing more comes.
+            // A protection level has stopped the instrument: nothing more comes. The point that
+            // tripped it is not counted, unless it is the run's first: a run stopped at its first
+            // reading keeps the point it measured.
             if (CheckAbortLevel(y) == 1) {
+                if (first + n == 0)
+                    stored = m_iPointCount = 1;
                 endFrom(k);
                 break;
             }
