@@ -139,6 +139,24 @@ std::vector<int> CExpData::XColumnsToRegenerate() const
     }
 }
 
+// The run's choice between reading a sequence live and taking it after the run, at the standard
+// link speed: the data file does not say which speed the run had, and the fast port moves only
+// sweeps between 5.765 and 12.51 V/s and steps sampled every 0.1 ms to live reading. With the
+// auxiliary signal every sequence is read live.
+int CExpData::SegmentsKeptByTheLinkRule() const
+{
+    int kept = 0;
+    if (m_iAux != 0)
+        return kept;
+    for (int j = 0; j < 6; ++j) {
+        if (m_fSegFinalE[j] != m_fSegInitE[j] && m_fSegScanRate[j] > 5.765f)
+            kept |= 1 << (2 * j);
+        if (m_fStepTime[j] > 0 && m_fRunTime > 0 && m_fRunTime < 0.000195f)
+            kept |= 1 << (2 * j + 1);
+    }
+    return kept;
+}
+
 void CExpData::RegenerateX()
 {
     const int t = m_iTechnique;
@@ -317,6 +335,7 @@ void CExpData::RegenerateX()
             // A segment read live has its first point one interval after its start; one the
             // instrument kept and sent after the run, at its start (Init E, or 0 s for a step),
             // each point its number of intervals from there, as the run put them.
+            const int kept = (m_iSegKept & kSegKeptRecorded) ? m_iSegKept : SegmentsKeptByTheLinkRule();
             float from = x;
             int j = 0; // points of the segment so far
             for (int i = 0; i < n; ++i) {
@@ -334,7 +353,7 @@ void CExpData::RegenerateX()
                     }
                     from = x;
                 }
-                if ((m_iSegKept >> segment) & 1) {
+                if ((kept >> segment) & 1) {
                     x = segment % 2 == 0 ? from + (s < 0 ? -1.0f : 1.0f) * static_cast<float>(j) * m_fSampleInterval
                                          : static_cast<float>(j) * s;
                 } else {

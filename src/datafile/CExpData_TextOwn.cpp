@@ -136,7 +136,7 @@ void SweepStepEndsFromX(CExpData& d, int n)
 // sent after the run (m_iSegKept), so that a data file of these points rebuilds their x there.
 void SweepStepKeptFromX(CExpData& d, int n)
 {
-    d.m_iSegKept = 0;
+    d.m_iSegKept = CExpData::kSegKeptRecorded;
     int first = 0;
     for (int k = 0; k < 12; ++k) {
         const int end = std::min(d.m_iSegEnd[k], n);

@@ -123,6 +123,34 @@ TEST_F(RegeneratedX, SweepStepFunctionsWalkTheirSegments)
     });
     ExpectX({ { 0, 0.01f }, { 2, 0.03f }, { 3, 2.0f }, { 4, 4.0f }, { 5, 0.49f }, { 6, 0.48f }, { 7, 2.0f } });
 
+    // A sweep the instrument sent after the run starts at its Init E. The run records which ones
+    // it sent so; a file without that record (written before, or by another writer) is read by
+    // the run's rule at the standard link speed: faster than 5.765 V/s.
+    struct Kept
+    {
+        const char* what;
+        float rate;
+        int record; // the header integer after the segment ends; -1: not written
+        float first;
+    };
+    const int recorded = CExpData::kSegKeptRecorded;
+    for (const Kept& c : std::initializer_list<Kept>{ { "no record, 20 V/s", 20.0f, -1, 0.0f },
+                                                      { "no record, 0.1 V/s", 0.1f, -1, 0.01f },
+                                                      { "no record, aux signal", 20.0f, -2, 0.01f },
+                                                      { "recorded live at 20 V/s", 20.0f, recorded, 0.01f },
+                                                      { "recorded kept at 8 V/s", 8.0f, recorded | 1, 0.0f } }) {
+        SCOPED_TRACE(c.what);
+        Read(27, 4, [&](auto& b) {
+            b.F(f::kSegInitE0, 0.0f).F(f::kSegFinalE0, 0.1f).F(f::kSegScanRate0, c.rate).F(f::kSampleInterval, 0.01f);
+            b.I(i::kSegEnd0, 100);
+            if (c.record >= 0)
+                b.I(i::kSegEnd0 + 13, c.record);
+            if (c.record == -2)
+                b.W(w::kAux, 1);
+        });
+        ExpectX({ { 0, c.first }, { 3, c.first + 0.03f } });
+    }
+
     // End points that never increase keep the index within the twelve entries.
     Read(27, 20, [](auto& b) { b.F(f::kSampleInterval, 0.01f).F(f::kRunTime, 2.0f); });
     EXPECT_NEAR(m_data.m_pX[19], 2.0f * 20, 1e-4);

@@ -13,7 +13,7 @@ namespace dftest {
 // Positions of the fields the tests set (1-based, as the format counts them).
 namespace w {
 constexpr int kPolarographic = 1, kSourceSimulation = 3, kProcFourier = 17, kProcXMath = 18, kSecondChannel = 28,
-              kCurrentDensity = 32, kOption59 = 33, kQcmFreq = 46, kOption71 = 49, kOption72 = 50, kE1On = 74,
+              kCurrentDensity = 32, kOption59 = 33, kAux = 43, kQcmFreq = 46, kOption71 = 49, kOption72 = 50, kE1On = 74,
               kSourceFit = 78, kOption56 = 84, kOption31 = 85, kQcmRes = 87;
 }
 namespace i {

@@ -3,6 +3,7 @@
 // sequence is read live, or, when its points come faster than the link carries them, kept by the
 // instrument and fetched after the last one.
 #include "engine/CRunEngine.h"
+#include "datafile/CExpData.h"
 #include "engine/runglobals.h"
 #include "link/comport.h"
 #include "link/framecodes.h"
@@ -153,7 +154,7 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
         if (kept)
             keptSegments |= 1 << k;
     }
-    m_iKeptSegments = keptSegments;
+    m_iKeptSegments = keptSegments | CExpData::kSegKeptRecorded;
 
     // The axes of the first sequence that runs.
     const auto runs = [this](int k) { return m_params[kSlotEnabled + k] != 0 && m_params[kSlotModes + k] != 0; };
