@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -237,6 +238,16 @@ TEST_F(ElectrodeRecords, TwoElectrodeNormalisers)
                  // Two channels far past 40 V/s: the first revision says nothing.
                  { 0, "m_iE2Scan=1,m_fScanRate=50", "m_fScanRate=50" },
              });
+    // An increment of 0 has no sign to keep: it stays +0 and no dialog shows "-0"; a negative one
+    // that rounds to 0 keeps its sign.
+    for (const float typed : { 0.0f, -0.0004f }) {
+        CParam26 r;
+        r.m_iTechnique = 19;
+        r.m_fIncrE = typed;
+        r.ValidateAndAdjust();
+        EXPECT_EQ(r.m_fIncrE, 0.0f);
+        EXPECT_EQ(std::signbit(r.m_fIncrE), std::signbit(typed)) << typed;
+    }
     for (const char* revision : { "CParam26A", "CParam26C" }) {
         const bool c = std::string(revision) == "CParam26C";
         RunCases(

@@ -38,7 +38,8 @@ int ChannelCount(int& e1On, std::span<const int> on, std::span<const int> follow
 void TpaIncrement(float& incrE)
 {
     const float magnitude = Quantise(std::fabs(incrE), 0.001f, 0.1f);
-    incrE = incrE > 0 ? magnitude : -magnitude;
+    // The sign kept: a negative increment stays negative, 0 stays 0 rather than -0.
+    incrE = incrE < 0 ? -magnitude : magnitude;
 }
 
 void PulseTimingBy(const PulseRule& rule, float& period, float& width, float& samplingWidth)
