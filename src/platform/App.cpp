@@ -171,6 +171,21 @@ std::vector<Document*> App::GetDocuments() const
     return docs;
 }
 
+bool App::SaveAllModified()
+{
+    for (Document* d : GetDocuments()) {
+        if (!d->SaveModified())
+            return false;
+    }
+    return true;
+}
+
+void App::CloseAllDocuments(bool)
+{
+    for (Document* d : GetDocuments())
+        d->OnCloseDocument();
+}
+
 void App::SetMainFrame(std::unique_ptr<MainFrame> frame)
 {
     m_mainFrame = std::move(frame);

@@ -79,6 +79,10 @@ public:
     /// The document of the active child frame.
     Document* GetActiveDocument() const;
     std::vector<Document*> GetDocuments() const;
+    /// Asks every modified document to save; false when one was cancelled.
+    bool SaveAllModified();
+    /// Closes every document through OnCloseDocument (which may refuse).
+    void CloseAllDocuments(bool endSession);
     void SetMainFrame(std::unique_ptr<MainFrame> frame);
     MainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 

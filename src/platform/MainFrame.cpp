@@ -62,12 +62,9 @@ void MainFrame::OnClose()
 {
     App* app = App::Get();
     if (app) {
-        // Each document is asked in turn: one whose answer keeps it open stays, the others close,
-        // and the frame stays while a window is left.
-        for (Document* d : app->GetDocuments()) {
-            if (d->SaveModified())
-                d->OnCloseDocument();
-        }
+        if (!app->SaveAllModified())
+            return;
+        app->CloseAllDocuments(false);
     }
     if (!m_children.empty())
         return;

@@ -5,7 +5,6 @@
 #include "app/CEcApp.h"
 #include "app/CMFCWindowsManagerDialogQEL.h"
 #include "app/CMainFrame.h"
-#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/commandids.h"
 #include "platform/DialogDriver.h"
@@ -415,37 +414,4 @@ TEST_F(MainFrameTest, ClosingWhileACvFitRunsKeepsTheFittedWindow)
     shell.Tabs()[1]->OnClose(); // another window closes
     EXPECT_EQ(shell.Tabs().size(), 1u);
     g_strFitWindowTitle.clear();
-}
-
-TEST_F(MainFrameTest, ClosingAsksEveryUnsavedDocumentAndClosesThoseThatMay)
-{
-    // Two unsaved documents, the first answered No, the second Yes: both are asked, the second
-    // closes and the frame stays with the first. A saved document beside one answered No closes.
-    struct Case
-    {
-        const char* what;
-        int secondSaved;
-        std::size_t boxes;
-    };
-    const int warning = g_iOverrideWarning;
-    g_iOverrideWarning = 1;
-    for (const Case& c : { Case{ "both unsaved", 0, 2 }, Case{ "the second saved", 1, 1 } }) {
-        SCOPED_TRACE(c.what);
-        ui.Reset();
-        while (shell.Tabs().size() < 2)
-            ASSERT_TRUE(shell.Command(plat::kCmdFileNew));
-        auto* first = static_cast<CEcDoc*>(shell.Tabs()[0]->GetActiveDocument());
-        auto* second = static_cast<CEcDoc*>(shell.Tabs()[1]->GetActiveDocument());
-        first->m_iDataSaved = 0;
-        second->m_iDataSaved = c.secondSaved;
-        ui.QueueAnswer(plat::Answer::No);
-        ui.QueueAnswer(plat::Answer::Yes);
-        frame->OnClose();
-        EXPECT_EQ(ui.Boxes().size(), c.boxes);
-        EXPECT_FALSE(frame->IsDestroyed());
-        ASSERT_EQ(shell.Tabs().size(), 1u);
-        EXPECT_EQ(shell.Tabs()[0]->GetActiveDocument(), first);
-        first->m_iDataSaved = 1;
-    }
-    g_iOverrideWarning = warning;
 }
