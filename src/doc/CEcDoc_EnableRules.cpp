@@ -51,9 +51,13 @@ void CEcDoc::OnUpdateCommandRule(plat::CmdUI* pCmdUI)
     if (r.effects & kRuleClearManualResults)
         m_iManualResultsMode = 0;
     if (r.effects & kRuleIrCompensationOff) {
-        for (int& word : m_iIrCompWords)
-            word = 0;
+        // Compensation off: the test and its results go, the next run compensates nothing; the
+        // "Always" choice and the automatic mode stay as the user set them.
+        m_iIrCompWords[0] = 0;
+        m_iIrCompWords[1] = 0;
+        m_iIrCompLevel = 0;
         m_setup.m_fParam56 = 0.0f;
+        m_setup.m_fParam57 = 0.0f;
         m_setup.m_fParam58 = 0.0f;
     }
     if (!r.enabled)

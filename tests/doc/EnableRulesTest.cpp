@@ -258,14 +258,23 @@ TEST_F(DocRules, EveryRuleReachesTheDocumentsUpdate)
 
 TEST_F(DocRules, SideEffectsChangeTheDocument)
 {
+    // A technique that cannot be compensated clears the test, its results and the next run's
+    // compensation; the "Always" choice and the automatic mode stay.
     doc.m_setup.m_iTechnique = 14;
-    doc.m_iIrCompWords[1] = 1;
+    for (int& word : doc.m_iIrCompWords)
+        word = 1;
+    doc.m_iIrCompLevel = 1;
     doc.m_setup.m_fParam56 = 12.5f;
+    doc.m_setup.m_fParam57 = 42.0f;
     doc.m_setup.m_fParam58 = 3.0f;
     EXPECT_FALSE(Update(32801).enabled);
+    EXPECT_EQ(doc.m_iIrCompWords[0], 0);
     EXPECT_EQ(doc.m_iIrCompWords[1], 0);
-    EXPECT_EQ(doc.m_iIrCompWords[3], 0);
+    EXPECT_EQ(doc.m_iIrCompWords[2], 1);
+    EXPECT_EQ(doc.m_iIrCompWords[3], 1);
+    EXPECT_EQ(doc.m_iIrCompLevel, 0);
     EXPECT_EQ(doc.m_setup.m_fParam56, 0.0f);
+    EXPECT_EQ(doc.m_setup.m_fParam57, 0.0f);
     EXPECT_EQ(doc.m_setup.m_fParam58, 0.0f);
 
     doc.m_iZoomMode = 1;
