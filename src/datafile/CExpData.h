@@ -462,11 +462,12 @@ public:
     /// Sweep-step segments whose points the instrument kept and sent after the run, bit k for
     /// segment k: their x start at the segment's start rather than one interval on. Bit 12
     /// (kSegKeptRecorded) says that the run recorded them; a file without it (written before, or
-    /// by another writer) holds 0, and the reader finds them by the run's rule instead.
+    /// by another writer) holds 0, and the reader finds them by the run's rule where the link speed
+    /// does not decide it.
     int m_iSegKept = 0;
     static constexpr int kSegKeptRecorded = 1 << 12;
-    /// The segments a run at the standard link speed sends after the run: sweeps faster than
-    /// 5.765 V/s, steps sampled faster than every 0.000195 s, none with the auxiliary signal.
+    /// The segments every run sends after the run, whatever its link speed: sweeps faster than
+    /// 12.51 V/s, none with the auxiliary signal.
     int SegmentsKeptByTheLinkRule() const;
     int m_iSensitivity3 = 3;
     int m_iSensitivity4 = 3;

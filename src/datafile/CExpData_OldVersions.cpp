@@ -139,9 +139,9 @@ std::vector<int> CExpData::XColumnsToRegenerate() const
     }
 }
 
-// The run's choice between reading a sequence live and taking it after the run, at the standard
-// link speed: the data file does not say which speed the run had, and the fast port moves only
-// sweeps between 5.765 and 12.51 V/s and steps sampled every 0.1 ms to live reading. With the
+// The sequences a run sent after the run whatever its link speed: sweeps faster than 12.51 V/s.
+// A file that does not record them does not say the speed either; a slower sweep, or a step
+// sampled every 0.1 ms, went either way and is read live, as such a file always was. With the
 // auxiliary signal every sequence is read live.
 int CExpData::SegmentsKeptByTheLinkRule() const
 {
@@ -149,10 +149,8 @@ int CExpData::SegmentsKeptByTheLinkRule() const
     if (m_iAux != 0)
         return kept;
     for (int j = 0; j < 6; ++j) {
-        if (m_fSegFinalE[j] != m_fSegInitE[j] && m_fSegScanRate[j] > 5.765f)
+        if (m_fSegFinalE[j] != m_fSegInitE[j] && m_fSegScanRate[j] > 12.51f)
             kept |= 1 << (2 * j);
-        if (m_fStepTime[j] > 0 && m_fRunTime > 0 && m_fRunTime < 0.000195f)
-            kept |= 1 << (2 * j + 1);
     }
     return kept;
 }

@@ -125,7 +125,7 @@ TEST_F(RegeneratedX, SweepStepFunctionsWalkTheirSegments)
 
     // A sweep the instrument sent after the run starts at its Init E. The run records which ones
     // it sent so; a file without that record (written before, or by another writer) is read by
-    // the run's rule at the standard link speed: faster than 5.765 V/s.
+    // the run's rule where the link speed does not decide: faster than 12.51 V/s.
     struct Kept
     {
         const char* what;
@@ -135,7 +135,7 @@ TEST_F(RegeneratedX, SweepStepFunctionsWalkTheirSegments)
     };
     const int recorded = CExpData::kSegKeptRecorded;
     for (const Kept& c : std::initializer_list<Kept>{ { "no record, 20 V/s", 20.0f, -1, 0.0f },
-                                                      { "no record, 0.1 V/s", 0.1f, -1, 0.01f },
+                                                      { "no record, 8 V/s", 8.0f, -1, 0.01f },
                                                       { "no record, aux signal", 20.0f, -2, 0.01f },
                                                       { "recorded live at 20 V/s", 20.0f, recorded, 0.01f },
                                                       { "recorded kept at 8 V/s", 8.0f, recorded | 1, 0.0f } }) {
