@@ -163,17 +163,21 @@ struct ParamRule
 const ParamRule kParamRules[] = {
     // Surface interrogation lists the substrate's phase, then the probe's, each a sweep or a
     // step: s is the phase (0 substrate, 1 probe) of the lines that follow. Its listing alone
-    // writes the three labels after the headings.
+    // writes the three labels after the headings; in another technique's text they set the
+    // fields of their names (there s is a sweep-step segment, no phase).
     RULE("Substrate Sweep:", -1, s = 0; d.m_iScanDirection = 0),
     RULE("Substrate Step:", -1, s = 0; d.m_iScanDirection = 1),
     RULE("Probe Sweep:", -1, s = 1; d.m_iDataChannel = 0),
     RULE("Probe Step:", -1, s = 1; d.m_iDataChannel = 1),
-    RULE("Smpl Interval = ", 16, if (s == 0 && d.m_iScanDirection == 1) d.m_fStepTime[0] = v;
-         else if (s == 1 && d.m_iDataChannel == 1) d.m_fStepTime[1] = v;
-         else if (s == 1) d.m_fSampleWidth = v;
+    RULE("Smpl Interval = ", 16, const bool si = d.m_iTechnique == tech::SISECM;
+         if (si && s == 0 && d.m_iScanDirection == 1) d.m_fStepTime[0] = v;
+         else if (si && s == 1 && d.m_iDataChannel == 1) d.m_fStepTime[1] = v;
+         else if (si && s == 1) d.m_fSampleWidth = v;
          else d.m_fSampleInterval2 = v),
-    RULE("Pulse Width (s) = ", 18, if (s == 1) d.m_fPulseWidth2 = v; else d.m_fPulseWidth = v),
-    RULE("Quiet Time (s) = ", 17, if (s == 1) d.m_fRunTime = v; else d.m_fQuietTime = v),
+    RULE("Pulse Width (s) = ", 18, if (d.m_iTechnique == tech::SISECM && s == 1) d.m_fPulseWidth2 = v;
+         else d.m_fPulseWidth = v),
+    RULE("Quiet Time (s) = ", 17, if (d.m_iTechnique == tech::SISECM && s == 1) d.m_fRunTime = v;
+         else d.m_fQuietTime = v),
     // Fourier-transform a.c. voltammetry: the samples of the run, which with the potentials set
     // their spacing, and the samples of each sine.
     RULE("Total Data Points = ", 20, d.m_fTotalPoints = v),

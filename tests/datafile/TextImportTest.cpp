@@ -420,12 +420,20 @@ TEST_F(TextImport, SegmentLinesChooseTheStepTableEntryWithinTheTables)
         "Step Time (s) = 7",
         "Segment = -5",
         "Step E (V) = 0.9",
+        "Segment = 2",
+        "Quiet Time (s) = 3",
+        "Pulse Width (s) = 0.05",
         "Segment = 1",
         "Step Time (s) = 2",
         "Time/sec, Current/A",
         "0.1, 1e-6",
     });
     ASSERT_EQ(d->m_iReadOk, 1);
+    // The labels a surface interrogation lists in its probe phase set the fields of their names
+    // in any segment.
+    EXPECT_EQ(d->m_fQuietTime, 3.0f);
+    EXPECT_EQ(d->m_fPulseWidth, 0.05f);
+    EXPECT_EQ(d->m_fRunTime, CExpData(64).m_fRunTime);
     EXPECT_EQ(d->m_fStepE[1], 0.5f);
     EXPECT_EQ(d->m_fStepTime[0], 2.0f);
     for (int k = 1; k < 6; ++k)
