@@ -150,7 +150,9 @@ std::optional<std::string> BadValue(std::string_view line, int max, int need, Un
 
 /// The first field of a line that is no data line but holds values after its first field, as
 /// one whose first value is no number does ("nan, 1.2e-6", ", 1.2e-6"); fields are separated by
-/// commas or tabs. Nothing for other lines (titles, headings, markers).
+/// commas or tabs. In a line without them, whose values stand apart by blanks, the first word
+/// where a "=" or ":" stands for its sign ("=0.005 7.260e-10"). Nothing for other lines (titles,
+/// headings, markers).
 std::optional<std::string> BadFirstValue(std::string_view line);
 
 /// The value of a parameter line for a label whose value starts at column. A line the writer
