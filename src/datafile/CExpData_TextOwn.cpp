@@ -1053,7 +1053,10 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             share = 4;
     };
     takeColumns();
-    std::string titles = lastText;
+    // Parameters followed by the points without a line of column titles end at the first point,
+    // which is read as one.
+    bool pointFirst = textformat::IsPointLine(lastText);
+    std::string titles = pointFirst ? std::string() : lastText;
     int titlesLine = m_iLineNumber;
     // Titles that give values in other units than the listing's ("Potential/mV"): the values
     // would be read as volts and amperes.
@@ -1066,7 +1069,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     // The values each data line must hold: every column its titles name, at least those the reader
     // takes. A line with fewer has lost one, and the others would move into its place.
     const bool impedance = t == tech::IMP || t == tech::IMPT || t == tech::IMPE;
-    int named = NamedColumns(lastText);
+    int named = NamedColumns(titles);
     int need = 2;
     // A text written with the Linefeed separator holds each value of a point on a line of its
     // own: perPoint values make a point then (0: a line is a point).
@@ -1123,7 +1126,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             RefuseLine(refused, surplus.Reason());
         return refused != 0;
     };
-    while (ReadLine()) {
+    while (std::exchange(pointFirst, false) || ReadLine()) {
         const std::string& line = m_strLine;
         // A line of text (titles, a heading, a marker) ends a table of points; blank lines do not.
         if (!textformat::IsDataLine(line) && !textformat::WithoutTrailingBlanks(line).empty()

@@ -550,6 +550,11 @@ std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t 
     return line.substr(column, maxChars);
 }
 
+bool IsPointLine(std::string_view line)
+{
+    return IsDataLine(line) && !Contains(line, " = ") && !BadValue(line, 1, 1);
+}
+
 bool IsDataLine(std::string_view line)
 {
     std::size_t i = line.find_first_not_of(' ');

@@ -104,6 +104,10 @@ std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t 
 /// a CSV's field ("\"0.001\"").
 bool IsDataLine(std::string_view line);
 
+/// Whether a line is plainly a point: a data line whose first value is a number the data can
+/// hold, without the " = " of a parameter or result line.
+bool IsPointLine(std::string_view line);
+
 /// The units a value of a data line may carry written against it: the plain units the system's
 /// texts print ("V", "A", "s", "Hz", "C", "ohm" ...), and for the older format its millivolts and
 /// milliseconds as well.

@@ -796,6 +796,15 @@ TEST_F(TextImport, ForeignFormat)
         Texts(),
         std::vector<std::string>{ "Not a proper text file.\nLine 15: \"0.05x\" is no number the data can hold." });
 
+    // The points straight after the parameters, the first shorter than a parameter line: each
+    // is read.
+    const auto untitled =
+        Import(Foreign("Cyclic Voltammetry", { At("Init E (V)", 13, "0.1"), "0.1,1e-6", "0.2, 2e-6" }));
+    ASSERT_EQ(untitled->m_iReadOk, 1);
+    ASSERT_EQ(untitled->m_iPointCount, 2);
+    EXPECT_FLOAT_EQ(untitled->m_pX[0], 0.1f);
+    EXPECT_FLOAT_EQ(untitled->m_pY[0], 1e-6f);
+
     Import(Foreign("Differential Pulse", { "x" }));
     EXPECT_EQ(
         Texts(),
@@ -1437,6 +1446,14 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           [&](Lines& lines, std::size_t first) {
               inserted(17, "Ep = -0.050V")(lines, first);
               lines.erase(lines.begin() + 19, lines.begin() + 28);
+          },
+          "\r\n",
+          "" },
+        // Parameters followed by the points with no column titles: the first point is read too.
+        { "no results and no column titles",
+          kCv,
+          [](Lines& lines, std::size_t first) {
+              lines.erase(lines.begin() + 18, lines.begin() + static_cast<std::ptrdiff_t>(first));
           },
           "\r\n",
           "" },
