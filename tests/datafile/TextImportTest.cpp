@@ -1102,8 +1102,10 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         Fixture fixture;
         std::function<void(Lines&, std::size_t first)> edit;
         const char* lineEnd;
-        const char* refusal;          // empty: the points of the text as written
-        const char* header = nullptr; // the header read, where the row looks at it
+        const char* refusal;              // empty: the points of the text as written
+        const char* header = nullptr;     // the header read, where the row looks at it
+        float CExpData::*param = nullptr; // a parameter read, where the row looks at one
+        float value = 0.0f;
     };
     const auto eachPoint = [](auto change) {
         return [change](Lines& lines, std::size_t first) {
@@ -1473,6 +1475,34 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           replaced(12, "Scan Rate = 5"),
           "\r\n",
           "Line 13: \"Scan Rate = 5\" gives its value without a unit." },
+        // A time written in s where the listing writes sec is read after the line's own " = ", as
+        // is any unit the listing writes for the parameter; another is refused, also after the value.
+        { "a run time in s",
+          kCv,
+          inserted(16, "Run Time (s) = 100"),
+          "\r\n",
+          "",
+          nullptr,
+          &CExpData::m_fRunTime,
+          100.0f },
+        { "a pulse period in s",
+          kCv,
+          inserted(16, "Pulse Period (s) = 0.5"),
+          "\r\n",
+          "",
+          nullptr,
+          &CExpData::m_fPulsePeriod,
+          0.5f },
+        { "a scan rate in amperes",
+          kCv,
+          replaced(12, "Scan Rate (A) = 0.1"),
+          "\r\n",
+          "Line 13: \"Scan Rate (A) = 0.1\" gives its value in A; a text file of data gives it in V/s or A/s." },
+        { "a scan rate in mV/s after its value",
+          kCv,
+          replaced(12, "Scan Rate (V/s) = 100 mV/s"),
+          "\r\n",
+          "Line 13: \"Scan Rate (V/s) = 100 mV/s\" gives its value in mV/s; a text file of data gives it in V/s." },
         { "UTF-8 with its mark", kCv, utf8(true), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8 without its mark", kCv, utf8(false), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8, a line quoted",
@@ -1525,6 +1555,9 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         EXPECT_EQ(d->m_fSensitivity, 1e-6f);
         if (c.header) {
             EXPECT_EQ(d->m_strHeader, c.header);
+        }
+        if (c.param) {
+            EXPECT_EQ(d.get()->*c.param, c.value);
         }
     }
 
