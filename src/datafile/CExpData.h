@@ -172,7 +172,9 @@ public:
     /// The system's own text format: header and parameter sections, then the data, whose
     /// column titles (the text line before the first data line, headings aside) name the curves
     /// of each line, or of each point's lines in a text written with one value a line;
-    /// titles is the line that ended the parameter section, the titles when none follows.
+    /// titles is the line that ended the parameter section, the titles when none follows; where
+    /// that line is a point (no titles stand between the parameters and the points), the current
+    /// line, it is read as the first point.
     void ReadOwnTextHeader();
     void ReadOwnTextData(const std::string& titles = {});
     /// The older text format of the system, whose first line holds "Date:".
@@ -180,7 +182,8 @@ public:
     void ReadOlderTextData();
     /// The foreign instrument's "*.DY20" format, whose first line holds "Exp. start".
     void ReadForeignTextHeader();
-    void ReadForeignTextData();
+    /// pointFirst: the current line, which ended the parameters, is the first point.
+    void ReadForeignTextData(bool pointFirst = false);
 
     int m_hCursorArrow = 0; ///< the standard cursor, given by the caller of a text import
     int m_hCursorWait = 0;  ///< the wait cursor
@@ -727,8 +730,10 @@ private:
     /// line holding endMarker), columns values a line (with units) into x, y and y at a third; at most a
     /// share-th of the arrays, with the data-length warning for the lines left over. Returns the
     /// points stored, -1 when a value, a line of fewer than columns values or one of more (a number
-    /// split, SurplusLines; commas that may be decimal ones) refused the file.
-    int ReadPlainTextData(int columns, int share, const char* endMarker, textformat::Units units);
+    /// split, SurplusLines; commas that may be decimal ones) refused the file. pointFirst: the
+    /// current line is read first, as the first data line.
+    int ReadPlainTextData(
+        int columns, int share, const char* endMarker, textformat::Units units, bool pointFirst = false);
     void ShowShortFileWarning();
     int CapacityColumns() const;
     /// The point layout; with earlierWriter, the one this program wrote before it stored the

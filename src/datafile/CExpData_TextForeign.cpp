@@ -144,6 +144,12 @@ void CExpData::ReadForeignTextHeader()
             RefuseEndOfText();
             return;
         }
+        // The points may follow the parameters without a line between them: the first one,
+        // short or not, ends the parameters and is read as a point.
+        if (textformat::IsPointLine(m_strLine)) {
+            ReadForeignTextData(true);
+            return;
+        }
         if (m_strLine.size() < 10 || textformat::WithoutTrailingBlanks(m_strLine).empty())
             continue;
         std::optional<std::string> bad;
@@ -158,13 +164,13 @@ void CExpData::ReadForeignTextHeader()
     ReadForeignTextData();
 }
 
-void CExpData::ReadForeignTextData()
+void CExpData::ReadForeignTextData(bool pointFirst)
 {
     // The wait cursor while the data section is read, the standard cursor afterwards.
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     const int length = m_nDataLength;
     const int c = m_iSecondChannel == 1 ? 3 : 2;
-    const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data", textformat::Units::Plain);
+    const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data", textformat::Units::Plain, pointFirst);
     if (n < 0)
         return;
     m_iPointCount = n;

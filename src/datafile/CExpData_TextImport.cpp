@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 int CExpData::ImportTextFile()
 {
@@ -258,13 +259,13 @@ void CExpData::RefuseEndOfText()
     RefuseLine(last, "the file ends before its data.");
 }
 
-int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker, textformat::Units units)
+int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker, textformat::Units units, bool pointFirst)
 {
     const int length = m_nDataLength;
     int i = 0;
     long long lost = 0;
     textimport::SurplusLines surplus;
-    while (ReadLine()) {
+    while (std::exchange(pointFirst, false) || ReadLine()) {
         if (endMarker && textformat::Contains(m_strLine, endMarker))
             break;
         if (!textformat::IsDataLine(m_strLine)) {

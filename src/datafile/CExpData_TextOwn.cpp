@@ -163,17 +163,21 @@ struct ParamRule
 const ParamRule kParamRules[] = {
     // Surface interrogation lists the substrate's phase, then the probe's, each a sweep or a
     // step: s is the phase (0 substrate, 1 probe) of the lines that follow. Its listing alone
-    // writes the three labels after the headings.
+    // writes the three labels after the headings; in another technique's text they set the
+    // fields of their names (there s is a sweep-step segment, no phase).
     RULE("Substrate Sweep:", -1, s = 0; d.m_iScanDirection = 0),
     RULE("Substrate Step:", -1, s = 0; d.m_iScanDirection = 1),
     RULE("Probe Sweep:", -1, s = 1; d.m_iDataChannel = 0),
     RULE("Probe Step:", -1, s = 1; d.m_iDataChannel = 1),
-    RULE("Smpl Interval = ", 16, if (s == 0 && d.m_iScanDirection == 1) d.m_fStepTime[0] = v;
-         else if (s == 1 && d.m_iDataChannel == 1) d.m_fStepTime[1] = v;
-         else if (s == 1) d.m_fSampleWidth = v;
+    RULE("Smpl Interval = ", 16, const bool si = d.m_iTechnique == tech::SISECM;
+         if (si && s == 0 && d.m_iScanDirection == 1) d.m_fStepTime[0] = v;
+         else if (si && s == 1 && d.m_iDataChannel == 1) d.m_fStepTime[1] = v;
+         else if (si && s == 1) d.m_fSampleWidth = v;
          else d.m_fSampleInterval2 = v),
-    RULE("Pulse Width (s) = ", 18, if (s == 1) d.m_fPulseWidth2 = v; else d.m_fPulseWidth = v),
-    RULE("Quiet Time (s) = ", 17, if (s == 1) d.m_fRunTime = v; else d.m_fQuietTime = v),
+    RULE("Pulse Width (s) = ", 18, if (d.m_iTechnique == tech::SISECM && s == 1) d.m_fPulseWidth2 = v;
+         else d.m_fPulseWidth = v),
+    RULE("Quiet Time (s) = ", 17, if (d.m_iTechnique == tech::SISECM && s == 1) d.m_fRunTime = v;
+         else d.m_fQuietTime = v),
     // Fourier-transform a.c. voltammetry: the samples of the run, which with the potentials set
     // their spacing, and the samples of each sine.
     RULE("Total Data Points = ", 20, d.m_fTotalPoints = v),
@@ -353,15 +357,15 @@ const ParamRule kParamRules[] = {
 #undef RULE
 
 // Where the value of a parameter line starts: at the label's column, or where the line begins
-// with the label, after the first " = " that ends there or beyond, as the listing writes its
-// lines also where their units are longer than the column allows for ("Precond T1 (sec) = ",
-// "Probe E On (V) = ").
+// with the label, after the first " = " that follows the label, as the listing writes its lines
+// also where their units are longer than the column allows for ("Precond T1 (sec) = ", "Probe E
+// On (V) = ") and as a line gives it with a shorter spelling of the unit ("Run Time (s) = ").
 std::size_t ValueColumn(std::string_view line, const ParamRule& rule)
 {
     const std::string_view label = rule.label;
     const auto column = static_cast<std::size_t>(rule.column);
     if (column >= 3 && line.substr(0, label.size()) == label) {
-        const std::size_t equals = line.find(" = ", column - 3);
+        const std::size_t equals = line.find(" = ", label.size() < 3 ? 0 : label.size() - 3);
         if (equals != std::string_view::npos)
             return equals + 3;
     }
@@ -378,12 +382,136 @@ bool IsParamUnit(std::string_view unit)
     return std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
 }
 
+// The units the listing writes beside the labels of the parameter table that do not hold their
+// unit, separated by blanks: "Scan Rate (V/s) = " and "Scan Rate (A/s) = ".
+struct LabelUnits
+{
+    std::string_view label;
+    std::string_view units;
+};
+constexpr LabelUnits kLabelUnits[] = {
+    { "Init E", "V" },
+    { "Final E", "V" },
+    { "Scan Rate", "V/s A/s" },
+    { "High E Limit", "V" },
+    { "Low E Limit", "V" },
+    { "2nd E", "V" },
+    { "Probe E On", "V" },
+    { "Probe E", "V" },
+    { "Subt. E On", "V" },
+    { "Subt. E", "V" },
+    { "Center E", "V" },
+    { "Precond E1", "V" },
+    { "Precond E2", "V" },
+    { "Precond E3", "V" },
+    { "Clean E1", "V" },
+    { "Clean E2", "V" },
+    { "Clean T1", "s" },
+    { "Clean T2", "s" },
+    { "Clean E", "V" },
+    { "Clean T", "sec" },
+    { "Pulse E1", "V" },
+    { "Pulse E2", "V" },
+    { "Pulse E3", "V" },
+    { "Pulse E4", "V" },
+    { "Pulse T1", "s" },
+    { "Pulse T2", "s" },
+    { "Pulse T3", "s" },
+    { "Pulse T4", "s" },
+    { "Incr E", "V" },
+    { "Step E", "V" },
+    { "Step Time", "s" },
+    { "Sweep Smpl Int", "V" },
+    { "Step Smpl Int", "s" },
+    { "Sample Interval", "V s" },
+    { "Data Storage", "s" },
+    { "RDE Rate", "rpm" },
+    { "Precond T1", "sec" },
+    { "Precond T2", "sec" },
+    { "Precond T3", "sec" },
+    { "Hold Time at Ef", "sec" },
+    { "Quiet Time", "sec" },
+    { "Sample Width", "sec" },
+    { "1st Pulse Width", "sec" },
+    { "2nd Pulse Width", "sec" },
+    { "Pulse Width", "sec" },
+    { "Pulse Period", "sec" },
+    { "Modul Amplitude", "rpm" },
+    { "Amplitude", "V" },
+    { "Modul Frequency", "Hz" },
+    { "High Frequency", "Hz" },
+    { "Low Frequency", "Hz" },
+    { "Frequency", "Hz" },
+    { "Run Time", "sec" },
+    { "Step Period", "sec" },
+    { "Sample Period", "sec" },
+    { "End Current Ratio", "%" },
+    { "End Current Level", "A" },
+    { "Preelectrolysis E", "V" },
+    { "Preelectrolysis Time", "s" },
+    { "Cathodic Current", "A" },
+    { "Anodic Current", "A" },
+    { "Deposition E", "V" },
+    { "Deposition Time", "sec" },
+    { "Meas Time", "sec" },
+    { "Sensitivity", "A/V C/V" },
+    { "Sens 2", "A/V" },
+    { "QCM Init Freq", "Hz" },
+    { "Max Incr", "um" },
+    { "X Distance", "um" },
+    { "Y Distance", "um" },
+    { "Incr. Dist", "um" },
+    { "Incr. Time", "s" },
+    { "Withdraw Dist", "um" },
+};
+
+// The units the listing writes for a rule's parameter: those of kLabelUnits, or the unit its
+// label holds ("High E (V)"); empty for a count or a line without a value.
+std::string_view ListedUnits(const ParamRule& rule)
+{
+    const std::string_view label = rule.label;
+    if (rule.column < 0)
+        return std::string_view();
+    const std::size_t open = label.find(" (");
+    const std::size_t end = label.find(')', open);
+    if (open != std::string_view::npos && end != std::string_view::npos) {
+        const std::string_view unit = label.substr(open + 2, end - open - 2);
+        return IsParamUnit(unit) ? unit : std::string_view();
+    }
+    for (const LabelUnits& row : kLabelUnits)
+        if (row.label == label)
+            return row.units;
+    return std::string_view();
+}
+
+// Whether unit is one of the listed units; the listing writes seconds as "s" and as "sec".
+bool IsListedUnit(std::string_view listed, std::string_view unit)
+{
+    const auto seconds = [](std::string_view u) { return u == "s" || u == "sec"; };
+    for (std::size_t pos = 0; pos < listed.size();) {
+        const std::size_t end = std::min(listed.find(' ', pos), listed.size());
+        const std::string_view one = listed.substr(pos, end - pos);
+        if (one == unit || (seconds(one) && seconds(unit)))
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
+// A unit a parameter line gives that is none the listing writes for the parameter (empty where
+// the line gives none), with those it writes.
+struct ForeignUnit
+{
+    std::string_view unit;
+    std::string_view listed;
+};
+
 // The unit a parameter line written as the listing lays it out ("Scan Rate (V/s) = 0.1") gives
-// between its label and " = ", where that is no unit the listing gives it in: "mV/s", or an
-// empty text where the line gives none ("Scan Rate = 5"). The value would be read in the
-// listing's unit. Nothing for a unit of the listing, for a label that holds its unit or its
+// between its label and " = ", where that is none the listing writes for the parameter: "mV/s",
+// "A", or an empty text where the line gives none ("Scan Rate = 5"). The value would be read in
+// the listing's unit. Nothing for a unit of the listing, for a label that holds its unit or its
 // " = " itself, and for a line of another layout, whose value stands at the label's column.
-std::optional<std::string_view> ForeignParamUnit(std::string_view line, const ParamRule& rule)
+std::optional<ForeignUnit> ForeignParamUnit(std::string_view line, const ParamRule& rule)
 {
     const std::string_view label = rule.label;
     if (rule.column < 0 || label.find_first_of("(=") != std::string_view::npos || line.substr(0, label.size()) != label)
@@ -395,12 +523,31 @@ std::optional<std::string_view> ForeignParamUnit(std::string_view line, const Pa
     // ("Data Storage Interval (s)", "Incr. Dist. (um)").
     std::string_view between = textformat::WithoutTrailingBlanks(line.substr(label.size(), equals - label.size()));
     const std::size_t open = between.rfind('(');
+    const std::string_view listed = ListedUnits(rule);
     if (between.empty() || between.back() != ')' || open == std::string_view::npos)
-        return std::string_view();
+        return ForeignUnit{ std::string_view(), listed };
     const std::string_view unit = between.substr(open + 1, between.size() - open - 2);
-    if (IsParamUnit(unit))
+    if (IsListedUnit(listed, unit))
         return std::nullopt;
-    return unit;
+    return ForeignUnit{ unit, listed };
+}
+
+// The word that follows the value of a parameter line whose value starts at column, after a
+// blank: "mV/s" of "Scan Rate (V/s) = 100 mV/s"; empty where none follows.
+std::string_view WordAfterValue(std::string_view line, std::size_t column)
+{
+    if (column >= line.size())
+        return std::string_view();
+    std::string_view rest = textformat::WithoutTrailingBlanks(line.substr(column));
+    const auto skipBlanks = [&rest] {
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+    };
+    const auto word = [&rest] { return rest.substr(0, std::min(rest.find_first_of(" \t"), rest.size())); };
+    skipBlanks();
+    rest.remove_prefix(word().size());
+    skipBlanks();
+    return word();
 }
 
 // The unit without a decimal prefix ("m", "u", "\u00b5" as a code-page byte or in UTF-8, "n", "p",
@@ -415,22 +562,32 @@ std::optional<std::string_view> UnprefixedUnit(std::string_view unit, bool (*kno
     return std::nullopt;
 }
 
-// Why a parameter line is refused whose unit (UTF-8, empty for none) is not the listing's.
-std::string ParamUnitReason(const std::string& quotedLine, const std::string& unit)
+// Why a parameter line is refused whose unit (UTF-8, empty for none) is none of the listed units
+// the listing writes for its parameter.
+std::string ParamUnitReason(const std::string& quotedLine, const std::string& unit, std::string_view listed)
 {
     if (unit.empty())
         return quotedLine + " gives its value without a unit.";
-    if (const auto base = UnprefixedUnit(unit, IsParamUnit))
-        return quotedLine + " gives its value in " + unit + "; a text file of data gives it in " + std::string(*base)
-            + ".";
-    return quotedLine + " gives its value in " + unit + ", a unit a text file of data does not give it in.";
+    std::string units;
+    if (const auto base = UnprefixedUnit(unit, IsParamUnit); base && IsListedUnit(listed, *base)) {
+        units = *base;
+    } else {
+        for (std::size_t pos = 0; pos < listed.size();) {
+            const std::size_t end = std::min(listed.find(' ', pos), listed.size());
+            units += (units.empty() ? "" : " or ") + std::string(listed.substr(pos, end - pos));
+            pos = end + 1;
+        }
+    }
+    if (units.empty())
+        return quotedLine + " gives its value in " + unit + ", a unit a text file of data does not give it in.";
+    return quotedLine + " gives its value in " + unit + "; a text file of data gives it in " + units + ".";
 }
 
 // The unit of a line that no label of the parameter table takes but that begins with the name of
 // one whose label holds its unit ("High E (V)", "E1 (V)", "Comp R (ohm) = "), followed by
 // another unit or none, then " = ": "High E (mV) = 500" gives "mV", "E1 = 0.5" an empty text.
 // Nothing for other lines.
-std::optional<std::string_view> OtherUnitOfLabel(std::string_view line)
+std::optional<ForeignUnit> OtherUnitOfLabel(std::string_view line)
 {
     for (const ParamRule& rule : kParamRules) {
         const std::string_view label = rule.label;
@@ -444,20 +601,21 @@ std::optional<std::string_view> OtherUnitOfLabel(std::string_view line)
             continue;
         const std::string_view rest = line.substr(name.size());
         if (rest.substr(0, 2) == "= ")
-            return std::string_view();
+            return ForeignUnit{ std::string_view(), ListedUnits(rule) };
         const std::size_t close = rest.find(')');
         if (rest.substr(0, 1) != "(" || close == std::string_view::npos || rest.substr(close + 1, 3) != " = ")
             continue;
-        return rest.substr(1, close - 1);
+        return ForeignUnit{ rest.substr(1, close - 1), ListedUnits(rule) };
     }
     return std::nullopt;
 }
 
 // Applies the first label of the parameter table that occurs in line; false when none does. A
-// value that is no number the data can hold goes into bad, a unit other than the listing's into
-// unit (ForeignParamUnit), and nothing is applied.
+// value that is no number the data can hold goes into bad, a unit other than the listing's
+// (ForeignParamUnit, or one written after the value: "= 100 mV/s") into unit, and nothing is
+// applied.
 bool ApplyParamLine(
-    CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad, std::optional<std::string_view>& unit)
+    CExpData& d, int& s, std::string_view line, std::optional<std::string>& bad, std::optional<ForeignUnit>& unit)
 {
     for (const ParamRule& rule : kParamRules) {
         if (!Contains(line, rule.label))
@@ -467,9 +625,18 @@ bool ApplyParamLine(
         if (unit)
             return true;
         if (rule.column >= 0) {
-            bad = textformat::ParamValue(line, rule.label, ValueColumn(line, rule), value);
+            const std::size_t column = ValueColumn(line, rule);
+            bad = textformat::ParamValue(line, rule.label, column, value);
             if (bad)
                 return true;
+            const std::string_view after =
+                textformat::IsParamLayout(line, rule.label, column) ? WordAfterValue(line, column) : std::string_view();
+            const std::string_view listed = ListedUnits(rule);
+            if (!listed.empty() && !after.empty() && (IsParamUnit(after) || UnprefixedUnit(after, IsParamUnit))
+                && !IsListedUnit(listed, after)) {
+                unit = ForeignUnit{ after, listed };
+                return true;
+            }
         }
         rule.apply(d, s, static_cast<float>(value), line);
         return true;
@@ -957,25 +1124,24 @@ void CExpData::ReadOwnTextHeader()
         if (NamedColumns(m_strLine) > 0)
             break;
         std::optional<std::string> bad;
-        std::optional<std::string_view> unit;
+        std::optional<ForeignUnit> unit;
         const bool known = ApplyParamLine(*this, segment, m_strLine, bad, unit);
         if (bad) {
             RefuseValue(*bad);
             return;
         }
+        // A parameter of the table in another unit than its label's, or without one.
+        if (!known)
+            unit = OtherUnitOfLabel(m_strLine);
         if (unit) {
             RefuseLine(m_iLineNumber,
-                       ParamUnitReason(QuotedText(textformat::WithoutTrailingBlanks(m_strLine)), TypedText(*unit)));
+                       ParamUnitReason(QuotedText(textformat::WithoutTrailingBlanks(m_strLine)),
+                                       TypedText(unit->unit),
+                                       unit->listed));
             return;
         }
         if (known)
             continue;
-        // A parameter of the table in another unit than its label's, or without one.
-        if (const auto other = OtherUnitOfLabel(m_strLine)) {
-            RefuseLine(m_iLineNumber,
-                       ParamUnitReason(QuotedText(textformat::WithoutTrailingBlanks(m_strLine)), TypedText(*other)));
-            return;
-        }
         // The first other line ends the section: the column titles, also in words of the text's
         // own ("E, i"), or a line of results ("Ep = -0.050V") before them. Where parameter lines
         // follow it before the results, the titles or the points, it is one whose label was
@@ -1049,7 +1215,10 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             share = 4;
     };
     takeColumns();
-    std::string titles = lastText;
+    // Parameters followed by the points without a line of column titles end at the first point,
+    // which is read as one.
+    bool pointFirst = textformat::IsPointLine(lastText);
+    std::string titles = pointFirst ? std::string() : lastText;
     int titlesLine = m_iLineNumber;
     // Titles that give values in other units than the listing's ("Potential/mV"): the values
     // would be read as volts and amperes.
@@ -1062,7 +1231,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
     // The values each data line must hold: every column its titles name, at least those the reader
     // takes. A line with fewer has lost one, and the others would move into its place.
     const bool impedance = t == tech::IMP || t == tech::IMPT || t == tech::IMPE;
-    int named = NamedColumns(lastText);
+    int named = NamedColumns(titles);
     int need = 2;
     // A text written with the Linefeed separator holds each value of a point on a line of its
     // own: perPoint values make a point then (0: a line is a point).
@@ -1119,7 +1288,7 @@ void CExpData::ReadOwnTextData(const std::string& lastText)
             RefuseLine(refused, surplus.Reason());
         return refused != 0;
     };
-    while (ReadLine()) {
+    while (std::exchange(pointFirst, false) || ReadLine()) {
         const std::string& line = m_strLine;
         // A line of text (titles, a heading, a marker) ends a table of points; blank lines do not.
         if (!textformat::IsDataLine(line) && !textformat::WithoutTrailingBlanks(line).empty()

@@ -447,8 +447,21 @@ std::optional<std::string> BadFirstValue(std::string_view line)
     if (line.empty() || IsDataLine(line))
         return std::nullopt;
     const std::size_t first = line.find_first_of(",\t");
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
+        // Values apart by blanks: only a "=" or ":" typed for the first value's sign tells the
+        // line from titles or a heading ("=0.005 7.260e-10").
+        const std::string_view text = Trimmed(line);
+        const std::string_view word = text.substr(0, std::min(text.find(' '), text.size()));
+        if (word.size() < 2 || (word.front() != '=' && word.front() != ':') || !BeginsNumber(word, 1))
+            return std::nullopt;
+        for (std::size_t pos = word.size(); pos < text.size();) {
+            const std::size_t end = std::min(text.find(' ', pos), text.size());
+            if (IsFloatNumber(text.substr(pos, end - pos)))
+                return std::string(word);
+            pos = end + 1;
+        }
         return std::nullopt;
+    }
     std::size_t pos = first + 1;
     while (pos <= line.size()) {
         const std::size_t end = std::min(line.find_first_of(",\t", pos), line.size());
@@ -535,6 +548,11 @@ std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t 
     if (column >= line.size())
         return std::string_view();
     return line.substr(column, maxChars);
+}
+
+bool IsPointLine(std::string_view line)
+{
+    return IsDataLine(line) && !Contains(line, " = ") && !BadValue(line, 1, 1);
 }
 
 bool IsDataLine(std::string_view line)

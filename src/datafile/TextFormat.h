@@ -104,6 +104,10 @@ std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t 
 /// a CSV's field ("\"0.001\"").
 bool IsDataLine(std::string_view line);
 
+/// Whether a line is plainly a point: a data line whose first value is a number the data can
+/// hold, without the " = " of a parameter or result line.
+bool IsPointLine(std::string_view line);
+
 /// The units a value of a data line may carry written against it: the plain units the system's
 /// texts print ("V", "A", "s", "Hz", "C", "ohm" ...), and for the older format its millivolts and
 /// milliseconds as well.
@@ -150,7 +154,9 @@ std::optional<std::string> BadValue(std::string_view line, int max, int need, Un
 
 /// The first field of a line that is no data line but holds values after its first field, as
 /// one whose first value is no number does ("nan, 1.2e-6", ", 1.2e-6"); fields are separated by
-/// commas or tabs. Nothing for other lines (titles, headings, markers).
+/// commas or tabs. In a line without them, whose values stand apart by blanks, the first word
+/// where a "=" or ":" stands for its sign ("=0.005 7.260e-10"). Nothing for other lines (titles,
+/// headings, markers).
 std::optional<std::string> BadFirstValue(std::string_view line);
 
 /// The value of a parameter line for a label whose value starts at column. A line the writer

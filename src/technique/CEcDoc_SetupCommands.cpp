@@ -26,6 +26,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -545,12 +546,18 @@ int CEcDoc::HoldSetupToDialogBounds(const std::string& fileName, const CParamBlo
     }
     if (held.empty())
         return 1;
-    std::string text;
+    // Fields of one label in a table (the scan rates of the sweep-step segments) held alike give
+    // one paragraph, said once.
+    std::vector<std::string> paragraphs;
     for (const CParam19F::HeldValue& h : held) {
-        text += text.empty() ? "" : "\n\n";
-        text += plat::dialogtext::ValueRefusedText(h.field, fileName, h.value, h.message) + "\n" + h.field
-            + " is set to " + h.nowValue + ".";
+        std::string paragraph = plat::dialogtext::ValueRefusedText(h.field, fileName, h.value, h.message) + "\n"
+            + h.field + " is set to " + h.nowValue + ".";
+        if (std::find(paragraphs.begin(), paragraphs.end(), paragraph) == paragraphs.end())
+            paragraphs.push_back(std::move(paragraph));
     }
+    std::string text;
+    for (const std::string& paragraph : paragraphs)
+        text += (text.empty() ? "" : "\n\n") + paragraph;
     plat::Ui().Beep(plat::BeepKind::Default);
     (void)plat::ShowAppMessage(text, plat::MsgButtons::Ok, plat::MsgIcon::Warning);
     return 0;

@@ -420,12 +420,20 @@ TEST_F(TextImport, SegmentLinesChooseTheStepTableEntryWithinTheTables)
         "Step Time (s) = 7",
         "Segment = -5",
         "Step E (V) = 0.9",
+        "Segment = 2",
+        "Quiet Time (s) = 3",
+        "Pulse Width (s) = 0.05",
         "Segment = 1",
         "Step Time (s) = 2",
         "Time/sec, Current/A",
         "0.1, 1e-6",
     });
     ASSERT_EQ(d->m_iReadOk, 1);
+    // The labels a surface interrogation lists in its probe phase set the fields of their names
+    // in any segment.
+    EXPECT_EQ(d->m_fQuietTime, 3.0f);
+    EXPECT_EQ(d->m_fPulseWidth, 0.05f);
+    EXPECT_EQ(d->m_fRunTime, CExpData(64).m_fRunTime);
     EXPECT_EQ(d->m_fStepE[1], 0.5f);
     EXPECT_EQ(d->m_fStepTime[0], 2.0f);
     for (int k = 1; k < 6; ++k)
@@ -788,6 +796,15 @@ TEST_F(TextImport, ForeignFormat)
         Texts(),
         std::vector<std::string>{ "Not a proper text file.\nLine 15: \"0.05x\" is no number the data can hold." });
 
+    // The points straight after the parameters, the first shorter than a parameter line: each
+    // is read.
+    const auto untitled =
+        Import(Foreign("Cyclic Voltammetry", { At("Init E (V)", 13, "0.1"), "0.1,1e-6", "0.2, 2e-6" }));
+    ASSERT_EQ(untitled->m_iReadOk, 1);
+    ASSERT_EQ(untitled->m_iPointCount, 2);
+    EXPECT_FLOAT_EQ(untitled->m_pX[0], 0.1f);
+    EXPECT_FLOAT_EQ(untitled->m_pY[0], 1e-6f);
+
     Import(Foreign("Differential Pulse", { "x" }));
     EXPECT_EQ(
         Texts(),
@@ -1085,8 +1102,10 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         Fixture fixture;
         std::function<void(Lines&, std::size_t first)> edit;
         const char* lineEnd;
-        const char* refusal;          // empty: the points of the text as written
-        const char* header = nullptr; // the header read, where the row looks at it
+        const char* refusal;              // empty: the points of the text as written
+        const char* header = nullptr;     // the header read, where the row looks at it
+        float CExpData::*param = nullptr; // a parameter read, where the row looks at one
+        float value = 0.0f;
     };
     const auto eachPoint = [](auto change) {
         return [change](Lines& lines, std::size_t first) {
@@ -1308,6 +1327,22 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           second("0.001, :5.156e-10"),
           "\r\n",
           "Line 30: \":5.156e-10\" is no number the data can hold." },
+        // In a text whose values stand apart by blanks or tabs too.
+        { "\"=\" for the first minus, blanks apart",
+          kCv,
+          second("=0.001 -5.156e-10"),
+          "\r\n",
+          "Line 30: \"=0.001\" is no number the data can hold." },
+        { "\":\" for the first minus, blanks apart",
+          kCv,
+          second(":0.001 -5.156e-10"),
+          "\r\n",
+          "Line 30: \":0.001\" is no number the data can hold." },
+        { "\"=\" for the first minus, a tab apart",
+          kCv,
+          second("=0.001\t-5.156e-10"),
+          "\r\n",
+          "Line 30: \"=0.001\" is no number the data can hold." },
         { "titles in mV and uA",
           kCv,
           [](Lines& lines, std::size_t first) { lines[first - 2] = "Potential/mV, Current/uA"; },
@@ -1416,6 +1451,14 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           },
           "\r\n",
           "" },
+        // Parameters followed by the points with no column titles: the first point is read too.
+        { "no results and no column titles",
+          kCv,
+          [](Lines& lines, std::size_t first) {
+              lines.erase(lines.begin() + 18, lines.begin() + static_cast<std::ptrdiff_t>(first));
+          },
+          "\r\n",
+          "" },
         // A parameter in another unit, or without one, would be read in the listing's unit.
         { "a scan rate in mV/s",
           kCv,
@@ -1432,6 +1475,34 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
           replaced(12, "Scan Rate = 5"),
           "\r\n",
           "Line 13: \"Scan Rate = 5\" gives its value without a unit." },
+        // A time written in s where the listing writes sec is read after the line's own " = ", as
+        // is any unit the listing writes for the parameter; another is refused, also after the value.
+        { "a run time in s",
+          kCv,
+          inserted(16, "Run Time (s) = 100"),
+          "\r\n",
+          "",
+          nullptr,
+          &CExpData::m_fRunTime,
+          100.0f },
+        { "a pulse period in s",
+          kCv,
+          inserted(16, "Pulse Period (s) = 0.5"),
+          "\r\n",
+          "",
+          nullptr,
+          &CExpData::m_fPulsePeriod,
+          0.5f },
+        { "a scan rate in amperes",
+          kCv,
+          replaced(12, "Scan Rate (A) = 0.1"),
+          "\r\n",
+          "Line 13: \"Scan Rate (A) = 0.1\" gives its value in A; a text file of data gives it in V/s or A/s." },
+        { "a scan rate in mV/s after its value",
+          kCv,
+          replaced(12, "Scan Rate (V/s) = 100 mV/s"),
+          "\r\n",
+          "Line 13: \"Scan Rate (V/s) = 100 mV/s\" gives its value in mV/s; a text file of data gives it in V/s." },
         { "UTF-8 with its mark", kCv, utf8(true), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8 without its mark", kCv, utf8(false), "\r\n", "", "gepr\u00fcft \u00b5A \u6e2c" },
         { "UTF-8, a line quoted",
@@ -1484,6 +1555,9 @@ TEST_F(TextImport, EditedTextsReadAsTheyMeanOrNameTheLine)
         EXPECT_EQ(d->m_fSensitivity, 1e-6f);
         if (c.header) {
             EXPECT_EQ(d->m_strHeader, c.header);
+        }
+        if (c.param) {
+            EXPECT_EQ(d.get()->*c.param, c.value);
         }
     }
 

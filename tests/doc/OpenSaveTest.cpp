@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -276,6 +277,26 @@ TEST_F(OpenSave, HeldSurfaceInterrogationSegmentsAreThoseItsRunReads)
               "Segments in si.bin is 500.\nEnter an integer between 1 and 100.\nSegments is set to 3.");
     EXPECT_EQ(other.m_setup.m_fSegments, 3.0f);
     EXPECT_EQ(other.m_data.m_fSegments, 3.0f);
+}
+
+// A sweep-step text lists the scan rates only of the sweeps it holds: those of the others, 0, are
+// held alike, and the box says so once, not once a segment.
+TEST_F(OpenSave, ValuesOfOneFieldHeldAlikeAreSaidOnce)
+{
+    const std::string path = dir + "/ssf.txt";
+    std::ofstream(path, std::ios::binary) << "Dec. 18, 2026   13:17:21\r\nSweep-Step Functions\r\nHeader: \r\n\r\n"
+                                             "Segment = 2\r\nStep E (V) = 0.5\r\nStep Time (s) = 0.004\r\n\r\n"
+                                             "Sweep Smpl Int (V) = 0.1\r\nStep Smpl Int (s) = 0.001\r\n"
+                                             "Quiet Time (sec) = 2\r\nSensitivity (A/V) = 1e-6\r\n\r\n"
+                                             "Potential/V, i/A__or__Time/sec, i/A\r\n\r\n"
+                                             "1.000e-1, 0.000e+0\r\n2.000e-1, 1.000e-6\r\n3.000e-1, 2.000e-6\r\n"
+                                             "1.000e-3, 3.000e-6\r\n2.000e-3, 4.000e-6\r\n";
+    CEcDoc opened;
+    ui.Reset();
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "Scan Rate (V/s) is 0.\nEnter a number between 0.0001 and 50.\nScan Rate (V/s) is set to 0.1.");
 }
 
 // The box is the same whether the file did not open or its writes failed; the log says why.
