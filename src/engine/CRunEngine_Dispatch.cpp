@@ -705,8 +705,11 @@ int CRunEngine::CheckTechniqueLimits()
             useWideRange();
         if (span > 2 * wide)
             return engine::kRunErrPotentialsTooWide;
+        // With an increment the third step moves from E3 to Final E: none to make when they are
+        // equal, and none either when they lie less than half an increment apart, where the run
+        // would end before its first reading and store no point.
         if (m_iTechnique == tech::TPA && m_fIncrE != 0.0f
-            && std::fabs(static_cast<double>(m_fStepE[2]) - m_fFinalE) < 0.010)
+            && (m_fStepE[2] == m_fFinalE || std::fabs((m_fFinalE - m_fStepE[2]) / m_fIncrE) < 0.5f))
             return engine::kRunErrE3FinalTooClose;
         break;
     }

@@ -13,6 +13,8 @@
 #include "engine/headlessrun.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "support/RunRoundTrip.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,60 @@ TEST_F(CpRun, HoldsReadTheCurrentOnTheRangeOfTheSegmentBefore)
     }
     EXPECT_NEAR(doc->m_pRawX[20], 0.005, 1e-6);
     EXPECT_TRUE(ectest::ControlByteValues(vi).empty());
+}
+
+// The hold points behind the potentials lie one hold interval apart, in the run and in its data
+// file opened again; once they outgrow half the buffers the interval doubles with them.
+TEST_F(CpRun, HoldPointsReadBackOneHoldIntervalApart)
+{
+    struct Case
+    {
+        const char* what;
+        int dataLength; ///< the engine's buffers; 0: the default
+        float interval;
+        int holdPoints;
+    };
+    const Case cases[] = {
+        { "within the buffers", 0, 0.005f, 12 },
+        { "halved once", 16, 0.01f, 6 },
+    };
+    const std::string dir = ectest::MakeTempDir("cphold");
+    const int dataLength = g_nSystemDataLength;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualInstrument vi({ "--r", "1000", "--speed", "2" });
+        Connect(vi);
+        CpSetup setup;
+        setup.cathodic = 1e-3f;
+        setup.anodic = 2e-6f;
+        setup.highE = 0.5f;
+        setup.lowE = -1.5f;
+        setup.interval = 0.005f;
+        setup.priority = 1;
+        setup.times[0] = setup.times[1] = 0.05f;
+        setup.times[2] = setup.times[3] = 0.03f;
+        auto doc = MakeDoc(setup);
+        if (c.dataLength)
+            g_nSystemDataLength = c.dataLength;
+        doc->RunExperiment(m_dc);
+        g_nSystemDataLength = dataLength;
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().back().text;
+        EXPECT_FLOAT_EQ(doc->m_data.m_fParam13, c.interval);
+        const int n = doc->m_data.m_iPointCount;
+        ASSERT_EQ(doc->m_data.m_iPointCount2, c.holdPoints);
+        const auto trip = ectest::SaveReopenAndList(*doc, dir, c.dataLength ? "halved" : "whole");
+        ASSERT_TRUE(trip.reopened);
+        const CEcDoc& again = *trip.reopened;
+        ASSERT_EQ(again.m_data.m_iPointCount, n);
+        ASSERT_EQ(again.m_data.m_iPointCount2, c.holdPoints);
+        for (int j = 0; j < c.holdPoints; ++j) {
+            EXPECT_NEAR(doc->m_pRawX[n + j], (j + 1) * c.interval, 1e-6) << j;
+            EXPECT_NEAR(again.m_pRawX[n + j], (j + 1) * c.interval, 1e-6) << j;
+            EXPECT_FLOAT_EQ(again.m_pRawY[n + j], doc->m_pRawY[n + j]) << j;
+        }
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
 
 // The second channel beside the potential in each read mode: "Current Control" stores the

@@ -276,31 +276,40 @@ TEST_F(PulseAmpRun, StopDuringAReadingKeepsThePointsInPlace)
 
 TEST_F(PulseAmpRun, TpaSteppedByIncrEEndsAtFinalE)
 {
-    // Incr E 4 mV from E3 to Final E: 50 cycles, x the third step's potential, the interval left
-    // as Incr E and the direction as the initial polarity. Electrode 2 adds a second curve.
+    // Incr E from E3 to Final E: one cycle a step, x the third step's potential, the interval left
+    // as Incr E and the direction as the initial polarity. Electrode 2 adds a second curve. A Final
+    // E a few steps from E3 runs those steps.
     struct Case
     {
         float e3;
         float finalE;
+        float incrE;
         int e2On;
         float polarity;
+        int points;
     };
-    const Case cases[] = { { 0, 0.2f, 0, 1.0f }, { 0.2f, 0, 0, 0.0f }, { 0, 0.2f, 1, 1.0f } };
+    const Case cases[] = {
+        { 0, 0.2f, 0.004f, 0, 1.0f, 50 },
+        { 0.2f, 0, 0.004f, 0, 0.0f, 50 },
+        { 0, 0.2f, 0.004f, 1, 1.0f, 50 },
+        { 0.2f, 0.205f, 0.001f, 0, 1.0f, 5 },
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.e3);
+        SCOPED_TRACE(c.finalE);
         SCOPED_TRACE(c.e2On);
         VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
         Connect(vi);
-        Programme p{ tech::TPA, { 0.1f, -0.1f, c.e3 }, { 0.05f, 0.05f, 0.1f }, 10, 0.004f, c.finalE };
+        Programme p{ tech::TPA, { 0.1f, -0.1f, c.e3 }, { 0.05f, 0.05f, 0.1f }, 10, c.incrE, c.finalE };
         p.e2On = c.e2On;
         auto doc = MakeDoc(p);
         doc->RunExperiment(m_dc);
-        EXPECT_TRUE(m_ui.Boxes().empty());
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().back().text;
         const int n = doc->m_data.m_iPointCount;
-        ASSERT_EQ(n, 50);
-        EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, 0.004f);
+        ASSERT_EQ(n, c.points);
+        EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, c.incrE);
         EXPECT_FLOAT_EQ(doc->m_data.m_fInitPN, c.polarity);
-        const double step = c.finalE > c.e3 ? 0.004 : -0.004;
+        const double step = c.finalE > c.e3 ? c.incrE : -c.incrE;
         const int curves = c.e2On ? 2 : 1;
         for (int curve = 0; curve < curves; ++curve) {
             for (int k = 0; k < n; ++k) {

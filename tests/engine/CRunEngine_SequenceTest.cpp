@@ -6,11 +6,14 @@
 // when a protection level or Stop comes before or at their first reading.
 #include "NullDC.h"
 #include "RunFixture.h"
+#include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/pump.h"
+#include "support/RunRoundTrip.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -431,24 +434,62 @@ TEST_F(SequenceRun, InstrumentQuietDuringTheTransferEndsTheRun)
 {
     // The kept sweep has 500 points; the instrument falls silent after 300 of them. The run ends
     // within seconds and keeps those 300, also when the host is held up for 1.5 s after the start
-    // (a loaded machine): the transfer waits for the host's purge.
-    VirtualInstrument vi({ "--r", "100000", "--stall-data-after", "600" });
-    Connect(vi);
-    auto doc = MakeSsfDoc({ { 0, 0.5f, 20 } }, 0.001f, 0.001f);
-    std::function<void()> watch = [&] {
-        if (!ectest::FrameWords(vi, 81).empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        else
-            plat::ScheduleAction(5, watch);
+    // (a loaded machine): the transfer waits for the host's purge. A step read live after the
+    // sweep follows the 300 at once, with no unmeasured point between them, and a data file of
+    // the run reads back the same.
+    struct Case
+    {
+        const char* what;
+        float stepTime;
+        const char* stallAfter; ///< bytes of run data: the step's 100 words come first
+        int points;
     };
-    plat::ScheduleAction(5, watch);
-    const auto begun = std::chrono::steady_clock::now();
-    doc->RunExperiment(m_dc);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    EXPECT_LT(seconds, 15);
-    ASSERT_EQ(doc->m_data.m_iPointCount, 300);
-    EXPECT_NEAR(doc->m_pRawX[299], 0.299, 1e-5);
-    EXPECT_NEAR(doc->m_pRawY[299], -0.299 / 1e5, 0.01e-5);
+    const Case cases[] = {
+        { "the kept sweep alone", 0, "600", 300 },
+        { "a live step after it", 0.1f, "800", 400 },
+    };
+    const std::string dir = ectest::MakeTempDir("ssfquiet");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualInstrument vi({ "--r", "100000", "--stall-data-after", c.stallAfter });
+        Connect(vi);
+        auto doc = MakeSsfDoc({ { 0, 0.5f, 20, 0.2f, c.stepTime } }, 0.001f, 0.001f);
+        std::function<void()> watch = [&] {
+            if (!ectest::FrameWords(vi, 81).empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            else
+                plat::ScheduleAction(5, watch);
+        };
+        plat::ScheduleAction(5, watch);
+        const auto begun = std::chrono::steady_clock::now();
+        doc->RunExperiment(m_dc);
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        EXPECT_LT(seconds, 15);
+        const int n = doc->m_data.m_iPointCount;
+        ASSERT_EQ(n, c.points);
+        EXPECT_EQ(doc->m_data.m_iSegEnd[0], 300);
+        for (int k = 1; k < 12; ++k)
+            EXPECT_EQ(doc->m_data.m_iSegEnd[k], n) << k;
+        EXPECT_EQ(doc->m_data.m_iSegKept, 1 | CExpData::kSegKeptRecorded);
+        // The sweep from Init E, then the step from one interval: each point a current measured.
+        const auto expectPoints = [&](const float* x, const float* y) {
+            for (int k = 0; k < n; ++k) {
+                const bool sweep = k < 300;
+                ASSERT_NEAR(x[k], sweep ? 0.001 * k : 0.001 * (k - 299), 1e-5) << k;
+                ASSERT_NEAR(y[k], sweep ? -0.001 * k / 1e5 : -0.2 / 1e5, 0.01e-5) << k;
+            }
+        };
+        expectPoints(doc->m_pRawX, doc->m_pRawY);
+        const auto trip = ectest::SaveReopenAndList(*doc, dir, c.stepTime > 0 ? "step" : "sweep");
+        ASSERT_TRUE(trip.reopened);
+        const CEcDoc& again = *trip.reopened;
+        ASSERT_EQ(again.m_data.m_iPointCount, n);
+        EXPECT_EQ(again.m_data.m_iSegEnd[0], 300);
+        EXPECT_EQ(again.m_data.m_iSegEnd[1], n);
+        expectPoints(again.m_pRawX, again.m_pRawY);
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
 
 TEST_F(SequenceRun, AuxiliaryVoltageRidesBesideTheCurrent)

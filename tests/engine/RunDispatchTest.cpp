@@ -294,6 +294,16 @@ TEST_F(RunDispatch, RunsThatCannotBeMadeAreRefused)
           [](CParamBlock&) {},
           "This technique cannot be run: it has no data acquisition.",
           63 },
+        // Triple pulses stepped by Incr E towards a Final E at E3, or less than half a step from
+        // it: no step to make, so no point to store.
+        { "triple pulses stepped to a Final E equal to E3",
+          19,
+          [](CParamBlock& s) { s.m_fStepE[2] = 0.2f, s.m_fFinalE = 0.2f, s.m_fIncrE = 0.004f; },
+          "E3 and Final E should be at least 0.010V apart when potential increment is non-zero." },
+        { "triple pulses stepped to a Final E within half a step of E3",
+          19,
+          [](CParamBlock& s) { s.m_fStepE[2] = 0.2f, s.m_fFinalE = 0.201f, s.m_fIncrE = 0.004f; },
+          "E3 and Final E should be at least 0.010V apart when potential increment is non-zero." },
         { "multi-potential steps with the auxiliary signal",
           29,
           [](CParamBlock& s) { s.m_iAux = 1; },

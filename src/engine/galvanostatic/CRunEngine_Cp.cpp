@@ -260,7 +260,9 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
     int countHold = 0;
     double sum = 0;
     double sumHold = 0;
-    float holdInterval = si0;
+    // The hold points' interval, doubled with their buffer; the data file rebuilds their times
+    // from it.
+    m_fCpInterval = si0;
     long segment = 0;
     int polarity = static_cast<int>(m_fInitPN) != 0 ? 1 : 0;
     m_iPointCount = 0;
@@ -309,7 +311,7 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
                 if (kHold >= half) {
                     kHold = HalvePairs(m_pX + half, m_pY + half, half);
                     perHold *= 2;
-                    holdInterval *= 2;
+                    m_fCpInterval *= 2;
                 }
                 m_iPointCount2 = kHold;
             }
@@ -385,7 +387,7 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
     for (int j = 0; j < n; ++j)
         m_pX[j] = static_cast<float>((j + 1) * static_cast<double>(m_fSampleInterval));
     for (int j = 0; j < kHold; ++j) {
-        m_pX[n + j] = static_cast<float>((j + 1) * static_cast<double>(holdInterval));
+        m_pX[n + j] = static_cast<float>((j + 1) * static_cast<double>(m_fCpInterval));
         m_pY[n + j] = m_pY[half + j];
     }
     m_iPointCount = n;

@@ -217,6 +217,8 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
             m_params[kSlotEnabled + 2 * j] ? static_cast<int>(span[j] / sweepSi + 0.001) : 0;
 
     int stored = 0;
+    // The points each sequence brought, read live or sent after the run.
+    int got[kSequences] = {};
     // A Stop, a reader's stop or a protection level: this sequence and the later ones are not read.
     const auto endFrom = [this](int k) {
         for (int m = k; m < kSequences; ++m)
@@ -336,11 +338,12 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
             // reading keeps the point it measured.
             if (CheckAbortLevel(y) == 1) {
                 if (first + n == 0)
-                    stored = m_iPointCount = 1;
+                    stored = m_iPointCount = got[k] = 1;
                 endFrom(k);
                 break;
             }
             stored = first + n + 1;
+            got[k] = n + 1;
             m_iPointCount = stored;
         }
         // A Stop ends the sequences from this one on; the transfer still takes place.
@@ -391,17 +394,28 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
                     ShowStatus(
                         dc, RunStatusField::Line1, plat::Format("t = %+.3fs  i = %+.3eA  Q = %.4eC ", x, y, m_fCharge));
                 }
-                stored = std::max(stored, first + n + 1);
+                got[k] = n + 1;
             }
         }
     }
-    m_iPointCount = stored;
 
-    // The end of each sequence, within the points stored.
-    for (int k = 1; k < kSequences; ++k)
-        m_params[kSlotCounts + k] += m_params[kSlotCounts + k - 1];
-    for (int k = 0; k < kSequences; ++k)
-        m_params[kSlotCounts + k] = std::min(m_params[kSlotCounts + k], stored);
+    // Each sequence's points right behind the previous one's, so that a sequence cut short (a
+    // transfer that ended early, or one that never came) leaves no unmeasured points between
+    // them; the end of each sequence follows.
+    int end = 0;
+    for (int k = 0; k < kSequences; ++k) {
+        const int first = start[k];
+        if (got[k] > 0 && first != end) {
+            std::copy(m_pX + first, m_pX + first + got[k], m_pX + end);
+            std::copy(m_pY + first, m_pY + first + got[k], m_pY + end);
+            if (aux)
+                std::copy(m_pY + Channel2Index(first), m_pY + Channel2Index(first + got[k]), m_pY + Channel2Index(end));
+        }
+        end += got[k];
+        m_params[kSlotCounts + k] = end;
+    }
+    stored = end;
+    m_iPointCount = stored;
     // The auxiliary voltage behind the currents.
     if (aux) {
         for (int n = 0; n < stored; ++n)
