@@ -51,7 +51,7 @@ const char* CCalib::ErrorText(int code) const
     case 3:
         return "At least 3 data points for calibration curve.";
     case 5:
-        return "Slope can not be zero.";
+        return "Slope can not be zero: the unknown has no concentration.";
     case 7:
         return "Not a calib data file.";
     case 8:

@@ -92,7 +92,7 @@ TEST(EcctlDefinitionFiles, CalibrationAndStandardAdditionFiles)
     std::string err;
     run = ectest::RunEcctlApart("", "cal fit " + WriteDefinition(flat, dir + "/flat.cal"), err);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(err, "ecctl: cal fit: the unknown has no concentration: Slope can not be zero.\n");
+    EXPECT_EQ(err, "ecctl: cal fit: Slope can not be zero: the unknown has no concentration.\n");
     out = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_EQ(out,
               nlohmann::json::parse(R"({"Slope": "0", "Intercept": "1.33333", "Correlation": "0", "Unknown": null})"))

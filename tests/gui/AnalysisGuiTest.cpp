@@ -148,7 +148,7 @@ TEST(QtAnalysis, CalibrationCurvePlotted)
         app->GetMainFrame()->RouteCommand(cmd::kCalibrationCurve);
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].caption, "Calibration Curve Error");
-        EXPECT_EQ(ui.Boxes()[0].text, "Slope can not be zero.");
+        EXPECT_EQ(ui.Boxes()[0].text, "Slope can not be zero: the unknown has no concentration.");
 
         ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Standard Addition"; },
                             [&](QWidget* w) {

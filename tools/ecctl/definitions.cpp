@@ -99,7 +99,7 @@ int Fit(D& dialog,
                 if (dialog.UnknownOffTheLine()) {
                     dialog.UpdateData(false);
                     print(false);
-                    std::cerr << "ecctl: cal fit: the unknown has no concentration: " << said << "\n";
+                    std::cerr << "ecctl: cal fit: " << said << "\n";
                     return 1;
                 }
             }
